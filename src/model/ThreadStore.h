@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/WorkThread.h"
+
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+namespace vesk {
+
+class Runtime;
+
+// The one list of threads of the run, loaded once from threads.json and written back
+// whole by save(). Users change the list and then call save().
+class ThreadStore : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ThreadStore(Runtime& runtime, QObject* parent = nullptr);
+
+    const QList<WorkThread>& threads() const { return m_threads; }
+    void setThreads(QList<WorkThread> threads);
+    // Changes the list in place and publishes the change; does not save.
+    template <class Edit>
+    void edit(Edit&& edit)
+    {
+        edit(m_threads);
+        emit threadsChanged();
+    }
+    // Applies `edit` to the first thread with this id; false when there is none.
+    template <class Edit>
+    bool editThread(const QString& id, Edit&& edit)
+    {
+        for (auto& t : m_threads) {
+            if (t.id == id) {
+                edit(t);
+                emit threadsChanged();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QList<WorkThread> openThreads() const;
+    std::optional<WorkThread> threadWithID(const std::optional<QString>& id) const;
+    QString newThreadID(const QString& title) const;
+    void save();
+
+    QString filePath() const;
+    static QByteArray encode(const QList<WorkThread>& threads);
+    // Throws when the bytes are not a threads file.
+    static QList<WorkThread> decode(const QByteArray& bytes);
+
+    static constexpr const char* kHowTo =
+        "Your threads. Vesk reads and writes this file; edit it freely while Vesk is not running.";
+
+signals:
+    void threadsChanged();
+
+private:
+    Runtime& m_runtime;
+    QList<WorkThread> m_threads;
+    // An unreadable file that could not be moved aside: it is never overwritten.
+    bool m_unreadableInPlace = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,166 @@
+#include "model/FileHelpers.h"
+#include "support/TestRuntime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+QByteArray lineOf(int length, char fill = 'a')
+{
+    QByteArray b(length - 1, fill);
+    b += '\n';
+    return b;
+}
+
+} // namespace
+
+TEST(AppendToFile, CreatesFolderAndFileAndNeverTrimsANewFile)
+{
+    TestRuntime t;
+    const QString path = t.path("deep/folder/log.txt");
+    const QByteArray big = QByteArray(3000000, 'x');
+    appendToFile(t.rt(), big, path, kDebugLogLimit);
+    t.flush();
+    EXPECT_EQ(QFileInfo(path).size(), 3000000);
+}
+
+TEST(AppendToFile, TrimsOnlyPastTheLimit)
+{
+    TestRuntime t;
+    const QString path = t.path("debug.log");
+    // 1999990 bytes of 100-byte lines minus ten, then exactly ten more: not trimmed.
+    QByteArray start;
+    while (start.size() + 100 <= 1999990)
+        start += lineOf(100);
+    start += lineOf(1999990 - int(start.size()));
+    ASSERT_EQ(start.size(), 1999990);
+    writeFile(path, start);
+    appendToFile(t.rt(), lineOf(10), path, kDebugLogLimit);
+    t.flush();
+    EXPECT_EQ(QFileInfo(path).size(), 2000000);
+
+    writeFile(path, start);
+    appendToFile(t.rt(), lineOf(11, 'z'), path, kDebugLogLimit);
+    t.flush();
+    const QByteArray kept = readFile(path);
+    EXPECT_LE(kept.size(), kTrimKeepBytes);
+    EXPECT_GT(kept.size(), kTrimKeepBytes - 101);
+    // It starts at a line start and keeps the appended line.
+    EXPECT_EQ(kept.left(99), QByteArray(99, 'a'));
+    EXPECT_TRUE(kept.endsWith(lineOf(11, 'z')));
+}
+
+TEST(AppendToFile, TrimWithoutLineFeedKeepsExactlyTheTail)
+{
+    TestRuntime t;
+    const QString path = t.path("log.txt");
+    writeFile(path, QByteArray(900000, 'q'));
+    appendToFile(t.rt(), QByteArray(200, 'r'), path, 900000);
+    t.flush();
+    const QByteArray kept = readFile(path);
+    EXPECT_EQ(kept.size(), kTrimKeepBytes);
+    EXPECT_TRUE(kept.endsWith(QByteArray(200, 'r')));
+}
+
+TEST(AppendToFile, AnExistingEntryThatCannotBeOpenedIsLeftAlone)
+{
+    TestRuntime t;
+    // Something that exists but cannot be opened as a file (even by root): a folder.
+    const QString path = t.path("log.txt");
+    writeFile(path + "/inside", "precious\n");
+    appendToFile(t.rt(), "new line\n", path);
+    t.flush();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(readFile(path + "/inside"), "precious\n");
+}
+
+TEST(RewriteLines, DropsBlankLinesAndKeepsOrder)
+{
+    TestRuntime t;
+    const QString path = t.path("seen.jsonl");
+    writeFile(path, "one\n\ntwo\nthree\n\n\nfour");
+    rewriteLines(t.rt(), path, [](QStringView line) { return line != u"three"; });
+    t.flush();
+    EXPECT_EQ(readFile(path), "one\ntwo\nfour\n");
+
+    rewriteLines(t.rt(), path, [](QStringView) { return false; });
+    t.flush();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+TEST(RewriteLines, LeavesFilesThatAreNotUtf8OrMissing)
+{
+    TestRuntime t;
+    const QString path = t.path("bad.jsonl");
+    writeFile(path, "ok\n\xff\xfe broken\n");
+    rewriteLines(t.rt(), path, [](QStringView) { return false; });
+    rewriteLines(t.rt(), t.path("missing.jsonl"), [](QStringView) { return false; });
+    t.flush();
+    EXPECT_EQ(readFile(path), "ok\n\xff\xfe broken\n");
+    EXPECT_FALSE(QFileInfo::exists(t.path("missing.jsonl")));
+}
+
+TEST(RewriteLines, SeesAnAppendQueuedBeforeIt)
+{
+    TestRuntime t;
+    const QString path = t.path("log.jsonl");
+    appendToFile(t.rt(), "first\n", path);
+    appendToFile(t.rt(), "second\n", path);
+    rewriteLines(t.rt(), path, [](QStringView line) { return line == u"second"; });
+    t.flush();
+    EXPECT_EQ(readFile(path), "second\n");
+}
+
+TEST(SetAside, MovesTheFileAndLogsBothNames)
+{
+    TestRuntime t(local(2026, 3, 5, 9, 15, 2));
+    const QString path = t.rt().dataPath("state.json");
+    writeFile(path, "{broken");
+    EXPECT_TRUE(setAsideUnreadable(t.rt(), path));
+    t.flush();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readFile(t.rt().dataPath("state.unreadable-2026-03-05-091502.json")), "{broken");
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")),
+              "2026-03-05T08:15:02Z set aside state.json as state.unreadable-2026-03-05-091502.json: Vesk could not "
+              "read it\n");
+}
+
+TEST(SetAside, MissingFileDoesNothing)
+{
+    TestRuntime t;
+    EXPECT_TRUE(setAsideUnreadable(t.rt(), t.rt().dataPath("threads.json")));
+    t.flush();
+    EXPECT_FALSE(QFileInfo::exists(t.rt().dataPath("debug.log")));
+}
+
+TEST(DebugLog, OneMessageStaysOneLine)
+{
+    TestRuntime t;
+    debugLog(t.rt(), QStringLiteral("opened \"a\nb\r\""));
+    t.flush();
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")), "2026-03-05T08:00:00Z opened \"a\\nb\\r\"\n");
+}
+
+TEST(WriteAtomically, ReplacesWholeAndKeepsOldOnFailure)
+{
+    TestRuntime t;
+    const QString path = t.path("a/b/store.json");
+    EXPECT_TRUE(writeAtomically("one", path));
+    EXPECT_TRUE(writeAtomically("two", path));
+    EXPECT_EQ(readFile(path), "two");
+    // The folder cannot take a new file: the old content stays.
+    QFile::setPermissions(t.path("a/b"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool wrote = writeAtomically("three", path);
+    QFile::setPermissions(t.path("a/b"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!wrote) {
+        EXPECT_EQ(readFile(path), "two");
+    }
+    // The temporary file never stays behind.
+    EXPECT_EQ(QDir(t.path("a/b")).entryList(QDir::Files), QStringList{"store.json"});
+}

@@ -1,0 +1,71 @@
+#include "model/DayKey.h"
+#include "model/IsoDate.h"
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using vesk::test::local;
+
+TEST(IsoDate, FormatsUtcWholeSecondsWithZ)
+{
+    const auto moment = QDateTime::fromMSecsSinceEpoch(1772439300999, Qt::UTC); // 08:15:00.999
+    EXPECT_EQ(IsoDate::format(moment), "2026-03-02T08:15:00Z");
+    EXPECT_EQ(IsoDate::format(local(2026, 3, 2, 9, 15)), "2026-03-02T08:15:00Z");
+}
+
+TEST(IsoDate, ParsesOnlyTheStrictForm)
+{
+    struct Case {
+        const char* text;
+        IsoDate::Zone zone;
+        const char* expected; // nullptr: undecodable
+    };
+    const Case cases[] = {
+        {"2026-03-02T08:15:00Z", IsoDate::Zone::UtcOnly, "2026-03-02T08:15:00Z"},
+        {"2026-03-02T08:15:00.5Z", IsoDate::Zone::UtcOnly, nullptr},
+        {"2026-03-02T08:15:00.5Z", IsoDate::Zone::UtcOrOffset, nullptr},
+        {"2026-03-02", IsoDate::Zone::UtcOrOffset, nullptr},
+        {"2026-03-02T08:15:00", IsoDate::Zone::UtcOnly, nullptr},
+        {"2026-03-02T08:15:00+01:00", IsoDate::Zone::UtcOnly, nullptr},
+        {"2026-03-02T08:15:00+01:00", IsoDate::Zone::UtcOrOffset, "2026-03-02T07:15:00Z"},
+        {"2026-03-02T08:15:00-02:30", IsoDate::Zone::UtcOrOffset, "2026-03-02T10:45:00Z"},
+        {"2026-02-30T08:15:00Z", IsoDate::Zone::UtcOnly, nullptr},
+        {"2026-03-02T24:00:00Z", IsoDate::Zone::UtcOnly, nullptr},
+        {"2026-03-02 08:15:00Z", IsoDate::Zone::UtcOnly, nullptr},
+        {"２026-03-02T08:15:00Z", IsoDate::Zone::UtcOnly, nullptr},
+        {"", IsoDate::Zone::UtcOnly, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = IsoDate::parse(QString::fromUtf8(c.text), c.zone);
+        if (!c.expected) {
+            EXPECT_FALSE(parsed) << c.text;
+        } else {
+            ASSERT_TRUE(parsed) << c.text;
+            EXPECT_EQ(IsoDate::format(*parsed), c.expected) << c.text;
+        }
+    }
+}
+
+TEST(DayKey, TurnsAtFourInTheMorning)
+{
+    EXPECT_EQ(dayKey(local(2026, 3, 5, 3, 59, 59)), "2026-03-04");
+    EXPECT_EQ(dayKey(local(2026, 3, 5, 4, 0, 0)), "2026-03-05");
+    EXPECT_EQ(dayKey(local(2026, 1, 1, 2, 0, 0)), "2025-12-31");
+}
+
+TEST(DayKey, SubtractsFourElapsedHoursAcrossDaylightSaving)
+{
+    // Berlin springs forward on 29 March 2026 (02:00 -> 03:00) and falls back on 25 October
+    // (03:00 -> 02:00). The key is that of the moment four elapsed hours earlier, so on those
+    // two days the day turns at 05:00 and at 03:00 local time.
+    EXPECT_EQ(dayKey(local(2026, 3, 29, 4, 59, 59)), "2026-03-28");
+    EXPECT_EQ(dayKey(local(2026, 3, 29, 5, 0, 0)), "2026-03-29");
+    EXPECT_EQ(dayKey(QDateTime(QDate(2026, 10, 25), QTime(1, 59, 59), Qt::UTC)), "2026-10-24"); // 02:59:59 CET
+    EXPECT_EQ(dayKey(local(2026, 10, 25, 3, 0, 0)), "2026-10-25");
+}
+
+TEST(DayKey, SetAsideStampIsLocalTime)
+{
+    EXPECT_EQ(setAsideStamp(local(2026, 3, 5, 9, 15, 2)), "2026-03-05-091502");
+}

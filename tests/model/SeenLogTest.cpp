@@ -1,0 +1,99 @@
+#include "model/SeenLog.h"
+#include "support/TestRuntime.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+Sighting sighting(const QDateTime& start, std::optional<QString> title = QStringLiteral("Inbox"),
+                  std::optional<QString> url = QStringLiteral("mail.example.com/inbox"))
+{
+    return Sighting{QStringLiteral("Mail"), QStringLiteral("com.example.mail"), title, url, start, {}, false};
+}
+
+} // namespace
+
+TEST(SeenLog, FilesAVisitUnderTheDayKeyOfItsStart)
+{
+    TestRuntime t(local(2026, 3, 5, 4, 3));
+    const auto entry = SeenEntry::closing(sighting(local(2026, 3, 5, 3, 58)), local(2026, 3, 5, 4, 3));
+    SeenLog::appendSeen(t.rt(), entry);
+    const QByteArray line = readFile(t.rt().dataPath("seen/2026-03-04.jsonl"));
+    EXPECT_EQ(line, "{\"start\":\"2026-03-05T02:58:00Z\",\"end\":\"2026-03-05T03:03:00Z\",\"seconds\":300,"
+                    "\"app\":\"Mail\",\"bundleID\":\"com.example.mail\",\"title\":\"Inbox\","
+                    "\"url\":\"mail.example.com/inbox\"}\n");
+    EXPECT_FALSE(QFileInfo::exists(t.rt().dataPath("seen/2026-03-05.jsonl")));
+}
+
+TEST(SeenLog, SecondsRoundHalfAwayFromZero)
+{
+    const QDateTime start = local(2026, 3, 5, 9, 0);
+    EXPECT_EQ(SeenEntry::closing(sighting(start), start.addMSecs(1400)).seconds, 1);
+    EXPECT_EQ(SeenEntry::closing(sighting(start), start.addMSecs(1500)).seconds, 2);
+}
+
+TEST(SeenLog, AbsentTitleAndUrlAreLeftOutAndSlashesStayPlain)
+{
+    const QDateTime start = local(2026, 3, 5, 9, 0);
+    const auto bare = SeenEntry::closing(sighting(start, std::nullopt, std::nullopt), start.addSecs(5));
+    EXPECT_FALSE(bare.line().contains("title"));
+    EXPECT_FALSE(bare.line().contains("url"));
+    const auto slashed = SeenEntry::closing(sighting(start, QStringLiteral("a/b"), std::nullopt), start.addSecs(5));
+    EXPECT_TRUE(slashed.line().contains("\"title\":\"a/b\""));
+    EXPECT_EQ(SeenEntry::fromLine(slashed.line()), slashed);
+}
+
+TEST(SeenLog, ForgetRemovesVisitsEndingAtOrAfterTheCutoff)
+{
+    TestRuntime t(local(2026, 3, 5, 9, 50));
+    const auto visit = [&](int h1, int m1, int s1, int h2, int m2, int s2) {
+        return SeenEntry::closing(sighting(local(2026, 3, 5, h1, m1, s1)), local(2026, 3, 5, h2, m2, s2)).line();
+    };
+    const QString today = t.rt().dataPath("seen/2026-03-05.jsonl");
+    writeFile(today, visit(9, 30, 0, 9, 50, 0) + "\n" + visit(9, 30, 0, 9, 45, 0) + "\n\n" + visit(9, 30, 0, 9, 44, 59)
+                         + "\n{damaged\n");
+    SeenLog::forgetSeenEntries(t.rt(), local(2026, 3, 5, 9, 45));
+    EXPECT_EQ(readFile(today), visit(9, 30, 0, 9, 44, 59) + "\n{damaged\n");
+}
+
+TEST(SeenLog, ForgetTouchesOnlyTodaysFile)
+{
+    TestRuntime t(local(2026, 3, 5, 4, 5));
+    const QString yesterday = t.rt().dataPath("seen/2026-03-04.jsonl");
+    const QByteArray line
+        = SeenEntry::closing(sighting(local(2026, 3, 5, 3, 55)), local(2026, 3, 5, 4, 1)).line() + "\n";
+    writeFile(yesterday, line);
+    SeenLog::forgetSeenEntries(t.rt(), local(2026, 3, 5, 3, 50));
+    EXPECT_EQ(readFile(yesterday), line);
+}
+
+TEST(Sighting, SamePlaceIgnoresAppNameStartAndDocument)
+{
+    const QDateTime start = local(2026, 3, 5, 9, 0);
+    Sighting a = sighting(start);
+    Sighting b = a;
+    b.app = QStringLiteral("Other");
+    b.start = start.addSecs(60);
+    b.document = QStringLiteral("/x");
+    EXPECT_TRUE(a.samePlace(b));
+    EXPECT_FALSE(a == b);
+
+    Sighting untitled = sighting(start, std::nullopt);
+    EXPECT_FALSE(a.samePlace(untitled));
+    EXPECT_FALSE(untitled.samePlace(std::nullopt));
+    EXPECT_FALSE(sighting(start, std::nullopt, std::nullopt).samePlace(std::nullopt));
+}
+
+TEST(Sighting, JsonRoundTripAndRequiredNameInside)
+{
+    Sighting s = sighting(local(2026, 3, 5, 9, 0), QStringLiteral("Plan"), std::nullopt);
+    s.document = QStringLiteral("file:///a");
+    EXPECT_EQ(Sighting::fromJson(s.toJson()), s);
+    auto j = s.toJson();
+    j.erase("nameInside");
+    EXPECT_ANY_THROW(Sighting::fromJson(j));
+}
