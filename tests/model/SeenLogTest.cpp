@@ -1,3 +1,4 @@
+#include "model/ClaudeLogLine.h"
 #include "model/SeenLog.h"
 #include "support/TestRuntime.h"
 
@@ -96,4 +97,18 @@ TEST(Sighting, JsonRoundTripAndRequiredNameInside)
     auto j = s.toJson();
     j.erase("nameInside");
     EXPECT_ANY_THROW(Sighting::fromJson(j));
+}
+
+TEST(ClaudeLogLine, OneLineWithEscapedBreaksAndPlainSlashes)
+{
+    ClaudeLogLine l{local(2026, 3, 5, 9, 0), QStringLiteral("claude-haiku-5-5"), QStringLiteral("match"),
+                    QStringLiteral("a/b\nc"), QStringLiteral("{\"thread\":\"x/y\"}\n"), 10, 2, 850};
+    const QByteArray line = l.line();
+    EXPECT_FALSE(line.contains('\n'));
+    EXPECT_TRUE(line.contains("a/b\\nc"));
+    EXPECT_TRUE(line.startsWith("{\"at\":\"2026-03-05T08:00:00Z\",\"model\":"));
+    EXPECT_EQ(ClaudeLogLine::fromLine(line), l);
+    auto j = l.toJson();
+    j.erase("ms");
+    EXPECT_FALSE(ClaudeLogLine::fromLine(json::compact(j)));
 }
