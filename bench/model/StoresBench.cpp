@@ -39,6 +39,14 @@ void BM_SaveThousandThreads(benchmark::State& state)
 }
 BENCHMARK(BM_SaveThousandThreads)->Unit(benchmark::kMillisecond);
 
+void BM_EncodeThousandThreads(benchmark::State& state)
+{
+    const auto threads = manyThreads(1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ThreadStore::encode(threads).size());
+}
+BENCHMARK(BM_EncodeThousandThreads)->Unit(benchmark::kMillisecond);
+
 void BM_LoadThousandThreads(benchmark::State& state)
 {
     test::TestRuntime t;

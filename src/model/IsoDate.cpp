@@ -31,7 +31,42 @@ QDateTime wholeSeconds(const QDateTime& moment)
 
 QString format(const QDateTime& moment)
 {
-    return wholeSeconds(moment).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+    // Written by hand: the stores format thousands of dates per save, and the generic
+    // pattern formatter costs microseconds each.
+    const qint64 ms = moment.toMSecsSinceEpoch();
+    qint64 secs = ms / 1000;
+    if (ms % 1000 < 0)
+        --secs;
+    qint64 days = secs / 86400;
+    qint64 rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const QDate date = QDate(1970, 1, 1).addDays(days);
+    const int year = date.year();
+    if (year < 0 || year > 9999)
+        return moment.toUTC().toString(Qt::ISODate);
+    char buf[21];
+    const auto two = [&](int at, int v) {
+        buf[at] = char('0' + v / 10);
+        buf[at + 1] = char('0' + v % 10);
+    };
+    two(0, year / 100);
+    two(2, year % 100);
+    buf[4] = '-';
+    two(5, date.month());
+    buf[7] = '-';
+    two(8, date.day());
+    buf[10] = 'T';
+    two(11, int(rest / 3600));
+    buf[13] = ':';
+    two(14, int(rest / 60 % 60));
+    buf[16] = ':';
+    two(17, int(rest % 60));
+    buf[19] = 'Z';
+    buf[20] = 0;
+    return QString::fromLatin1(buf, 20);
 }
 
 std::optional<QDateTime> parse(const QString& text, Zone zone)
