@@ -29,6 +29,9 @@ TEST(NormalizeURL, KeepsHostAndPathOfWebAddresses)
         {"https://user:secret@example.com/a", "example.com/a"},
         {"https://example.com/a%20b/%C3%A9", "example.com/a b/\u00e9"},
         {"https://www.example.com/docs/", "www.example.com/docs"},
+        // characters browsers leave unescaped do not lose the page
+        {"https://a.com/search?q=a|b&f[x]={1}#^top", "a.com/search"},
+        {"https://a.com/p|q/[1]", "a.com/p|q/[1]"},
         // text that begins with "//" and a host counts as https
         {"//example.com/a/", "example.com/a"},
         // local and numeric hosts keep how they are reached
@@ -52,6 +55,9 @@ TEST(NormalizeURL, KeepsHostAndPathOfWebAddresses)
         {"  \n ", nullptr},
         {"https://exa mple.com/", nullptr},
         {"https://example.com/a b", nullptr},
+        {"https://example.com/a\"b", nullptr},
+        {"https://example.com/?q=<x>", nullptr},
+        {"https://ex[a]mple.com/", nullptr},
         {"https://example.com/%zz", nullptr},
         {"https://[::1/x", nullptr},
         {"https://example.com:99999/", nullptr},
