@@ -1,5 +1,6 @@
 #include "model/SerialQueue.h"
 #include "platform/fake/FakeBrowserTabs.h"
+#include "platform/linux/NoBrowserTabs.h"
 #include "seeing/BrowserTab.h"
 
 #include <QCoreApplication>
@@ -252,4 +253,11 @@ TEST(BrowserTabs, AnswersArriveOnTheMainThread)
     EXPECT_EQ(activated, false);
     EXPECT_FALSE(called);
     EXPECT_EQ(backend.activated().size(), 1);
+}
+
+TEST(BrowserTabs, WithoutABackEndNothingIsToldOrActivated)
+{
+    NoBrowserTabs none;
+    EXPECT_FALSE(BrowserTab::readFrontTab(none, q("com.google.Chrome")));
+    EXPECT_FALSE(BrowserTab::selectTab(none, q("a.com/x"), q("com.google.Chrome")));
 }
