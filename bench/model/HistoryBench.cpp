@@ -5,6 +5,7 @@
 #include "model/History.h"
 #include "support/TestRuntime.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace vesk;
@@ -84,6 +85,27 @@ void BM_Month(benchmark::State& state)
         benchmark::DoNotOptimize(History::month(t.rt(), threads, app));
 }
 BENCHMARK(BM_Month)->Unit(benchmark::kMillisecond);
+
+// Every seen log changed since the last call: all are decoded again.
+void BM_MonthCold(benchmark::State& state)
+{
+    auto& t = fixture();
+    AppState app(t.rt());
+    const QList<WorkThread> threads;
+    const QList<QString> days = History::dayNames(t.rt(), 14);
+    qint64 tick = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& day : days) {
+            QFile file(t.rt().dataPath("seen/" + day + ".jsonl"));
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(QDateTime::fromMSecsSinceEpoch(1700000000000 + ++tick), QFileDevice::FileModificationTime);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(History::month(t.rt(), threads, app));
+    }
+}
+BENCHMARK(BM_MonthCold)->Unit(benchmark::kMillisecond);
 
 void BM_ThreadDaysFourteenDays(benchmark::State& state)
 {
