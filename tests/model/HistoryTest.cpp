@@ -92,7 +92,11 @@ TEST(History, LineLogsSkipLinesThatDoNotDecode)
     TestRuntime t(local(2026, 5, 20, 10, 0));
     const SeenEntry a = seen(local(2026, 5, 20, 9, 0), 30);
     const SeenEntry b = seen(local(2026, 5, 20, 9, 1), 40, "Editor", "org.example.editor");
-    writeSeen(t, "2026-05-20", {a}, "\n\nnot json\n{\"start\":\"2026-05-20T07:00:00.5Z\"}\n" + b.line());
+    // A line with bytes that are not UTF-8 costs that line only, not the whole log.
+    QByteArray broken = seen(local(2026, 5, 20, 9, 2), 5, "Bad name").line();
+    broken.replace("Bad name", "Bad \xff name");
+    writeSeen(t, "2026-05-20", {a},
+              "\n\nnot json\n{\"start\":\"2026-05-20T07:00:00.5Z\"}\n" + broken + "\n" + b.line());
     EXPECT_EQ(History::readSeen(t.rt(), "2026-05-20"), (QList<SeenEntry>{a, b}));
     EXPECT_TRUE(History::readSeen(t.rt(), "2026-05-19").isEmpty());
 
