@@ -113,6 +113,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
 
     // The debounced refresh: any burst of changes gives one refresh 50 ms after the last.
     m_debounce = new QTimer(this);
+    m_debounce->setObjectName(QStringLiteral("refreshDebounce"));
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(kDebounceMs);
     connect(m_debounce, &QTimer::timeout, this, &AppDelegate::refreshAfterChange);

@@ -1,0 +1,280 @@
+#include "model/AppState.h"
+#include "model/ThreadStore.h"
+#include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakeFrontWindowSource.h"
+#include "platform/fake/FakeHotKeys.h"
+#include "platform/fake/FakeIdleClock.h"
+#include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "seeing/SeeingLayer.h"
+#include "shell/AppDelegate.h"
+#include "shell/HotKey.h"
+#include "shell/LaunchRequest.h"
+#include "support/TestRuntime.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+// One program on the fake desktop, in a temporary folder.
+struct Rig {
+    test::TestRuntime t;
+    FakeWorkspace workspace;
+    FakeFrontWindowSource window;
+    FakeIdleClock idle;
+    FakeBrowserTabs browsers;
+    FakeHotKeys keys;
+    FakeLoginItem login;
+    std::unique_ptr<AppDelegate> delegate;
+
+    ~Rig()
+    {
+        delegate.reset();
+        t.flush();
+    }
+
+    // A run outside a test copy, in the temporary home.
+    void normalRun()
+    {
+        t.env.vars.remove(QStringLiteral("TOLM_DATA_DIR"));
+        t.restart();
+    }
+    void setupDone(bool done = true)
+    {
+        AppState state(t.rt());
+        state.editPrefs([&](Preferences& p) { p.setupDone = done; });
+    }
+    AppDelegate& make()
+    {
+        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login});
+        return *delegate;
+    }
+    QString log()
+    {
+        t.flush();
+        return QString::fromUtf8(test::readFile(t.rt().dataPath(QStringLiteral("debug.log"))));
+    }
+    QStringList lines()
+    {
+        QStringList out;
+        for (const QString& line : log().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out << line.section(QLatin1Char(' '), 1);
+        return out;
+    }
+};
+
+struct Delegate : ::testing::Test, Rig {};
+
+} // namespace
+
+TEST_F(Delegate, LaunchByHandWithSetupDoneOpensHomeAndRegistersTheLoginItem)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    const QStringList l = lines();
+    EXPECT_TRUE(l.contains(QStringLiteral("launched by hand")));
+    EXPECT_TRUE(l.contains(QStringLiteral("home window (home): not in this build yet")));
+    EXPECT_TRUE(login.enabled);
+    EXPECT_TRUE(keys.held.contains(HotKey::kNoteKeyID));
+}
+
+TEST_F(Delegate, LaunchAtLoginOrByLinkOpensNoWindow)
+{
+    for (const QStringList& args : {QStringList{"vesk", "--autostart"}, QStringList{"vesk", "tolm://note"}}) {
+        Rig run;
+        run.normalRun();
+        run.setupDone();
+        run.login.enabled = true;
+        run.make().startUp(LaunchRequest::fromArguments(args));
+        const QStringList l = run.lines();
+        EXPECT_TRUE(l.contains(QStringLiteral("launched at login or by a link"))) << args.join(' ').toStdString();
+        EXPECT_FALSE(l.join('\n').contains(QStringLiteral("home window"))) << args.join(' ').toStdString();
+        EXPECT_EQ(run.login.changes, 0); // already enabled: not again
+    }
+}
+
+TEST_F(Delegate, FirstRunShowsSetupEvenAtLoginAndLeavesTheLoginItem)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    EXPECT_TRUE(lines().contains(QStringLiteral("setup window: not in this build yet")));
+    EXPECT_EQ(login.changes, 0);
+}
+
+TEST_F(Delegate, LoginItemOnlyWhenThePreferenceAsks)
+{
+    normalRun();
+    AppState state(t.rt());
+    state.editPrefs([](Preferences& p) {
+        p.setupDone = true;
+        p.openAtLogin = false;
+    });
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    EXPECT_EQ(login.changes, 0);
+}
+
+TEST_F(Delegate, TestCopyOpensNoHomeHasNoKeysAndNeverTouchesTheLoginItem)
+{
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    const QStringList l = lines();
+    EXPECT_TRUE(l.contains(QStringLiteral("test copy running on ") + t.rt().dataDirectory()));
+    EXPECT_FALSE(l.join('\n').contains(QStringLiteral("home window")));
+    EXPECT_EQ(login.changes, 0);
+    EXPECT_EQ(keys.grabCalls, 0);
+}
+
+TEST_F(Delegate, CommandsOutsideATestCopy)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    delegate->handleCommand({"tolm://home", "tolm://settings", "tolm://which", "tolm://Home", "tolm://note?x=1"});
+    const QStringList l = lines();
+    const QStringList expected = {
+        "open url tolm://home",
+        "home window (home): not in this build yet",
+        "open url tolm://settings",
+        "home window (settings): not in this build yet",
+        "ignored tolm://which: test copies only",
+        "ignored tolm://Home: test copies only",
+        "open url tolm://note",
+        "note card: not in this build yet",
+    };
+    EXPECT_EQ(l.mid(l.size() - expected.size()), expected);
+}
+
+TEST_F(Delegate, SignInCallbackGoesToTheAccountStoreUnlogged)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    QList<QUrl> received;
+    delegate->setAuthCallback([&](const QUrl& url) {
+        received << url;
+        return true;
+    });
+    delegate->handleCommand({"tolm://auth?code=SECRET123&state=S"});
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().query(), QStringLiteral("code=SECRET123&state=S"));
+    EXPECT_FALSE(log().contains(QStringLiteral("auth")));
+
+    // Without an account store it is refused by name alone.
+    delegate->setAuthCallback({});
+    delegate->handleCommand({"tolm://auth?code=SECRET123"});
+    EXPECT_TRUE(lines().contains(QStringLiteral("ignored tolm://auth: test copies only")));
+    EXPECT_FALSE(log().contains(QStringLiteral("SECRET123")));
+}
+
+TEST_F(Delegate, TestCopyCommandsAndChannel)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    delegate->handleCommand({"tolm://font?set=A&code=X"});
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("A"));
+    EXPECT_TRUE(lines().contains(QStringLiteral("open url tolm://font")));
+    EXPECT_FALSE(log().contains(QStringLiteral("code=X")));
+
+    delegate->runTestCopyCommand(QStringLiteral("font?set=C"));
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("A")); // runs on the next pass
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("C"));
+    EXPECT_EQ(AppState(t.rt()).prefs().fontSet, QStringLiteral("C"));
+
+    delegate->runTestCopyCommand(QStringLiteral("font set"));
+    delegate->handleCommand({"tolm://font?set=a"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("a"));
+    delegate->handleCommand({"tolm://font"});
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("default"));
+}
+
+TEST_F(Delegate, TestCopyChannelIsClosedInANormalRun)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    const QString before = log();
+    delegate->runTestCopyCommand(QStringLiteral("note"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log(), before);
+}
+
+TEST_F(Delegate, LaterLaunchesAreHandledLikeTheirRequests)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    delegate->receiveLaunch(LaunchRequest::fromLines({"reopen"}));
+    delegate->receiveLaunch(LaunchRequest::fromLines({"open tolm://resume"}));
+    const QStringList l = lines();
+    const QStringList expected = {"opened again", "home window (home): not in this build yet", "open url tolm://resume",
+                                  "resume card: not in this build yet"};
+    EXPECT_EQ(l.mid(l.size() - expected.size()), expected);
+}
+
+TEST_F(Delegate, NoteKeyReachesTheNoteAction)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    keys.press(49, HotKey::kControl | HotKey::kOption);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lines().contains(QStringLiteral("note card: not in this build yet")));
+}
+
+TEST_F(Delegate, ChangesWithinTheDebounceGiveOneRefresh)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    auto* debounce = delegate->findChild<QTimer*>(QStringLiteral("refreshDebounce"));
+    ASSERT_NE(debounce, nullptr);
+    EXPECT_EQ(debounce->interval(), 50);
+    for (int i = 0; i < 5; ++i)
+        delegate->threads().edit([](QList<WorkThread>&) {});
+    delegate->state().setLastMissed(QStringLiteral("x"));
+    delegate->seeing().setOffHours(true);
+    EXPECT_TRUE(debounce->isActive());
+    EXPECT_EQ(delegate->refreshCount(), 0);
+    // The timer fires once, after the last change.
+    QMetaObject::invokeMethod(debounce, "timeout");
+    debounce->stop();
+    EXPECT_EQ(delegate->refreshCount(), 1);
+}
+
+TEST_F(Delegate, StatusValueSaysHonestlyWhatIsSeen)
+{
+    struct Case {
+        bool testCopy;
+        bool trusted;
+        bool offHours;
+        const char* value;
+    };
+    const Case cases[] = {
+        {false, false, false, "Vesk can't see window names"},
+        {false, true, false, "Vesk is on"},
+        {false, true, true, "Paused"},
+        {true, false, false, "Vesk is on"}, // a test copy shows no missing access unless asked
+    };
+    for (const auto& c : cases) {
+        Rig run;
+        if (!c.testCopy)
+            run.normalRun();
+        run.window.trusted = c.trusted;
+        run.make().startUp(LaunchRequest::fromArguments({"vesk"}));
+        QCoreApplication::processEvents();
+        run.delegate->seeing().setOffHours(c.offHours);
+        run.delegate->refreshStatusItem();
+        EXPECT_EQ(run.delegate->statusValue(), QString::fromUtf8(c.value)) << c.value;
+    }
+}
+
+TEST_F(Delegate, WithoutATrayTheProgramRunsAndSaysSoOnce)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    // The offscreen platform has no status area.
+    EXPECT_EQ(log().count(QStringLiteral("no status area")), 1);
+    EXPECT_FALSE(delegate->toastAnchor());
+}
