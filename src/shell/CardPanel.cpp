@@ -62,6 +62,8 @@ void CardPanel::placeCard(QWindow& window, const Anchor& anchor, double width, c
     QSizeF fitting;
     if (auto* view = qobject_cast<CommandBarPanel*>(&window))
         fitting = view->fittingSize();
+    // Windows take whole pixels: round the size up before placing it.
+    fitting = QSizeF(std::ceil(fitting.width()), std::ceil(fitting.height()));
     const QRectF frame = placement::cardFrame(screen->visible, anchor, fitting, QSizeF(window.size()), width);
     window.setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::ceil(frame.width())),
         int(std::ceil(frame.height()))));

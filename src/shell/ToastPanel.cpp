@@ -99,7 +99,8 @@ void ToastPanel::showToast(const QString& title, const std::optional<QString>& d
     else
         for (auto it = properties.begin(); it != properties.end(); ++it)
             panel.rootObject()->setProperty(it.key().toUtf8().constData(), it.value());
-    const QSizeF size = panel.fittingSize();
+    const QSizeF fitting = panel.fittingSize();
+    const QSizeF size(std::ceil(fitting.width()), std::ceil(fitting.height()));
 
     const QPointF probe = anchor ? anchor->center() : QPointF(-1e9, -1e9);
     std::optional<ScreenArea> screen;

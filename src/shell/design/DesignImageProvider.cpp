@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -95,10 +96,17 @@ int DesignImageProvider::shadowMargin(double blur)
     return int(std::ceil(blur * 1.5)) + 1;
 }
 
+int DesignImageProvider::shadowEdge(double radius, double blur)
+{
+    // Half the plate must reach past the blur, or the stretched middle would be pale.
+    const int m = shadowMargin(blur);
+    return m + std::max(int(std::ceil(radius)), m);
+}
+
 QImage DesignImageProvider::shadow(double radius, double blur, const QColor& color)
 {
     const int m = shadowMargin(blur);
-    const int core = int(std::ceil(radius)) * 2 + 2;
+    const int core = (shadowEdge(radius, blur) - m) * 2 + 2;
     const int side = core + 2 * m;
     QImage shape(side, side, QImage::Format_Alpha8);
     shape.fill(0);

@@ -23,6 +23,9 @@ public:
     // border of shadowMargin(blur) around it.
     static QImage shadow(double radius, double blur, const QColor& color);
     static int shadowMargin(double blur);
+    // The nine-patch border: the margin plus half the plate, which covers the corner
+    // radius and the blur.
+    static int shadowEdge(double radius, double blur);
     static QImage genericApp(int side);
 };
 

@@ -215,6 +215,11 @@ int Theme::shadowMargin(double blur) const
     return DesignImageProvider::shadowMargin(blur);
 }
 
+int Theme::shadowEdge(double radius, double blur) const
+{
+    return DesignImageProvider::shadowEdge(radius, blur);
+}
+
 QVariantMap Theme::buttonLook(const QString& kind, bool small, bool selected, bool badge, bool keycap, bool hover) const
 {
     TolmButtonStyle style;

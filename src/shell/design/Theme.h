@@ -164,6 +164,7 @@ public:
     // radius, colour. Its border is `shadowMargin(blur)` wide.
     Q_INVOKABLE QUrl shadowSource(double radius, double blur, const QColor& color) const;
     Q_INVOKABLE int shadowMargin(double blur) const;
+    Q_INVOKABLE int shadowEdge(double radius, double blur) const;
     // The button style's decisions: {foreground, fill, border, veil, left, right, top,
     // bottom, badgePadding}.
     Q_INVOKABLE QVariantMap buttonLook(const QString& kind, bool small, bool selected, bool badge, bool keycap,

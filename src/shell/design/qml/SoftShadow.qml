@@ -13,7 +13,7 @@ Item {
         property real drop
         property color tint
         readonly property int margin: Design.shadowMargin(blur)
-        readonly property int edge: margin + Math.ceil(root.radius)
+        readonly property int edge: Design.shadowEdge(root.radius, blur)
         x: -margin
         y: -margin + drop
         width: root.width + 2 * margin
