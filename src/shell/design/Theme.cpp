@@ -50,6 +50,13 @@ void Theme::install(QQmlEngine& engine)
     static bool typesRegistered = false;
     if (!typesRegistered) {
         typesRegistered = true;
+        // Each engine gets the theme of the run when it first asks for it.
+        qmlRegisterSingletonType<Theme>("Vesk.Design", 1, 0, "Design", [](QQmlEngine*, QJSEngine*) -> QObject* {
+            Theme* theme = Theme::instance();
+            if (theme)
+                QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+            return theme;
+        });
         qmlRegisterType<ThreadMarkItem>("Vesk.Design", 1, 0, "ThreadMarkShape");
         qmlRegisterType<CornerMaskItem>("Vesk.Design", 1, 0, "CornerMask");
         qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
@@ -61,7 +68,6 @@ void Theme::install(QQmlEngine& engine)
                 QFileInfo(path).baseName().toUtf8().constData());
         }
     }
-    qmlRegisterSingletonInstance("Vesk.Design", 1, 0, "Design", this);
     if (!engine.imageProvider(QStringLiteral("vesk")))
         engine.addImageProvider(QStringLiteral("vesk"), new DesignImageProvider);
 }
