@@ -60,7 +60,7 @@ void CardPanel::placeCard(QWindow& window, const Anchor& anchor, double width, c
     if (!screen)
         return;
     QSizeF fitting;
-    if (auto* view = qobject_cast<CommandBarPanel*>(&window))
+    if (auto* view = qobject_cast<PanelWindow*>(&window))
         fitting = view->fittingSize();
     // Windows take whole pixels: round the size up before placing it.
     fitting = QSizeF(std::ceil(fitting.width()), std::ceil(fitting.height()));
@@ -90,8 +90,7 @@ void CardPanel::showCard(const QUrl& source, const QVariantMap& properties, doub
     if (!p.rootObject() || p.source() != source)
         p.host(source, properties);
     else
-        for (auto it = properties.begin(); it != properties.end(); ++it)
-            p.rootObject()->setProperty(it.key().toUtf8().constData(), it.value());
+        p.update(properties);
     placeCard(p, anchor, width, m_screens);
     const bool wasVisible = p.isVisible();
     p.setFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);

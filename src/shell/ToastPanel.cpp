@@ -1,13 +1,12 @@
 #include "shell/ToastPanel.h"
 
 #include "platform/DesktopSettings.h"
-#include "shell/CommandBarPanel.h"
+#include "shell/ToastWindow.h"
 #include "shell/PanelPlacement.h"
 #include "shell/ScreenInfo.h"
 #include "shell/design/Design.h"
 
 #include <QPropertyAnimation>
-#include <QQuickItem>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -79,14 +78,11 @@ void ToastPanel::showToast(const QString& title, const std::optional<QString>& d
     const std::optional<QRectF>& anchor)
 {
     const quint64 generation = ++m_generation;
-    if (!m_panel) {
-        m_panel = std::make_unique<CommandBarPanel>(m_engine, m_settings.hasCompositor());
-        m_panel->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-        m_panel->setTitle(QStringLiteral("Vesk"));
-    }
-    CommandBarPanel& panel = *m_panel;
+    if (!m_panel)
+        m_panel = std::make_unique<ToastWindow>(m_engine, m_settings.hasCompositor());
+    ToastWindow& panel = *m_panel;
     // Only a missed toast catches the pointer (it stays while the pointer rests on it).
-    panel.setFlag(Qt::WindowTransparentForInput, !missed);
+    panel.setCatchesPointer(missed);
 
     if (announce && m_settings.screenReaderOn())
         announce(detail ? title + QLatin1Char(' ') + *detail : title);
@@ -97,8 +93,7 @@ void ToastPanel::showToast(const QString& title, const std::optional<QString>& d
     if (!panel.rootObject())
         panel.host(kToastView, properties);
     else
-        for (auto it = properties.begin(); it != properties.end(); ++it)
-            panel.rootObject()->setProperty(it.key().toUtf8().constData(), it.value());
+        panel.update(properties);
     const QSizeF fitting = panel.fittingSize();
     const QSizeF size(std::ceil(fitting.width()), std::ceil(fitting.height()));
 

@@ -16,7 +16,7 @@ class QWindow;
 
 namespace vesk {
 
-class CommandBarPanel;
+class ToastWindow;
 class DesktopSettings;
 class ScreenInfo;
 
@@ -46,7 +46,7 @@ public:
     // Fades a window to an opacity over seconds, then runs `done`. Replaceable by tests.
     std::function<void(QWindow&, double opacity, double seconds, std::function<void()> done)> fade;
 
-    CommandBarPanel* panel() const { return m_panel.get(); }
+    ToastWindow* panel() const { return m_panel.get(); }
     quint64 generation() const { return m_generation; }
 
 private:
@@ -57,7 +57,7 @@ private:
     Delays& m_delays;
     const ScreenInfo& m_screens;
     const DesktopSettings& m_settings;
-    std::unique_ptr<CommandBarPanel> m_panel;
+    std::unique_ptr<ToastWindow> m_panel;
     Delays::Handle m_hideWork = 0;
     quint64 m_generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "shell/design/Design.h"
 #include "shell/design/HexColor.h"
+#include "platform/fake/FakeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +220,19 @@ TEST(DesignMotion, FadeCurveEndsAtOneAndRisesFast)
     EXPECT_NEAR(c.valueForProgress(1), 1, 1e-6);
     EXPECT_NEAR(c.valueForProgress(0), 0, 1e-6);
     EXPECT_GT(c.valueForProgress(0.3), 0.7);
+}
+
+TEST(DesignMotion, OnlyTheValueOneMakesAPreviewRun)
+{
+    struct Case {
+        const char* value; // nullptr: not set
+        bool preview;
+    };
+    const Case cases[] = {{"1", true}, {"0", false}, {"true", false}, {"", false}, {" 1", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        FakeEnvironment env;
+        if (c.value)
+            env.vars.insert(QStringLiteral("XCODE_RUNNING_FOR_PREVIEWS"), QString::fromUtf8(c.value));
+        EXPECT_EQ(isPreviewRun(env), c.preview) << (c.value ? c.value : "(unset)");
+    }
 }

@@ -77,6 +77,8 @@ TEST(LinuxDesktopSettings, PortalChangesAreFollowedLive)
     s.apply(QStringLiteral("org.example"), QStringLiteral("anything"), QVariant(true));
     s.apply(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), QVariant(1u));
     EXPECT_EQ(changed.count(), before); // nothing changed, nothing told
+    s.apply(QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant(true));
+    EXPECT_TRUE(s.screenReaderOn());
     EXPECT_FALSE(s.hasCompositor());
 }
 

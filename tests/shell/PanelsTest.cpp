@@ -7,11 +7,14 @@
 #include "shell/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/ToastPanel.h"
+#include "shell/ToastWindow.h"
 #include "shell/design/Theme.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QDir>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -375,6 +378,7 @@ TEST_F(ToastFixture, AMissedToastStaysWhileThePointerRestsOnIt)
     ASSERT_TRUE(visible());
     EXPECT_FALSE(toasts.panel()->flags() & Qt::WindowTransparentForInput); // it catches the pointer
     screens.at = QRectF(toasts.panel()->geometry()).center();
+    EXPECT_FALSE(CommandBarPanel::commandBarUnderMouse(screens.at)); // a toast is not a card
     delays.advance(7);
     delays.advance(30);
     EXPECT_TRUE(visible());
@@ -417,4 +421,21 @@ TEST_F(ToastFixture, NoScreenShowsNothingAndAnnouncesForAScreenReader)
     settings.screenReader = true;
     toasts.showToast(QStringLiteral("Saved"), QStringLiteral("to Launch."));
     EXPECT_EQ(announced, QStringList{QStringLiteral("Saved to Launch.")});
+}
+
+TEST_F(WindowFixture, SpringsReachQmlAnimationsAsEasingCurves)
+{
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Vesk.Design
+        NumberAnimation { easing: Design.quickSpring; duration: Design.quickSpringMs }
+    )",
+        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Spring.qml")));
+    std::unique_ptr<QObject> animation(component.create());
+    ASSERT_TRUE(animation) << component.errorString().toStdString();
+    const auto easing = animation->property("easing").value<QEasingCurve>();
+    EXPECT_EQ(easing.type(), QEasingCurve::Custom);
+    EXPECT_NEAR(easing.valueForProgress(0.5), Design::quickSpring().easing().valueForProgress(0.5), 1e-9);
+    EXPECT_EQ(animation->property("duration").toInt(), Design::quickSpring().durationMs());
 }

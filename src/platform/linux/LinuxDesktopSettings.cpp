@@ -34,6 +34,8 @@ constexpr Key kKeys[] = {
     {"org.gnome.desktop.interface", "enable-animations"},
     {"org.gnome.desktop.a11y.interface", "high-contrast"},
     {"org.gnome.desktop.a11y.applications", "screen-reader-enabled"},
+    // The accessibility bus's own flag, set by any screen reader that runs.
+    {"org.a11y.Status", "ScreenReaderEnabled"},
 };
 
 QString join(const QString& ns, const QString& key)
@@ -112,6 +114,7 @@ LinuxDesktopSettings::LinuxDesktopSettings(QObject* parent)
     : DesktopSettings(parent)
 {
     m_compositor = x11HasCompositor();
+    readA11yStatus();
     if (!readPortal()) {
         // The program is found on PATH and started with an argument list, never a shell.
         if (!QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
@@ -128,6 +131,30 @@ LinuxDesktopSettings::LinuxDesktopSettings(GSettingsReader reader, bool composit
     recompute();
 }
 
+void LinuxDesktopSettings::readA11yStatus()
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    const QString service = QStringLiteral("org.a11y.Bus");
+    const QString path = QStringLiteral("/org/a11y/bus");
+    auto call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    call << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return;
+    m_values.insert(QStringLiteral("org.a11y.Status/ScreenReaderEnabled"), unwrap(reply.arguments().first()));
+    bus.connect(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+        this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+void LinuxDesktopSettings::onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+{
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        apply(interface, it.key(), it.value());
+}
+
 bool LinuxDesktopSettings::readPortal()
 {
     auto bus = QDBusConnection::sessionBus();
@@ -135,6 +162,8 @@ bool LinuxDesktopSettings::readPortal()
         return false;
     bool any = false;
     for (const auto& k : kKeys) {
+        if (QLatin1String(k.nameSpace) == QLatin1String("org.a11y.Status"))
+            continue;
         auto call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
         call << QString::fromLatin1(k.nameSpace) << QString::fromLatin1(k.key);
         const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
@@ -161,7 +190,7 @@ void LinuxDesktopSettings::readGSettings(const GSettingsReader& reader)
 {
     for (const auto& k : kKeys) {
         const QString ns = QString::fromLatin1(k.nameSpace);
-        if (ns.startsWith(QLatin1String("org.freedesktop.")))
+        if (!ns.startsWith(QLatin1String("org.gnome.")))
             continue;
         if (const auto printed = reader(ns, QString::fromLatin1(k.key)))
             m_values.insert(join(ns, QString::fromLatin1(k.key)), parseGSettings(*printed));
@@ -210,7 +239,8 @@ void LinuxDesktopSettings::recompute()
         || get("org.gnome.desktop.a11y.interface", "high-contrast").toBool();
     const QVariant animations = get("org.gnome.desktop.interface", "enable-animations");
     m_reduceMotion = animations.isValid() && !animations.toBool();
-    m_screenReader = get("org.gnome.desktop.a11y.applications", "screen-reader-enabled").toBool();
+    m_screenReader = get("org.gnome.desktop.a11y.applications", "screen-reader-enabled").toBool()
+        || get("org.a11y.Status", "ScreenReaderEnabled").toBool();
 }
 
 } // namespace vesk

@@ -4,6 +4,8 @@
 
 #include <QDBusVariant>
 #include <QHash>
+#include <QStringList>
+#include <QVariantMap>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +18,7 @@ namespace vesk {
 // on the session bus, and follows its SettingChanged signal. When the portal does not
 // answer, the same keys are read once with the `gsettings` program; when neither
 // answers, the defaults hold (light, normal contrast, motion on, no screen reader).
+// A screen reader also counts as on when the accessibility bus says so.
 class LinuxDesktopSettings final : public DesktopSettings {
     Q_OBJECT
 public:
@@ -39,9 +42,11 @@ public:
 
 private slots:
     void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+    void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
     bool readPortal();
+    void readA11yStatus();
     void readGSettings(const GSettingsReader& reader);
     void recompute();
 

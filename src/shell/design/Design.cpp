@@ -1,6 +1,7 @@
 #include "shell/design/Design.h"
 
 #include "shell/design/HexColor.h"
+#include "model/Environment.h"
 
 #include <QHash>
 #include <QPointF>
@@ -289,6 +290,11 @@ Spring smoothSpring()
 Spring quickSpring()
 {
     return {0.22, 0.9};
+}
+
+bool isPreviewRun(const Environment& env)
+{
+    return env.equals(QStringLiteral("XCODE_RUNNING_FOR_PREVIEWS"), QStringLiteral("1"));
 }
 
 QEasingCurve fadeCurve()

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace vesk {
+class Environment;
+}
+
 namespace vesk::Design {
 
 // The named colours of the design system. Each resolves per appearance.
@@ -86,6 +90,10 @@ struct Spring {
 
 Spring smoothSpring();
 Spring quickSpring();
+
+// True exactly when the variable "XCODE_RUNNING_FOR_PREVIEWS" is "1": a preview run,
+// in which staggered items start shown.
+bool isPreviewRun(const Environment& env);
 
 // The timing curve of fades: a cubic Bézier through (0.32, 0.72) and (0, 1).
 QEasingCurve fadeCurve();

@@ -58,6 +58,7 @@ class Theme final : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(bool screenReaderOn READ screenReaderOn NOTIFY changed)
     Q_PROPERTY(bool translucentWindows READ translucentWindows NOTIFY changed)
+    Q_PROPERTY(bool previewRun READ previewRun CONSTANT)
 
     Q_PROPERTY(QString fontSetId READ fontSetId NOTIFY fontsChanged)
     Q_PROPERTY(QString displayFamily READ displayFamily NOTIFY fontsChanged)
@@ -85,6 +86,10 @@ public:
     static Theme* instance();
     // Registers the singleton, the QML types and the image providers with an engine.
     void install(QQmlEngine& engine);
+
+    // Set once at start from Design::isPreviewRun; staggered items then start shown.
+    void setPreviewRun(bool previewRun) { m_previewRun = previewRun; }
+    bool previewRun() const { return m_previewRun; }
 
     // "system" follows the desktop; "light" and "dark" force the appearance.
     void setAppearancePreference(const QString& preference);
@@ -185,6 +190,7 @@ private:
     DesktopSettings& m_settings;
     const AppCatalog* m_apps;
     QString m_preference = QStringLiteral("system");
+    bool m_previewRun = false;
 };
 
 } // namespace vesk

@@ -11,6 +11,7 @@
 #include "shell/QtDelays.h"
 #include "shell/ScreenInfo.h"
 #include "shell/ToastPanel.h"
+#include "shell/ToastWindow.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
 #include "model/Runtime.h"

@@ -6,7 +6,7 @@ import Vesk.Design
 Item {
     id: root
     property int index: 0
-    property bool shown: false
+    property bool shown: Design.previewRun
     default property alias content: holder.data
     readonly property Item contentItem: holder.children.length > 0 ? holder.children[0] : null
     implicitWidth: contentItem ? contentItem.implicitWidth : 0
