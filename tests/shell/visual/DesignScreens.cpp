@@ -17,6 +17,7 @@
 #include "model/Runtime.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeEnvironment.h"
+#include "platform/linux/LinuxDesktopSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -233,6 +234,15 @@ int main(int argc, char** argv)
     if (fonts == 0) {
         std::fprintf(stderr, "SKIP the program's fonts were not built\n");
         return 77;
+    }
+
+    // The real desktop settings on a bare X server with a fresh session bus: no
+    // portal and no compositor, so the defaults hold and the windows are opaque.
+    {
+        LinuxDesktopSettings desktop;
+        expect(!desktop.hasCompositor(), QStringLiteral("Xvfb reported a compositor"));
+        expect(!desktop.darkAppearance() && !desktop.reduceMotion() && !desktop.screenReaderOn(),
+            QStringLiteral("desktop settings are not the defaults on a bare session"));
     }
 
     QTemporaryDir temp;
