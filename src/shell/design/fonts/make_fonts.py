@@ -38,6 +38,10 @@ def integrity_ok(path, integrity):
     return base64.b64encode(digest).decode() == expected
 
 
+class Unreachable(Exception):
+    """The registry did not answer; the other packages are not asked for."""
+
+
 def fetch(pin, cache):
     name = "%s-%s.tgz" % (pin["package"].replace("@", "").replace("/", "-"), pin["version"])
     path = os.path.join(cache, name)
@@ -51,15 +55,14 @@ def fetch(pin, cache):
         spec = "%s@%s" % (pin["package"], pin["version"])
         try:
             # An argument list, no shell; packing runs no package scripts.
-            done = subprocess.run([npm, "pack", spec, "--ignore-scripts", "--silent", "--pack-destination", tmp],
-                                  cwd=tmp, capture_output=True, text=True, timeout=180)
+            done = subprocess.run([npm, "pack", spec, "--ignore-scripts", "--silent", "--pack-destination", tmp,
+                                   "--fetch-retries=1", "--fetch-timeout=30000"],
+                                  cwd=tmp, capture_output=True, text=True, timeout=120)
         except (OSError, subprocess.TimeoutExpired) as e:
-            log("could not fetch %s: %s" % (spec, e))
-            return None
+            raise Unreachable("could not fetch %s: %s" % (spec, e))
         packed = [f for f in os.listdir(tmp) if f.endswith(".tgz")]
         if done.returncode != 0 or len(packed) != 1:
-            log("could not fetch %s: %s" % (spec, (done.stderr or "").strip()[:300]))
-            return None
+            raise Unreachable("could not fetch %s: %s" % (spec, (done.stderr or "").strip()[:300]))
         candidate = os.path.join(tmp, packed[0])
         if not integrity_ok(candidate, pin["integrity"]):
             log("%s does not match its pinned checksum; left out" % spec)
@@ -159,10 +162,15 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     total = 0
     missing = []
+    reachable = True
     for pin in spec["fonts"]:
         try:
-            tgz = fetch(pin, cache)
+            tgz = fetch(pin, cache) if reachable else None
             count = convert(pin, tgz, spec["subsets"], spec["weights"], out_dir) if tgz else 0
+        except Unreachable as e:
+            log(str(e))
+            reachable = False
+            count = 0
         except Exception as e:
             log("%s left out: %s" % (pin["family"], e))
             count = 0
