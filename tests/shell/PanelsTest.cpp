@@ -17,6 +17,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -438,4 +439,32 @@ TEST_F(WindowFixture, SpringsReachQmlAnimationsAsEasingCurves)
     EXPECT_EQ(easing.type(), QEasingCurve::Custom);
     EXPECT_NEAR(easing.valueForProgress(0.5), Design::quickSpring().easing().valueForProgress(0.5), 1e-9);
     EXPECT_EQ(animation->property("duration").toInt(), Design::quickSpring().durationMs());
+}
+
+TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    card.tag = QStringLiteral("resume");
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, true, 0, true);
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // The close comes after the focus change has been handled.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card.isShowing());
+    EXPECT_EQ(card.blurClosedAt, t.clock.now());
+
+    // A card that does not ask for it stays when it loses the keyboard.
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, false, 0, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.isShowing());
+    card.closeCard();
 }

@@ -12,6 +12,8 @@ Item {
     property string keycap: ""
     property string text
     property bool hover: false
+    // Set before `hover` changes: leaving fades over 0.12 s, entering shows at once.
+    property bool hoverFades: false
     readonly property bool pressed: area.pressed
     readonly property bool hasBadge: icon.length > 0 || keycap.length > 0
     readonly property var look: {
@@ -23,8 +25,8 @@ Item {
     implicitWidth: look.left + row.implicitWidth + look.right
     implicitHeight: look.top + row.implicitHeight + look.bottom
     activeFocusOnTab: true
-    opacity: !enabled ? 0.45 : (pressed ? 0.85 : 1)
-    onEnabledChanged: if (!enabled) hover = false
+    // Disabled: 0.45 at once. Pressing dims the body (animated with the press).
+    opacity: enabled ? 1 : 0.45
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -39,16 +41,16 @@ Item {
         states: State {
             name: "pressed"
             when: root.pressed
-            PropertyChanges { target: body; scale: Design.reduceMotion ? 1 : 0.97 }
+            PropertyChanges { target: body; scale: Design.reduceMotion ? 1 : 0.97; opacity: 0.85 }
         }
         transitions: [
             Transition {
                 to: "pressed"
-                NumberAnimation { property: "scale"; duration: 80; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+                NumberAnimation { properties: "scale,opacity"; duration: 80; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
             },
             Transition {
                 from: "pressed"
-                NumberAnimation { property: "scale"; duration: 160; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+                NumberAnimation { properties: "scale,opacity"; duration: 160; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
             }
         ]
 
@@ -58,12 +60,20 @@ Item {
             color: root.look.fill
             border.width: root.look.hasBorder ? 1 : 0
             border.color: root.look.border
+            Behavior on color {
+                enabled: root.hoverFades
+                ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
         }
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: Design.surface
             opacity: root.look.veil ? 0.1 : 0
+            Behavior on opacity {
+                enabled: root.hoverFades
+                NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
         }
         Row {
             id: row
@@ -126,8 +136,14 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onEntered: root.hover = root.enabled
-        onExited: root.hover = false
+        onEntered: {
+            root.hoverFades = false;
+            root.hover = root.enabled;
+        }
+        onExited: {
+            root.hoverFades = true;
+            root.hover = false;
+        }
         onClicked: root.clicked()
     }
 }
