@@ -9,8 +9,8 @@ FocusScope {
     readonly property bool showsFocus: focused === undefined ? root.activeFocus : !!focused
     default property alias content: holder.data
     readonly property Item contentItem: holder.children.length > 0 ? holder.children[0] : null
-    implicitWidth: (contentItem ? contentItem.implicitWidth : 0) + 20
-    implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + 14
+    implicitWidth: (contentItem ? contentItem.width : 0) + 20
+    implicitHeight: (contentItem ? contentItem.height : 0) + 14
 
     Rectangle {
         anchors.fill: parent
