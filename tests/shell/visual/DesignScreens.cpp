@@ -122,10 +122,12 @@ struct Sheet {
     bool dark;
     bool highContrast;
     bool moreContrast;
+    const char* fontSet;
 };
 
-void renderSheet(const Sheet& s, QQmlEngine& engine, FakeDesktopSettings& settings, const QDir& out)
+void renderSheet(const Sheet& s, QQmlEngine& engine, FakeDesktopSettings& settings, Theme& theme, const QDir& out)
 {
+    theme.applyFontSet(QString::fromLatin1(s.fontSet));
     settings.dark = s.dark;
     settings.highContrast = s.highContrast;
     settings.moreContrast = s.moreContrast;
@@ -264,12 +266,15 @@ int main(int argc, char** argv)
     registerShellQmlTypes();
 
     const Sheet sheets[] = {
-        {"light", false, false, false},
-        {"dark", true, false, false},
-        {"dark-high-contrast", true, true, true},
+        {"light", false, false, false, "B"},
+        {"dark", true, false, false, "B"},
+        {"dark-high-contrast", true, true, true, "B"},
+        // The set with a figure family: key caps in Geist Mono, titles in Bricolage Grotesque.
+        {"light-default-fonts", false, false, false, "default"},
     };
     for (const auto& s : sheets)
-        renderSheet(s, engine, settings, out);
+        renderSheet(s, engine, settings, theme, out);
+    theme.applyFontSet(QStringLiteral("B"));
 
     // A card in its panel and two toasts, in light appearance.
     settings.dark = false;
