@@ -20,6 +20,12 @@ Item {
     implicitWidth: markWidth + 10 + textWidth + 28 + 20
     implicitHeight: rowHeight + 20 + 20
 
+    // The window's own shadow: the tight one, which fits in the margin.
+    SoftShadow {
+        anchors.fill: box
+        radius: 8
+        contactOnly: true
+    }
     Rectangle {
         id: box
         x: 10
