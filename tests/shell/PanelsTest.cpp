@@ -17,6 +17,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -466,5 +467,31 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QCoreApplication::processEvents();
     EXPECT_TRUE(card.isShowing());
+    card.closeCard();
+}
+
+TEST_F(WindowFixture, TheFirstClickOnACardWithoutTheKeyboardActsAndHandsItTheKeyboard)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        import Vesk.Design
+        Item {
+            property int clicks: 0
+            implicitWidth: 200
+            implicitHeight: 60
+            TolmButton { objectName: "button"; x: 10; y: 10; text: "Pick up"; onClicked: parent.clicks += 1 }
+        })");
+    CardPanel card(t.rt(), engine, screens, true);
+    card.showCard(QUrl::fromLocalFile(path), {}, 200, false, false, 0, true);
+    CommandBarPanel* panel = card.panel();
+    ASSERT_TRUE(panel->rootObject());
+    EXPECT_TRUE(panel->flags() & Qt::WindowDoesNotAcceptFocus); // shown without taking the keyboard
+    auto* button = panel->rootObject()->findChild<QQuickItem*>(QStringLiteral("button"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(panel->rootObject()->property("clicks").toInt(), 1);
+    EXPECT_FALSE(panel->flags() & Qt::WindowDoesNotAcceptFocus);
     card.closeCard();
 }
