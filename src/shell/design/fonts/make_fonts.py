@@ -52,20 +52,20 @@ def fetch(pin, cache):
         log("npm not found; %s left out" % pin["family"])
         return None
     with tempfile.TemporaryDirectory(dir=cache) as tmp:
-        spec = "%s@%s" % (pin["package"], pin["version"])
+        wanted = "%s@%s" % (pin["package"], pin["version"])
         try:
             # An argument list, no shell; packing runs no package scripts.
-            done = subprocess.run([npm, "pack", spec, "--ignore-scripts", "--silent", "--pack-destination", tmp,
+            done = subprocess.run([npm, "pack", wanted, "--ignore-scripts", "--silent", "--pack-destination", tmp,
                                    "--fetch-retries=1", "--fetch-timeout=30000"],
                                   cwd=tmp, capture_output=True, text=True, timeout=120)
         except (OSError, subprocess.TimeoutExpired) as e:
-            raise Unreachable("could not fetch %s: %s" % (spec, e))
+            raise Unreachable("could not fetch %s: %s" % (wanted, e))
         packed = [f for f in os.listdir(tmp) if f.endswith(".tgz")]
         if done.returncode != 0 or len(packed) != 1:
-            raise Unreachable("could not fetch %s: %s" % (spec, (done.stderr or "").strip()[:300]))
+            raise Unreachable("could not fetch %s: %s" % (wanted, (done.stderr or "").strip()[:300]))
         candidate = os.path.join(tmp, packed[0])
         if not integrity_ok(candidate, pin["integrity"]):
-            log("%s does not match its pinned checksum; left out" % spec)
+            log("%s does not match its pinned checksum; left out" % wanted)
             return None
         os.replace(candidate, path)
     return path
@@ -155,18 +155,18 @@ def convert(pin, tgz, subsets, weights, out_dir):
 
 
 def main():
-    spec_path, cache, out_dir, stamp = sys.argv[1:5]
-    with open(spec_path) as f:
-        spec = json.load(f)
+    pins_path, cache, out_dir, stamp = sys.argv[1:5]
+    with open(pins_path) as f:
+        pins = json.load(f)
     os.makedirs(cache, exist_ok=True)
     os.makedirs(out_dir, exist_ok=True)
     total = 0
     missing = []
     reachable = True
-    for pin in spec["fonts"]:
+    for pin in pins["fonts"]:
         try:
             tgz = fetch(pin, cache) if reachable else None
-            count = convert(pin, tgz, spec["subsets"], spec["weights"], out_dir) if tgz else 0
+            count = convert(pin, tgz, pins["subsets"], pins["weights"], out_dir) if tgz else 0
         except Unreachable as e:
             log(str(e))
             reachable = False
