@@ -92,6 +92,9 @@ TEST_F(ComponentFixture, BezelAddsEightAndBezelPanelTakesTheOfferedWidth)
     const QPointF at = find("content")->mapToItem(panel, QPointF(0, 0));
     EXPECT_DOUBLE_EQ(at.x(), 4 + 12);
     EXPECT_DOUBLE_EQ(at.y(), 4 + 10);
+    // Given more height than it needs, the panel centres its content vertically.
+    panel->setHeight(100);
+    EXPECT_DOUBLE_EQ(find("content")->mapToItem(panel, QPointF(0, 0)).y(), 4 + 10 + (100 - 8 - 10 - 6 - 20) / 2.0);
 }
 
 TEST_F(ComponentFixture, RowHoverReportsHoverEvenWithoutHighlight)

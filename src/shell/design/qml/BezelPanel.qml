@@ -22,12 +22,15 @@ Item {
         Item {
             width: root.width - 8
             height: root.height - 8
+            // The content at the leading edge, centred in the height left by the insets.
             Item {
                 id: holder
+                readonly property real room: parent.height - root.topInset - root.bottomInset
+                readonly property real contentHeight: root.contentItem ? root.contentItem.height : 0
                 x: root.leadingInset
-                y: root.topInset
+                y: root.topInset + Math.max(0, (room - contentHeight) / 2)
                 width: parent.width - root.leadingInset - root.trailingInset
-                height: parent.height - root.topInset - root.bottomInset
+                height: contentHeight
             }
         }
     }
