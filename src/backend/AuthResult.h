@@ -16,6 +16,8 @@ struct Nothing {
 template <class T>
 class AuthResult {
 public:
+    // An unset result (a failure without a key), for places that fill it in later.
+    AuthResult() : m_v(std::in_place_index<1>, AuthError{}) {}
     AuthResult(T value) : m_v(std::in_place_index<0>, std::move(value)) {}
     AuthResult(AuthError error) : m_v(std::in_place_index<1>, std::move(error)) {}
 

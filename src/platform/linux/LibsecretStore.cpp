@@ -54,7 +54,7 @@ bool LibsecretStore::write(const QString& service, const QString& account, const
 {
     // The Secret Service keeps texts; anything that is not UTF-8 is refused rather than mangled.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decode(secret);
+    const QString text = decode(secret); // decoding happens on conversion
     if (decode.hasError() || secret.contains('\0'))
         return false;
     const QByteArray s = service.toUtf8(), a = account.toUtf8();
