@@ -243,8 +243,9 @@ QCoro::Task<std::optional<QString>> AccountStore::validAccessToken()
         setProblem(AuthError::of(AuthError::Kind::signedOut));
         co_return std::nullopt;
     case Refresh::later:
+        // A copy: this QCoro moves from an lvalue of another type handed to co_return.
         if (m_session->expiresAt > m_runtime.now())
-            co_return m_session->accessToken;
+            co_return std::optional<QString>(m_session->accessToken);
         co_return std::nullopt;
     }
     co_return std::nullopt;
