@@ -182,6 +182,9 @@ void BackendStandin::start()
     if (m_server)
         return;
     m_server = std::make_unique<httplib::Server>();
+    // One request per connection: stopping then never waits for an idle keep-alive
+    // connection to time out.
+    m_server->set_keep_alive_max_count(1);
     const auto h = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     m_server->Get(".*", h);
     m_server->Post(".*", h);
