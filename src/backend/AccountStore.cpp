@@ -190,8 +190,12 @@ void AccountStore::setOnList(const QString& userID, bool on) { m_runtime.sharedD
 
 QString AccountStore::initials() const
 {
-    const QString email = m_session ? m_session->email : QString();
-    QString name = m_profile && m_profile->name ? *m_profile->name : QString();
+    return initialsFor(m_profile ? m_profile->name : std::nullopt, m_session ? m_session->email : QString());
+}
+
+QString AccountStore::initialsFor(const std::optional<QString>& profileName, const QString& email)
+{
+    QString name = profileName.value_or(QString());
     // Spaces and tabs go from both ends, line breaks stay.
     const auto blank = [](QChar c) { return c.category() == QChar::Separator_Space || c == QLatin1Char('\t'); };
     while (!name.isEmpty() && blank(name.front()))

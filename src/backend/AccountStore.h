@@ -89,6 +89,8 @@ public:
 
     // One or two upper-case letters for the account, or "·".
     QString initials() const;
+    // The same from the profile's name and the session's address (empty without one).
+    static QString initialsFor(const std::optional<QString>& name, const QString& email);
 
     // Keeping the session.
     QCoro::Task<std::optional<QString>> validAccessToken();
