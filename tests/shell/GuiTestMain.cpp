@@ -1,6 +1,7 @@
-// Test entry for the status item and the delegate: a widgets application (menus and
-// the tray need one) in a fixed time zone.
+// Test entry for the shell: a GUI application (fonts, windows, QML) in a fixed time
+// zone, drawn with the software scene graph so no GPU or display is needed.
 #include <QApplication>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +11,9 @@ int main(int argc, char** argv)
 {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
-    if (!std::getenv("QT_QPA_PLATFORM"))
+    if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
