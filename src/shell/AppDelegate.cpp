@@ -9,7 +9,10 @@
 #include "shell/LaunchRequest.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
+#include "shell/ToastPanel.h"
 #include "shell/UrlCommand.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Theme.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPixmap>
+#include <QQmlEngine>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -32,15 +36,20 @@ constexpr int kDebounceMs = 50;
 constexpr int kTickMs = 30'000;
 constexpr int kPulseMs = 350;
 
-// Speaks a text to a screen reader, when one listens: an alert on the application.
+} // namespace
+
+// Tells a listening screen reader that something was shown: an alert event on the
+// application. (This Qt has no event that carries the words themselves.)
 void announce(const QString& text)
 {
+    Q_UNUSED(text);
     if (!QAccessible::isActive() || !qApp)
         return;
     QAccessibleEvent event(qApp, QAccessible::Alert);
-    Q_UNUSED(text);
     QAccessible::updateAccessibility(&event);
 }
+
+namespace {
 
 QIcon iconFrom(bool dimmed, bool bold, bool dot, bool moon)
 {
@@ -69,6 +78,7 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_seeing->start();
     m_threads = std::make_unique<ThreadStore>(m_runtime);
     m_state = std::make_unique<AppState>(m_runtime);
+    m_theme = std::make_unique<Theme>(m_platform.desktop, nullptr);
 
     QPointer<AppDelegate> self(this);
     m_shortcuts = std::make_unique<ShortcutKeys>(
@@ -92,6 +102,8 @@ AppDelegate::~AppDelegate()
     m_tray = nullptr;
     delete m_menu;
     m_menu = nullptr;
+    m_toast.reset();
+    m_engine.reset();
     m_seeing.reset();
     m_accessibilityQueue.flush();
     m_browserQueue.flush();
@@ -104,10 +116,15 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_started = true;
     m_launchedByHand = launch.byHand();
 
-    // A preview run only needs the fonts, which come with the design system.
-    if (m_runtime.env().equals(QStringLiteral("XCODE_RUNNING_FOR_PREVIEWS"), QStringLiteral("1")))
+    // A preview run only needs the fonts.
+    if (m_runtime.env().equals(QStringLiteral("XCODE_RUNNING_FOR_PREVIEWS"), QStringLiteral("1"))) {
+        Design::registerFonts();
         return;
+    }
 
+    Design::registerFonts();
+    m_theme->applyFontSet(m_state->prefs().fontSet);
+    m_theme->setAppearancePreference(m_state->prefs().appearance);
     installStatusItem();
     registerShortcut();
 
@@ -370,7 +387,9 @@ void AppDelegate::handleCommand(const QStringList& addresses)
         } else if (name == u"evening") {
             showEvening(true);
         } else if (name == u"notice") {
-            showToast(QStringLiteral("Opened VS Code"));
+            showToast(QStringLiteral("Opened VS Code"),
+                      QStringLiteral("Look for \u201CTolm evening round, 23 Oct, review of the account flows\u201D there."),
+                      true);
         } else if (name == u"updatepill") {
             notBuilt(QStringLiteral("update pill"));
         } else if (name == u"morning") {
@@ -386,6 +405,7 @@ void AppDelegate::handleCommand(const QStringList& addresses)
         } else if (name == u"font") {
             const QString set = UrlCommand::fontSet(address);
             m_state->editPrefs([&](Preferences& p) { p.fontSet = set; });
+            m_theme->applyFontSet(set);
             refreshCards();
         }
     }
@@ -471,10 +491,25 @@ void AppDelegate::closeAll()
     // Nothing is open that could be closed: no card or window exists yet.
 }
 void AppDelegate::requestAccessibility() { notBuilt(QStringLiteral("accessibility request")); }
-void AppDelegate::showToast(const QString& title)
+QQmlEngine& AppDelegate::engine()
 {
-    announce(title);
-    notBuilt(QStringLiteral("toast"));
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_theme->install(*m_engine);
+    }
+    return *m_engine;
+}
+
+void AppDelegate::showToast(const QString& title, const std::optional<QString>& detail, bool missed)
+{
+    if (!m_toast) {
+        m_toast = std::make_unique<ToastPanel>(engine(), m_platform.delays, m_platform.screens, m_platform.desktop);
+        m_toast->announce = [](const QString& text) { announce(text); };
+    }
+    std::optional<QRectF> anchor;
+    if (const auto rect = toastAnchor())
+        anchor = QRectF(*rect);
+    m_toast->showToast(title, detail, missed, anchor);
 }
 
 } // namespace vesk

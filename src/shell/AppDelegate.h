@@ -15,6 +15,7 @@
 #include <optional>
 
 class QMenu;
+class QQmlEngine;
 class QSystemTrayIcon;
 class QTimer;
 
@@ -22,6 +23,11 @@ namespace vesk {
 
 class AppState;
 class BrowserTabs;
+class Delays;
+class DesktopSettings;
+class ScreenInfo;
+class Theme;
+class ToastPanel;
 class FrontWindowSource;
 class HotKeys;
 class IdleClock;
@@ -32,6 +38,9 @@ class ShortcutKeys;
 class ThreadStore;
 class Workspace;
 struct LaunchRequest;
+
+// Tells a listening screen reader that a card or toast with this text was shown.
+void announce(const QString& text);
 
 // The Home window's tabs.
 enum class HomeTab { home, reflect, sees, privacy, settings };
@@ -50,6 +59,9 @@ public:
         BrowserTabs& browsers;
         HotKeys& hotKeys;
         LoginItem& loginItem;
+        DesktopSettings& desktop;
+        Delays& delays;
+        const ScreenInfo& screens;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -125,7 +137,10 @@ public:
     void forgetRecent();
     void closeAll();
     void requestAccessibility();
-    void showToast(const QString& title);
+    void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
+    // The toast panel, once a toast has been shown.
+    ToastPanel* toastPanel() const { return m_toast.get(); }
+    Theme& theme() { return *m_theme; }
 
     static QString homeTabName(HomeTab tab);
 
@@ -135,6 +150,7 @@ signals:
 
 private:
     void notBuilt(const QString& what);
+    QQmlEngine& engine();
     void scheduleRefresh();
     bool moonNow() const;
     bool isPaused() const;
@@ -150,6 +166,10 @@ private:
     std::unique_ptr<ThreadStore> m_threads;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<ShortcutKeys> m_shortcuts;
+    std::unique_ptr<Theme> m_theme;
+    // The views' engine and the toast window come with the first toast.
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<ToastPanel> m_toast;
 
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;

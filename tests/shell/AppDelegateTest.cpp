@@ -1,6 +1,8 @@
 #include "model/AppState.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakeDelays.h"
+#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeFrontWindowSource.h"
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeIdleClock.h"
@@ -10,6 +12,9 @@
 #include "shell/AppDelegate.h"
 #include "shell/HotKey.h"
 #include "shell/LaunchRequest.h"
+#include "shell/ScreenInfo.h"
+#include "shell/ToastPanel.h"
+#include "shell/ToastWindow.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
@@ -30,6 +35,9 @@ struct Rig {
     FakeBrowserTabs browsers;
     FakeHotKeys keys;
     FakeLoginItem login;
+    FakeDesktopSettings desktop;
+    FakeDelays delays{t.clock};
+    QtScreenInfo screens;
     std::unique_ptr<AppDelegate> delegate;
 
     ~Rig()
@@ -51,7 +59,7 @@ struct Rig {
     }
     AppDelegate& make()
     {
-        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login});
+        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens});
         return *delegate;
     }
     QString log()
@@ -277,4 +285,20 @@ TEST_F(Delegate, WithoutATrayTheProgramRunsAndSaysSoOnce)
     // The offscreen platform has no status area.
     EXPECT_EQ(log().count(QStringLiteral("no status area")), 1);
     EXPECT_FALSE(delegate->toastAnchor());
+}
+
+TEST_F(Delegate, NoticeShowsTheSampleToastInATestCopyOnly)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    EXPECT_EQ(delegate->toastPanel(), nullptr); // no views are loaded before a toast
+    delegate->handleCommand({"tolm://notice"});
+    ASSERT_NE(delegate->toastPanel(), nullptr);
+    ASSERT_NE(delegate->toastPanel()->panel(), nullptr);
+    EXPECT_TRUE(delegate->toastPanel()->panel()->isVisible());
+
+    Rig normal;
+    normal.normalRun();
+    normal.make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    normal.delegate->handleCommand({"tolm://notice"});
+    EXPECT_EQ(normal.delegate->toastPanel(), nullptr);
 }
