@@ -483,7 +483,18 @@ void AppDelegate::refreshCards()
 }
 void AppDelegate::announceFirstThread()
 {
-    // Shown once per data folder, so it waits for the toast that shows it.
+    const Preferences& prefs = m_state->prefs();
+    if (!prefs.setupDone || prefs.firstThreadShown)
+        return;
+    for (const WorkThread& thread : m_threads->openThreads()) {
+        if (!thread.lastLocation)
+            continue;
+        m_state->editPrefs([](Preferences& p) { p.firstThreadShown = true; });
+        showToast(QStringLiteral("Your first thread: ") + thread.title +
+                  QStringLiteral(". Click the tab in your menu bar to see it."));
+        return;
+    }
+    // No open thread has a place yet: the next change tries again.
 }
 void AppDelegate::forgetRecent() { notBuilt(QStringLiteral("forget the last 15 minutes")); }
 void AppDelegate::closeAll()

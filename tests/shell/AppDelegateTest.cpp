@@ -17,7 +17,9 @@
 #include "shell/ToastWindow.h"
 #include "support/TestRuntime.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -301,4 +303,84 @@ TEST_F(Delegate, NoticeShowsTheSampleToastInATestCopyOnly)
     normal.make().startUp(LaunchRequest::fromArguments({"vesk"}));
     normal.delegate->handleCommand({"tolm://notice"});
     EXPECT_EQ(normal.delegate->toastPanel(), nullptr);
+}
+
+namespace {
+
+WorkThread thread(const QString& id, const QString& status, bool withPlace)
+{
+    WorkThread t;
+    t.id = id;
+    t.title = id.toUpper();
+    t.status = status;
+    if (withPlace)
+        t.lastLocation = WorkThread::Location{QStringLiteral("Editor"), {}, {}, {}, QDateTime::currentDateTimeUtc(), {}, {}};
+    return t;
+}
+
+} // namespace
+
+TEST_F(Delegate, FirstThreadToastNamesTheFirstOpenThreadWithAPlaceOnce)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    // Nothing with a place yet: waits, writes nothing.
+    delegate->threads().setThreads({thread("a", "open", false), thread("b", "closed", true)});
+    delegate->announceFirstThread();
+    EXPECT_FALSE(delegate->state().prefs().firstThreadShown);
+    EXPECT_EQ(delegate->toastPanel(), nullptr);
+
+    delegate->threads().setThreads({thread("a", "open", false), thread("c", "open", true), thread("d", "open", true)});
+    delegate->announceFirstThread();
+    EXPECT_TRUE(delegate->state().prefs().firstThreadShown);
+    ASSERT_NE(delegate->toastPanel(), nullptr);
+    EXPECT_TRUE(AppState(t.rt()).prefs().firstThreadShown); // saved: never again, also after a restart
+    const auto generation = delegate->toastPanel()->generation();
+    delegate->announceFirstThread();
+    EXPECT_EQ(delegate->toastPanel()->generation(), generation);
+}
+
+TEST_F(Delegate, FirstThreadToastWaitsForSetup)
+{
+    normalRun();
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    delegate->threads().setThreads({thread("c", "open", true)});
+    delegate->announceFirstThread();
+    EXPECT_FALSE(delegate->state().prefs().firstThreadShown);
+}
+
+TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
+{
+    normalRun();
+    setupDone();
+    window.trusted = false;
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    QMenu* menu = delegate->statusMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto titles = [&] {
+        emit menu->aboutToShow();
+        QStringList list;
+        for (QAction* a : menu->actions())
+            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return list;
+    };
+    EXPECT_EQ(titles(), (QStringList{"Resume", "Your threads", "Before you go", "-", "Pause", "Pause for an hour",
+                                     "Forget the last 15 minutes", QStringLiteral("Allow Vesk in System Settings\u2026"),
+                                     "-", "Quit Vesk"}));
+    // Later state shows at the next opening.
+    window.trusted = true;
+    delegate->seeing().tick();
+    QCoreApplication::processEvents();
+    delegate->seeing().setOffHours(true);
+    const QStringList later = titles();
+    EXPECT_FALSE(later.contains(QStringLiteral("Allow Vesk in System Settings\u2026")));
+    EXPECT_TRUE(later.contains(QStringLiteral("Turn on now")) || later.contains(QStringLiteral("Turn on for today")));
+    EXPECT_EQ(menu->actions().size(), later.size()); // rebuilt, not added to
+
+    // An entry runs its command.
+    for (QAction* a : menu->actions())
+        if (a->text() == u"Your threads")
+            a->trigger();
+    EXPECT_TRUE(lines().contains(QStringLiteral("home window (home): not in this build yet")));
 }
