@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSysInfo>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vesk;
 
@@ -165,4 +169,18 @@ TEST_F(Channel, FolderOthersCanEnterIsNotUsed)
     const QString shared = dir.path() + QStringLiteral("/vesk-") + QString::number(::getuid());
     ::chmod(QFile::encodeName(shared).constData(), 0777);
     EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), open, dir.path()));
+}
+
+TEST_F(Channel, LockOfAProgramThatDiedIsTakenOver)
+{
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    test::writeFile(path + QStringLiteral(".lock"),
+                    QByteArray::number(dead) + "\nvesk\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    test::writeFile(path, "stale");
+    LocalCommandChannel next(path);
+    EXPECT_TRUE(next.listen());
+    EXPECT_FALSE(next.failed());
 }
