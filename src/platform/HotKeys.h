@@ -19,6 +19,8 @@ public:
     virtual bool grab(quint32 id, quint32 keyCode, quint32 modifiers) = 0;
     // Gives back what `id` holds; nothing when it holds nothing.
     virtual void release(quint32 id) = 0;
+    // Whether this session offers global keys at all (an X display answers).
+    virtual bool available() const { return true; }
 
 signals:
     // A held combination was pressed (auto-repeat is not reported).

@@ -23,6 +23,13 @@ void ShortcutKeys::registerShortcut()
 {
     if (m_runtime.isTestCopy())
         return;
+    // A session without an X display has no global keys; nothing is refused then.
+    if (!m_keys.available()) {
+        if (!m_saidUnavailable)
+            debugLog(m_runtime, QStringLiteral("global keys: this session offers none"));
+        m_saidUnavailable = true;
+        return;
+    }
 
     // While a new combination is recorded both keys are off, so the old one can be
     // pressed; the next call registers the note key again even when nothing changed.

@@ -47,6 +47,7 @@ private:
     std::unique_ptr<HotKey> m_cardHotKey;
     QString m_lastShortcut;
     QString m_workingShortcut = kDefaultShortcut;
+    bool m_saidUnavailable = false;
 };
 
 } // namespace vesk

@@ -33,7 +33,7 @@ void settle(QSignalSpy& spy, int expected)
 TEST(SpineX11Keys, PressOfAGrabbedCombinationIsReported)
 {
     XcbHotKeys keys;
-    ASSERT_TRUE(keys.connected());
+    ASSERT_TRUE(keys.available());
     ASSERT_TRUE(keys.grab(7, *HotKey::codeForName(QStringLiteral("k")), kCtrlOpt));
     QSignalSpy spy(&keys, &HotKeys::pressed);
     xdotool({"key", "ctrl+alt+k"});

@@ -169,3 +169,13 @@ TEST(KeysInATestCopy, NoGlobalKeys)
     shortcuts.registerShortcut();
     EXPECT_EQ(keys.grabCalls, 0);
 }
+
+TEST_F(Keys, SessionWithoutGlobalKeysSaysSoOnceAndRefusesNothing)
+{
+    keys.session = false;
+    shortcuts->registerShortcut();
+    shortcuts->registerShortcut();
+    EXPECT_EQ(keys.grabCalls, 0);
+    EXPECT_FALSE(state->shortcutProblem());
+    EXPECT_EQ(log().count(QStringLiteral("global keys: this session offers none")), 1);
+}

@@ -21,6 +21,9 @@ public:
     QHash<quint32, Grab> held;
     QList<Grab> taken;      // combinations another program holds
     int grabCalls = 0;
+    bool session = true; // false: a session without global keys
+
+    bool available() const override { return session; }
 
     bool grab(quint32 id, quint32 keyCode, quint32 modifiers) override
     {
