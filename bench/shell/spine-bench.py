@@ -132,7 +132,11 @@ try:
     time.sleep(seconds)
     used = (cpu_ticks(proc.pid) - before) / hz
     elapsed = time.perf_counter() - t0
-    print(f"CPU over {elapsed:.0f} s, nothing changing: {100 * used / elapsed:.3f}% of one core")
+    if used == 0:
+        # Less than one clock tick of the kernel's accounting in the whole span.
+        print(f"CPU over {elapsed:.0f} s, nothing changing: below {100 / hz / elapsed:.3f}% of one core")
+    else:
+        print(f"CPU over {elapsed:.0f} s, nothing changing: {100 * used / elapsed:.3f}% of one core")
     print(f"resident memory after that: {rss_kb(proc.pid) / 1024:.1f} MB")
     stop(proc)
 finally:
