@@ -66,10 +66,11 @@ TEST(NormalizeURL, KeepsHostAndPathOfWebAddresses)
     };
     for (const UrlCase& c : cases) {
         const auto stored = BrowserTab::normalizeURL(q(c.raw));
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(stored, q(c.stored)) << c.raw;
-        else
+        } else {
             EXPECT_FALSE(stored) << c.raw << " gave " << stored.value_or(QString()).toStdString();
+        }
     }
 }
 
@@ -189,8 +190,9 @@ TEST(BrowserTabs, ChoosesTheExactTabBeforeAPrefixAndTheEarlierOfEquals)
     for (const Case& c : cases) {
         const auto chosen = BrowserTab::chooseTab(c.listing, q(c.address));
         ASSERT_EQ(chosen.has_value(), c.chosen.has_value()) << c.name;
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(std::pair(chosen->window, chosen->tab), *c.chosen) << c.name;
+        }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(FrontWindowRead, TrimsTextsAndConsultsTheReaderOnlyForNamelessWindows)
             return QStringLiteral("Chat with Bo");
         };
         const std::optional<NameReader> reader = c.withReader ? std::optional<NameReader>(NameReader{}) : std::nullopt;
-        const auto reading = FrontWindow::read(source, app, reader, inside);
+        const auto reading = FrontWindow::read(source, app, true, reader, inside);
         EXPECT_EQ(reading.app, app) << c.name;
         EXPECT_EQ(reading.title, c.readTitle) << c.name;
         EXPECT_EQ(reading.document, c.readDocument) << c.name;
@@ -55,10 +55,9 @@ TEST(FrontWindowRead, TrimsTextsAndConsultsTheReaderOnlyForNamelessWindows)
 TEST(FrontWindowRead, WithoutPermissionNothingIsAsked)
 {
     FakeFrontWindowSource source;
-    source.trusted = false;
     source.setWindow(42, QStringLiteral("Inbox"), QStringLiteral("file:///a"));
     bool consulted = false;
-    const auto reading = FrontWindow::read(source, RunningApp{QStringLiteral("Mail"), std::nullopt, 42, 0}, NameReader{},
+    const auto reading = FrontWindow::read(source, RunningApp{QStringLiteral("Mail"), std::nullopt, 42, 0}, false, NameReader{},
                                            [&](const NameReader&, const RunningApp&) -> std::optional<QString> {
                                                consulted = true;
                                                return std::nullopt;

@@ -537,3 +537,34 @@ TEST_F(Loop, TheTimerDrivesTheTickAndTheMessagingTimeOutIsSet)
     settle();
     EXPECT_EQ(currentTitle(), text("Plan.md"));
 }
+
+TEST_F(Loop, AReadThatArrivesLateChangesNothing)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    show(editor(), text("Budget.md"));
+
+    // A pause or the off hours begin while the read is on its way.
+    const auto late = [&](const std::function<void()>& meanwhile) {
+        t.clock.advance(1);
+        layer->tick();
+        accessibility.flush();
+        meanwhile();
+        QCoreApplication::processEvents();
+    };
+    late([&] { layer->setPausedUntil(t.clock.now().addSecs(60)); });
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    layer->setPausedUntil(std::nullopt);
+    late([&] { layer->setOffHours(true); });
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    EXPECT_FALSE(layer->readingFront());
+
+    // The layer goes away while a read is on its way.
+    layer->setOffHours(false);
+    layer->tick();
+    accessibility.flush();
+    layer.reset();
+    QCoreApplication::processEvents();
+    make();
+    EXPECT_FALSE(layer->current());
+}
