@@ -85,6 +85,7 @@ void DesktopCatalog::refresh()
     m_folderStamps = stamps;
     m_loaded = true;
     m_entries.clear();
+    m_identities.clear();
     QSet<QString> seen;
     for (const QString& folder : folders) {
         const QDir dir(folder);
@@ -226,6 +227,11 @@ DesktopCatalog::Identity DesktopCatalog::identify(const QString& wmInstance, con
                                                   const std::optional<QString>& gtkAppId)
 {
     refresh();
+    // The display name depends on the language, which may change while the program runs.
+    const QString key = wmInstance + QChar(0) + wmClass + QChar(0) + gtkAppId.value_or(QString()) + QChar(0)
+                        + (gtkAppId ? QStringLiteral("1") : QString()) + QChar(0) + locale();
+    if (const auto it = m_identities.constFind(key); it != m_identities.constEnd())
+        return *it;
     Identity identity;
     if (const DesktopEntry* entry = entryForWindow(wmInstance, wmClass, gtkAppId)) {
         identity.desktopId = entry->baseId();
@@ -236,6 +242,7 @@ DesktopCatalog::Identity DesktopCatalog::identify(const QString& wmInstance, con
     identity.bundleID = AppIdentity::bundleID(identity.desktopId, wmClass, wmInstance);
     if (identity.name.isEmpty())
         identity.name = !wmClass.isEmpty() ? wmClass : wmInstance;
+    m_identities.insert(key, identity);
     return identity;
 }
 

@@ -67,6 +67,7 @@ private:
     QStringList m_extraRoots;
     QList<DesktopEntry> m_entries; // usable applications, first folder first, one per id
     QHash<QString, QDateTime> m_folderStamps;
+    QHash<QString, Identity> m_identities; // by instance, class and GTK id; emptied when the folders change
     bool m_loaded = false;
 };
 
