@@ -53,7 +53,7 @@ class OpenPlaceTest : public ::testing::Test {
 protected:
     OpenPlaceTest()
     {
-        catalog.apps = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"},
+        catalog.installed = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"},
                         CatalogApp{kChrome, "Google Chrome", "/apps/google-chrome.desktop"}};
     }
 
