@@ -144,7 +144,8 @@ TEST(AppIdentity, KnownDesktopIdsMapToBundleIds)
         {"google-chrome", "com.google.Chrome"},      {"firefox-esr", "org.mozilla.firefox"},
         {"org.mozilla.firefox", "org.mozilla.firefox"}, {"chromium", "org.chromium.Chromium"},
         {"com.slack.Slack", "com.tinyspeck.slackmacgap"}, {"code_code", "com.microsoft.VSCode"},
-        {"bitwarden", "com.bitwarden.desktop"},      {"org.telegram.desktop", "ru.keepcoder.Telegram"}};
+        {"bitwarden", "com.bitwarden.desktop"},      {"org.telegram.desktop", "ru.keepcoder.Telegram"},
+        {"vesk", "com.quendelworks.halvorn"}};
     for (const auto& [desktop, bundle] : rows)
         EXPECT_EQ(AppIdentity::knownBundleID(desktop), bundle) << desktop.toStdString();
     EXPECT_EQ(AppIdentity::knownBundleID("Google-chrome"), std::nullopt); // exact ids only
