@@ -46,6 +46,7 @@ public:
                         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
+    bool startOnce(QString* error);
     bool rootHasProperty(const char* name) const;
     pid_t spawnWithPipe(const QString& program, const QStringList& args, int* readFd, int keepFd = -1);
 
