@@ -74,8 +74,7 @@ bool X11Harness::rootHasProperty(const char* name) const
 
 X11Harness::~X11Harness()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        terminate(*it);
+    stop();
 }
 
 bool X11Harness::xvfbAvailable()
@@ -156,8 +155,7 @@ bool X11Harness::start(QString* error)
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (startOnce(error))
             return true;
-        while (!m_children.empty())
-            terminate(m_children.back());
+        stop();
         m_display.clear();
     }
     return false;
@@ -220,6 +218,12 @@ std::optional<X11Harness::Window> X11Harness::openWindow(const QStringList& args
     if (!ok)
         return std::nullopt;
     return Window{pid, id};
+}
+
+void X11Harness::stop()
+{
+    while (!m_children.empty())
+        terminate(m_children.back());
 }
 
 void X11Harness::terminate(pid_t pid)
