@@ -47,8 +47,10 @@ struct Session {
     Session()
     {
         QString error;
-        if (!test::X11Harness::xvfbAvailable() || !x.start(&error))
+        if (!test::X11Harness::xvfbAvailable() || !x.start(&error)) {
+            std::fprintf(stderr, "no X session: %s\n", qPrintable(error));
             return;
+        }
         const QByteArray display = x.display().toLocal8Bit();
         setenv("DISPLAY", display.constData(), 1); // for xprop
         env.vars.insert("DISPLAY", x.display());
@@ -74,10 +76,14 @@ struct Session {
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_map_window(client, window);
         xcb_flush(client);
-        if (!test::X11Harness::waitFor([&] { return desktop->session->clientWindows().contains(window); }))
+        if (!x.waitManaged(window)) {
+            std::fprintf(stderr, "the window manager did not take the window\n");
             return;
+        }
         desktop->session->requestActivation(window);
         ok = test::X11Harness::waitFor([&] { return desktop->session->activeWindow() == window; });
+        if (!ok)
+            std::fprintf(stderr, "the window did not become active\n");
     }
     ~Session()
     {
