@@ -203,11 +203,11 @@ void OpenPlace::afterLaunch(Services& services, const WorkThread::Location& loca
     qint64 pid = reportedPid.value_or(0);
     if (pid == 0) {
         const auto running = frontWindowOf(services.windows, 0, bundleID);
-        if (!running || running->pid == 0) {
+        if (!running) {
             done({Kind::app, std::nullopt});
             return;
         }
-        pid = running->pid;
+        pid = running->pid; // may stay unknown: its windows are then found by the app's id
     }
     activate(services.windows, pid, bundleID);
     if (!location.title || location.title->isEmpty()) {

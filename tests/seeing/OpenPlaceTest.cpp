@@ -159,6 +159,13 @@ TEST_F(OpenPlaceTest, RaisesTheWindowWhoseTitleMatches)
     EXPECT_TRUE(pending.isEmpty());
 }
 
+TEST_F(OpenPlaceTest, WindowsWithoutAProcessIdAreFoundByTheAppId)
+{
+    windows.list = {window(1, 0, kEditor, "Notes"), window(2, 0, kEditor, "Budget")};
+    EXPECT_EQ(open(place("Budget"), kEditor), (OpenPlace::Outcome{Kind::window, "Budget"}));
+    EXPECT_EQ(windows.raised, (QList<quint64>{1, 2}));
+}
+
 TEST_F(OpenPlaceTest, TitleMatching)
 {
     struct Case {
