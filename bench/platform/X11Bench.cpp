@@ -159,6 +159,19 @@ void BM_XpropTwice(benchmark::State& state)
 }
 BENCHMARK(BM_XpropTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// One bare round trip (the active window), the unit the reads above are made of.
+void BM_RoundTrip(benchmark::State& state)
+{
+    Session& s = session();
+    if (!s.ok) {
+        state.SkipWithError("no X session (Xvfb missing?)");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.desktop->session->activeWindow());
+}
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The idle time read of every tick.
 void BM_IdleRead(benchmark::State& state)
 {
