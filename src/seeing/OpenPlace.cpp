@@ -190,9 +190,9 @@ void OpenPlace::openAddressInApp(Services& services, const WorkThread::Location&
         done({Kind::nothing, std::nullopt});
         return;
     }
-    if (bundleID && services.catalog.application(*bundleID))
-        services.catalog.launch(*bundleID, {*url});
-    else
+    // An app that cannot be started with an address (it takes only files, or its
+    // start fails at once) leaves the address to the default browser.
+    if (!bundleID || !services.catalog.application(*bundleID) || !services.catalog.launch(*bundleID, {*url}))
         services.opener.openUrl(*url);
     done({Kind::address, std::nullopt});
 }
@@ -241,8 +241,8 @@ void OpenPlace::retryRaise(Services& services, const WorkThread::Location& locat
         return;
     }
     if (location.document) {
-        if (const auto file = existingFile(*location.document)) {
-            services.catalog.launch(bundleID, {*file});
+        // A file the app could not be started with is not reported as opened.
+        if (const auto file = existingFile(*location.document); file && services.catalog.launch(bundleID, {*file})) {
             done({Kind::file, file->fileName()});
             return;
         }

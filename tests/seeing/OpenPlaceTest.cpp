@@ -126,6 +126,24 @@ TEST_F(OpenPlaceTest, AddressesOpenInTheirAppOrTheDefaultHandler)
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
+TEST_F(OpenPlaceTest, AnAppThatCannotTakeTheAddressLeavesItToTheDefaultBrowser)
+{
+    catalog.nextPid = std::nullopt; // the start fails
+    EXPECT_EQ(open(place("Ticket", "tracker.example.com/t/1"), kEditor), (OpenPlace::Outcome{Kind::address, {}}));
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("https://tracker.example.com/t/1")}));
+}
+
+TEST_F(OpenPlaceTest, AFileTheAppCannotBeStartedWithIsNotReportedAsOpened)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Plan.odt";
+    test::writeFile(file, "x");
+    windows.list = {window(1, 50, kEditor, "Welcome")};
+    catalog.nextPid = std::nullopt;
+    EXPECT_EQ(open(place("Plan", std::nullopt, file), kEditor), std::nullopt);
+    EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::app, "Plan"}));
+}
+
 TEST_F(OpenPlaceTest, AddressForOpening)
 {
     struct Case {
