@@ -10,24 +10,27 @@
 
 namespace vesk {
 
+// What a scripted element shows; every field is optional.
+struct FakeElementSpec {
+    std::optional<QString> role{};
+    std::optional<QString> subrole{};
+    std::optional<QString> identifier{};
+    std::optional<QString> value{};
+    std::optional<QString> title{};
+    std::optional<QString> description{};
+    bool editable = false;
+    std::optional<QRectF> frame{};
+    std::optional<QString> document{};
+    bool pressWorks = true;
+};
+
 // A scripted accessibility tree: tests add applications and elements by hand, change
 // them between calls and count what was asked. Safe to call from any thread.
 class FakeAccessibilityTree final : public AccessibilityTree {
 public:
     using Id = int;
 
-    struct Spec {
-        std::optional<QString> role;
-        std::optional<QString> subrole;
-        std::optional<QString> identifier;
-        std::optional<QString> value;
-        std::optional<QString> title;
-        std::optional<QString> description;
-        bool editable = false;
-        std::optional<QRectF> frame;
-        std::optional<QString> document;
-        bool pressWorks = true;
-    };
+    using Spec = FakeElementSpec;
 
     bool trusted = true;
     bool accessRequested = false;
