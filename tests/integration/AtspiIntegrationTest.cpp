@@ -5,13 +5,24 @@
 #include "seeing/NameReading.h"
 #include "seeing/WindowMenu.h"
 
+#include "platform/linux/AtspiBrowserTabs.h"
+#include "seeing/BrowserTab.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 #include <memory>
 
 using namespace vesk;
@@ -102,24 +113,40 @@ private:
     QProcess m_process;
 };
 
+// One accessibility worker and tree for the whole run, as in the program.
+class Session : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        queue = std::make_unique<SerialQueue>(QStringLiteral("tolm.accessibility"));
+        tree = std::make_unique<AtspiAccessibilityTree>(*queue);
+        tree->setMessagingTimeout(0.5);
+        // What the setup page does on the user's request.
+        tree->requestAccess();
+    }
+    void TearDown() override
+    {
+        tree.reset();
+        queue.reset();
+    }
+    static std::unique_ptr<SerialQueue> queue;
+    static std::unique_ptr<AtspiAccessibilityTree> tree;
+};
+
+std::unique_ptr<SerialQueue> Session::queue;
+std::unique_ptr<AtspiAccessibilityTree> Session::tree;
+[[maybe_unused]] const auto* const kSession = ::testing::AddGlobalTestEnvironment(new Session);
+
+// Runs the event loop for a moment (the loopback server answers in it).
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 class AtspiSession : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_queue = new SerialQueue(QStringLiteral("tolm.accessibility"));
-        s_tree = new AtspiAccessibilityTree(*s_queue);
-        s_tree->setMessagingTimeout(0.5);
-        // What the setup page does on the user's request.
-        s_tree->requestAccess();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_tree;
-        delete s_queue;
-        s_tree = nullptr;
-        s_queue = nullptr;
-    }
-
     void SetUp() override
     {
         demo = std::make_unique<Demo>();
@@ -129,16 +156,37 @@ protected:
     }
     void TearDown() override { demo.reset(); }
 
-    AtspiAccessibilityTree& tree() { return *s_tree; }
+    AtspiAccessibilityTree& tree() { return *Session::tree; }
     AccessibilityTree::Element app() { return tree().application(demo->pid()); }
 
     std::unique_ptr<Demo> demo;
-    static SerialQueue* s_queue;
-    static AtspiAccessibilityTree* s_tree;
 };
 
-SerialQueue* AtspiSession::s_queue = nullptr;
-AtspiAccessibilityTree* AtspiSession::s_tree = nullptr;
+// A loopback web server with one page.
+class PageServer {
+public:
+    PageServer()
+    {
+        m_server.listen(QHostAddress(QHostAddress::LocalHost), 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    const QByteArray page = "<html><head><title>Local Page</title></head><body><h1>Hello</h1></body></html>";
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                                  + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString pageURL() const { return QStringLiteral("http://127.0.0.1:%1/page.html").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
 
 } // namespace
 
@@ -212,4 +260,55 @@ TEST_F(AtspiSession, TheWindowMenuBringsBackAWindowByItsTitle)
     ASSERT_TRUE(demo->command(QStringLiteral("name Team Lunch")));
     EXPECT_TRUE(WindowMenu::pressItem(tree(), demo->pid(), QStringLiteral("Chat - Team Lunch…")));
     EXPECT_EQ(demo->waitFor(QStringLiteral("menu ")), QStringLiteral("menu Chat - Team Lunch"));
+}
+
+TEST(AtspiChromium, TheFrontTabAddressAndPrivateModeAreReadFromTheBrowser)
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Debian's chromium is not installed";
+    PageServer server;
+    for (const bool incognito : {false, true}) {
+        // Inside the session's private folder, which the session wrapper removes whole
+        // (the browser leaves files that it alone may write).
+        QTemporaryDir profile(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath()) + QStringLiteral("/chromium-XXXXXX"));
+        profile.setAutoRemove(false);
+        QStringList args{QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
+                         QStringLiteral("--no-default-browser-check"), QStringLiteral("--password-store=basic"),
+                         QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-sync"),
+                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-default-apps"),
+                         QStringLiteral("--user-data-dir=") + profile.path()};
+        if (geteuid() == 0)
+            args << QStringLiteral("--no-sandbox");
+        if (incognito)
+            args << QStringLiteral("--incognito");
+        args << server.pageURL();
+        QProcess browser;
+        browser.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        browser.start(chromium, args);
+        ASSERT_TRUE(browser.waitForStarted(10000));
+
+        const qint64 pid = browser.processId();
+        AtspiBrowserTabs tabs(*Session::tree, [pid](const QString&) { return std::optional<qint64>(pid); });
+        std::optional<FrontTabAnswer> answer;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 40000) {
+            answer = tabs.frontTab(QStringLiteral("com.google.Chrome"));
+            if (answer && answer->url == server.pageURL())
+                break;
+            pump(200);
+        }
+        ASSERT_TRUE(answer) << "no front tab read, incognito " << incognito;
+        EXPECT_EQ(answer->url, server.pageURL());
+        EXPECT_EQ(BrowserTab::normalizeURL(answer->url), server.pageURL().mid(0));
+        EXPECT_EQ(answer->mode, incognito ? QStringLiteral("incognito") : QString());
+
+        browser.terminate();
+        if (!browser.waitForFinished(15000)) {
+            browser.kill();
+            browser.waitForFinished(5000);
+        }
+    }
 }

@@ -24,15 +24,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-n=120
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number once it accepts clients.
+displayfile="$XDG_RUNTIME_DIR/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 helpers+=("$!")
-export DISPLAY=":$n"
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$n" ] && break
-  sleep 0.1
+for _ in $(seq 200); do
+  [ -s "$displayfile" ] && break
+  sleep 0.05
 done
+if [ ! -s "$displayfile" ]; then
+  echo "run-atspi-session: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(tr -d '[:space:]' < "$displayfile")"
 
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 &
