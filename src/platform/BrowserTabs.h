@@ -12,7 +12,9 @@ struct FrontTabAnswer {
     // The tab's address as the browser reports it (not normalised).
     QString url;
     // The front window's mode as the browser names it ("normal", "incognito", "private"
-    // ...); empty when the browser does not say.
+    // ...); empty when the browser does not say. A back end that cannot ask the browser
+    // says "incognito" or "private" when the window's name carries the browser's own
+    // private-window marker, and leaves it empty otherwise.
     QString mode;
 
     bool operator==(const FrontTabAnswer&) const = default;

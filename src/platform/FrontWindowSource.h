@@ -17,8 +17,9 @@ struct WindowTexts {
     bool operator==(const WindowTexts&) const = default;
 };
 
-// Reads the focused window of the front application. Every call except isTrusted()
-// and setMessagingTimeout() is made on the "tolm.accessibility" worker, one at a time.
+// Reads the focused window of the front application. isTrusted() and
+// setMessagingTimeout() are called on the main thread; focusedWindow() on the
+// "tolm.accessibility" worker, one call at a time.
 class FrontWindowSource {
 public:
     virtual ~FrontWindowSource() = default;
