@@ -1,5 +1,7 @@
 #include "seeing/WindowMenu.h"
 
+#include "seeing/OpenPlace.h"
+
 namespace vesk {
 
 namespace {
@@ -21,25 +23,9 @@ const QStringList& WindowMenu::menuTitles()
     return titles;
 }
 
-QString WindowMenu::comparableTitle(const QString& title)
-{
-    QString t = title;
-    t.remove(QChar(0x2026));
-    t.remove(QStringLiteral("..."));
-    return t.trimmed().toLower();
-}
-
-bool WindowMenu::titleMatches(const QString& wanted, const QString& candidate)
-{
-    if (wanted.isEmpty() || candidate.isEmpty())
-        return false;
-    return candidate == wanted || candidate.startsWith(wanted) || wanted.startsWith(candidate);
-}
-
 bool WindowMenu::pressItem(AccessibilityTree& tree, qint64 pid, const QString& title)
 {
-    const QString wanted = comparableTitle(title);
-    if (wanted.isEmpty())
+    if (OpenPlace::comparableTitle(title).isEmpty())
         return false;
     const Element app = tree.application(pid);
     if (!app)
@@ -62,7 +48,7 @@ bool WindowMenu::pressItem(AccessibilityTree& tree, qint64 pid, const QString& t
             for (const Element& item : std::as_const(items)) {
                 const auto itemTitle = tree.text(item, Text::Title);
                 // A separator has no title; it matches nothing.
-                if (!itemTitle || !titleMatches(wanted, comparableTitle(*itemTitle)))
+                if (!itemTitle || !OpenPlace::titleMatches(*itemTitle, title))
                     continue;
                 return tree.press(item);
             }

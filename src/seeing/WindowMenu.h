@@ -15,16 +15,9 @@ public:
     // The titles of the menu that lists the windows.
     static const QStringList& menuTitles();
 
-    // A title as it is compared: every "…" and "..." removed, white space trimmed,
-    // lower-cased.
-    static QString comparableTitle(const QString& title);
-    // Whether a comparable title matches the wanted one: equal, or one begins with the
-    // other. An empty title matches nothing.
-    static bool titleMatches(const QString& wanted, const QString& candidate);
-
     // Presses the first item of the application's window menu whose title matches
-    // `title`; true exactly when an item matched and the application reported that the
-    // press worked.
+    // `title` by the rule windows are matched with (OpenPlace::titleMatches); true
+    // exactly when an item matched and the application reported that the press worked.
     static bool pressItem(AccessibilityTree& tree, qint64 pid, const QString& title);
 };
 

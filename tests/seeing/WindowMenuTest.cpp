@@ -1,6 +1,14 @@
+#include "model/SerialQueue.h"
 #include "platform/fake/FakeAccessibilityTree.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeAppWindows.h"
+#include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakeOpener.h"
+#include "seeing/BrowserTab.h"
+#include "seeing/OpenPlace.h"
 #include "seeing/WindowMenu.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -49,19 +57,6 @@ struct MenuApp {
 };
 
 } // namespace
-
-TEST(WindowMenu, ComparableTitlesDropEllipsesAndCase)
-{
-    EXPECT_EQ(WindowMenu::comparableTitle(s("  Quarterly Report… ")), s("quarterly report"));
-    EXPECT_EQ(WindowMenu::comparableTitle(s("Notes...")), s("notes"));
-    EXPECT_EQ(WindowMenu::comparableTitle(s("…")), QString());
-    EXPECT_TRUE(WindowMenu::titleMatches(s("report"), s("report")));
-    EXPECT_TRUE(WindowMenu::titleMatches(s("report"), s("report 2026")));
-    EXPECT_TRUE(WindowMenu::titleMatches(s("report 2026"), s("report")));
-    EXPECT_FALSE(WindowMenu::titleMatches(s("report"), s("the report")));
-    EXPECT_FALSE(WindowMenu::titleMatches(s("report"), QString()));
-    EXPECT_FALSE(WindowMenu::titleMatches(QString(), s("report")));
-}
 
 TEST(WindowMenu, PressesTheFirstMatchingItemOfTheWindowMenu)
 {
@@ -114,4 +109,52 @@ TEST(WindowMenu, FailsWhenThePressFailsOrThereIsNoMenu)
     bare.addApplication(32);
     EXPECT_FALSE(WindowMenu::pressItem(bare, 32, s("Notes")));
     EXPECT_FALSE(WindowMenu::pressItem(bare, 33, s("Notes"))); // no such process
+}
+
+TEST(WindowMenu, ReopeningPressesTheMenuItemWhenNoWindowTitleMatches)
+{
+    using Kind = OpenPlace::Outcome::Kind;
+    const QString editor = s("org.example.Editor");
+    FakeAppCatalog catalog;
+    catalog.apps = {CatalogApp{editor, "Editor", "/apps/editor.desktop"}};
+    FakeAppWindows windows;
+    // The application runs (process 31) but its window title names another document:
+    // the document's window is reachable only through the menu.
+    windows.list = {AppWindow{1, 31, editor, s("Editor"), s("Welcome")}};
+    FakeOpener opener;
+    FakeBrowserTabs tabs;
+    SerialQueue queue{s("tolm.browser")};
+    BrowserTab browserTab{tabs, queue};
+    QObject context;
+    QList<std::function<void()>> pending;
+    OpenPlace::Services services{&browserTab, opener, catalog, windows, &context,
+                                 [&](int, std::function<void()> task) { pending.append(std::move(task)); }};
+
+    struct Case {
+        const char* what;
+        bool withTree;
+        const char* title;
+        OpenPlace::Outcome outcome;
+        QStringList pressed;
+    };
+    const Case cases[] = {
+        {"the menu lists the document", true, "Budget Q3", {Kind::window, s("Budget Q3")}, {s("Window/Budget Q3 - Editor")}},
+        {"the menu does not list it", true, "Plans", {Kind::app, s("Plans")}, {}},
+        {"no accessibility tree given", false, "Budget Q3", {Kind::app, s("Budget Q3")}, {}},
+    };
+    for (const auto& c : cases) {
+        MenuApp m({{s("Window"), {s("Minimize"), s("Budget Q3 - Editor")}}});
+        services.accessibility = c.withTree ? &m.tree : nullptr;
+        QList<OpenPlace::Outcome> outcomes;
+        WorkThread::Location place;
+        place.app = s("Editor");
+        place.title = s(c.title);
+        OpenPlace::open(services, place, editor, [&](OpenPlace::Outcome o) { outcomes.append(o); });
+        QCoreApplication::processEvents();
+        while (!pending.isEmpty())
+            pending.takeFirst()();
+        ASSERT_EQ(outcomes.size(), 1) << c.what;
+        EXPECT_EQ(outcomes.first(), c.outcome) << c.what;
+        EXPECT_EQ(m.pressed(), c.pressed) << c.what;
+    }
 }
