@@ -312,3 +312,19 @@ TEST(AtspiChromium, TheFrontTabAddressAndPrivateModeAreReadFromTheBrowser)
         }
     }
 }
+
+TEST_F(AtspiSession, AHungApplicationGivesNothingAndIsReadAgainOnceItAnswers)
+{
+    const auto heading = demo->centreOf(QStringLiteral("heading"));
+    ASSERT_TRUE(heading);
+    const auto built = NameReading::build(tree(), QStringLiteral("Vesk Chat Demo"), demo->pid(), *heading, kNow);
+    ASSERT_TRUE(built);
+    // Every call is bounded by the half-second time-out; the application stays silent
+    // far longer than the few calls of one read together.
+    ASSERT_TRUE(demo->command(QStringLiteral("freeze 6000")));
+    EXPECT_FALSE(NameReading::read(tree(), built->reader, demo->pid()));
+    EXPECT_FALSE(demo->waitFor(QStringLiteral("thawed")).isEmpty());
+    EXPECT_TRUE(demo->eventually([&] {
+        return NameReading::read(tree(), built->reader, demo->pid()) == QStringLiteral("Anna Schmidt");
+    }));
+}

@@ -5,6 +5,8 @@
 //   name <text>   sets the heading (and the menu item) to <text>
 //   field <text>  puts <text> into the message field
 //   where         prints the screen frames of the heading, the field and the button
+//   freeze <ms>   stops answering for <ms> milliseconds (a hung application), then
+//                 prints "thawed"
 //   quit          ends the program
 // It prints "ready" once shown, "pressed" when the button is pressed and
 // "menu <text>" when a menu item is triggered.
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -100,6 +103,10 @@ int main(int argc, char** argv)
             say(QStringLiteral("button ") + frameOf(send));
         }
         say(QStringLiteral("done ") + command);
+        if (command == QLatin1String("freeze")) {
+            QThread::msleep(rest.toULong());
+            say(QStringLiteral("thawed"));
+        }
     });
     return app.exec();
 }
