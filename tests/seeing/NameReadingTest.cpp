@@ -11,7 +11,7 @@ using namespace vesk;
 
 namespace {
 
-using Spec = FakeAccessibilityTree::Spec;
+using Props = FakeAccessibilityTree::Props;
 using Id = FakeAccessibilityTree::Id;
 
 const QDateTime kTaught = QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC);
@@ -54,9 +54,9 @@ struct ChatWindow {
     std::optional<QString> read(const NameReader& r) { return NameReading::read(tree, r, pid); }
     void setValue(Id id, std::optional<QString> value)
     {
-        Spec spec = tree.spec(id);
-        spec.value = std::move(value);
-        tree.set(id, spec);
+        Props props = tree.props(id);
+        props.value = std::move(value);
+        tree.set(id, props);
     }
 };
 
@@ -114,7 +114,7 @@ TEST(NameReading, InputFieldsAreNeverReadWhateverTheirRole)
 
     struct Case {
         const char* what;
-        Spec spec;
+        Props props;
     };
     const Case cases[] = {
         {"entry role", {.role = s("entry"), .value = s("typed")}},
@@ -124,11 +124,11 @@ TEST(NameReading, InputFieldsAreNeverReadWhateverTheirRole)
         {"editable section (a composer)", {.role = s("section"), .value = s("typed"), .editable = true}},
     };
     for (const auto& c : cases) {
-        const Id id = w.tree.add(w.window, c.spec);
+        const Id id = w.tree.add(w.window, c.props);
         EXPECT_TRUE(NameReading::isInput(w.tree, w.tree.element(id))) << c.what;
         EXPECT_FALSE(NameReading::readText(w.tree, w.tree.element(id))) << c.what;
         // A reader whose last step names such an element never reads it either.
-        NameReader r = readerFor({{c.spec.role.value_or(QString()), std::nullopt, std::nullopt, 0}}, 10);
+        NameReader r = readerFor({{c.props.role.value_or(QString()), std::nullopt, std::nullopt, 0}}, 10);
         EXPECT_FALSE(w.read(r)) << c.what;
     }
 }
@@ -141,7 +141,7 @@ TEST(NameReading, ReadTextTriesValueTitleDescriptionWithinTheLengthLimit)
     const QString accented = QString(QStringLiteral("e\u0301")).repeated(60);
     struct Case {
         const char* what;
-        Spec spec;
+        Props props;
         std::optional<QString> expected;
     };
     const Case cases[] = {
@@ -158,7 +158,7 @@ TEST(NameReading, ReadTextTriesValueTitleDescriptionWithinTheLengthLimit)
     FakeAccessibilityTree tree;
     const Id app = tree.addApplication(1);
     for (const auto& c : cases) {
-        const Id id = tree.add(app, c.spec);
+        const Id id = tree.add(app, c.props);
         EXPECT_EQ(NameReading::readText(tree, tree.element(id)), c.expected) << c.what;
     }
 }

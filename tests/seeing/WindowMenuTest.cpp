@@ -100,9 +100,9 @@ TEST(WindowMenu, PressesTheFirstMatchingItemOfTheWindowMenu)
 TEST(WindowMenu, FailsWhenThePressFailsOrThereIsNoMenu)
 {
     MenuApp refusing({{s("Window"), {s("Notes")}}});
-    auto spec = refusing.tree.spec(refusing.items[0].second);
-    spec.pressWorks = false;
-    refusing.tree.set(refusing.items[0].second, spec);
+    auto props = refusing.tree.props(refusing.items[0].second);
+    props.pressWorks = false;
+    refusing.tree.set(refusing.items[0].second, props);
     EXPECT_FALSE(WindowMenu::pressItem(refusing.tree, 31, s("Notes")));
 
     FakeAccessibilityTree bare;

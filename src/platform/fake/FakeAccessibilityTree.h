@@ -11,7 +11,7 @@
 namespace vesk {
 
 // What a scripted element shows; every field is optional.
-struct FakeElementSpec {
+struct FakeElementProps {
     std::optional<QString> role{};
     std::optional<QString> subrole{};
     std::optional<QString> identifier{};
@@ -30,7 +30,7 @@ class FakeAccessibilityTree final : public AccessibilityTree {
 public:
     using Id = int;
 
-    using Spec = FakeElementSpec;
+    using Props = FakeElementProps;
 
     bool trusted = true;
     bool accessRequested = false;
@@ -38,31 +38,31 @@ public:
 
     // A new application element for `pid`; its windows and other elements are added
     // below it with add().
-    Id addApplication(qint64 pid, Spec spec = {})
+    Id addApplication(qint64 pid, Props props = {})
     {
         std::lock_guard lock(m_mutex);
-        const Id id = newNode(std::move(spec), -1, pid);
+        const Id id = newNode(std::move(props), -1, pid);
         m_apps.insert(pid, id);
         return id;
     }
     // A new element, the last child of `parent`.
-    Id add(Id parent, Spec spec)
+    Id add(Id parent, Props props)
     {
         std::lock_guard lock(m_mutex);
-        const Id id = newNode(std::move(spec), parent, m_nodes[size_t(parent)].pid);
+        const Id id = newNode(std::move(props), parent, m_nodes[size_t(parent)].pid);
         m_nodes[size_t(parent)].children.push_back(id);
         return id;
     }
     // Replaces an element's properties (its place in the tree stays).
-    void set(Id id, Spec spec)
+    void set(Id id, Props props)
     {
         std::lock_guard lock(m_mutex);
-        m_nodes[size_t(id)].spec = std::move(spec);
+        m_nodes[size_t(id)].props = std::move(props);
     }
-    Spec spec(Id id)
+    Props props(Id id)
     {
         std::lock_guard lock(m_mutex);
-        return m_nodes[size_t(id)].spec;
+        return m_nodes[size_t(id)].props;
     }
     // Takes an element out of its parent's children (it keeps its parent link, as a
     // stale element of a real tree would).
@@ -164,19 +164,19 @@ public:
         std::lock_guard lock(m_mutex);
         ++roleCalls;
         const Entry* n = find(e);
-        return n ? n->spec.role : std::nullopt;
+        return n ? n->props.role : std::nullopt;
     }
-    std::optional<QString> subrole(const Element& e) override { return field(e, &Spec::subrole); }
-    std::optional<QString> identifier(const Element& e) override { return field(e, &Spec::identifier); }
+    std::optional<QString> subrole(const Element& e) override { return field(e, &Props::subrole); }
+    std::optional<QString> identifier(const Element& e) override { return field(e, &Props::identifier); }
     std::optional<QString> text(const Element& e, Text which) override
     {
         switch (which) {
         case Text::Value:
-            return field(e, &Spec::value);
+            return field(e, &Props::value);
         case Text::Title:
-            return field(e, &Spec::title);
+            return field(e, &Props::title);
         case Text::Description:
-            return field(e, &Spec::description);
+            return field(e, &Props::description);
         }
         return std::nullopt;
     }
@@ -184,13 +184,13 @@ public:
     {
         std::lock_guard lock(m_mutex);
         const Entry* n = find(e);
-        return n && n->spec.editable;
+        return n && n->props.editable;
     }
     std::optional<QRectF> frame(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
         const Entry* n = find(e);
-        return n ? n->spec.frame : std::nullopt;
+        return n ? n->props.frame : std::nullopt;
     }
     // The deepest element whose frame holds the point, the later sibling winning (it
     // lies on top), searched from the application's windows down.
@@ -206,7 +206,7 @@ public:
         while (!level.empty()) {
             Id next = -1;
             for (auto it = level.rbegin(); it != level.rend(); ++it) {
-                const auto& f = m_nodes[size_t(*it)].spec.frame;
+                const auto& f = m_nodes[size_t(*it)].props.frame;
                 if (f && f->contains(point)) {
                     next = *it;
                     break;
@@ -226,9 +226,9 @@ public:
         if (!n)
             return false;
         pressed.append(idOf(e));
-        return n->spec.pressWorks;
+        return n->props.pressWorks;
     }
-    std::optional<QString> document(const Element& window) override { return field(window, &Spec::document); }
+    std::optional<QString> document(const Element& window) override { return field(window, &Props::document); }
 
 private:
     struct FakeNode final : Node {
@@ -244,15 +244,15 @@ private:
         }
     };
     struct Entry {
-        Spec spec;
+        Props props;
         Id parent = -1;
         qint64 pid = 0;
         std::vector<Id> children;
     };
 
-    Id newNode(Spec spec, Id parent, qint64 pid)
+    Id newNode(Props props, Id parent, qint64 pid)
     {
-        m_nodes.push_back(Entry{std::move(spec), parent, pid, {}});
+        m_nodes.push_back(Entry{std::move(props), parent, pid, {}});
         return Id(m_nodes.size() - 1);
     }
     const Entry* find(const Element& e) const
@@ -260,11 +260,11 @@ private:
         const Id id = idOf(e);
         return id >= 0 && size_t(id) < m_nodes.size() ? &m_nodes[size_t(id)] : nullptr;
     }
-    std::optional<QString> field(const Element& e, std::optional<QString> Spec::*member)
+    std::optional<QString> field(const Element& e, std::optional<QString> Props::*member)
     {
         std::lock_guard lock(m_mutex);
         const Entry* n = find(e);
-        return n ? n->spec.*member : std::nullopt;
+        return n ? n->props.*member : std::nullopt;
     }
 
     std::mutex m_mutex;
