@@ -17,11 +17,17 @@ struct CatalogApp {
     bool operator==(const CatalogApp&) const = default;
 };
 
-// The installed applications: listing them, finding one by id and starting it.
-// Used on the main thread.
+// The installed applications: listing them, finding one by id, its icon, and
+// starting it. Used on the main thread.
 class AppCatalog {
 public:
     virtual ~AppCatalog() = default;
+
+    // The file of the application's icon, or empty when no installed application
+    // has this id or it has no icon file.
+    virtual QString iconPathForBundleID(const QString& bundleID) const = 0;
+    // Whether an installed application has this id.
+    virtual bool hasApplication(const QString& bundleID) const = 0;
 
     // The applications a person can start from the desktop's menus, in the order of
     // the system's application folders (the user's own first); no id twice.

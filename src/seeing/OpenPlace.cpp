@@ -165,7 +165,30 @@ void OpenPlace::open(Services& services, const std::optional<WorkThread::Locatio
         completion({Kind::nothing, std::nullopt});
         return;
     }
-    afterLaunch(services, *location, *bundleID, services.catalog.launch(*bundleID, {}), completion);
+    const auto pid = services.catalog.launch(*bundleID, {});
+    if (!pid) {
+        afterLaunch(services, *location, *bundleID, std::nullopt, completion);
+        return;
+    }
+    waitForLaunch(services, *location, *bundleID, *pid, 0, completion);
+}
+
+void OpenPlace::waitForLaunch(Services& services, const WorkThread::Location& location, const QString& bundleID,
+                              qint64 pid, int waitedMs, const std::function<void(Outcome)>& done)
+{
+    // A started program reports nothing back; it counts as launched once it shows a window.
+    if (frontWindowOf(services.windows, pid, bundleID) || waitedMs >= kLaunchWaitMs) {
+        afterLaunch(services, location, bundleID, pid, done);
+        return;
+    }
+    Services* s = &services;
+    QPointer<QObject> context(services.context);
+    const bool hadContext = services.context != nullptr;
+    services.later(kLaunchPollMs, [s, context, hadContext, location, bundleID, pid, waitedMs, done] {
+        if (hadContext && !context)
+            return;
+        waitForLaunch(*s, location, bundleID, pid, waitedMs + kLaunchPollMs, done);
+    });
 }
 
 void OpenPlace::openAddressInApp(Services& services, const WorkThread::Location& location,

@@ -49,6 +49,9 @@ public:
     };
 
     static constexpr int kRetryDelayMs = 600;
+    // How long a started app is given to show its first window, and how often it is looked for.
+    static constexpr int kLaunchWaitMs = 5000;
+    static constexpr int kLaunchPollMs = 100;
 
     // Starts the reopening and returns; `completion` receives one outcome on the main thread.
     static void open(Services& services, const std::optional<WorkThread::Location>& location,
@@ -76,6 +79,8 @@ private:
     static bool raiseOrPressMenuItem(Services& services, qint64 pid, const QString& bundleID, const QString& title);
     static void openAddressInApp(Services& services, const WorkThread::Location& location,
                                  const std::optional<QString>& bundleID, const std::function<void(Outcome)>& done);
+    static void waitForLaunch(Services& services, const WorkThread::Location& location, const QString& bundleID,
+                              qint64 pid, int waitedMs, const std::function<void(Outcome)>& done);
     static void afterLaunch(Services& services, const WorkThread::Location& location, const QString& bundleID,
                             std::optional<qint64> reportedPid, const std::function<void(Outcome)>& done);
     static void retryRaise(Services& services, const WorkThread::Location& location, const QString& bundleID,

@@ -128,6 +128,26 @@ TEST_F(X11DesktopTest, ReopeningRaisesTheWindowWithTheRememberedTitle)
     EXPECT_NE(desktop->session->activeWindow(), other.id);
 }
 
+TEST_F(X11DesktopTest, TheServerGoingAwayLeavesNothingInFront)
+{
+    const auto w = window({"--title", "Plan", "--class", "notes,Notes"});
+    ASSERT_TRUE(activate(w));
+    EXPECT_TRUE(desktop->workspace->watchingActivation());
+    x.stop();
+    // The dead socket stays readable: the watch must let go of it rather than spin.
+    EXPECT_TRUE(X11Harness::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !desktop->workspace->watchingActivation();
+    }));
+    EXPECT_FALSE(desktop->frontWindow->isTrusted());
+    EXPECT_EQ(desktop->workspace->frontmostApplication(), std::nullopt);
+    EXPECT_EQ(desktop->frontWindow->focusedWindow(RunningApp{"Notes", QString("Notes"), w.pid, w.id}), WindowTexts{});
+    EXPECT_EQ(desktop->idle->idleSeconds(), 0);
+    EXPECT_TRUE(desktop->windows->windows().isEmpty());
+    EXPECT_FALSE(desktop->windows->raise(w.id));
+    EXPECT_FALSE(desktop->session->usable());
+}
+
 TEST(X11DesktopWithoutX, SeesNoWindows)
 {
     // A Wayland session without X: nothing in front, no permission to see windows.

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,8 +74,7 @@ bool X11Harness::rootHasProperty(const char* name) const
 
 X11Harness::~X11Harness()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        terminate(*it);
+    stop();
 }
 
 bool X11Harness::xvfbAvailable()
@@ -130,6 +130,8 @@ pid_t X11Harness::spawnWithPipe(const QString& program, const QStringList& args,
         dup2(null, STDERR_FILENO);
         if (keepFd >= 0)
             fcntl(keepFd, F_SETFD, 0);
+        // The session goes with the test, even when the test dies.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -148,6 +150,19 @@ pid_t X11Harness::spawnWithPipe(const QString& program, const QStringList& args,
 
 bool X11Harness::start(QString* error)
 {
+    // A loaded machine now and then leaves a fresh server or manager hanging; one
+    // clean second attempt is enough to tell that from a real failure.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (startOnce(error))
+            return true;
+        stop();
+        m_display.clear();
+    }
+    return false;
+}
+
+bool X11Harness::startOnce(QString* error)
+{
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     int fds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -165,7 +180,7 @@ bool X11Harness::start(QString* error)
         *error = QStringLiteral("Xvfb did not start");
         return false;
     }
-    const auto number = readLine(fds[0], std::chrono::seconds(20));
+    const auto number = readLine(fds[0], std::chrono::seconds(15));
     close(fds[0]);
     if (!number || number->trimmed().isEmpty()) {
         *error = QStringLiteral("Xvfb named no display");
@@ -178,7 +193,7 @@ bool X11Harness::start(QString* error)
     }
     // openbox announces itself before it is ready to manage new windows; the work
     // area is among the last things it publishes at start-up.
-    if (!waitFor([&] { return rootHasProperty("_NET_WORKAREA"); }, std::chrono::seconds(20))) {
+    if (!waitFor([&] { return rootHasProperty("_NET_WORKAREA"); }, std::chrono::seconds(15))) {
         *error = QStringLiteral("openbox did not finish starting");
         return false;
     }
@@ -203,6 +218,12 @@ std::optional<X11Harness::Window> X11Harness::openWindow(const QStringList& args
     if (!ok)
         return std::nullopt;
     return Window{pid, id};
+}
+
+void X11Harness::stop()
+{
+    while (!m_children.empty())
+        terminate(m_children.back());
 }
 
 void X11Harness::terminate(pid_t pid)

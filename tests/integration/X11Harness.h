@@ -39,6 +39,8 @@ public:
     // Starts any program on the display (its output is discarded).
     pid_t spawn(const QString& program, const QStringList& args);
     void terminate(pid_t pid);
+    // Ends every process of the session, the server last.
+    void stop();
 
     // Polls `condition` until it holds or `limit` passes. For waiting on the other
     // processes only; never used to measure anything.
@@ -46,6 +48,7 @@ public:
                         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
+    bool startOnce(QString* error);
     bool rootHasProperty(const char* name) const;
     pid_t spawnWithPipe(const QString& program, const QStringList& args, int* readFd, int keepFd = -1);
 

@@ -144,10 +144,48 @@ TEST(AppIdentity, KnownDesktopIdsMapToBundleIds)
         {"google-chrome", "com.google.Chrome"},      {"firefox-esr", "org.mozilla.firefox"},
         {"org.mozilla.firefox", "org.mozilla.firefox"}, {"chromium", "org.chromium.Chromium"},
         {"com.slack.Slack", "com.tinyspeck.slackmacgap"}, {"code_code", "com.microsoft.VSCode"},
-        {"bitwarden", "com.bitwarden.desktop"},      {"org.telegram.desktop", "ru.keepcoder.Telegram"}};
+        {"bitwarden", "com.bitwarden.desktop"},      {"org.telegram.desktop", "ru.keepcoder.Telegram"},
+        {"vesk", "com.quendelworks.halvorn"}};
     for (const auto& [desktop, bundle] : rows)
         EXPECT_EQ(AppIdentity::knownBundleID(desktop), bundle) << desktop.toStdString();
     EXPECT_EQ(AppIdentity::knownBundleID("Google-chrome"), std::nullopt); // exact ids only
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopCatalogTest, FindsIconsByPathOrThemeName)
+{
+    const QString absolute = dir.path() + "/own.png";
+    test::writeFile(absolute, "png");
+    QDir().mkpath(dir.path() + "/usr/icons/hicolor/48x48/apps");
+    QDir().mkpath(dir.path() + "/usr/icons/hicolor/scalable/apps");
+    QDir().mkpath(dir.path() + "/home/icons/hicolor/256x256/apps");
+    QDir().mkpath(dir.path() + "/usr/pixmaps");
+    test::writeFile(dir.path() + "/usr/icons/hicolor/48x48/apps/writer.png", "png");
+    test::writeFile(dir.path() + "/home/icons/hicolor/256x256/apps/writer.png", "png");
+    test::writeFile(dir.path() + "/usr/icons/hicolor/scalable/apps/vector.svg", "svg");
+    test::writeFile(dir.path() + "/usr/pixmaps/old.xpm", "xpm");
+    app("usr", "own.desktop", "Type=Application\nName=Own\nExec=own\nIcon=" + absolute + "\n");
+    app("usr", "writer.desktop", "Type=Application\nName=Writer\nExec=w\nIcon=writer\n");
+    app("usr", "vector.desktop", "Type=Application\nName=Vector\nExec=v\nIcon=vector\n");
+    app("usr", "old.desktop", "Type=Application\nName=Old\nExec=o\nIcon=old\n");
+    app("usr", "none.desktop", "Type=Application\nName=None\nExec=n\nIcon=missing\n");
+    app("usr", "sneaky.desktop", "Type=Application\nName=S\nExec=s\nIcon=../../own\n");
+    const QList<std::pair<QString, QString>> rows{
+        {"own", absolute},
+        {"writer", dir.path() + "/home/icons/hicolor/256x256/apps/writer.png"}, // the largest size
+        {"vector", dir.path() + "/usr/icons/hicolor/scalable/apps/vector.svg"},
+        {"old", dir.path() + "/usr/pixmaps/old.xpm"},
+        {"none", ""},
+        {"sneaky", ""},
+        {"not-installed", ""},
+    };
+    for (const auto& [id, path] : rows)
+        EXPECT_EQ(catalog.iconPathForBundleID(id), path) << id.toStdString();
+    EXPECT_TRUE(catalog.hasApplication("none"));
+    EXPECT_FALSE(catalog.hasApplication("not-installed"));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(InstalledApps, FiltersAndNames)
 {
     TestRuntime t;
     FakeAppCatalog catalog;
-    catalog.apps = {
+    catalog.installed = {
         app("org.example.Writer", "Writer"),
         app("org.example.Writer", "Writer copy", "/later/writer.desktop"), // the first one wins
         app("com.apple.Notes", "Notes"),
@@ -63,7 +63,7 @@ TEST(InstalledApps, OrderIsChatLastThenLastUseThenName)
 {
     TestRuntime t(local(2026, 3, 5, 12, 0));
     FakeAppCatalog catalog;
-    catalog.apps = {app("us.zoom.xos", "Zoom"), app("org.example.b", "beta"), app("org.example.a", "Alpha"),
+    catalog.installed = {app("us.zoom.xos", "Zoom"), app("org.example.b", "beta"), app("org.example.a", "Alpha"),
                     app("org.example.c", "Gamma"), app("com.tinyspeck.slackmacgap", "Slack"),
                     app("org.example.d", "Delta")};
     seen(t, "org.example.c", local(2026, 3, 3, 9, 0));
@@ -101,10 +101,10 @@ TEST(InstalledApps, TheListIsCachedFor600Seconds)
 {
     TestRuntime t;
     FakeAppCatalog catalog;
-    catalog.apps = {app("org.example.a", "Alpha")};
+    catalog.installed = {app("org.example.a", "Alpha")};
     InstalledApps installed(t.rt(), catalog);
     EXPECT_EQ(ids(installed.all()), QStringList{"org.example.a"});
-    catalog.apps.append(app("org.example.b", "Beta"));
+    catalog.installed.append(app("org.example.b", "Beta"));
     t.clock.advance(599.9);
     EXPECT_EQ(ids(installed.all()), QStringList{"org.example.a"});
     EXPECT_EQ(catalog.scans, 1);

@@ -53,7 +53,7 @@ class OpenPlaceTest : public ::testing::Test {
 protected:
     OpenPlaceTest()
     {
-        catalog.apps = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"},
+        catalog.installed = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"},
                         CatalogApp{kChrome, "Google Chrome", "/apps/google-chrome.desktop"}};
     }
 
@@ -70,7 +70,7 @@ protected:
     std::optional<OpenPlace::Outcome> runPending()
     {
         while (!pending.isEmpty()) {
-            EXPECT_EQ(pending.first().first, 600);
+            delays.append(pending.first().first);
             pending.takeFirst().second();
         }
         EXPECT_EQ(outcomes.size(), 1) << "exactly one outcome";
@@ -88,6 +88,7 @@ protected:
     OpenPlace::Services services{&browserTab, opener, catalog, windows, &context,
                                  [this](int ms, std::function<void()> task) { pending.append({ms, std::move(task)}); }};
     QList<OpenPlace::Outcome> outcomes;
+    QList<int> delays; // of the delayed steps that ran
 };
 
 TEST_F(OpenPlaceTest, NothingToOpen)
@@ -188,6 +189,22 @@ TEST_F(OpenPlaceTest, AWindowThatAppearsLateIsFoundOnTheRetry)
     EXPECT_EQ(open(place("Plan"), kEditor), std::nullopt); // waits for the retry
     shown = true;
     EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::window, "Plan"}));
+    EXPECT_EQ(delays, QList<int>{600}); // running already: no wait for a launch
+}
+
+TEST_F(OpenPlaceTest, AStartedAppIsGivenTimeToShowItsWindow)
+{
+    int listings = 0;
+    windows.onList = [&] {
+        if (++listings == 4)
+            windows.list = {window(7, 321, kEditor, "Plan — Editor")};
+    };
+    catalog.nextPid = 300; // a launcher process; the window belongs to another one
+    EXPECT_EQ(open(place("Plan"), kEditor), std::nullopt);
+    EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::window, "Plan"}));
+    EXPECT_EQ(windows.raised.last(), 7u);
+    EXPECT_EQ(delays, (QList<int>{100, 100}));
+    EXPECT_EQ(catalog.launches.size(), 1);
 }
 
 TEST_F(OpenPlaceTest, AfterTheRetryTheDocumentOrTheAppRemains)
@@ -203,6 +220,9 @@ TEST_F(OpenPlaceTest, AfterTheRetryTheDocumentOrTheAppRemains)
     ASSERT_EQ(catalog.launches.size(), 2);
     EXPECT_EQ(catalog.launches[0].targets, QList<QUrl>{});
     EXPECT_EQ(catalog.launches[1].targets, QList<QUrl>{QUrl::fromLocalFile(file)});
+    // It waited five seconds for a window of the started app, then retried once.
+    EXPECT_EQ(delays.count(100), 50);
+    EXPECT_EQ(delays.last(), 600);
 
     // Documents that are no existing regular file stay closed.
     for (const QString& doc : {dir.path() + "/missing.odt", dir.path(), QString("Plan Q3.odt"), QString("-rf"),

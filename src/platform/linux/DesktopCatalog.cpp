@@ -51,7 +51,7 @@ QString DesktopCatalog::locale() const
     return {};
 }
 
-QStringList DesktopCatalog::applicationFolders() const
+QStringList DesktopCatalog::dataRoots() const
 {
     QStringList roots;
     const auto dataHome = m_env.value(QStringLiteral("XDG_DATA_HOME"));
@@ -63,18 +63,65 @@ QStringList DesktopCatalog::applicationFolders() const
         if (QDir::isAbsolutePath(d))
             roots << d;
     roots << m_extraRoots;
-    QStringList folders;
+    QStringList out;
     for (QString root : roots) {
         while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
             root.chop(1);
-        const QString folder = root + QStringLiteral("/applications");
-        if (!folders.contains(folder))
-            folders << folder;
+        if (!out.contains(root))
+            out << root;
     }
+    return out;
+}
+
+QStringList DesktopCatalog::applicationFolders() const
+{
+    QStringList folders;
+    for (const QString& root : dataRoots())
+        folders << root + QStringLiteral("/applications");
     return folders;
 }
 
-void DesktopCatalog::refresh()
+QString DesktopCatalog::iconFile(const QString& icon) const
+{
+    if (icon.isEmpty())
+        return {};
+    if (icon.startsWith(QLatin1Char('/')))
+        return QFileInfo(icon).isFile() ? icon : QString();
+    if (icon.contains(QLatin1Char('/')))
+        return {}; // a theme name never holds a path
+    static const QStringList sizes{QStringLiteral("scalable"), QStringLiteral("512x512"), QStringLiteral("256x256"),
+                                   QStringLiteral("128x128"), QStringLiteral("96x96"), QStringLiteral("64x64"),
+                                   QStringLiteral("48x48"), QStringLiteral("32x32")};
+    const QStringList roots = dataRoots();
+    for (const QString& size : sizes)
+        for (const QString& root : roots)
+            for (const char* ext : {".svg", ".png"}) {
+                const QString path = root + QStringLiteral("/icons/hicolor/") + size + QStringLiteral("/apps/") + icon
+                                     + QLatin1String(ext);
+                if (QFileInfo(path).isFile())
+                    return path;
+            }
+    for (const QString& root : roots)
+        for (const char* ext : {".svg", ".png", ".xpm"}) {
+            const QString path = root + QStringLiteral("/pixmaps/") + icon + QLatin1String(ext);
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    return {};
+}
+
+QString DesktopCatalog::iconPathForBundleID(const QString& bundleID) const
+{
+    const DesktopEntry* entry = entryFor(bundleID);
+    return entry ? iconFile(entry->string(QStringLiteral("Icon"))) : QString();
+}
+
+bool DesktopCatalog::hasApplication(const QString& bundleID) const
+{
+    return entryFor(bundleID) != nullptr;
+}
+
+void DesktopCatalog::refresh() const
 {
     const QStringList folders = applicationFolders();
     QHash<QString, QDateTime> stamps;
@@ -159,7 +206,7 @@ QList<CatalogApp> DesktopCatalog::installedApps()
     return out;
 }
 
-const DesktopEntry* DesktopCatalog::entryFor(const QString& bundleID)
+const DesktopEntry* DesktopCatalog::entryFor(const QString& bundleID) const
 {
     refresh();
     for (const DesktopEntry& entry : m_entries)

@@ -33,6 +33,8 @@ public:
     explicit DesktopCatalog(const Environment& env, Launcher launcher = {},
                             std::optional<QStringList> extraRoots = std::nullopt);
 
+    QString iconPathForBundleID(const QString& bundleID) const override;
+    bool hasApplication(const QString& bundleID) const override;
     QList<CatalogApp> installedApps() override;
     std::optional<CatalogApp> application(const QString& bundleID) override;
     std::optional<qint64> launch(const QString& bundleID, const QList<QUrl>& targets) override;
@@ -53,22 +55,29 @@ public:
 
     static Launcher systemLauncher();
 
+    // The icon file for a desktop file's Icon value: an absolute path as it stands,
+    // else the name in the hicolor theme (scalable first, then the largest size) or
+    // among the pixmaps of the data folders; empty when there is none.
+    QString iconFile(const QString& icon) const;
+
 private:
-    void refresh();
+    void refresh() const;
     bool isShown(const DesktopEntry& entry) const;
     bool findExecutable(const QString& name) const;
     const DesktopEntry* entryForWindow(const QString& wmInstance, const QString& wmClass,
                                        const std::optional<QString>& gtkAppId) const;
     QString displayName(const DesktopEntry& entry) const;
-    const DesktopEntry* entryFor(const QString& bundleID);
+    const DesktopEntry* entryFor(const QString& bundleID) const;
+    QStringList dataRoots() const;
 
     const Environment& m_env;
     Launcher m_launcher;
     QStringList m_extraRoots;
-    QList<DesktopEntry> m_entries; // usable applications, first folder first, one per id
-    QHash<QString, QDateTime> m_folderStamps;
-    QHash<QString, Identity> m_identities; // by instance, class and GTK id; emptied when the folders change
-    bool m_loaded = false;
+    // Read again when a folder changes; kept mutable so that the const lookups can refresh.
+    mutable QList<DesktopEntry> m_entries; // usable applications, first folder first, one per id
+    mutable QHash<QString, QDateTime> m_folderStamps;
+    mutable QHash<QString, Identity> m_identities; // by instance, class and GTK id
+    mutable bool m_loaded = false;
 };
 
 } // namespace vesk
