@@ -116,7 +116,7 @@ TEST(WindowMenu, ReopeningPressesTheMenuItemWhenNoWindowTitleMatches)
     using Kind = OpenPlace::Outcome::Kind;
     const QString editor = s("org.example.Editor");
     FakeAppCatalog catalog;
-    catalog.apps = {CatalogApp{editor, "Editor", "/apps/editor.desktop"}};
+    catalog.installed = {CatalogApp{editor, "Editor", "/apps/editor.desktop"}};
     FakeAppWindows windows;
     // The application runs (process 31) but its window title names another document:
     // the document's window is reachable only through the menu.
