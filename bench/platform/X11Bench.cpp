@@ -47,8 +47,10 @@ struct Session {
     Session()
     {
         QString error;
-        if (!test::X11Harness::xvfbAvailable() || !x.start(&error))
+        if (!test::X11Harness::xvfbAvailable() || !x.start(&error)) {
+            std::fprintf(stderr, "no X session: %s\n", qPrintable(error));
             return;
+        }
         const QByteArray display = x.display().toLocal8Bit();
         setenv("DISPLAY", display.constData(), 1); // for xprop
         env.vars.insert("DISPLAY", x.display());
@@ -74,10 +76,14 @@ struct Session {
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_map_window(client, window);
         xcb_flush(client);
-        if (!test::X11Harness::waitFor([&] { return desktop->session->clientWindows().contains(window); }))
+        if (!x.waitManaged(window)) {
+            std::fprintf(stderr, "the window manager did not take the window\n");
             return;
+        }
         desktop->session->requestActivation(window);
         ok = test::X11Harness::waitFor([&] { return desktop->session->activeWindow() == window; });
+        if (!ok)
+            std::fprintf(stderr, "the window did not become active\n");
     }
     ~Session()
     {
@@ -152,6 +158,19 @@ void BM_XpropTwice(benchmark::State& state)
     }
 }
 BENCHMARK(BM_XpropTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One bare round trip (the active window), the unit the reads above are made of.
+void BM_RoundTrip(benchmark::State& state)
+{
+    Session& s = session();
+    if (!s.ok) {
+        state.SkipWithError("no X session (Xvfb missing?)");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.desktop->session->activeWindow());
+}
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The idle time read of every tick.
 void BM_IdleRead(benchmark::State& state)

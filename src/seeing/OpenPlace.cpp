@@ -199,9 +199,9 @@ void OpenPlace::openAddressInApp(Services& services, const WorkThread::Location&
         done({Kind::nothing, std::nullopt});
         return;
     }
-    if (bundleID && services.catalog.application(*bundleID))
-        services.catalog.launch(*bundleID, {*url});
-    else
+    // An app that cannot be started with an address (it takes only files, or its
+    // start fails at once) leaves the address to the default browser.
+    if (!bundleID || !services.catalog.application(*bundleID) || !services.catalog.launch(*bundleID, {*url}))
         services.opener.openUrl(*url);
     done({Kind::address, std::nullopt});
 }
@@ -212,11 +212,11 @@ void OpenPlace::afterLaunch(Services& services, const WorkThread::Location& loca
     qint64 pid = reportedPid.value_or(0);
     if (pid == 0) {
         const auto running = frontWindowOf(services.windows, 0, bundleID);
-        if (!running || running->pid == 0) {
+        if (!running) {
             done({Kind::app, std::nullopt});
             return;
         }
-        pid = running->pid;
+        pid = running->pid; // may stay unknown: its windows are then found by the app's id
     }
     activate(services.windows, pid, bundleID);
     if (!location.title || location.title->isEmpty()) {
@@ -250,8 +250,8 @@ void OpenPlace::retryRaise(Services& services, const WorkThread::Location& locat
         return;
     }
     if (location.document) {
-        if (const auto file = existingFile(*location.document)) {
-            services.catalog.launch(bundleID, {*file});
+        // A file the app could not be started with is not reported as opened.
+        if (const auto file = existingFile(*location.document); file && services.catalog.launch(bundleID, {*file})) {
             done({Kind::file, file->fileName()});
             return;
         }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -44,7 +46,7 @@ protected:
         EXPECT_TRUE(w);
         if (!w)
             return {};
-        EXPECT_TRUE(X11Harness::waitFor([&] { return desktop->session->clientWindows().contains(w->id); }));
+        EXPECT_TRUE(x.waitManaged(w->id));
         return *w;
     }
 
@@ -126,6 +128,44 @@ TEST_F(X11DesktopTest, ReopeningRaisesTheWindowWithTheRememberedTitle)
     EXPECT_EQ(outcome->kind, OpenPlace::Outcome::Kind::window);
     EXPECT_TRUE(X11Harness::waitFor([&] { return desktop->session->activeWindow() == budget.id; }));
     EXPECT_NE(desktop->session->activeWindow(), other.id);
+}
+
+TEST_F(X11DesktopTest, ReopeningStartsAnAppThatIsNotRunningAndRaisesItsWindow)
+{
+    // The started program must find this session's display; the desktop file says so.
+    writeFile(data.path() + "/applications/vesk-fresh.desktop",
+              "[Desktop Entry]\nType=Application\nName=Fresh\nStartupWMClass=Fresh\nExec=env DISPLAY="
+                  + x.display().toUtf8() + " " + QByteArray(VESK_X11WINDOW)
+                  + " --title \"Fresh plan — draft\" --class fresh,Fresh\n");
+    FakeOpener opener;
+    QObject context;
+    OpenPlace::Services services{nullptr, opener, *desktop->catalog, *desktop->windows, &context,
+                                 [](int ms, std::function<void()> task) { QTimer::singleShot(ms, task); }};
+    WorkThread::Location location;
+    location.app = "Fresh";
+    location.title = "Fresh plan";
+    std::optional<OpenPlace::Outcome> outcome;
+    OpenPlace::open(services, location, QString("vesk-fresh"), [&](OpenPlace::Outcome o) { outcome = o; });
+    const bool done = X11Harness::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return outcome.has_value();
+        },
+        std::chrono::seconds(15));
+
+    // The started program is no child of the harness: end it by the pid its window names.
+    std::optional<qint64> pid;
+    for (const AppWindow& w : desktop->windows->windows())
+        if (w.bundleID == QString("vesk-fresh") && w.pid > 0)
+            pid = w.pid;
+    if (pid)
+        kill(static_cast<pid_t>(*pid), SIGTERM);
+
+    ASSERT_TRUE(done);
+    EXPECT_EQ(*outcome, (OpenPlace::Outcome{OpenPlace::Outcome::Kind::window, "Fresh plan"}));
+    ASSERT_TRUE(pid);
+    const auto front = desktop->workspace->frontmostApplication();
+    EXPECT_TRUE(front && front->bundleID == QString("vesk-fresh"));
 }
 
 TEST_F(X11DesktopTest, TheServerGoingAwayLeavesNothingInFront)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sys/types.h>
 
@@ -36,6 +37,9 @@ public:
     };
     // Starts the test window program with `args` and waits for the window's id.
     std::optional<Window> openWindow(const QStringList& args);
+    // Waits until the window manager lists the window among its clients; a window
+    // whose map request got lost while the manager was starting is mapped again.
+    bool waitManaged(std::uint32_t window);
     // Starts any program on the display (its output is discarded).
     pid_t spawn(const QString& program, const QStringList& args);
     void terminate(pid_t pid);
@@ -50,8 +54,12 @@ public:
 private:
     bool startOnce(QString* error);
     bool rootHasProperty(const char* name) const;
-    pid_t spawnWithPipe(const QString& program, const QStringList& args, int* readFd, int keepFd = -1);
+    bool rootListContains(const char* property, std::uint32_t window) const;
+    void mapAgain(std::uint32_t window) const;
+    pid_t spawnWithPipe(const QString& program, const QStringList& args, int* readFd, int keepFd = -1,
+                        const QString& errorLog = {});
 
+    QTemporaryDir m_home; // the session's cache and settings folders
     QString m_display;
     std::vector<pid_t> m_children; // last started first to go
 };

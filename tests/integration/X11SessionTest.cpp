@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(w);
         if (!w)
             return {};
-        EXPECT_TRUE(X11Harness::waitFor([&] { return session->clientWindows().contains(w->id); }));
+        EXPECT_TRUE(x.waitManaged(w->id));
         return *w;
     }
 

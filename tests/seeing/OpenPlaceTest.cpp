@@ -126,6 +126,24 @@ TEST_F(OpenPlaceTest, AddressesOpenInTheirAppOrTheDefaultHandler)
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
+TEST_F(OpenPlaceTest, AnAppThatCannotTakeTheAddressLeavesItToTheDefaultBrowser)
+{
+    catalog.nextPid = std::nullopt; // the start fails
+    EXPECT_EQ(open(place("Ticket", "tracker.example.com/t/1"), kEditor), (OpenPlace::Outcome{Kind::address, {}}));
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("https://tracker.example.com/t/1")}));
+}
+
+TEST_F(OpenPlaceTest, AFileTheAppCannotBeStartedWithIsNotReportedAsOpened)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Plan.odt";
+    test::writeFile(file, "x");
+    windows.list = {window(1, 50, kEditor, "Welcome")};
+    catalog.nextPid = std::nullopt;
+    EXPECT_EQ(open(place("Plan", std::nullopt, file), kEditor), std::nullopt);
+    EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::app, "Plan"}));
+}
+
 TEST_F(OpenPlaceTest, AddressForOpening)
 {
     struct Case {
@@ -157,6 +175,13 @@ TEST_F(OpenPlaceTest, RaisesTheWindowWhoseTitleMatches)
     EXPECT_EQ(windows.raised.last(), 2u);
     EXPECT_TRUE(catalog.launches.isEmpty()); // it was running
     EXPECT_TRUE(pending.isEmpty());
+}
+
+TEST_F(OpenPlaceTest, WindowsWithoutAProcessIdAreFoundByTheAppId)
+{
+    windows.list = {window(1, 0, kEditor, "Notes"), window(2, 0, kEditor, "Budget")};
+    EXPECT_EQ(open(place("Budget"), kEditor), (OpenPlace::Outcome{Kind::window, "Budget"}));
+    EXPECT_EQ(windows.raised, (QList<quint64>{1, 2}));
 }
 
 TEST_F(OpenPlaceTest, TitleMatching)

@@ -273,12 +273,15 @@ const DesktopEntry* DesktopCatalog::entryForWindow(const QString& wmInstance, co
 DesktopCatalog::Identity DesktopCatalog::identify(const QString& wmInstance, const QString& wmClass,
                                                   const std::optional<QString>& gtkAppId)
 {
-    refresh();
-    // The display name depends on the language, which may change while the program runs.
+    // Asked once a second for the front window: a window class met before is answered
+    // from memory, without looking at the folders. A new class reads them again when
+    // they changed, which also forgets what was remembered. The display name depends
+    // on the language, which may change while the program runs.
     const QString key = wmInstance + QChar(0) + wmClass + QChar(0) + gtkAppId.value_or(QString()) + QChar(0)
                         + (gtkAppId ? QStringLiteral("1") : QString()) + QChar(0) + locale();
     if (const auto it = m_identities.constFind(key); it != m_identities.constEnd())
         return *it;
+    refresh();
     Identity identity;
     if (const DesktopEntry* entry = entryForWindow(wmInstance, wmClass, gtkAppId)) {
         identity.desktopId = entry->baseId();
