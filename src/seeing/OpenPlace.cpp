@@ -1,5 +1,7 @@
 #include "seeing/OpenPlace.h"
 
+#include "seeing/WindowMenu.h"
+
 #include "platform/AppCatalog.h"
 #include "platform/AppWindows.h"
 #include "platform/Opener.h"
@@ -80,6 +82,13 @@ bool OpenPlace::raiseWindow(AppWindows& windows, qint64 pid, const QString& bund
         return windows.raise(w.window);
     }
     return false;
+}
+
+bool OpenPlace::raiseOrPressMenuItem(Services& services, qint64 pid, const QString& bundleID, const QString& title)
+{
+    if (raiseWindow(services.windows, pid, bundleID, title))
+        return true;
+    return services.accessibility && WindowMenu::pressItem(*services.accessibility, pid, title);
 }
 
 QString OpenPlace::addressForOpening(const QString& address, const std::optional<QString>& title)
@@ -218,7 +227,7 @@ void OpenPlace::afterLaunch(Services& services, const WorkThread::Location& loca
         done({Kind::appWithName, *location.title});
         return;
     }
-    if (raiseWindow(services.windows, pid, bundleID, *location.title)) {
+    if (raiseOrPressMenuItem(services, pid, bundleID, *location.title)) {
         done({Kind::window, *location.title});
         return;
     }
@@ -236,7 +245,7 @@ void OpenPlace::retryRaise(Services& services, const WorkThread::Location& locat
                            qint64 pid, const std::function<void(Outcome)>& done)
 {
     const QString title = location.title.value_or(QString());
-    if (raiseWindow(services.windows, pid, bundleID, title)) {
+    if (raiseOrPressMenuItem(services, pid, bundleID, title)) {
         done({Kind::window, title});
         return;
     }

@@ -12,6 +12,7 @@
 
 namespace vesk {
 
+class AccessibilityTree;
 class AppCatalog;
 class AppWindows;
 class BrowserTab;
@@ -42,6 +43,9 @@ public:
         QObject* context = nullptr;
         // Runs `task` on the main thread after `ms` milliseconds.
         std::function<void(int ms, std::function<void()> task)> later;
+        // The applications' accessibility trees, for the "Window" menu when no window
+        // title matches; nothing: the menu is not tried.
+        AccessibilityTree* accessibility = nullptr;
     };
 
     static constexpr int kRetryDelayMs = 600;
@@ -71,6 +75,8 @@ public:
     static bool raiseWindow(AppWindows& windows, qint64 pid, const QString& bundleID, const QString& title);
 
 private:
+    // raiseWindow, else the matching item of the application's "Window" menu pressed.
+    static bool raiseOrPressMenuItem(Services& services, qint64 pid, const QString& bundleID, const QString& title);
     static void openAddressInApp(Services& services, const WorkThread::Location& location,
                                  const std::optional<QString>& bundleID, const std::function<void(Outcome)>& done);
     static void waitForLaunch(Services& services, const WorkThread::Location& location, const QString& bundleID,
