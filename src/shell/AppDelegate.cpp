@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
+#include "model/SerialQueue.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "platform/LoginItem.h"
@@ -74,11 +75,12 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     // The observation layer first, so its timer runs before the stores are read.
     m_seeing = std::make_unique<SeeingLayer>(
         m_runtime, SeeingLayer::Platform{m_platform.workspace, m_platform.frontWindow, m_platform.idle,
-                                         m_platform.browsers, m_accessibilityQueue, m_browserQueue});
+                                         m_platform.browsers, m_platform.accessibilityQueue,
+                                         m_platform.browserQueue});
     m_seeing->start();
     m_threads = std::make_unique<ThreadStore>(m_runtime);
     m_state = std::make_unique<AppState>(m_runtime);
-    m_theme = std::make_unique<Theme>(m_platform.desktop, nullptr);
+    m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
 
     QPointer<AppDelegate> self(this);
     m_shortcuts = std::make_unique<ShortcutKeys>(
@@ -105,8 +107,8 @@ AppDelegate::~AppDelegate()
     m_toast.reset();
     m_engine.reset();
     m_seeing.reset();
-    m_accessibilityQueue.flush();
-    m_browserQueue.flush();
+    m_platform.accessibilityQueue.flush();
+    m_platform.browserQueue.flush();
 }
 
 void AppDelegate::startUp(const LaunchRequest& launch)

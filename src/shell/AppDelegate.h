@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/SerialQueue.h"
 #include "shell/StatusMenu.h"
 
 #include <QObject>
@@ -21,6 +20,7 @@ class QTimer;
 
 namespace vesk {
 
+class AppCatalog;
 class AppState;
 class BrowserTabs;
 class Delays;
@@ -33,6 +33,7 @@ class HotKeys;
 class IdleClock;
 class LoginItem;
 class Runtime;
+class SerialQueue;
 class SeeingLayer;
 class ShortcutKeys;
 class ThreadStore;
@@ -62,6 +63,9 @@ public:
         DesktopSettings& desktop;
         Delays& delays;
         const ScreenInfo& screens;
+        const AppCatalog* apps;            // the installed applications; none: unknown
+        SerialQueue& accessibilityQueue; // "tolm.accessibility"
+        SerialQueue& browserQueue;       // "tolm.browser"
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -160,8 +164,6 @@ private:
 
     Runtime& m_runtime;
     Platform m_platform;
-    SerialQueue m_accessibilityQueue{QStringLiteral("tolm.accessibility")};
-    SerialQueue m_browserQueue{QStringLiteral("tolm.browser")};
     std::unique_ptr<SeeingLayer> m_seeing;
     std::unique_ptr<ThreadStore> m_threads;
     std::unique_ptr<AppState> m_state;

@@ -1,4 +1,5 @@
 #include "model/AppState.h"
+#include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeBrowserTabs.h"
 #include "platform/fake/FakeDelays.h"
@@ -40,6 +41,8 @@ struct Rig {
     FakeDesktopSettings desktop;
     FakeDelays delays{t.clock};
     QtScreenInfo screens;
+    SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
+    SerialQueue browser{QStringLiteral("tolm.browser")};
     std::unique_ptr<AppDelegate> delegate;
 
     ~Rig()
@@ -61,7 +64,7 @@ struct Rig {
     }
     AppDelegate& make()
     {
-        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens});
+        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens, nullptr, accessibility, browser});
         return *delegate;
     }
     QString log()
