@@ -4,12 +4,14 @@
 # second launch hands "tolm://home" over and exits 0, that the note key reaches the
 # note action, and that SIGTERM ends it cleanly. Then runs the key tests in the same
 # session.
-# usage: spine-x11.sh <vesk binary> <key test binary>
+# Last, with a window manager, the seen log fills while two windows take turns in front.
+# usage: spine-x11.sh <vesk binary> <key test binary> <window tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
 keytests=${2:?key test binary}
+window=${3:?window tool}
 
-for tool in Xvfb xdotool dbus-run-session trayer; do
+for tool in Xvfb xdotool dbus-run-session trayer openbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "spine-x11: $tool is missing (scripts/install-deps)"
     exit 1
@@ -108,6 +110,47 @@ run_case() {
 
 run_case with-tray yes
 run_case without-tray no
+
+# The seen log: a window manager, setup done, two windows brought to the front in turn.
+seen_case() {
+  local home="$work/seen"
+  mkdir -p "$home/run" "$home/.local/share/Halvorn" && chmod 700 "$home/run"
+  echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$home/.local/share/Halvorn/state.json"
+  local log="$home/.local/share/Halvorn/debug.log"
+  openbox >/dev/null 2>&1 &
+  helpers+=($!)
+  sleep 0.5
+  "$window" --title "Quarterly plan draft" --class editor,Editor >"$home/a.id" &
+  helpers+=($!)
+  "$window" --title "Budget review notes" --class notes,Notes >"$home/b.id" &
+  helpers+=($!)
+  for _ in $(seq 100); do [ -s "$home/a.id" ] && [ -s "$home/b.id" ] && break; sleep 0.05; done
+  local a b
+  a=$(head -n1 "$home/a.id")
+  b=$(head -n1 "$home/b.id")
+  (
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+    unset TOLM_DATA_DIR
+    exec "$vesk" --autostart >"$home/out.txt" 2>&1
+  ) &
+  local pid=$!
+  wait_for_line "$log" "launched at login or by a link" || fail "seen: no launch line"
+  # Each stays in front for more than the shortest visit that is kept (2 seconds).
+  for w in "$a" "$b" "$a" "$b"; do
+    xdotool windowactivate "$w" 2>/dev/null
+    sleep 2.6
+  done
+  local seen
+  seen=$(cat "$home/.local/share/Halvorn/seen/"*.jsonl 2>/dev/null)
+  echo "$seen" | grep -qF "Quarterly plan draft" || fail "seen: the first window is not in the seen log"
+  echo "$seen" | grep -qF "Budget review notes" || fail "seen: the second window is not in the seen log"
+  kill -TERM "$pid"
+  wait "$pid" || fail "seen: SIGTERM ended it with status $?"
+  if [ "$failures" -gt 0 ] || [ -n "${SPINE_X11_VERBOSE:-}" ]; then
+    echo "--- seen log"; echo "$seen"; echo "--- seen debug.log"; cat "$log"; cat "$home/out.txt"
+  fi
+}
+seen_case
 
 "$keytests" || failures=$((failures + 1))
 
