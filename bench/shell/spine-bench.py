@@ -9,7 +9,8 @@ by hand and with setup done, so that nothing but the status item is shown:
   line is written at the end of start-up, after the first observation tick ran);
   the best and the median of five starts;
 - resident memory with no window open, a few seconds after start;
-- CPU over N seconds (default 60) with nothing changing on the screen.
+- CPU over N seconds (default 60) with one unchanged window in front (openbox and an
+  xmessage window).
 """
 import json
 import os
@@ -58,9 +59,9 @@ def start_display():
             pid = int(line.split("=", 1)[1].strip(";"))
             helpers.append(type("P", (), {"terminate": lambda s, p=pid: os.kill(p, signal.SIGTERM),
                                           "wait": lambda s, t=None: None, "kill": lambda s: None})())
-    tray = subprocess.Popen(["trayer"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    helpers.append(tray)
-    time.sleep(0.5)
+    for tool in (["openbox"], ["trayer"], ["xmessage", "-title", "Quarterly plan draft", "An unchanged window"]):
+        helpers.append(subprocess.Popen(tool, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(0.5)
 
 
 def home(name):
@@ -126,6 +127,9 @@ try:
     proc, _ = launch("idle")
     time.sleep(3)
     print(f"resident memory, no window open: {rss_kb(proc.pid) / 1024:.1f} MB")
+    with open(os.path.join(work, "idle", ".local/share/Halvorn/debug.log")) as f:
+        if "launched by hand" not in f.read():
+            print("warning: no launch line")
     hz = os.sysconf("SC_CLK_TCK")
     before = cpu_ticks(proc.pid)
     t0 = time.perf_counter()
