@@ -5,6 +5,7 @@
 #include "model/SerialQueue.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
+#include "platform/AccessibilityTree.h"
 #include "platform/LoginItem.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/LaunchRequest.h"
@@ -503,7 +504,15 @@ void AppDelegate::closeAll()
 {
     // Nothing is open that could be closed: no card or window exists yet.
 }
-void AppDelegate::requestAccessibility() { notBuilt(QStringLiteral("accessibility request")); }
+void AppDelegate::requestAccessibility()
+{
+    // The user asked for it: switch the session's accessibility on, so documents,
+    // browser addresses and taught names can be read.
+    const bool on = m_platform.accessibility.requestAccess();
+    debugLog(m_runtime, on ? QStringLiteral("accessibility: switched on for the session")
+                           : QStringLiteral("accessibility: the session did not switch it on"));
+    refreshStatusItem();
+}
 QQmlEngine& AppDelegate::engine()
 {
     if (!m_engine) {

@@ -20,6 +20,7 @@ class QTimer;
 
 namespace vesk {
 
+class AccessibilityTree;
 class AppCatalog;
 class AppState;
 class BrowserTabs;
@@ -66,6 +67,7 @@ public:
         const AppCatalog* apps;            // the installed applications; none: unknown
         SerialQueue& accessibilityQueue; // "tolm.accessibility"
         SerialQueue& browserQueue;       // "tolm.browser"
+        AccessibilityTree& accessibility;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the

@@ -1,6 +1,7 @@
 #include "model/AppState.h"
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
+#include "platform/fake/FakeAccessibilityTree.h"
 #include "platform/fake/FakeBrowserTabs.h"
 #include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeDesktopSettings.h"
@@ -43,6 +44,7 @@ struct Rig {
     QtScreenInfo screens;
     SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
     SerialQueue browser{QStringLiteral("tolm.browser")};
+    FakeAccessibilityTree tree;
     std::unique_ptr<AppDelegate> delegate;
 
     ~Rig()
@@ -64,7 +66,7 @@ struct Rig {
     }
     AppDelegate& make()
     {
-        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens, nullptr, accessibility, browser});
+        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens, nullptr, accessibility, browser, tree});
         return *delegate;
     }
     QString log()
@@ -386,4 +388,12 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
         if (a->text() == u"Your threads")
             a->trigger();
     EXPECT_TRUE(lines().contains(QStringLiteral("home window (home): not in this build yet")));
+    window.trusted = false;
+    delegate->seeing().tick();
+    QCoreApplication::processEvents();
+    for (QAction* a : (emit menu->aboutToShow(), menu->actions()))
+        if (a->text() == QStringLiteral("Allow Vesk in System Settings\u2026"))
+            a->trigger();
+    EXPECT_TRUE(tree.accessRequested);
+    EXPECT_TRUE(lines().contains(QStringLiteral("accessibility: switched on for the session")));
 }
