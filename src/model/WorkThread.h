@@ -22,6 +22,9 @@ struct WorkThread {
         std::optional<bool> nameInside;
 
         bool operator==(const Location&) const = default;
+        // The detail of a place line: the cleaned title, else the stored address, else nothing.
+        // Defined with the place texts (views/threads/PlaceTexts.cpp).
+        std::optional<QString> label() const;
         Json toJson() const;
         static Location fromJson(const Json& j);
     };

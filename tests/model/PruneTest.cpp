@@ -1,0 +1,83 @@
+#include "DayDataSupport.h"
+#include "model/History.h"
+#include "model/Prune.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vesk;
+using namespace vesk::test;
+
+TEST(Prune, OldLogsGoAndTheLastFourteenDaysStay)
+{
+    // 02:00 on 21 May still belongs to the day of 20 May: same cut-off.
+    for (const QDateTime& now : {local(2026, 5, 20, 10, 0), local(2026, 5, 21, 2, 0)}) {
+        TestRuntime t(now);
+        for (const char* folder : {"seen", "api-log"}) {
+            const QString dir = t.rt().dataPath(QLatin1String(folder)) + QLatin1Char('/');
+            for (const char* name : {"2026-04-01.jsonl", "2026-05-05.jsonl", "2026-05-06.jsonl", "2026-05-20.jsonl",
+                                     "2026-05-21.jsonl", ".hidden", "2026-01-01.txt", "2026-01-01.jsonl.bak",
+                                     "2026-01-1.jsonl"})
+                writeFile(dir + QLatin1String(name), "{}\n");
+            // A folder whose name sorts early is not a log file.
+            QDir().mkpath(dir + QStringLiteral("2026-01-01.jsonl"));
+        }
+        pruneOldLogs(t.rt(), 14);
+        for (const char* folder : {"seen", "api-log"}) {
+            QStringList left = QDir(t.rt().dataPath(QLatin1String(folder)))
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, (QStringList{".hidden", "2026-01-01.jsonl", "2026-01-01.jsonl.bak", "2026-01-01.txt",
+                                         "2026-01-1.jsonl", "2026-05-06.jsonl", "2026-05-20.jsonl", "2026-05-21.jsonl"}))
+                << folder << " at " << now.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+TEST(Prune, DayFilesBeforeTheCutoffKeepOnlyTheirThreadEntries)
+{
+    TestRuntime t(local(2026, 3, 20, 10, 0));
+    const QDateTime at = local(2026, 3, 1, 9, 0);
+    const DayFile mixed{{entry(at, threadMatch("a"), "a.example"), entry(at.addSecs(60), kindMatch(Match::Kind::notWork)),
+                         entry(at.addSecs(120), kindMatch(Match::Kind::unknown)),
+                         entry(at.addSecs(180), threadMatch("b"))},
+                        {candidateAt("c", at, at)}};
+    writeDay(t, "2026-03-01", mixed);
+    writeDay(t, "2026-03-02", mixed);
+    writeDay(t, "2026-03-05", mixed);
+    writeFile(dayPath(t, "2026-02-27").replace(".json", ".txt"), mixed.encode());
+    // Already thin, in a form this program would not write: must stay byte for byte.
+    const QByteArray thin = DayFile{{entry(at, threadMatch("a"))}, {}}.toJson().dump().c_str();
+    writeFile(dayPath(t, "2026-02-28"), thin);
+    writeFile(dayPath(t, "2026-02-26"), "{\"entries\":[{}],\"candidates\":[]}");
+    writeFile(t.rt().dataPath("days/2026-02-25.unreadable-2026-02-25-100000.json"), mixed.encode());
+
+    // A reader that saw the old content must see the thinned one afterwards.
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-03-01"), mixed);
+    pruneDayFiles(t.rt(), "2026-03-02");
+
+    const DayFile kept{{mixed.entries[0], mixed.entries[3]}, {}};
+    EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-03-01"))), kept);
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-03-01"), kept);
+    EXPECT_EQ(readFile(dayPath(t, "2026-03-02")), mixed.encode());
+    EXPECT_EQ(readFile(dayPath(t, "2026-03-05")), mixed.encode());
+    EXPECT_EQ(readFile(dayPath(t, "2026-02-27").replace(".json", ".txt")), mixed.encode());
+    EXPECT_EQ(readFile(dayPath(t, "2026-02-28")), thin);
+    EXPECT_EQ(readFile(dayPath(t, "2026-02-26")), "{\"entries\":[{}],\"candidates\":[]}");
+    EXPECT_EQ(readFile(t.rt().dataPath("days/2026-02-25.unreadable-2026-02-25-100000.json")), mixed.encode());
+}
+
+TEST(Prune, OldLogsThinTheDayFilesWithTheSameCutoff)
+{
+    TestRuntime t(local(2026, 5, 20, 10, 0));
+    const QDateTime at = local(2026, 5, 5, 9, 0);
+    const DayFile mixed{{entry(at, threadMatch("a")), entry(at, kindMatch(Match::Kind::notWork))}, {}};
+    writeDay(t, "2026-05-05", mixed);
+    writeDay(t, "2026-05-06", mixed);
+    pruneOldLogs(t.rt(), 14);
+    EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-05"))).entries.size(), 1);
+    EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-06"))).entries.size(), 2);
+}
