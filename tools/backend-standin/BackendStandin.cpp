@@ -193,6 +193,10 @@ void BackendStandin::start()
         throw std::runtime_error("the stand-in could not bind a port");
     // The socket listens from here on; connections wait in its queue until the thread serves.
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    // A stop() that comes before the serving loop has begun would be lost and leave
+    // the thread serving for ever; wait until it runs.
+    while (!m_server->is_running())
+        std::this_thread::yield();
 }
 
 void BackendStandin::stop()
