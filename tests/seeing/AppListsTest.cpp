@@ -10,7 +10,7 @@ TEST(AppLists, NeverNotedCoversPasswordAppsPromptsAndItself)
         EXPECT_TRUE(defaultOffApps().contains(id)) << id.toStdString();
     for (const char* id : {"com.quendelworks.halvorn", "com.apple.loginwindow", "com.apple.SecurityAgent",
                            "org.keepassxc.KeePassXC", "KeePassXC", "bitwarden", "gcr-prompter", "Pinentry",
-                           "polkit-gnome-authentication-agent-1", "xscreensaver", "light-locker"})
+                           "polkit-gnome-authentication-agent-1", "xscreensaver", "light-locker", "vesk"})
         EXPECT_TRUE(defaultOffApps().contains(QString::fromLatin1(id))) << id;
     // Ids are compared exactly, letter case included.
     EXPECT_TRUE(passwordApps().contains(QStringLiteral("com.apple.Passwords")));
