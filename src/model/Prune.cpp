@@ -34,7 +34,7 @@ bool isDayFileName(const QString& name, QLatin1StringView extension)
 // Regular files of the folder (hidden ones included, links not followed).
 QFileInfoList regularFiles(const QString& folder)
 {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System, QDir::Name);
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
 }
 
 } // namespace

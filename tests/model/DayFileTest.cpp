@@ -108,3 +108,32 @@ TEST(DayFile, OneBadRecordMakesTheWholeFileUnreadable)
         EXPECT_THROW(DayFile::decode(c.bytes), std::exception) << c.what;
     EXPECT_NO_THROW(DayFile::decode(file(entry, kCandidate)));
 }
+
+TEST(DayFile, DirectWriterGivesTheSameBytesAsTheDocument)
+{
+    const QString odd = QStringLiteral("quote \" back \\ slash / tab \t nl \n cr \r bell \x07 del \x7f "
+                                       "ümlaut 🧵 \u2028 end");
+    DayFile empty;
+    DayFile full;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1772439300999, Qt::UTC);
+    const double confidences[] = {0, 1, 0.1, 0.30000000000000004, 1e-7, 0.8};
+    for (const double confidence : confidences) {
+        DayEntry e = entry(at, threadMatch(odd), odd, odd, odd, odd);
+        e.match.confidence = confidence;
+        e.match.newName = QString();
+        e.match.closedID = QStringLiteral("c");
+        e.match.leaned = false;
+        e.end = at.addSecs(-86400 * 365 * 60); // before 1970
+        full.entries.append(e);
+        full.entries.append(entry(at, kindMatch(Match::Kind::new_)));
+    }
+    Candidate c = candidateAt(odd, at, at);
+    c.places = {odd, QString()};
+    c.decision = QStringLiteral("joined");
+    c.area = odd;
+    c.workLike = true;
+    c.visits = -3;
+    full.candidates = {c, candidateAt(QStringLiteral("plain"), at, at)};
+    for (const DayFile* day : {&empty, &full})
+        EXPECT_EQ(day->encode(), json::pretty(day->toJson()));
+}

@@ -50,9 +50,12 @@ TEST(DayLog, HoldsTheDayUntilItRollsAndSavesUnderItsOwnName)
 
     t.clock.set(local(2026, 5, 21, 4, 0));
     EXPECT_FALSE(log.todayFile());
+    // Now a past day, which a reader may hold decoded.
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-05-20"), yesterday);
     log.day().entries.append(entry(local(2026, 5, 21, 3, 59), threadMatch("b")));
     log.save();
     EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-20"))).entries.size(), 2);
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-05-20"), log.day());
     EXPECT_FALSE(QFileInfo::exists(dayPath(t, "2026-05-21")));
 
     // An existing file of the new day is taken over.

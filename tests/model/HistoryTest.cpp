@@ -1,7 +1,10 @@
 #include "DayDataSupport.h"
 #include "model/AppState.h"
+#include "model/FileHelpers.h"
 #include "model/History.h"
+#include "model/SeenLog.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -89,7 +92,11 @@ TEST(History, LineLogsSkipLinesThatDoNotDecode)
     TestRuntime t(local(2026, 5, 20, 10, 0));
     const SeenEntry a = seen(local(2026, 5, 20, 9, 0), 30);
     const SeenEntry b = seen(local(2026, 5, 20, 9, 1), 40, "Editor", "org.example.editor");
-    writeSeen(t, "2026-05-20", {a}, "\n\nnot json\n{\"start\":\"2026-05-20T07:00:00.5Z\"}\n" + b.line());
+    // A line with bytes that are not UTF-8 costs that line only, not the whole log.
+    QByteArray broken = seen(local(2026, 5, 20, 9, 2), 5, "Bad name").line();
+    broken.replace("Bad name", "Bad \xff name");
+    writeSeen(t, "2026-05-20", {a},
+              "\n\nnot json\n{\"start\":\"2026-05-20T07:00:00.5Z\"}\n" + broken + "\n" + b.line());
     EXPECT_EQ(History::readSeen(t.rt(), "2026-05-20"), (QList<SeenEntry>{a, b}));
     EXPECT_TRUE(History::readSeen(t.rt(), "2026-05-19").isEmpty());
 
@@ -201,6 +208,31 @@ TEST(History, ThreadDaysAddTheSeenSecondsOfEachEntryStart)
     EXPECT_EQ(days[1].last->start, at(8));
 
     EXPECT_TRUE(History::threadDays(t.rt(), "2026-05-20", std::nullopt).isEmpty());
+}
+
+TEST(History, SeenTotalsFollowAppendsAndRewritesOfTheLog)
+{
+    TestRuntime t(local(2026, 5, 20, 10, 0));
+    const QDateTime at = local(2026, 5, 20, 9, 0);
+    const QList<DayEntry> entries{entry(at, threadMatch("a"))};
+    const auto secondsOfA = [&] { return History::threadDays(t.rt(), "2026-05-20", entries).value(0).seconds; };
+    const auto placesNow = [&] { return History::month(t.rt(), {}, AppState(t.rt())).places; };
+    writeSeen(t, "2026-05-20", {seen(at, 10)});
+    EXPECT_EQ(secondsOfA(), 10);
+    EXPECT_EQ(placesNow(), 1);
+    // The observer appends visits all day.
+    SeenLog::appendSeen(t.rt(), seen(at, 20));
+    EXPECT_EQ(secondsOfA(), 30);
+    EXPECT_EQ(placesNow(), 2);
+    // Forgetting the last minutes rewrites the file, here to the same size.
+    rewriteLines(t.rt(), t.rt().dataPath("seen/2026-05-20.jsonl"),
+                 [](QStringView line) { return line.contains(QLatin1String("\"seconds\":20")); });
+    t.flush();
+    EXPECT_EQ(secondsOfA(), 20);
+    EXPECT_EQ(placesNow(), 1);
+    QFile::remove(t.rt().dataPath("seen/2026-05-20.jsonl"));
+    EXPECT_EQ(secondsOfA(), 0);
+    EXPECT_EQ(placesNow(), 0);
 }
 
 TEST(History, AppsSeenSumSecondsAndTakeTheNewestName)

@@ -3,6 +3,7 @@
 #include "model/Prune.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,10 @@ TEST(Prune, OldLogsGoAndTheLastFourteenDaysStay)
                                      "2026-05-21.jsonl", ".hidden", "2026-01-01.txt", "2026-01-01.jsonl.bak",
                                      "2026-01-1.jsonl"})
                 writeFile(dir + QLatin1String(name), "{}\n");
-            // A folder whose name sorts early is not a log file.
+            // A folder or a link whose name sorts early is not a log file.
             QDir().mkpath(dir + QStringLiteral("2026-01-01.jsonl"));
+            writeFile(t.path("outside.txt"), "not Vesk's");
+            QFile::link(t.path("outside.txt"), dir + QStringLiteral("2026-04-02.jsonl"));
         }
         pruneOldLogs(t.rt(), 14);
         for (const char* folder : {"seen", "api-log"}) {
@@ -31,7 +34,8 @@ TEST(Prune, OldLogsGoAndTheLastFourteenDaysStay)
                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             std::sort(left.begin(), left.end());
             EXPECT_EQ(left, (QStringList{".hidden", "2026-01-01.jsonl", "2026-01-01.jsonl.bak", "2026-01-01.txt",
-                                         "2026-01-1.jsonl", "2026-05-06.jsonl", "2026-05-20.jsonl", "2026-05-21.jsonl"}))
+                                         "2026-01-1.jsonl", "2026-04-02.jsonl", "2026-05-06.jsonl", "2026-05-20.jsonl",
+                                         "2026-05-21.jsonl"}))
                 << folder << " at " << now.toString(Qt::ISODate).toStdString();
         }
     }
