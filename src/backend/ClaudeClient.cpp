@@ -1,5 +1,6 @@
 #include "backend/ClaudeClient.h"
 
+#include "backend/AccountStore.h"
 #include "backend/EphemeralNetwork.h"
 #include "backend/RequestLog.h"
 #include "model/Environment.h"
@@ -10,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QCoroNetworkReply>
@@ -89,6 +91,23 @@ ClaudeClient::Failure::Failure(Kind kind, int status)
         m_text = "empty";
         break;
     }
+}
+
+ClaudeClient::Account ClaudeClient::Account::of(AccountStore* store)
+{
+    QPointer<AccountStore> guarded(store);
+    Account account;
+    account.validAccessToken = [guarded]() -> QCoro::Task<std::optional<QString>> {
+        if (!guarded)
+            co_return std::nullopt;
+        std::optional<QString> token = co_await guarded->validAccessToken();
+        co_return token;
+    };
+    account.handleUnauthorized = [guarded]() -> QCoro::Task<void> {
+        if (guarded)
+            co_await guarded->handleUnauthorized();
+    };
+    return account;
 }
 
 ClaudeClient::ClaudeClient(Runtime& runtime, Links links)

@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 
 namespace vesk {
 
+class AccountStore;
 class Environment;
 class Runtime;
 class SecretStore;
@@ -64,6 +65,9 @@ public:
     struct Account {
         std::function<QCoro::Task<std::optional<QString>>()> validAccessToken;
         std::function<QCoro::Task<void>()> handleUnauthorized;
+
+        // The account store's own operations; a store that is gone reads as signed out.
+        static Account of(AccountStore* store);
     };
 
     struct Links {
