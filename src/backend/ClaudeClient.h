@@ -86,6 +86,9 @@ public:
 
     ClaudeClient(Runtime& runtime, Links links);
 
+    // Whether questions go to the hosted backend (else straight to the model provider).
+    bool usesBackend() const { return m_links.backend.isConfigured(); }
+
     // Throws Failure, TransportError, or DecodeError for an answer of status 200 that is
     // not a model answer; a body that is not a JSON object throws std::invalid_argument.
     QCoro::Task<QString> ask(QString purpose, QString system, QString user, OrderedJson body, QString model,
