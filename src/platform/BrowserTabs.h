@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vesk {
+
+// The raw answer of a browser about its front tab.
+struct FrontTabAnswer {
+    // The tab's address as the browser reports it (not normalised).
+    QString url;
+    // The front window's mode as the browser names it ("normal", "incognito", "private"
+    // ...); empty when the browser does not say. A back end that cannot ask the browser
+    // says "incognito" or "private" when the window's name carries the browser's own
+    // private-window marker, and leaves it empty otherwise.
+    QString mode;
+
+    bool operator==(const FrontTabAnswer&) const = default;
+};
+
+// One tab of a browser's tab listing; indices count from 1 in the browser's own order.
+struct ListedTab {
+    int window = 0;
+    int tab = 0;
+    QString url;
+
+    bool operator==(const ListedTab&) const = default;
+};
+
+// Talks to the browsers whose tabs are read. Every call is made on the "tolm.browser"
+// worker, one at a time, and may block for the browser's answer (bounded by the back end).
+class BrowserTabs {
+public:
+    virtual ~BrowserTabs() = default;
+
+    // The front tab of the browser's front window; nothing when the browser has no
+    // window, does not answer or cannot tell.
+    virtual std::optional<FrontTabAnswer> frontTab(const QString& bundleID) = 0;
+
+    // Every tab of every window, in window then tab order; empty when unknown.
+    virtual QList<ListedTab> listTabs(const QString& bundleID) = 0;
+
+    // Selects tab `tab` of window `window`, brings that window to the front and
+    // activates the browser; true when the browser reported no error.
+    virtual bool activateTab(const QString& bundleID, int window, int tab) = 0;
+};
+
+} // namespace vesk

@@ -1,0 +1,570 @@
+#include "LoopFixture.h"
+
+#include "seeing/AppLists.h"
+#include "seeing/SeeingSettings.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct Loop : ::testing::Test, LoopFixture {};
+
+QString text(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+TEST_F(Loop, NotesTheFrontWindowAndLogsTheVisitWhenItChanges)
+{
+    show(editor(), text("Plan.md"), text("/home/anna/plan.md"));
+    const QDateTime first = t.clock.now().addSecs(1);
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(*layer->current(), (Sighting{text("Editor"), text("org.example.Editor"), text("Plan.md"), std::nullopt, first,
+                                           text("/home/anna/plan.md"), false}));
+    EXPECT_EQ(layer->namedAt(), first);
+
+    // The same place again keeps its start; a new title closes it.
+    step(5);
+    EXPECT_EQ(layer->current()->start, first);
+    show(editor(), text("Budget.md"));
+    step(5);
+    EXPECT_EQ(currentTitle(), text("Budget.md"));
+    const auto log = seen();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].title, text("Plan.md"));
+    EXPECT_EQ(log[0].seconds, 10);
+    EXPECT_EQ(log[0].end, layer->current()->start);
+}
+
+TEST_F(Loop, VisitsUnderTwoSecondsAreNotLogged)
+{
+    struct Case {
+        qint64 ms;
+        qint64 logged; // seconds, 0 for no entry
+    };
+    const Case cases[] = {{1400, 0}, {1500, 2}, {-1000, 0}};
+    for (const Case& c : cases) {
+        QFile::remove(t.rt().dataPath(QStringLiteral("seen/2026-03-05.jsonl")));
+        show(editor(), QStringLiteral("Visit %1").arg(c.ms));
+        step();
+        ASSERT_TRUE(layer->current());
+        layer->closeCurrent(layer->current()->start.addMSecs(c.ms));
+        EXPECT_FALSE(layer->current());
+        const auto log = seen();
+        if (c.logged == 0) {
+            EXPECT_TRUE(log.isEmpty()) << c.ms;
+        } else {
+            ASSERT_EQ(log.size(), 1) << c.ms;
+            EXPECT_EQ(log[0].seconds, c.logged);
+        }
+    }
+}
+
+TEST_F(Loop, GoesAwayAt900SecondsOfIdleAndComesBackUnderFive)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    const QDateTime start = layer->current()->start;
+    step(300);
+
+    idle.idle = 899;
+    step(899);
+    EXPECT_FALSE(layer->isAway());
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+
+    idle.idle = 900;
+    step(1);
+    EXPECT_TRUE(layer->isAway());
+    const QDateTime wentIdle = t.clock.now().addSecs(-900);
+    EXPECT_EQ(layer->awaySince(), wentIdle);
+    EXPECT_FALSE(layer->current());
+    const auto log = seen();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].end, wentIdle); // the idle time is not counted as a visit
+    EXPECT_EQ(log[0].seconds, start.secsTo(wentIdle));
+
+    // While away nothing is read, and 5.0 seconds still counts as away.
+    const int reads = window.reads;
+    idle.idle = 5.0;
+    step(60);
+    EXPECT_TRUE(layer->isAway());
+    EXPECT_EQ(window.reads, reads);
+
+    idle.idle = 4.9;
+    step(1);
+    EXPECT_FALSE(layer->isAway());
+    EXPECT_FALSE(layer->awaySince());
+    EXPECT_EQ(currentTitle(), text("Plan.md")); // noted again in the same tick
+}
+
+TEST_F(Loop, APauseDropsYoungPlacesAndClosesOlderOnes)
+{
+    struct Case {
+        int age;
+        bool logged;
+    };
+    for (const Case c : {Case{60, false}, Case{119, false}, Case{200, true}}) {
+        QFile::remove(t.rt().dataPath(QStringLiteral("seen/2026-03-05.jsonl")));
+        layer->setPausedUntil(std::nullopt);
+        show(editor(), QStringLiteral("Place %1").arg(c.age));
+        step();
+        ASSERT_TRUE(layer->current());
+        t.clock.advance(c.age);
+        layer->setPausedUntil(t.clock.now().addSecs(600));
+        const int reads = window.reads;
+        layer->tick();
+        settle();
+        EXPECT_FALSE(layer->current());
+        EXPECT_EQ(seen().size(), c.logged ? 1 : 0) << c.age;
+        EXPECT_EQ(window.reads, reads) << "no read while paused";
+    }
+}
+
+TEST_F(Loop, OffHoursAndNoFrontApplicationCloseTheVisit)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    layer->setOffHours(true);
+    step(10);
+    EXPECT_FALSE(layer->current());
+    EXPECT_EQ(seen().size(), 1);
+
+    layer->setOffHours(false);
+    step();
+    EXPECT_TRUE(layer->current());
+    workspace.front.reset();
+    step(10);
+    EXPECT_FALSE(layer->current());
+    EXPECT_EQ(seen().size(), 2);
+}
+
+TEST_F(Loop, StartsNoSecondReadWhileOneIsInFlight)
+{
+    show(editor(), text("Plan.md"));
+    layer->tick();
+    accessibility.flush();
+    EXPECT_TRUE(layer->readingFront());
+    layer->tick();
+    layer->tick();
+    accessibility.flush();
+    EXPECT_EQ(window.reads, 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layer->readingFront());
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+}
+
+TEST_F(Loop, AnApplicationWithoutBundleIdIsUnknown)
+{
+    show(RunningApp{QString(), std::nullopt, 77, 9}, text("Window"));
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->bundleID, text("unknown"));
+    EXPECT_EQ(layer->current()->app, text("unknown"));
+}
+
+TEST_F(Loop, RefusedApplicationsSayWhy)
+{
+    layer->setOff({text("com.1password.1password"), text("org.example.Editor")});
+    struct Case {
+        RunningApp app;
+        std::optional<SeeingLayer::NotNoting> reason;
+    };
+    const Case cases[] = {
+        {{text("1Password"), text("com.1password.1password"), 10, 1}, SeeingLayer::NotNoting::passwords(text("1Password"))},
+        {editor(), SeeingLayer::NotNoting::switchedOff(text("Editor"))},
+        {{text("Login"), text("com.apple.loginwindow"), 11, 2}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        show(notes(), text("Groceries"));
+        step();
+        ASSERT_TRUE(layer->current());
+        show(c.app, text("Secret vault"));
+        step(5);
+        EXPECT_EQ(layer->notNoting(), c.reason) << c.app.bundleID->toStdString();
+        EXPECT_FALSE(layer->current()) << "the visit in front is closed";
+    }
+    EXPECT_EQ(seen().size(), 3);
+    for (const auto& e : seen())
+        EXPECT_NE(e.title, text("Secret vault"));
+
+    // A noted window clears the reason.
+    show(notes(), text("Groceries"));
+    step();
+    EXPECT_FALSE(layer->notNoting());
+}
+
+TEST_F(Loop, PrivateBrowserWindowsAreRefusedByTitleBeforeAnyTabIsAsked)
+{
+    const RunningApp firefox{text("Firefox"), text("org.mozilla.firefox"), 50, 5};
+    const std::pair<RunningApp, const char*> cases[] = {
+        {chrome(), "Work (Incognito)"},
+        {firefox, "Bank \u2014 Mozilla Firefox Private Browsing"},
+        {{text("Edge"), text("com.microsoft.edgemac"), 51, 6}, "Start - InPrivate"},
+    };
+    for (const auto& [app, title] : cases) {
+        show(notes(), text("Groceries"));
+        step();
+        show(app, text(title));
+        step();
+        EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::privateWindow()) << title;
+        EXPECT_FALSE(layer->current());
+    }
+    EXPECT_EQ(browsers.frontAsks, 0);
+}
+
+TEST_F(Loop, WaitsForTheTabAnswerThenReadsAgainAtOnce)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://docs.example.com/d/42/"), text("normal")});
+    show(chrome(), text("Quarterly plan - Google Chrome"));
+
+    t.clock.advance(1);
+    layer->tick();
+    accessibility.flush();
+    QCoreApplication::processEvents(); // the reading arrives; the tab answer is pending
+    EXPECT_TRUE(layer->askingTab());
+    EXPECT_EQ(currentTitle(), text("Plan.md")) << "nothing changes while the answer is pending";
+
+    browser.flush();
+    QCoreApplication::processEvents(); // the answer arrives and the window is read again
+    accessibility.flush();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->title, text("Quarterly plan"));
+    EXPECT_EQ(layer->current()->url, text("docs.example.com/d/42"));
+    EXPECT_FALSE(layer->current()->document);
+    EXPECT_EQ(browsers.frontAsks, 1);
+}
+
+TEST_F(Loop, ATabAnswerServesFiveSecondsThenStaleWhileAskingAgain)
+{
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/one"), QString()});
+    show(chrome(), text("One"));
+    step();
+    EXPECT_EQ(browsers.frontAsks, 1);
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->url, text("a.example.com/one"));
+
+    // The browser now says something else, but the cached answer still holds.
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/two"), QString()});
+    step(3.9);
+    EXPECT_EQ(browsers.frontAsks, 1);
+    EXPECT_EQ(layer->current()->url, text("a.example.com/one"));
+
+    // At 5 seconds the stale answer is used while a new ask runs; its answer reads again.
+    t.clock.advance(1.1);
+    layer->tick();
+    accessibility.flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer->current()->url, text("a.example.com/one"));
+    EXPECT_TRUE(layer->askingTab());
+    settle();
+    EXPECT_EQ(browsers.frontAsks, 2);
+    EXPECT_EQ(layer->current()->url, text("a.example.com/two"));
+
+    // Another window title is another question.
+    show(chrome(), text("Other"));
+    step();
+    EXPECT_EQ(browsers.frontAsks, 3);
+}
+
+TEST_F(Loop, ADocumentAddressWinsAndTheTabOnlySaysWhetherItIsPrivate)
+{
+    browsers.setFrontTab(text("com.apple.Safari"), FrontTabAnswer{text("https://other.example.com/"), QString()});
+    const RunningApp safari{text("Safari"), text("com.apple.Safari"), 60, 7};
+    show(safari, text("Docs"), text("https://www.example.com/docs/?utm=x#top"));
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->url, text("www.example.com/docs"));
+
+    show(chrome(), text("Hidden"), text("https://bank.example.com/"));
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://bank.example.com/"), text("INCOGNITO")});
+    step();
+    EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::privateWindow());
+    EXPECT_FALSE(layer->current());
+}
+
+TEST_F(Loop, SkipSitesMatchTheirHostAndSubdomainsInAnyCase)
+{
+    layer->setSkipSites({text("Example.com"), QString()});
+    struct Case {
+        const char* address;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"example.com/a", true},
+        {"docs.EXAMPLE.com/a/b", true},
+        {"a.b.example.com", true},
+        {"badexample.com/a", false},
+        {"example.com.evil.net/x", false},
+        {"example.org/example.com", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layer->matchSkipSite(text(c.address)), c.skipped) << c.address;
+
+    // The reason names the site as the address has it, not lower-cased.
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://Docs.Example.com/x"), QString()});
+    show(chrome(), text("Docs"));
+    step();
+    EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("Docs.Example.com")));
+    EXPECT_FALSE(layer->current());
+}
+
+TEST_F(Loop, TheFirstStartSkipsTheWebChatSites)
+{
+    EXPECT_FALSE(layer->skipSites().isEmpty());
+    for (const QString& host : layer->skipSites())
+        EXPECT_TRUE(webChatHosts().contains(host)) << host.toStdString();
+}
+
+TEST_F(Loop, ABrowserWindowWithNoiseTitleAndNoAddressIsUnreadable)
+{
+    show(chrome(), text("New Tab"));
+    step();
+    ASSERT_TRUE(layer->unreadable());
+    EXPECT_EQ(layer->unreadable()->bundleID, text("com.google.Chrome"));
+    EXPECT_FALSE(layer->current());
+
+    layer->setKnowsApp([](const QString& id) { return id == QLatin1String("com.google.Chrome"); });
+    step(6); // past the cached answer
+    EXPECT_FALSE(layer->unreadable());
+    ASSERT_TRUE(layer->current());
+    EXPECT_FALSE(layer->current()->title);
+    EXPECT_FALSE(layer->current()->url);
+}
+
+TEST_F(Loop, AWindowWithoutNameIsUnreadableSinceItsFirstSighting)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    show(notes(), std::nullopt);
+    step(5);
+    const QDateTime since = t.clock.now();
+    ASSERT_TRUE(layer->unreadable());
+    EXPECT_EQ(*layer->unreadable(), (SeeingLayer::Unreadable{text("Notes"), text("org.example.Notes"), since}));
+    EXPECT_FALSE(layer->current());
+    EXPECT_EQ(seen().size(), 1);
+
+    show(notes(), text("notes")); // the app's own name in other letters is no name
+    step();
+    EXPECT_EQ(layer->unreadable()->since, since);
+
+    show(notes(), text("Groceries"));
+    step();
+    EXPECT_FALSE(layer->unreadable());
+    EXPECT_EQ(currentTitle(), text("Groceries"));
+}
+
+TEST_F(Loop, ATaughtReaderNamesAWindowWithoutTitle)
+{
+    NameReader reader;
+    reader.app = text("Notes");
+    reader.path = {NameReader::Step{text("AXStaticText"), std::nullopt, std::nullopt, 0}};
+    reader.shownAt = t.clock.now();
+    layer->setReaders({{text("org.example.Notes"), reader}});
+    int asked = 0;
+    layer->setNameReading([&asked](const NameReader& r, const RunningApp& app) -> std::optional<QString> {
+        ++asked;
+        if (r.app == QLatin1String("Notes") && app.pid == 300)
+            return QStringLiteral("Weekly sync");
+        return std::nullopt;
+    });
+
+    show(notes(), text("Notes"));
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->title, text("Weekly sync"));
+    EXPECT_TRUE(layer->current()->nameInside);
+    EXPECT_EQ(layer->lastNames().value(text("org.example.Notes")), text("Weekly sync"));
+
+    // A window with a title of its own is not read inside.
+    show(notes(), text("Shopping"));
+    step();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(layer->current()->nameInside);
+
+    // A switched-off reader is not handed to the read.
+    reader.on = false;
+    layer->setReaders({{text("org.example.Notes"), reader}});
+    show(notes(), std::nullopt);
+    step();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(layer->unreadable());
+}
+
+TEST_F(Loop, AMinuteOfNamelessReadingsWithoutGapsMarksTheAppAsHidingNames)
+{
+    show(notes(), std::nullopt);
+    step();
+    for (int i = 0; i < 58; ++i)
+        step(1);
+    EXPECT_FALSE(layer->hidesNames().contains(text("org.example.Notes"))) << "58 seconds into the run";
+    step(2.9); // a gap under 3 seconds keeps the run
+    EXPECT_EQ(layer->hidesNames().value(text("org.example.Notes")), text("Notes"));
+    EXPECT_TRUE(SeeingSettings::decode(readFile(settingsPath(t.rt()))).hidesNames.contains(text("org.example.Notes")));
+
+    // A real title again takes the app off the list.
+    show(notes(), text("Groceries"));
+    step();
+    EXPECT_FALSE(layer->hidesNames().contains(text("org.example.Notes")));
+    EXPECT_FALSE(SeeingSettings::decode(readFile(settingsPath(t.rt()))).hidesNames.contains(text("org.example.Notes")));
+}
+
+TEST_F(Loop, AGapOfThreeSecondsStartsTheNamelessRunAgain)
+{
+    show(notes(), std::nullopt);
+    step();
+    for (int i = 0; i < 40; ++i)
+        step(1);
+    step(3); // the gap
+    for (int i = 0; i < 40; ++i)
+        step(1);
+    EXPECT_FALSE(layer->hidesNames().contains(text("org.example.Notes")));
+    for (int i = 0; i < 20; ++i)
+        step(1);
+    EXPECT_TRUE(layer->hidesNames().contains(text("org.example.Notes")));
+}
+
+TEST_F(Loop, ChatAndBrowserAppsAreNeverMarkedAsHidingNames)
+{
+    const RunningApp slack{text("Slack"), text("com.tinyspeck.slackmacgap"), 70, 8};
+    show(slack, std::nullopt);
+    step();
+    for (int i = 0; i < 70; ++i)
+        step(1);
+    EXPECT_TRUE(layer->hidesNames().isEmpty());
+
+    for (const char* id : {"com.google.Chrome", "com.apple.Safari", "com.apple.mail"})
+        layer->markHidesNames(text(id), text("App"));
+    EXPECT_TRUE(layer->hidesNames().isEmpty());
+    layer->markHidesNames(text("org.example.Notes"), text("Notes"));
+    EXPECT_EQ(layer->hidesNames().value(text("org.example.Notes")), text("Notes"));
+}
+
+TEST_F(Loop, LoopStateIsPublishedOnlyWhenItChanges)
+{
+    int notNoting = 0;
+    int unreadable = 0;
+    int accessibilityChanges = 0;
+    int current = 0;
+    QObject::connect(layer.get(), &SeeingLayer::notNotingChanged, [&] { ++notNoting; });
+    QObject::connect(layer.get(), &SeeingLayer::unreadableChanged, [&] { ++unreadable; });
+    QObject::connect(layer.get(), &SeeingLayer::accessibilityChanged, [&] { ++accessibilityChanges; });
+    QObject::connect(layer.get(), &SeeingLayer::currentChanged, [&] { ++current; });
+
+    layer->setOff({text("org.example.Editor")});
+    show(editor(), text("Plan.md"));
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(notNoting, 1);
+
+    show(notes(), std::nullopt);
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(notNoting, 2);
+    EXPECT_EQ(unreadable, 1);
+
+    show(notes(), text("Groceries"));
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(unreadable, 2);
+    EXPECT_EQ(current, 1);
+
+    window.trusted = false;
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(accessibilityChanges, 1);
+    EXPECT_FALSE(layer->accessibility());
+}
+
+TEST_F(Loop, WithoutPermissionNothingIsReadAndTheNoAccessStateDependsOnTheRun)
+{
+    window.trusted = false;
+    show(editor(), text("Plan.md"));
+    step();
+    EXPECT_FALSE(layer->current());
+    EXPECT_TRUE(layer->unreadable());
+
+    // A test copy shows the no-access state only when asked to.
+    EXPECT_TRUE(t.rt().isTestCopy());
+    EXPECT_FALSE(layer->showsNoAccess());
+    t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QString());
+    EXPECT_TRUE(layer->showsNoAccess());
+    window.trusted = true;
+    step();
+    EXPECT_FALSE(layer->showsNoAccess());
+}
+
+TEST_F(Loop, SettingsAreSavedOnEveryAssignment)
+{
+    const QString path = settingsPath(t.rt());
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QFile::remove(path);
+    layer->setOff(layer->off()); // its own value
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    NameReader reader;
+    reader.app = text("Notes");
+    reader.shownAt = t.clock.now();
+    reader.example = text("Weekly sync");
+    layer->setReaders({{text("org.example.Notes"), reader}});
+    layer->setLastNames({{text("org.example.Notes"), text("Weekly sync")}});
+    layer->forgetNames();
+    EXPECT_FALSE(layer->readers().value(text("org.example.Notes")).example);
+    EXPECT_TRUE(layer->lastNames().isEmpty());
+    const auto stored = SeeingSettings::decode(readFile(path));
+    EXPECT_FALSE(stored.readers.value(text("org.example.Notes")).example);
+    EXPECT_TRUE(stored.webTalkSkipped);
+
+    // A new layer starts from what was saved.
+    layer->setSkipSites({text("example.com")});
+    make();
+    EXPECT_EQ(layer->skipSites(), QStringList{text("example.com")});
+    EXPECT_TRUE(layer->readers().contains(text("org.example.Notes")));
+}
+
+TEST_F(Loop, TheTimerDrivesTheTickAndTheMessagingTimeOutIsSet)
+{
+    EXPECT_EQ(window.timeout, 0.5);
+    show(editor(), text("Plan.md"));
+    layer->start(); // one tick at once
+    settle();
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+}
+
+TEST_F(Loop, AReadThatArrivesLateChangesNothing)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    show(editor(), text("Budget.md"));
+
+    // A pause or the off hours begin while the read is on its way.
+    const auto late = [&](const std::function<void()>& meanwhile) {
+        t.clock.advance(1);
+        layer->tick();
+        accessibility.flush();
+        meanwhile();
+        QCoreApplication::processEvents();
+    };
+    late([&] { layer->setPausedUntil(t.clock.now().addSecs(60)); });
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    layer->setPausedUntil(std::nullopt);
+    late([&] { layer->setOffHours(true); });
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    EXPECT_FALSE(layer->readingFront());
+
+    // The layer goes away while a read is on its way.
+    layer->setOffHours(false);
+    layer->tick();
+    accessibility.flush();
+    layer.reset();
+    QCoreApplication::processEvents();
+    make();
+    EXPECT_FALSE(layer->current());
+}
