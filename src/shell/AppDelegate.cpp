@@ -8,6 +8,7 @@
 #include "platform/AccessibilityTree.h"
 #include "platform/LoginItem.h"
 #include "seeing/SeeingLayer.h"
+#include "sorting/Matcher.h"
 #include "shell/LaunchRequest.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -130,6 +131,12 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_theme->setAppearancePreference(m_state->prefs().appearance);
     installStatusItem();
     registerShortcut();
+
+    // Whether the AI may sort a place follows the preference; true once the delegate is gone.
+    {
+        QPointer<AppDelegate> self(this);
+        Matcher::sortingAllowed = [self] { return !self || self->m_state->prefs().sortWithClaude; };
+    }
 
     // The debounced refresh: any burst of changes gives one refresh 50 ms after the last.
     m_debounce = new QTimer(this);

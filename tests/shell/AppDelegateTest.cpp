@@ -12,6 +12,7 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/AppDelegate.h"
+#include "sorting/Matcher.h"
 #include "shell/HotKey.h"
 #include "shell/LaunchRequest.h"
 #include "shell/ScreenInfo.h"
@@ -396,4 +397,16 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
             a->trigger();
     EXPECT_TRUE(tree.accessRequested);
     EXPECT_TRUE(lines().contains(QStringLiteral("accessibility: switched on for the session")));
+}
+
+TEST_F(Delegate, AiSortingFollowsThePreferenceAndIsAllowedOnceTheDelegateIsGone)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    ASSERT_TRUE(Matcher::sortingAllowed);
+    EXPECT_TRUE(Matcher::sortingAllowed());
+    delegate->state().editPrefs([](Preferences& p) { p.sortWithClaude = false; });
+    EXPECT_FALSE(Matcher::sortingAllowed());
+    delegate.reset();
+    EXPECT_TRUE(Matcher::sortingAllowed());
+    Matcher::sortingAllowed = {};
 }
