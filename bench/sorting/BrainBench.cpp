@@ -1,8 +1,12 @@
-// Taking a sighting and deciding it locally: the intake of a new window, the dwell's
-// end and the sorting by a rule, by thread words or by a remembered answer, with 200
-// open threads, 2000 rules and 5000 remembered answers. The decision runs through a
-// local pipeline (rule lookup, thread words, remembered answers) behind the sorting
-// seam; the day-log entry and the thread's last place are written as in a real run.
+// Taking a sighting and deciding it locally, with 200 open threads, 2000 rules and 5000
+// remembered answers. The decision runs through a local pipeline (rule lookup, thread
+// words, remembered answers) behind the sorting seam.
+//   BM_Intake*: a new window taken in (the stay before it closed, the instant rule match,
+//     the dwell timer started); nothing is written.
+//   BM_Decide*: the work between the dwell's end and the answer: the open threads, the
+//     recent lines, the recently closed threads and the local decision.
+//   BM_TakeAndDecide*: the whole road, with the day-log entry, its end and the thread's
+//     last place written to disk as in a real run (atomic writes of the day file).
 #include "../../tests/sorting/BrainFixture.h"
 
 #include "model/AnswerBook.h"
@@ -196,8 +200,56 @@ void BM_TakeAndDecideByRememberedAnswer(benchmark::State& state)
         "claude");
 }
 
+Sighting ruleWindow(World& w, int i) { return w.chrome(QStringLiteral("Page"), QStringLiteral("example.com/p%1").arg(i % 2000)); }
+Sighting wordsWindow(World& w, int i)
+{
+    return w.chrome(QStringLiteral("Notes for project%1").arg(i % 200), QStringLiteral("notes.example.org/n%1").arg(i));
+}
+Sighting rememberedWindow(World& w, int i)
+{
+    const int n = i % 5000;
+    return w.chrome(QStringLiteral("Page %1").arg(n), QStringLiteral("site%1.com/page").arg(n));
+}
+
+void intake(benchmark::State& state, Sighting (*window)(World&, int))
+{
+    World w;
+    int i = 0;
+    for (auto _ : state) {
+        w.t.clock.advance(1);
+        w.brain->see(window(w, i++));
+    }
+}
+
+void decide(benchmark::State& state, Sighting (*window)(World&, int), const char* expectHow)
+{
+    World w;
+    // A realistic day log for the recent lines.
+    for (int i = 0; i < 300; ++i)
+        w.take(wordsWindow(w, i));
+    int i = 0;
+    Match last;
+    for (auto _ : state) {
+        const Sighting s = window(w, i++);
+        auto task = w.sorter.match(s, w.store->openThreads(), w.brain->rules(), w.brain->recentLines(s),
+                                   w.brain->recentlyClosed());
+        last = QCoro::waitFor(task);
+    }
+    if (last.how != QLatin1String(expectHow))
+        state.SkipWithError("not decided as expected");
+}
+
+void BM_IntakeRuleWindow(benchmark::State& state) { intake(state, ruleWindow); }
+void BM_DecideByRule(benchmark::State& state) { decide(state, ruleWindow, "rule"); }
+void BM_DecideByThreadWords(benchmark::State& state) { decide(state, wordsWindow, "hints"); }
+void BM_DecideByRememberedAnswer(benchmark::State& state) { decide(state, rememberedWindow, "claude"); }
+
 } // namespace
 
+BENCHMARK(BM_IntakeRuleWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecideByRule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecideByThreadWords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecideByRememberedAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TakeAndDecideByRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TakeAndDecideByThreadWords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TakeAndDecideByRememberedAnswer)->Unit(benchmark::kMicrosecond);
