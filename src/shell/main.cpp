@@ -3,6 +3,7 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "shell/SignalWatcher.h"
+#include "shell/design/FontSet.h"
 
 #include <QApplication>
 
@@ -26,6 +27,9 @@ int main(int argc, char* argv[])
 
     vesk::ThreadStore threads(runtime);
     vesk::AppState state(runtime);
+    // The program's own fonts; a missing file leaves the system sans-serif in its place.
+    vesk::Design::registerFonts();
+    vesk::Design::applyFontSet(state.prefs().fontSet);
     vesk::debugLog(runtime, QStringLiteral("launched"));
 
     const int status = QApplication::exec();

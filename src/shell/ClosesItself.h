@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Delays.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+
+#include <functional>
+
+namespace vesk {
+
+class DesktopSettings;
+
+// Closes a card by itself after `after` seconds while `when` holds: never while the
+// pointer rests on the card (`held`), never while a screen reader runs, and not while
+// any card is under the pointer or has the keyboard (then it checks again each second).
+// Any change of `when` or `held` starts the wait over.
+class ClosesItself : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(double after READ after WRITE setAfter NOTIFY afterChanged)
+    Q_PROPERTY(bool when READ when WRITE setWhen NOTIFY whenChanged)
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
+public:
+    struct Context {
+        Delays* delays = nullptr;
+        const DesktopSettings* settings = nullptr;
+        std::function<bool()> cardUnderPointer;
+    };
+    // The context of objects made from QML.
+    static void setDefaultContext(Context context);
+
+    explicit ClosesItself(QObject* parent = nullptr);
+    ClosesItself(Context context, QObject* parent = nullptr);
+    ~ClosesItself() override;
+
+    double after() const { return m_after; }
+    void setAfter(double seconds);
+    bool when() const { return m_when; }
+    void setWhen(bool when);
+    bool held() const { return m_held; }
+    void setHeld(bool held);
+
+    // Starts the wait as when the card comes on screen.
+    void start();
+    bool waiting() const { return m_pending != 0; }
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void close();
+    void afterChanged();
+    void whenChanged();
+    void heldChanged();
+
+private:
+    void restart();
+    void check();
+
+    Context m_context;
+    double m_after = 5;
+    bool m_when = true;
+    bool m_held = false;
+    bool m_started = false;
+    Delays::Handle m_pending = 0;
+};
+
+} // namespace vesk
+
+namespace vesk {
+// Makes ClosesItself available to QML as `import Vesk.Shell`.
+void registerShellQmlTypes();
+} // namespace vesk

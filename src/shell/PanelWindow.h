@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QQuickView>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace vesk {
+
+// A floating window that hosts QML: frameless, above other windows, kept off the
+// task bar, translucent where a compositor can show it (else opaque in the theme's
+// surface colour). Its QML content is loaded when it is hosted and released on demand.
+class PanelWindow : public QQuickView {
+    Q_OBJECT
+public:
+    PanelWindow(QQmlEngine& engine, bool translucent);
+    ~PanelWindow() override = default;
+
+    // Loads `source` with the initial properties; returns whether the root item exists.
+    bool host(const QUrl& source, const QVariantMap& properties);
+    // Sets properties on the hosted root item (a card or toast changing in place).
+    void update(const QVariantMap& properties);
+    // Drops the hosted content (its QML objects are destroyed).
+    void release();
+    // The root item's own size (its implicit size), or an empty size.
+    QSizeF fittingSize() const;
+};
+
+} // namespace vesk

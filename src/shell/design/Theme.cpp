@@ -1,0 +1,280 @@
+#include "shell/design/Theme.h"
+
+#include "platform/AppCatalog.h"
+#include "platform/DesktopSettings.h"
+#include "shell/design/CornerMaskItem.h"
+#include "shell/design/DesignImageProvider.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Icon.h"
+#include "shell/design/ThreadMarkItem.h"
+#include "shell/design/TolmButtonStyle.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+Theme* g_instance = nullptr;
+
+
+} // namespace
+
+Theme::Theme(DesktopSettings& settings, const AppCatalog* apps, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_apps(apps)
+{
+    connect(&m_settings, &DesktopSettings::changed, this, &Theme::changed);
+    g_instance = this;
+}
+
+Theme::~Theme()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Theme* Theme::instance()
+{
+    return g_instance;
+}
+
+void Theme::install(QQmlEngine& engine)
+{
+    static bool typesRegistered = false;
+    if (!typesRegistered) {
+        typesRegistered = true;
+        // Each engine gets the theme of the run when it first asks for it.
+        qmlRegisterSingletonType<Theme>("Vesk.Design", 1, 0, "Design", [](QQmlEngine*, QJSEngine*) -> QObject* {
+            Theme* theme = Theme::instance();
+            if (theme)
+                QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+            return theme;
+        });
+        qmlRegisterType<ThreadMarkItem>("Vesk.Design", 1, 0, "ThreadMarkShape");
+        qmlRegisterType<CornerMaskItem>("Vesk.Design", 1, 0, "CornerMask");
+        qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
+        // Every component file in the design folder becomes a type of the module.
+        QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});
+        while (it.hasNext()) {
+            const QString path = it.next();
+            qmlRegisterType(QUrl(QStringLiteral("qrc") + path), "Vesk.Design", 1, 0,
+                QFileInfo(path).baseName().toUtf8().constData());
+        }
+    }
+    if (!engine.imageProvider(QStringLiteral("vesk")))
+        engine.addImageProvider(QStringLiteral("vesk"), new DesignImageProvider);
+}
+
+void Theme::setAppearancePreference(const QString& preference)
+{
+    if (preference == m_preference)
+        return;
+    m_preference = preference;
+    emit changed();
+}
+
+void Theme::applyFontSet(const QString& id)
+{
+    Design::applyFontSet(id);
+    emit fontsChanged();
+}
+
+Design::Appearance Theme::appearance() const
+{
+    Design::Appearance a;
+    if (m_preference == QLatin1String("dark"))
+        a.dark = true;
+    else if (m_preference == QLatin1String("light"))
+        a.dark = false;
+    else
+        a.dark = m_settings.darkAppearance();
+    a.highContrastTheme = m_settings.highContrastTheme();
+    a.increaseContrast = m_settings.increaseContrast();
+    return a;
+}
+
+bool Theme::highContrast() const
+{
+    const auto a = appearance();
+    return a.highContrastTheme || a.increaseContrast;
+}
+
+bool Theme::reduceMotion() const
+{
+    return m_settings.reduceMotion();
+}
+
+bool Theme::screenReaderOn() const
+{
+    return m_settings.screenReaderOn();
+}
+
+bool Theme::translucentWindows() const
+{
+    return m_settings.hasCompositor();
+}
+
+QString Theme::fontSetId() const
+{
+    return Design::currentFontSet().id;
+}
+
+QString Theme::displayFamily() const
+{
+    Design::registerFonts();
+    return Design::currentFontSet().display;
+}
+
+QString Theme::textFamily() const
+{
+    Design::registerFonts();
+    return Design::currentFontSet().text;
+}
+
+QString Theme::figureFamily() const
+{
+    Design::registerFonts();
+    return Design::figureFamily();
+}
+
+bool Theme::hasMonoFamily() const
+{
+    return Design::currentFontSet().mono.has_value();
+}
+
+QColor Theme::tokenNamed(const QString& name) const
+{
+    if (const auto t = Design::tokenFromName(name))
+        return token(*t);
+    return {};
+}
+
+QColor Theme::rampColor(double t, bool darkFlag) const
+{
+    return Design::rampColor(t, darkFlag, appearance());
+}
+
+QColor Theme::threadRampColor(double t) const
+{
+    return Design::threadRampColor(t, dark());
+}
+
+QVariantList Theme::threadGradientStops() const
+{
+    const auto& light = Design::lightRamp();
+    const auto& darkStops = Design::darkRamp();
+    const qsizetype n = std::min(light.size(), darkStops.size());
+    QVariantList out;
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(Design::fixedColor(dark() ? darkStops[i] : light[i]));
+    return out;
+}
+
+double Theme::tracking(int points) const
+{
+    const auto size = Design::sizeFromPoints(points);
+    return size ? Design::tracking(*size) : 0.0;
+}
+
+QVariantMap Theme::textStyle(int points) const
+{
+    const auto size = Design::sizeFromPoints(points).value_or(Design::Size::body);
+    Design::registerFonts();
+    const auto s = Design::styledText(size);
+    return {{QStringLiteral("family"), s.family}, {QStringLiteral("pixelSize"), s.points},
+        {QStringLiteral("weight"), int(s.weight)}, {QStringLiteral("letterSpacing"), s.tracking},
+        {QStringLiteral("color"), token(s.color)}};
+}
+
+QUrl Theme::iconSource(const QString& caseName, const QColor& color) const
+{
+    const auto icon = icons::fromCaseName(caseName);
+    if (!icon)
+        return {};
+    QUrl url(QStringLiteral("image://vesk/icon/") + icons::rawValue(*icon));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("c"), color.name(QColor::HexArgb).mid(1));
+    url.setQuery(q);
+    return url;
+}
+
+QUrl Theme::shadowSource(double radius, double blur, const QColor& color) const
+{
+    QUrl url(QStringLiteral("image://vesk/shadow"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("r"), QString::number(radius));
+    q.addQueryItem(QStringLiteral("b"), QString::number(blur));
+    q.addQueryItem(QStringLiteral("c"), color.name(QColor::HexArgb).mid(1));
+    url.setQuery(q);
+    return url;
+}
+
+int Theme::shadowMargin(double blur) const
+{
+    return DesignImageProvider::shadowMargin(blur);
+}
+
+int Theme::shadowEdge(double radius, double blur) const
+{
+    return DesignImageProvider::shadowEdge(radius, blur);
+}
+
+QVariantMap Theme::buttonLook(const QString& kind, bool small, bool selected, bool badge, bool keycap, bool hover) const
+{
+    TolmButtonStyle style;
+    style.kind = TolmButtonStyle::kindFromName(kind).value_or(TolmButtonStyle::Kind::plain);
+    style.small = small;
+    style.selected = selected;
+    if (keycap)
+        style.keycap = QString();
+    else if (badge)
+        style.icon = QString();
+    const auto look = style.look(hover);
+    const auto m = style.margins();
+    const QColor clear(Qt::transparent);
+    return {{QStringLiteral("foreground"), token(look.foreground)},
+        {QStringLiteral("fill"), look.fill ? token(*look.fill) : clear},
+        {QStringLiteral("border"), look.border ? token(*look.border) : clear},
+        {QStringLiteral("hasBorder"), look.border.has_value()}, {QStringLiteral("veil"), look.veil},
+        {QStringLiteral("left"), m.left()}, {QStringLiteral("right"), m.right()}, {QStringLiteral("top"), m.top()},
+        {QStringLiteral("bottom"), m.bottom()}, {QStringLiteral("badgePadding"), style.badgePadding()}};
+}
+
+QVariantMap Theme::switchLook(bool small, bool day, bool on) const
+{
+    const TolmSwitchStyle style{small, day};
+    const auto look = style.look(on);
+    return {{QStringLiteral("trackWidth"), style.trackWidth()}, {QStringLiteral("trackHeight"), style.trackHeight()},
+        {QStringLiteral("knob"), style.knobDiameter()}, {QStringLiteral("track"), token(look.track)},
+        {QStringLiteral("outline"), look.outline ? token(*look.outline) : QColor(Qt::transparent)},
+        {QStringLiteral("hasOutline"), look.outline.has_value()}, {QStringLiteral("knobColor"), token(look.knob)},
+        {QStringLiteral("hitWidth"), style.hitWidth()}, {QStringLiteral("hitHeight"), style.hitHeight()}};
+}
+
+QVariantMap Theme::appBadge(const QString& bundleID) const
+{
+    if (bundleID.isEmpty())
+        return {{QStringLiteral("kind"), QStringLiteral("mark")}};
+    if (m_apps && m_apps->hasApplication(bundleID)) {
+        const QString icon = m_apps->iconPathForBundleID(bundleID);
+        if (!icon.isEmpty())
+            return {{QStringLiteral("kind"), QStringLiteral("app")},
+                {QStringLiteral("source"), QUrl::fromLocalFile(icon)}};
+    }
+    return {{QStringLiteral("kind"), QStringLiteral("generic")},
+        {QStringLiteral("source"), QUrl(QStringLiteral("image://vesk/generic-app"))}};
+}
+
+int Theme::revealDelayMs(int index) const
+{
+    return std::clamp(index, 0, 8) * 45;
+}
+
+} // namespace vesk

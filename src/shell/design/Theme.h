@@ -1,0 +1,196 @@
+#pragma once
+
+#include "shell/design/Design.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+
+class QQmlEngine;
+
+namespace vesk {
+
+class AppCatalog;
+class DesktopSettings;
+
+// The design system as the views see it: one object, exposed to QML as the singleton
+// `Design` (import Vesk.Design). Colours follow the desktop's appearance and contrast
+// settings live; fonts follow the current font set. QML binds to it and decides nothing.
+class Theme final : public QObject {
+    Q_OBJECT
+
+#define VESK_TOKEN(name) Q_PROPERTY(QColor name READ name NOTIFY changed)
+    VESK_TOKEN(windowBackground)
+    VESK_TOKEN(surface)
+    VESK_TOKEN(surfaceInset)
+    VESK_TOKEN(surfaceRaised)
+    VESK_TOKEN(track)
+    VESK_TOKEN(rimInner)
+    VESK_TOKEN(textPrimary)
+    VESK_TOKEN(textSecondary)
+    VESK_TOKEN(textTertiary)
+    VESK_TOKEN(line)
+    VESK_TOKEN(lineFirm)
+    VESK_TOKEN(lineStrong)
+    VESK_TOKEN(accent)
+    VESK_TOKEN(onAccent)
+    VESK_TOKEN(accentSoft)
+    VESK_TOKEN(accentWarm)
+    VESK_TOKEN(switchKnobOff)
+    VESK_TOKEN(edge)
+    VESK_TOKEN(rimLight)
+    VESK_TOKEN(hoverFill)
+    VESK_TOKEN(shadowContact)
+    VESK_TOKEN(shadowAmbient)
+#undef VESK_TOKEN
+    Q_PROPERTY(QColor fixedAmber READ fixedAmber CONSTANT)
+    Q_PROPERTY(QColor fixedApricot READ fixedApricot CONSTANT)
+    Q_PROPERTY(QColor fixedNavy READ fixedNavy CONSTANT)
+    Q_PROPERTY(QColor fixedInk READ fixedInk CONSTANT)
+    Q_PROPERTY(QColor fixedPaper READ fixedPaper CONSTANT)
+    Q_PROPERTY(QColor fixedSlate READ fixedSlate CONSTANT)
+
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(bool highContrast READ highContrast NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
+    Q_PROPERTY(bool screenReaderOn READ screenReaderOn NOTIFY changed)
+    Q_PROPERTY(bool translucentWindows READ translucentWindows NOTIFY changed)
+    Q_PROPERTY(bool previewRun READ previewRun CONSTANT)
+
+    Q_PROPERTY(QString fontSetId READ fontSetId NOTIFY fontsChanged)
+    Q_PROPERTY(QString displayFamily READ displayFamily NOTIFY fontsChanged)
+    Q_PROPERTY(QString textFamily READ textFamily NOTIFY fontsChanged)
+    Q_PROPERTY(QString figureFamily READ figureFamily NOTIFY fontsChanged)
+    Q_PROPERTY(bool hasMonoFamily READ hasMonoFamily NOTIFY fontsChanged)
+
+    Q_PROPERTY(int sizeMeta READ sizeMeta CONSTANT)
+    Q_PROPERTY(int sizeSmall READ sizeSmall CONSTANT)
+    Q_PROPERTY(int sizeBody READ sizeBody CONSTANT)
+    Q_PROPERTY(int sizeSection READ sizeSection CONSTANT)
+    Q_PROPERTY(int sizeHero READ sizeHero CONSTANT)
+
+    Q_PROPERTY(QEasingCurve smoothSpring READ smoothSpring CONSTANT)
+    Q_PROPERTY(int smoothSpringMs READ smoothSpringMs CONSTANT)
+    Q_PROPERTY(QEasingCurve quickSpring READ quickSpring CONSTANT)
+    Q_PROPERTY(int quickSpringMs READ quickSpringMs CONSTANT)
+    Q_PROPERTY(QEasingCurve fadeCurve READ fadeCurve CONSTANT)
+
+public:
+    Theme(DesktopSettings& settings, const AppCatalog* apps, QObject* parent = nullptr);
+    ~Theme() override;
+
+    // The one theme of the run, or none before it is made.
+    static Theme* instance();
+    // Registers the singleton, the QML types and the image providers with an engine.
+    void install(QQmlEngine& engine);
+
+    // Set once at start from Design::isPreviewRun; staggered items then start shown.
+    void setPreviewRun(bool previewRun) { m_previewRun = previewRun; }
+    bool previewRun() const { return m_previewRun; }
+
+    // "system" follows the desktop; "light" and "dark" force the appearance.
+    void setAppearancePreference(const QString& preference);
+    // Makes a font set current (unknown ids give "default") and tells the views.
+    void applyFontSet(const QString& id);
+
+    Design::Appearance appearance() const;
+    QColor token(Design::Token t) const { return Design::color(t, appearance()); }
+
+#define VESK_GETTER(name) QColor name() const { return token(Design::Token::name); }
+    VESK_GETTER(windowBackground)
+    VESK_GETTER(surface)
+    VESK_GETTER(surfaceInset)
+    VESK_GETTER(surfaceRaised)
+    VESK_GETTER(track)
+    VESK_GETTER(rimInner)
+    VESK_GETTER(textPrimary)
+    VESK_GETTER(textSecondary)
+    VESK_GETTER(textTertiary)
+    VESK_GETTER(line)
+    VESK_GETTER(lineFirm)
+    VESK_GETTER(lineStrong)
+    VESK_GETTER(accent)
+    VESK_GETTER(onAccent)
+    VESK_GETTER(accentSoft)
+    VESK_GETTER(accentWarm)
+    VESK_GETTER(switchKnobOff)
+    VESK_GETTER(edge)
+    VESK_GETTER(rimLight)
+    VESK_GETTER(hoverFill)
+    VESK_GETTER(shadowContact)
+    VESK_GETTER(shadowAmbient)
+#undef VESK_GETTER
+    QColor fixedAmber() const { return Design::fixed(Design::Fixed::amber); }
+    QColor fixedApricot() const { return Design::fixed(Design::Fixed::apricot); }
+    QColor fixedNavy() const { return Design::fixed(Design::Fixed::navy); }
+    QColor fixedInk() const { return Design::fixed(Design::Fixed::ink); }
+    QColor fixedPaper() const { return Design::fixed(Design::Fixed::paper); }
+    QColor fixedSlate() const { return Design::fixed(Design::Fixed::slate); }
+
+    bool dark() const { return appearance().dark; }
+    bool highContrast() const;
+    bool reduceMotion() const;
+    bool screenReaderOn() const;
+    bool translucentWindows() const;
+
+    QString fontSetId() const;
+    QString displayFamily() const;
+    QString textFamily() const;
+    QString figureFamily() const;
+    bool hasMonoFamily() const;
+    int sizeMeta() const { return 11; }
+    int sizeSmall() const { return 13; }
+    int sizeBody() const { return 15; }
+    int sizeSection() const { return 20; }
+    int sizeHero() const { return 26; }
+
+    QEasingCurve smoothSpring() const { return Design::smoothSpring().easing(); }
+    int smoothSpringMs() const { return Design::smoothSpring().durationMs(); }
+    QEasingCurve quickSpring() const { return Design::quickSpring().easing(); }
+    int quickSpringMs() const { return Design::quickSpring().durationMs(); }
+    QEasingCurve fadeCurve() const { return Design::fadeCurve(); }
+
+    // A colour token by name (for components that take a role as text).
+    Q_INVOKABLE QColor tokenNamed(const QString& name) const;
+    Q_INVOKABLE QColor rampColor(double t, bool dark) const;
+    Q_INVOKABLE QColor threadRampColor(double t) const;
+    // The gradient stops of the thread ramp in the current appearance.
+    Q_INVOKABLE QVariantList threadGradientStops() const;
+    // Letter tracking of a size in points (11, 13, 15, 20, 26); 0 for other sizes.
+    Q_INVOKABLE double tracking(int points) const;
+    // The small text styles: {family, pixelSize, weight, letterSpacing, color}.
+    Q_INVOKABLE QVariantMap textStyle(int points) const;
+    // The icon's image tinted in `color`: an image-provider address.
+    Q_INVOKABLE QUrl iconSource(const QString& caseName, const QColor& color) const;
+    // A soft shadow image (nine-patch) of a rounded rectangle: corner radius, blur
+    // radius, colour. Its border is `shadowMargin(blur)` wide.
+    Q_INVOKABLE QUrl shadowSource(double radius, double blur, const QColor& color) const;
+    Q_INVOKABLE int shadowMargin(double blur) const;
+    Q_INVOKABLE int shadowEdge(double radius, double blur) const;
+    // The button style's decisions: {foreground, fill, border, veil, left, right, top,
+    // bottom, badgePadding}.
+    Q_INVOKABLE QVariantMap buttonLook(const QString& kind, bool small, bool selected, bool badge, bool keycap,
+        bool hover) const;
+    // The switch style's decisions: {trackWidth, trackHeight, knob, track, outline,
+    // hasOutline, knobColor, hitWidth, hitHeight}.
+    Q_INVOKABLE QVariantMap switchLook(bool small, bool day, bool on) const;
+    // What an app badge shows: {kind: "app" | "generic" | "mark", source}.
+    Q_INVOKABLE QVariantMap appBadge(const QString& bundleID) const;
+    // The delay before a revealed item comes in, in milliseconds.
+    Q_INVOKABLE int revealDelayMs(int index) const;
+
+signals:
+    void changed();
+    void fontsChanged();
+
+private:
+    DesktopSettings& m_settings;
+    const AppCatalog* m_apps;
+    QString m_preference = QStringLiteral("system");
+    bool m_previewRun = false;
+};
+
+} // namespace vesk

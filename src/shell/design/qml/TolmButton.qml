@@ -1,0 +1,149 @@
+import QtQuick
+import Vesk.Design
+
+// The program's button: kind "primary", "plain" or "quiet"; small; selected; an
+// optional trailing badge with an icon or a key hint.
+Item {
+    id: root
+    property string kind: "plain"
+    property bool small: false
+    property bool selected: false
+    property string icon: ""
+    property string keycap: ""
+    property string text
+    property bool hover: false
+    // Set before `hover` changes: leaving fades over 0.12 s, entering shows at once.
+    property bool hoverFades: false
+    readonly property bool pressed: area.pressed
+    readonly property bool hasBadge: icon.length > 0 || keycap.length > 0
+    readonly property var look: {
+        Design.dark; Design.highContrast;
+        return Design.buttonLook(kind, small, selected, hasBadge, keycap.length > 0, hover);
+    }
+    signal clicked()
+
+    implicitWidth: look.left + row.implicitWidth + look.right
+    implicitHeight: look.top + row.implicitHeight + look.bottom
+    activeFocusOnTab: true
+    // Disabled: 0.45 at once. Pressing dims the body (animated with the press).
+    opacity: enabled ? 1 : 0.45
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.selected: selected
+    Accessible.onPressAction: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+
+    Item {
+        id: body
+        anchors.fill: parent
+        transformOrigin: Item.Center
+        states: State {
+            name: "pressed"
+            when: root.pressed
+            PropertyChanges { target: body; scale: Design.reduceMotion ? 1 : 0.97; opacity: 0.85 }
+        }
+        transitions: [
+            Transition {
+                to: "pressed"
+                NumberAnimation { properties: "scale,opacity"; duration: 80; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            },
+            Transition {
+                from: "pressed"
+                NumberAnimation { properties: "scale,opacity"; duration: 160; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        ]
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: root.look.fill
+            border.width: root.look.hasBorder ? 1 : 0
+            border.color: root.look.border
+            Behavior on color {
+                enabled: root.hoverFades
+                ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: Design.surface
+            opacity: root.look.veil ? 0.1 : 0
+            Behavior on opacity {
+                enabled: root.hoverFades
+                NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        }
+        Row {
+            id: row
+            x: root.look.left
+            y: root.look.top
+            spacing: 8
+            PlainText {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                font.family: Design.textFamily
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: root.look.foreground
+            }
+            Item {
+                id: badge
+                visible: root.hasBadge
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(20, badgeContent.width + 2 * root.look.badgePadding)
+                height: Math.max(20, badgeContent.height)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: Qt.rgba(root.look.foreground.r, root.look.foreground.g, root.look.foreground.b, 0.16)
+                }
+                Item {
+                    id: badgeContent
+                    anchors.centerIn: parent
+                    width: root.icon.length > 0 ? 12 : keyText.implicitWidth
+                    height: root.icon.length > 0 ? 12 : keyText.implicitHeight
+                    IconImage {
+                        visible: root.icon.length > 0
+                        name: root.icon
+                        size: 12
+                        tint: root.look.foreground
+                    }
+                    PlainText {
+                        id: keyText
+                        visible: root.icon.length === 0
+                        text: root.keycap
+                        font: label.font
+                        color: root.look.foreground
+                    }
+                }
+            }
+        }
+    }
+    // The keyboard focus ring, 2 outside the button; it takes no clicks.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 9
+        color: "transparent"
+        border.width: 2
+        border.color: Design.lineStrong
+        opacity: root.activeFocus ? 1 : 0
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: {
+            root.hoverFades = false;
+            root.hover = root.enabled;
+        }
+        onExited: {
+            root.hoverFades = true;
+            root.hover = false;
+        }
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import Vesk.Design
+
+// The on/off switch: a capsule track with a round knob. Its label is for assistive
+// tools only; a visible label sits beside it.
+Item {
+    id: root
+    property bool small: false
+    property bool day: false
+    property bool checked: false
+    property string text
+    signal toggled()
+    readonly property var look: {
+        Design.dark; Design.highContrast;
+        return Design.switchLook(small, day, checked);
+    }
+    implicitWidth: look.hitWidth
+    implicitHeight: look.hitHeight
+    width: implicitWidth
+    height: implicitHeight
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: flip()
+    Accessible.onPressAction: flip()
+    Keys.onSpacePressed: flip()
+
+    function flip() {
+        checked = !checked;
+        toggled();
+    }
+
+    Rectangle {
+        id: track
+        anchors.centerIn: parent
+        width: root.look.trackWidth
+        height: root.look.trackHeight
+        radius: height / 2
+        color: root.look.track
+        border.width: root.look.hasOutline ? 1 : 0
+        border.color: root.look.outline
+        Behavior on color {
+            enabled: !Design.reduceMotion
+            ColorAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+        }
+        SoftShadow {
+            anchors.fill: knob
+            radius: knob.radius
+            contactOnly: true
+        }
+        Rectangle {
+            id: knob
+            width: root.look.knob
+            height: root.look.knob
+            radius: width / 2
+            y: 3
+            x: root.checked ? track.width - width - 3 : 3
+            color: root.look.knobColor
+            Behavior on x {
+                enabled: !Design.reduceMotion
+                NumberAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+            }
+            Behavior on color {
+                enabled: !Design.reduceMotion
+                ColorAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.flip()
+    }
+}

@@ -1,0 +1,151 @@
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "shell/design/Theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vesk;
+
+namespace {
+
+// Components of the design system built from QML text inside a shown window.
+struct ComponentFixture : ::testing::Test {
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    QQmlEngine engine;
+    Theme theme{settings, &apps};
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    ComponentFixture()
+    {
+        theme.install(engine);
+        window.resize(400, 300);
+        window.show();
+    }
+
+    QQuickItem* make(const QByteArray& body)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vesk.Design\n" + body,
+            QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Component.qml")));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        root.reset(item);
+        item->setParentItem(window.contentItem());
+        return item;
+    }
+
+    QQuickItem* find(const char* name) { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(ComponentFixture, FieldFrameFollowsFocusUnlessTold)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            FieldFrame { objectName: "own"; TextInput { objectName: "ownInput"; width: 100; text: "a" } }
+            FieldFrame { objectName: "told"; focused: false; TextInput { objectName: "toldInput"; width: 100; text: "b" } }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* own = find("own");
+    QQuickItem* told = find("told");
+    EXPECT_FALSE(own->property("showsFocus").toBool());
+    find("ownInput")->forceActiveFocus();
+    EXPECT_TRUE(own->property("showsFocus").toBool());
+    find("toldInput")->forceActiveFocus();
+    EXPECT_FALSE(own->property("showsFocus").toBool());
+    EXPECT_FALSE(told->property("showsFocus").toBool()); // keyboard focus, yet the resting border
+    // The content gets 10 at the sides and 7 above and below.
+    EXPECT_DOUBLE_EQ(own->implicitWidth(), 100 + 20);
+    EXPECT_DOUBLE_EQ(own->implicitHeight(), find("ownInput")->implicitHeight() + 14);
+}
+
+TEST_F(ComponentFixture, BezelAddsEightAndBezelPanelTakesTheOfferedWidth)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            Bezel { objectName: "bezel"; Rectangle { width: 100; height: 40 } }
+            BezelPanel {
+                objectName: "panel"; width: 300; topInset: 10; leadingInset: 12; bottomInset: 6; trailingInset: 14
+                Rectangle { objectName: "content"; width: 50; height: 20 }
+            }
+        })");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(QSizeF(find("bezel")->width(), find("bezel")->height()), QSizeF(108, 48));
+    QQuickItem* panel = find("panel");
+    EXPECT_DOUBLE_EQ(panel->width(), 300);
+    EXPECT_DOUBLE_EQ(panel->implicitHeight(), 20 + 10 + 6 + 8);
+    // The content sits at the leading edge, inside the 4-point wall and the insets.
+    const QPointF at = find("content")->mapToItem(panel, QPointF(0, 0));
+    EXPECT_DOUBLE_EQ(at.x(), 4 + 12);
+    EXPECT_DOUBLE_EQ(at.y(), 4 + 10);
+    // Given more height than it needs, the panel centres its content vertically.
+    panel->setHeight(100);
+    EXPECT_DOUBLE_EQ(find("content")->mapToItem(panel, QPointF(0, 0)).y(), 4 + 10 + (100 - 8 - 10 - 6 - 20) / 2.0);
+}
+
+TEST_F(ComponentFixture, RowHoverReportsHoverEvenWithoutHighlight)
+{
+    QQuickItem* r = make(R"(
+        RowHover { objectName: "row"; width: 200; height: 30; showsHighlight: false; Item { width: 200; height: 30 } })");
+    ASSERT_TRUE(r);
+    QTest::mouseMove(&window, QPoint(50, 15));
+    QTest::mouseMove(&window, QPoint(60, 15));
+    EXPECT_TRUE(r->property("hovering").toBool());
+    QTest::mouseMove(&window, QPoint(350, 250));
+    EXPECT_FALSE(r->property("hovering").toBool());
+}
+
+TEST_F(ComponentFixture, ButtonMarginsAndDisabledLook)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "plain"; text: "Not now" }
+            TolmButton { objectName: "small"; small: true; keycap: "esc"; text: "Small" }
+            TolmButton { objectName: "off"; enabled: false; kind: "primary"; text: "Off" }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* plain = find("plain");
+    const QVariantMap look = plain->property("look").toMap();
+    EXPECT_EQ(look.value("left").toDouble(), 14);
+    EXPECT_EQ(look.value("top").toDouble(), 8);
+    EXPECT_EQ(look.value("border").value<QColor>(), theme.line());
+    EXPECT_EQ(find("small")->height(), 30); // 5 + a 20-point badge + 5
+    EXPECT_DOUBLE_EQ(find("off")->opacity(), 0.45);
+    QTest::mouseMove(&window, find("off")->mapToScene(QPointF(5, 5)).toPoint());
+    EXPECT_FALSE(find("off")->property("hover").toBool());
+}
+
+TEST_F(ComponentFixture, PlainTextNeverReadsMarkup)
+{
+    QQuickItem* r = make(R"(PlainText { text: "<b>bold</b>" })");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->property("textFormat").toInt(), 0); // Text.PlainText
+    EXPECT_EQ(r->property("text").toString(), "<b>bold</b>");
+}
+
+TEST_F(ComponentFixture, ColoursChangeWithTheDesktop)
+{
+    QQuickItem* r = make(R"(StyledText { size: Design.sizeMeta; text: "x" })");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->property("color").value<QColor>().name(), "#4d5b71");
+    settings.dark = true;
+    settings.announceChange();
+    EXPECT_EQ(r->property("color").value<QColor>().name(), "#aab5c6");
+    theme.applyFontSet(QStringLiteral("C"));
+    EXPECT_EQ(r->property("font").value<QFont>().family(), "Albert Sans");
+    theme.applyFontSet(QStringLiteral("B"));
+}

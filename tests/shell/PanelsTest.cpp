@@ -1,0 +1,497 @@
+#include "FakeScreens.h"
+
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDelays.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "shell/CardPanel.h"
+#include "shell/ClosesItself.h"
+#include "shell/CommandBarPanel.h"
+#include "shell/ToastPanel.h"
+#include "shell/ToastWindow.h"
+#include "shell/design/Theme.h"
+#include "support/TestRuntime.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+TEST(ToastTiming, DisplayTimeByKindAndLength)
+{
+    struct Case {
+        QString title;
+        std::optional<QString> detail;
+        bool missed;
+        double seconds;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Vesk forgot the last 15 minutes."), std::nullopt, false, 3.5},
+        {QStringLiteral("Saved"), QStringLiteral("to the thread"), false, 5},
+        {QString(60, u'a'), QString(60, u'b'), true, 10},
+        {QString(10, u'a'), QString(20, u'b'), true, 7},
+        {QString(84, u'a'), std::nullopt, true, 7},
+        {QString(96, u'a'), QString(), true, 8},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ToastPanel::displaySeconds(c.title, c.detail, c.missed), c.seconds) << c.title.size();
+    // Characters as a reader counts them: an accented letter made of two code points is one.
+    QString combined;
+    for (int i = 0; i < 120; ++i)
+        combined += QStringLiteral("e\u0301");
+    EXPECT_EQ(ToastPanel::characterCount(combined), 120);
+    EXPECT_DOUBLE_EQ(ToastPanel::displaySeconds(combined, std::nullopt, true), 10);
+}
+
+TEST(ToastTiming, RowIsFixedWidthWithADetailOrALongTitle)
+{
+    EXPECT_EQ(ToastPanel::rowWidth(QString(43, u'x'), std::nullopt), 0);
+    EXPECT_EQ(ToastPanel::rowWidth(QString(44, u'x'), std::nullopt), 340);
+    EXPECT_EQ(ToastPanel::rowWidth(QStringLiteral("Short"), QString()), 340);
+}
+
+TEST(CardKeys, ReturnEnterAndEscape)
+{
+    using O = CardPanel::KeyOutcome;
+    const auto claims = [] { return true; };
+    const auto declines = [] { return false; };
+    struct Case {
+        const char* name;
+        int key;
+        bool hasOnReturn;
+        bool textFocused;
+        const char* tag;
+        std::function<bool()> beforeEscape;
+        O expected;
+    };
+    const Case cases[] = {
+        {"return runs the action", Qt::Key_Return, true, false, "resume", nullptr, O::runReturn},
+        {"keypad enter runs it too", Qt::Key_Enter, true, false, "resume", nullptr, O::runReturn},
+        {"return in a text field stays there", Qt::Key_Return, true, true, "note", nullptr, O::passThrough},
+        {"return without an action", Qt::Key_Return, false, false, "resume", nullptr, O::passThrough},
+        {"escape in a text field of a card", Qt::Key_Escape, false, true, "evening", nullptr, O::passThrough},
+        {"escape in the note's text closes", Qt::Key_Escape, false, true, "note", nullptr, O::close},
+        {"escape claimed by the card", Qt::Key_Escape, false, true, "note", claims, O::keep},
+        {"escape declined by the card", Qt::Key_Escape, false, false, "morning", declines, O::close},
+        {"escape with nothing focused", Qt::Key_Escape, false, false, "resume", nullptr, O::close},
+        {"other keys pass", Qt::Key_A, true, false, "resume", claims, O::passThrough},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardPanel::keyOutcome(c.key, c.hasOnReturn, c.textFocused, QString::fromUtf8(c.tag), c.beforeEscape),
+            c.expected)
+            << c.name;
+}
+
+namespace {
+
+// A card that closes itself, with a fake clock, a pointer over a card or not, and a
+// screen reader switch.
+struct ClosingFixture : ::testing::Test {
+    FakeClock clock;
+    FakeDelays delays{clock};
+    FakeDesktopSettings settings;
+    bool cardUnderPointer = false;
+    int closes = 0;
+
+    std::unique_ptr<ClosesItself> make(double after, bool when = true)
+    {
+        auto c = std::make_unique<ClosesItself>(
+            ClosesItself::Context{&delays, &settings, [this] { return cardUnderPointer; }});
+        c->setAfter(after);
+        c->setWhen(when);
+        QObject::connect(c.get(), &ClosesItself::close, [this] { ++closes; });
+        c->start();
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(ClosingFixture, ClosesAfterItsTime)
+{
+    auto c = make(5);
+    delays.advance(4.9);
+    EXPECT_EQ(closes, 0);
+    delays.advance(0.1);
+    EXPECT_EQ(closes, 1);
+    delays.advance(60);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ClosingFixture, WhenFalseNeverClosesAndTurningItOnStartsFromZero)
+{
+    auto c = make(5, false);
+    delays.advance(30);
+    EXPECT_EQ(closes, 0);
+    c->setWhen(true);
+    delays.advance(4.9);
+    EXPECT_EQ(closes, 0);
+    delays.advance(0.1);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ClosingFixture, PointerRestingOnTheCardHoldsItUntilItLeaves)
+{
+    auto c = make(5);
+    delays.advance(3);
+    c->setHeld(true);
+    delays.advance(60);
+    EXPECT_EQ(closes, 0);
+    c->setHeld(false);
+    delays.advance(4.9);
+    EXPECT_EQ(closes, 0);
+    delays.advance(0.1);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ClosingFixture, WaitsInSecondStepsWhileACardIsUnderThePointer)
+{
+    auto c = make(5);
+    cardUnderPointer = true;
+    delays.advance(5);
+    delays.advance(10);
+    EXPECT_EQ(closes, 0);
+    cardUnderPointer = false;
+    delays.advance(1);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ClosingFixture, NeverWithAScreenReader)
+{
+    settings.screenReader = true;
+    auto c = make(5);
+    delays.advance(100);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(ClosingFixture, GoingAwayCancelsThePendingClose)
+{
+    auto c = make(5);
+    c.reset();
+    EXPECT_EQ(delays.pendingCount(), 0u);
+}
+
+namespace {
+
+// Real windows and QML on the offscreen platform, with fake time and screens.
+struct WindowFixture : ::testing::Test {
+    TestRuntime t;
+    FakeDelays delays{t.clock};
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    FakeScreens screens;
+    QQmlEngine engine;
+    Theme theme{settings, &apps};
+
+    WindowFixture() { theme.install(engine); }
+
+    QStringList debugLines()
+    {
+        t.flush();
+        return QString::fromUtf8(readFile(t.path(QStringLiteral("data/debug.log")))).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+QUrl cardSource()
+{
+    return QUrl(QStringLiteral("qrc:/vesk/design/qml/ToastView.qml"));
+}
+
+} // namespace
+
+TEST_F(WindowFixture, ClosingACardRunsOnCloseOnceAndLogsEveryRequest)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    card.tag = QStringLiteral("evening");
+    card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+    int closed = 0;
+    card.onClose = [&] {
+        ++closed;
+        card.closeCard(); // a callback that closes again does not run twice
+    };
+    card.onReturn = [] {};
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Before you go")}}, 520, false, false, 0.18,
+        true);
+    ASSERT_TRUE(card.isShowing());
+    EXPECT_TRUE(card.hasKeyMonitor());
+    card.closeCard();
+    card.closeCard();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(card.isShowing());
+    EXPECT_FALSE(card.hasKeyMonitor());
+    EXPECT_FALSE(card.onReturn);
+    EXPECT_EQ(card.panel()->rootObject(), nullptr); // the card's QML is released
+    const QStringList lines = debugLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QLatin1String(" card evening close requested, open=true")));
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(" card evening close requested, open=false")));
+    EXPECT_TRUE(lines[2].endsWith(QLatin1String(" card evening close requested, open=false")));
+}
+
+TEST_F(WindowFixture, CardIsPlacedOnTheScreenUnderThePointer)
+{
+    screens.list.append({QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)});
+    screens.at = QPointF(2000, 500);
+    CardPanel card(t.rt(), engine, screens, true);
+    card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 520, false, false, 0, true);
+    const QRect frame = card.panel()->geometry();
+    EXPECT_EQ(frame.right() + 1, 1440 + 1920 - 14);
+    EXPECT_EQ(frame.top(), 10);
+    // Fitting size of the content, not the requested width.
+    EXPECT_EQ(frame.width(), int(std::ceil(card.panel()->fittingSize().width())));
+    card.closeCard();
+}
+
+TEST_F(WindowFixture, KeysReachTheCardThroughItsMonitor)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    card.tag = QStringLiteral("resume");
+    int returns = 0;
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, false, false, 0, true);
+    card.onReturn = [&] { ++returns; };
+    card.show(); // a second call installs nothing new
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::sendEvent(card.panel(), &enter);
+    EXPECT_EQ(returns, 1);
+    bool asked = false;
+    card.beforeEscape = [&] {
+        asked = true;
+        return true;
+    };
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(card.panel(), &escape);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(card.isShowing());
+    card.beforeEscape = nullptr;
+    QCoreApplication::sendEvent(card.panel(), &escape);
+    EXPECT_FALSE(card.isShowing());
+    // Once closed, keys pass through untouched.
+    EXPECT_FALSE(card.handleKey(Qt::Key_Escape, false));
+}
+
+TEST_F(WindowFixture, IsInUseWhenThePointerIsOverTheVisibleCard)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    EXPECT_FALSE(card.isInUse());
+    card.anchor = {CardPanel::Anchor::Kind::topCenter, {}};
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, false, false, 0, true);
+    screens.at = QRectF(card.panel()->geometry()).center();
+    EXPECT_TRUE(card.isInUse());
+    EXPECT_TRUE(CommandBarPanel::commandBarUnderMouse(screens.at));
+    screens.at = QPointF(5, 890);
+    EXPECT_FALSE(card.isInUse());
+    EXPECT_FALSE(CommandBarPanel::commandBarUnderMouse(screens.at));
+    card.closeCard();
+    screens.at = QRectF(card.panel()->geometry()).center();
+    EXPECT_FALSE(card.isInUse());
+    EXPECT_FALSE(CommandBarPanel::commandBarUnderMouse(screens.at));
+}
+
+namespace {
+
+struct ToastFixture : WindowFixture {
+    ToastPanel toasts{engine, delays, screens, settings};
+    // Fades finish when the test says so.
+    std::vector<std::pair<double, std::function<void()>>> fades;
+    QStringList announced;
+
+    ToastFixture()
+    {
+        toasts.fade = [this](QWindow& w, double opacity, double, std::function<void()> done) {
+            w.setOpacity(opacity);
+            fades.emplace_back(opacity, std::move(done));
+        };
+        toasts.announce = [this](const QString& text) { announced.append(text); };
+    }
+    bool visible() const { return toasts.panel() && toasts.panel()->isVisible(); }
+    void finishFades()
+    {
+        auto pending = std::move(fades);
+        fades.clear();
+        for (auto& f : pending)
+            if (f.second)
+                f.second();
+    }
+};
+
+} // namespace
+
+TEST_F(ToastFixture, HidesAfterItsTimeWithAFade)
+{
+    toasts.showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
+    ASSERT_TRUE(visible());
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_EQ(fades[0].first, 1.0); // faded in
+    finishFades();
+    delays.advance(3.4);
+    EXPECT_TRUE(visible());
+    EXPECT_TRUE(fades.empty());
+    delays.advance(0.1);
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_EQ(fades[0].first, 0.0);
+    EXPECT_TRUE(visible()); // until the fade-out ends
+    finishFades();
+    EXPECT_FALSE(visible());
+}
+
+TEST_F(ToastFixture, ANewToastTakesOverAndTheOldStepsLeaveItAlone)
+{
+    toasts.showToast(QStringLiteral("First"));
+    finishFades();
+    delays.advance(3.5); // the first toast starts fading out
+    ASSERT_EQ(fades.size(), 1u);
+    auto oldFadeOut = std::move(fades[0].second);
+    fades.clear();
+    toasts.showToast(QStringLiteral("Second"), QStringLiteral("with a detail"));
+    EXPECT_EQ(toasts.generation(), 2u);
+    oldFadeOut(); // the old fade-out ends after the new toast took over
+    EXPECT_TRUE(visible());
+    delays.advance(4.9);
+    EXPECT_TRUE(visible());
+    EXPECT_EQ(toasts.panel()->rootObject()->property("title").toString(), "Second");
+}
+
+TEST_F(ToastFixture, ReplacingAVisibleToastWithinItsTimeCancelsTheOldHide)
+{
+    settings.lessMotion = true;
+    toasts.showToast(QStringLiteral("First"));
+    delays.advance(3);
+    toasts.showToast(QStringLiteral("Second"));
+    delays.advance(1); // the first toast's time has passed
+    EXPECT_TRUE(visible());
+    delays.advance(2.5);
+    EXPECT_FALSE(visible());
+    EXPECT_TRUE(fades.empty()); // reduce motion: no fades at all
+}
+
+TEST_F(ToastFixture, AMissedToastStaysWhileThePointerRestsOnIt)
+{
+    settings.lessMotion = true;
+    toasts.showToast(QStringLiteral("Could not open that tab"), QStringLiteral("Look for it in the browser."), true);
+    ASSERT_TRUE(visible());
+    EXPECT_FALSE(toasts.panel()->flags() & Qt::WindowTransparentForInput); // it catches the pointer
+    screens.at = QRectF(toasts.panel()->geometry()).center();
+    EXPECT_FALSE(CommandBarPanel::commandBarUnderMouse(screens.at)); // a toast is not a card
+    delays.advance(7);
+    delays.advance(30);
+    EXPECT_TRUE(visible());
+    screens.at = QPointF(5, 890);
+    delays.advance(1);
+    EXPECT_FALSE(visible());
+    toasts.showToast(QStringLiteral("Plain"));
+    EXPECT_TRUE(toasts.panel()->flags() & Qt::WindowTransparentForInput);
+}
+
+TEST_F(ToastFixture, PlacedUnderTheAnchorOrTopRight)
+{
+    toasts.showToast(QStringLiteral("Hello"));
+    const QRect noAnchor = toasts.panel()->geometry();
+    EXPECT_EQ(noAnchor.right() + 1, 1440 - 14);
+    EXPECT_EQ(noAnchor.top(), 36);
+    toasts.showToast(QStringLiteral("Hello"), std::nullopt, false, QRectF(700, 4, 24, 22));
+    const QRect anchored = toasts.panel()->geometry();
+    EXPECT_EQ(anchored.top(), 32);
+    EXPECT_NEAR(anchored.center().x(), 712, 1);
+}
+
+TEST_F(ToastFixture, WideToastsAreFixedWidth)
+{
+    toasts.showToast(QString(43, u'i'));
+    const int narrow = toasts.panel()->geometry().width();
+    toasts.showToast(QString(44, u'n'));
+    EXPECT_EQ(toasts.panel()->geometry().width(), 340 + 28 + 20);
+    EXPECT_LT(narrow, 340 + 28 + 20);
+}
+
+TEST_F(ToastFixture, NoScreenShowsNothingAndAnnouncesForAScreenReader)
+{
+    screens.list.clear();
+    screens.main = std::nullopt;
+    toasts.showToast(QStringLiteral("Hello"));
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(delays.pendingCount(), 0u);
+    EXPECT_TRUE(announced.isEmpty());
+    settings.screenReader = true;
+    toasts.showToast(QStringLiteral("Saved"), QStringLiteral("to Launch."));
+    EXPECT_EQ(announced, QStringList{QStringLiteral("Saved to Launch.")});
+}
+
+TEST_F(WindowFixture, SpringsReachQmlAnimationsAsEasingCurves)
+{
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Vesk.Design
+        NumberAnimation { easing: Design.quickSpring; duration: Design.quickSpringMs }
+    )",
+        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Spring.qml")));
+    std::unique_ptr<QObject> animation(component.create());
+    ASSERT_TRUE(animation) << component.errorString().toStdString();
+    const auto easing = animation->property("easing").value<QEasingCurve>();
+    EXPECT_EQ(easing.type(), QEasingCurve::Custom);
+    EXPECT_NEAR(easing.valueForProgress(0.5), Design::quickSpring().easing().valueForProgress(0.5), 1e-9);
+    EXPECT_EQ(animation->property("duration").toInt(), Design::quickSpring().durationMs());
+}
+
+TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    card.tag = QStringLiteral("resume");
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, true, 0, true);
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // The close comes after the focus change has been handled.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card.isShowing());
+    EXPECT_EQ(card.blurClosedAt, t.clock.now());
+
+    // A card that does not ask for it stays when it loses the keyboard.
+    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, false, 0, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.isShowing());
+    card.closeCard();
+}
+
+TEST_F(WindowFixture, TheFirstClickOnACardWithoutTheKeyboardActsAndHandsItTheKeyboard)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        import Vesk.Design
+        Item {
+            property int clicks: 0
+            implicitWidth: 200
+            implicitHeight: 60
+            TolmButton { objectName: "button"; x: 10; y: 10; text: "Pick up"; onClicked: parent.clicks += 1 }
+        })");
+    CardPanel card(t.rt(), engine, screens, true);
+    card.showCard(QUrl::fromLocalFile(path), {}, 200, false, false, 0, true);
+    CommandBarPanel* panel = card.panel();
+    ASSERT_TRUE(panel->rootObject());
+    EXPECT_TRUE(panel->flags() & Qt::WindowDoesNotAcceptFocus); // shown without taking the keyboard
+    auto* button = panel->rootObject()->findChild<QQuickItem*>(QStringLiteral("button"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(panel->rootObject()->property("clicks").toInt(), 1);
+    EXPECT_FALSE(panel->flags() & Qt::WindowDoesNotAcceptFocus);
+    card.closeCard();
+}
