@@ -241,6 +241,16 @@ TEST_F(BrainPlaces, ThirdSwitchBetweenTwoPlacesAsksOnce)
     EXPECT_EQ(sorter.togetherCalls[0].a, a);
     EXPECT_EQ(brain->switches().value(Brain::pairKey(ka, kb)), 5);
     EXPECT_TRUE(debugText().contains(text("together? site:example.com/site + folder:org.example.Editor:site after 3 switches: false")));
+
+    // After 04:00 the count starts again and the pair may be asked once more.
+    t.clock.set(local(2026, 3, 6, 4, 1));
+    for (const auto& s : order) {
+        brain->see(std::nullopt); // the day's first sighting starts the new day
+        brain->countSwitch(s.bundleID == a.bundleID ? ka : kb, s);
+        t.clock.advance(60);
+    }
+    settle();
+    EXPECT_EQ(sorter.togetherCalls.size(), 2);
 }
 
 TEST_F(BrainPlaces, SwitchesAfterTenMinutesOrWithoutTheAIAreNotAsked)
