@@ -240,6 +240,24 @@ void decide(benchmark::State& state, Sighting (*window)(World&, int), const char
 }
 
 void BM_IntakeRuleWindow(benchmark::State& state) { intake(state, ruleWindow); }
+
+// Leaving an unsorted place (its statistics summed over its group) on a day with 500
+// places in the statistics.
+void BM_IntakeAfterUnsortedPlace(benchmark::State& state)
+{
+    World w;
+    w.sorter.answers = w.answers.get();
+    for (int i = 0; i < 500; ++i)
+        w.take(w.chrome(QStringLiteral("Unsorted %1").arg(i), QStringLiteral("unsorted%1.example.net/page").arg(i)));
+    int i = 0;
+    for (auto _ : state) {
+        const Sighting s = w.chrome(QStringLiteral("Unsorted %1").arg(i % 500), QStringLiteral("unsorted%1.example.net/page").arg(i % 500));
+        ++i;
+        w.t.clock.advance(1);
+        w.brain->see(s);
+        w.brain->setCurrent(Match{}); // an unknown match, as the pipeline would leave it
+    }
+}
 void BM_DecideByRule(benchmark::State& state) { decide(state, ruleWindow, "rule"); }
 void BM_DecideByThreadWords(benchmark::State& state) { decide(state, wordsWindow, "hints"); }
 void BM_DecideByRememberedAnswer(benchmark::State& state) { decide(state, rememberedWindow, "claude"); }
@@ -247,6 +265,7 @@ void BM_DecideByRememberedAnswer(benchmark::State& state) { decide(state, rememb
 } // namespace
 
 BENCHMARK(BM_IntakeRuleWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntakeAfterUnsortedPlace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecideByRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecideByThreadWords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecideByRememberedAnswer)->Unit(benchmark::kMicrosecond);

@@ -412,3 +412,17 @@ TEST_F(BrainPlaces, JoinAnswerForACandidateDecidedMeanwhileChangesNothing)
     EXPECT_EQ(brain->dayLog().candidate(kDocID)->decision, std::optional<QString>(text("dismissed")));
     EXPECT_TRUE(brain->rules().rules().isEmpty());
 }
+
+TEST_F(BrainPlaces, InvoicePagesAddUpAsOnePlace)
+{
+    sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::unknown, text("none")); };
+    start();
+    visit(page(text("shop.example.com/orders/1"), text("Invoice 2041")), 70);
+    EXPECT_TRUE(brain->candidates().isEmpty());
+    visit(page(text("cloud.example.org/billing/77"), text("Invoice 77")), 60);
+    const auto invoices = brain->dayLog().candidate(text("bundle|billing:invoices"));
+    ASSERT_TRUE(invoices);
+    EXPECT_EQ(invoices->seconds, 130);
+    EXPECT_EQ(invoices->visits, 2);
+    EXPECT_EQ(invoices->places, (QList<QString>{text("cloud.example.org/billing/77")}));
+}
