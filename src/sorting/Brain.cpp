@@ -575,7 +575,9 @@ void Brain::applyAnswer(const Match& answer, const Sighting& sighting)
     setCurrent(answer);
 
     // The entry carries the start of the stay now in front: when the user left and came
-    // back while the answer was on its way, that is the stay the next leave closes.
+    // back while the answer was on its way, that is the stay the next leave closes. A
+    // stay has one entry: a later answer for the same stay takes the place of the
+    // earlier one rather than counting the stay twice.
     DayEntry entry;
     entry.start = m_currentSighting->start;
     entry.app = sighting.app;
@@ -584,7 +586,15 @@ void Brain::applyAnswer(const Match& answer, const Sighting& sighting)
     entry.url = sighting.url;
     entry.match = answer;
     m_dayLog.rollIfNeeded();
-    m_dayLog.day().entries.append(entry);
+    auto& entries = m_dayLog.day().entries;
+    const auto same = std::find_if(entries.rbegin(), entries.rend(), [&](const DayEntry& e) {
+        return e.start == entry.start && !e.end && e.bundleID == entry.bundleID && e.title == entry.title &&
+               e.url == entry.url;
+    });
+    if (same != entries.rend())
+        same->match = answer;
+    else
+        entries.append(entry);
     m_dayLog.save();
 
     if (answer.kind == Match::Kind::thread && answer.threadID) {
