@@ -1,6 +1,6 @@
 // Taking a sighting and deciding it locally, with 200 open threads, 2000 rules and 5000
-// remembered answers. The decision runs through a local pipeline (rule lookup, thread
-// words, remembered answers) behind the sorting seam.
+// remembered answers. The decision runs through the real sorting pipeline; no AI is
+// asked (thread words decide while AI sorting is switched off).
 //   BM_Intake*: a new window taken in (the stay before it closed, the instant rule match,
 //     the dwell timer started); nothing is written.
 //   BM_Decide*: the work between the dwell's end and the answer: the open threads, the
@@ -9,61 +9,16 @@
 //     last place written to disk as in a real run (atomic writes of the day file).
 #include "../../tests/sorting/BrainFixture.h"
 
+#include "backend/ClaudeClient.h"
 #include "model/AnswerBook.h"
 #include "sorting/Matcher.h"
+#include "sorting/MatcherSorter.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace vesk;
 
 namespace {
-
-// Rule, thread words, remembered answer, in that order; no AI.
-class LocalSorter final : public Sorter {
-public:
-    AnswerBook* answers = nullptr;
-
-    QCoro::Task<Match> match(Sighting s, QList<WorkThread> open, const RuleBook& rules, QList<QString>,
-                             QList<WorkThread> closed) override
-    {
-        if (const auto rule = rules.findRule(s)) {
-            Match m;
-            m.kind = rule->threadID ? Match::Kind::thread : Match::Kind::notWork;
-            m.threadID = rule->threadID;
-            m.label = rule->confirmed ? Match::Label::confirmed : Match::Label::guessed;
-            m.confidence = rule->confirmed ? 1.0 : 0.85;
-            m.how = QStringLiteral("rule");
-            co_return m;
-        }
-        const QString text = (s.title.value_or(QString()) + QLatin1Char(' ') + s.url.value_or(QString())).toLower();
-        std::optional<Match> hint;
-        int found = 0;
-        for (const auto& t : open) {
-            for (const auto& h : Matcher::meaningfulHints(t.hints)) {
-                if (Matcher::containsWord(h, text)) {
-                    ++found;
-                    hint = Match{Match::Kind::thread, t.id, Match::Label::guessed, 0.7, std::nullopt, QStringLiteral("hints"),
-                                 std::nullopt, std::nullopt};
-                    break;
-                }
-            }
-        }
-        const QString key = s.bundleID + QLatin1Char('|') + RuleBook::placeKey(s);
-        if (auto remembered = answers->answerFor(key, s.title, open, closed))
-            co_return *remembered;
-        if (found == 1)
-            co_return *hint;
-        Match none;
-        none.how = QStringLiteral("none");
-        co_return none;
-    }
-    QCoro::Task<bool> askTogether(Sighting, Sighting, int) override { co_return false; }
-    QCoro::Task<std::optional<QString>> askJoin(Candidate, QList<WorkThread>, QList<WorkThread>) override
-    {
-        co_return std::nullopt;
-    }
-    bool mayAsk() const override { return false; }
-};
 
 struct World {
     test::TestRuntime t;
@@ -76,7 +31,7 @@ struct World {
     std::unique_ptr<SeeingLayer> layer;
     std::unique_ptr<ThreadStore> store;
     std::unique_ptr<AnswerBook> answers;
-    LocalSorter sorter;
+    std::unique_ptr<MatcherSorter> pipeline;
     std::unique_ptr<Brain> brain;
 
     World()
@@ -94,8 +49,12 @@ struct World {
         }
         store->setThreads(threads);
         answers = std::make_unique<AnswerBook>(t.rt());
-        sorter.answers = answers.get();
-        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter);
+        Matcher::Links links;
+        links.runtime = &t.rt();
+        links.client = std::make_shared<ClaudeClient>(t.rt(), ClaudeClient::Links{});
+        links.answers = answers.get();
+        pipeline = std::make_unique<MatcherSorter>(links);
+        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, *pipeline);
         for (int i = 0; i < 2000; ++i) {
             Sighting s;
             s.app = QStringLiteral("Google Chrome");
@@ -120,6 +79,7 @@ struct World {
 
     ~World()
     {
+        Matcher::sortingAllowed = nullptr;
         brain.reset();
         settle();
         t.flush();
@@ -163,9 +123,17 @@ struct World {
     }
 };
 
+// Thread words decide only while AI sorting is off; the other decisions come first.
+void sortingSwitch(const char* expectHow)
+{
+    const bool on = QLatin1String(expectHow) != QLatin1String("hints");
+    Matcher::sortingAllowed = [on] { return on; };
+}
+
 void run(benchmark::State& state, const std::function<Sighting(World&, int)>& window, const char* expectHow)
 {
     World w;
+    sortingSwitch(expectHow);
     int i = 0;
     for (auto _ : state) {
         w.take(window(w, i++));
@@ -225,13 +193,15 @@ void decide(benchmark::State& state, Sighting (*window)(World&, int), const char
 {
     World w;
     // A realistic day log for the recent lines.
+    sortingSwitch("hints");
     for (int i = 0; i < 300; ++i)
         w.take(wordsWindow(w, i));
+    sortingSwitch(expectHow);
     int i = 0;
     Match last;
     for (auto _ : state) {
         const Sighting s = window(w, i++);
-        auto task = w.sorter.match(s, w.store->openThreads(), w.brain->rules(), w.brain->recentLines(s),
+        auto task = w.pipeline->match(s, w.store->openThreads(), w.brain->rules(), w.brain->recentLines(s),
                                    w.brain->recentlyClosed());
         last = QCoro::waitFor(task);
     }
@@ -246,7 +216,7 @@ void BM_IntakeRuleWindow(benchmark::State& state) { intake(state, ruleWindow); }
 void BM_IntakeAfterUnsortedPlace(benchmark::State& state)
 {
     World w;
-    w.sorter.answers = w.answers.get();
+    sortingSwitch("hints"); // unsorted, and no AI
     for (int i = 0; i < 500; ++i)
         w.take(w.chrome(QStringLiteral("Unsorted %1").arg(i), QStringLiteral("unsorted%1.example.net/page").arg(i)));
     int i = 0;
