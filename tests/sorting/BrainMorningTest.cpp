@@ -202,23 +202,28 @@ TEST(BrainMorning, AMorningLeavesTheFilesItShould)
 
     // --- threads.json
     const Json threads = fileJson(m.store->filePath());
-    ASSERT_EQ(threads["threads"].size(), 4u) << threads.dump(2);
-    const Json& budgetJson = threads["threads"][0];
-    EXPECT_EQ(budgetJson["lastLocation"]["title"], "Budget.ods — Finance");
-    EXPECT_EQ(budgetJson["lastLocation"]["at"], iso(stays[0].start));
-    EXPECT_EQ(budgetJson["lastTouched"], iso(stays[0].start));
-    EXPECT_FALSE(threads["threads"][1].contains("lastLocation")); // words alone do not move it
-    const Json& launchJson = threads["threads"][2];
-    EXPECT_EQ(launchJson["lastLocation"]["url"], "notes.example.com/launch-checklist"); // 0.9 moved it, 0.79 did not
-    EXPECT_EQ(launchJson["lastLocation"]["at"], iso(stays[2].start));
-    const Json& roadmap = threads["threads"][3];
-    EXPECT_EQ(roadmap["id"], "roadmap-q3");
-    EXPECT_EQ(roadmap["title"], "Roadmap Q3");
-    EXPECT_EQ(roadmap["status"], "open");
-    EXPECT_EQ(roadmap["fromCandidate"], "bundle|site:docs.example.com/d/roadmap");
-    EXPECT_EQ(roadmap["hints"], Json::array());
-    EXPECT_TRUE(roadmap.contains("startedByTolm"));
-    EXPECT_EQ(roadmap["lastLocation"]["url"], "docs.example.com/d/roadmap/edit");
+    Json expectedThreads = Json::parse(R"([
+      {"adopted":false,"hints":[],"id":"budget","named":false,"needs":[],"notes":[],"relevance":0.5,
+       "settled":false,"status":"open","title":"Budget 2027",
+       "lastLocation":{"app":"Editor","bundleID":"org.example.Editor","title":"Budget.ods — Finance"}},
+      {"adopted":false,"hints":["acme"],"id":"acme-site","named":false,"needs":[],"notes":[],"relevance":0.5,
+       "settled":false,"status":"open","title":"Acme website"},
+      {"adopted":false,"hints":[],"id":"launch","named":false,"needs":[],"notes":[],"relevance":0.5,
+       "settled":false,"status":"open","title":"Product launch",
+       "lastLocation":{"app":"Google Chrome","bundleID":"com.google.Chrome","title":"Launch checklist",
+                       "url":"notes.example.com/launch-checklist"}},
+      {"adopted":false,"fromCandidate":"bundle|site:docs.example.com/d/roadmap","hints":[],"id":"roadmap-q3",
+       "named":false,"needs":[],"notes":[],"relevance":0.5,"settled":false,"status":"open","title":"Roadmap Q3",
+       "lastLocation":{"app":"Google Chrome","bundleID":"com.google.Chrome","title":"Roadmap Q3",
+                       "url":"docs.example.com/d/roadmap/edit"}}
+    ])");
+    // The rule moved the budget's last place, the 0.9 answer the launch's; words alone and
+    // the 0.79 answer moved nothing. The new thread starts at the place it was made from.
+    expectedThreads[0]["lastLocation"]["at"] = expectedThreads[0]["lastTouched"] = iso(stays[0].start);
+    expectedThreads[2]["lastLocation"]["at"] = expectedThreads[2]["lastTouched"] = iso(stays[2].start);
+    expectedThreads[3]["lastLocation"]["at"] = expectedThreads[3]["lastTouched"] = iso(leftAt);
+    expectedThreads[3]["startedByTolm"] = iso(leftAt);
+    EXPECT_EQ(threads["threads"], expectedThreads) << threads.dump(2);
 
     // --- days/2026-03-05.json
     const Json day = fileJson(m.t.rt().dataPath(QStringLiteral("days/2026-03-05.json")));
