@@ -426,3 +426,28 @@ TEST_F(BrainPlaces, InvoicePagesAddUpAsOnePlace)
     EXPECT_EQ(invoices->visits, 2);
     EXPECT_EQ(invoices->places, (QList<QString>{text("cloud.example.org/billing/77")}));
 }
+
+TEST_F(BrainPlaces, NewThreadKeepsThatItsNameIsReadInsideTheWindow)
+{
+    NameReader reader;
+    reader.on = true;
+    layer->setReaders({{text("org.example.Chat"), reader}});
+    start();
+    struct Case {
+        const char* bundle;
+        std::optional<QString> url;
+        std::optional<bool> nameInside;
+    };
+    const Case cases[] = {
+        {"org.example.Chat", std::nullopt, true},
+        {"org.example.Chat", text("chat.example.com/room/1"), std::nullopt},
+        {"org.example.Other", std::nullopt, std::nullopt},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const Sighting s = at(text("Chat"), text(c.bundle), QStringLiteral("Room %1").arg(n), c.url);
+        brain->makeThread(candidateFor(s, QStringLiteral("bundle|page:x:%1").arg(n), QStringLiteral("Room %1").arg(n)), false, false);
+        ++n;
+        EXPECT_EQ(store->threads().last().lastLocation->nameInside, c.nameInside) << c.bundle;
+    }
+}
