@@ -30,8 +30,6 @@ namespace vesk {
 
 namespace {
 
-const QString kThread = QStringLiteral("thread");
-
 QString statsKey(const Sighting& s) { return s.bundleID + QLatin1Char('|') + RuleBook::placeKey(s); }
 
 // The key of a candidate id: the id without "bundle|".
@@ -841,7 +839,7 @@ void Brain::makeThread(Candidate candidate, bool byTolm, bool replaceVague)
         setCurrent(m);
     }
 
-    candidate.decision = byTolm ? QStringLiteral("auto") : kThread;
+    candidate.decision = byTolm ? QStringLiteral("auto") : QStringLiteral("thread");
     putCandidate(candidate);
 }
 
