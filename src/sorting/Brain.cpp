@@ -293,6 +293,7 @@ void Brain::countToday()
     m_pairAsked.clear();
     m_group.clear();
     m_placeSamples.clear();
+    m_candidateKeys.clear();
     m_lastPlace.reset();
     m_closedStayDay = day;
     m_closedStay.clear();
@@ -325,7 +326,7 @@ void Brain::countToday()
         const QString key = statsKey(s);
         PlaceStats& stats = m_stats[key];
         stats.seconds += entry->seconds;
-        m_placeSamples.insert(key, s);
+        setSample(key, s);
         const auto closed = closedStarts.constFind(entry->start.toSecsSinceEpoch());
         if (closed != closedStarts.constEnd())
             m_closedStay[*closed] += entry->seconds;
@@ -454,7 +455,7 @@ QCoro::Task<> Brain::sortAfterDwell(Sighting sighting)
         co_return;
     const QString key = statsKey(sighting);
     m_stats[key].visits += 1;
-    m_placeSamples.insert(key, sighting);
+    setSample(key, sighting);
 
     if (chatApps().contains(sighting.bundleID) && !m_rules.findRule(sighting)) {
         Match talk;
@@ -574,7 +575,9 @@ void Brain::applyAnswer(const Match& answer, const Sighting& sighting)
     setCurrent(answer);
 
     // The entry carries the start of the stay now in front: when the user left and came
-    // back while the answer was on its way, that is the stay the next leave closes.
+    // back while the answer was on its way, that is the stay the next leave closes. A
+    // stay has one entry: a later answer for the same stay takes the place of the
+    // earlier one rather than counting the stay twice.
     DayEntry entry;
     entry.start = m_currentSighting->start;
     entry.app = sighting.app;
@@ -583,7 +586,15 @@ void Brain::applyAnswer(const Match& answer, const Sighting& sighting)
     entry.url = sighting.url;
     entry.match = answer;
     m_dayLog.rollIfNeeded();
-    m_dayLog.day().entries.append(entry);
+    auto& entries = m_dayLog.day().entries;
+    const auto same = std::find_if(entries.rbegin(), entries.rend(), [&](const DayEntry& e) {
+        return e.start == entry.start && !e.end && e.bundleID == entry.bundleID && e.title == entry.title &&
+               e.url == entry.url;
+    });
+    if (same != entries.rend())
+        same->match = answer;
+    else
+        entries.append(entry);
     m_dayLog.save();
 
     if (answer.kind == Match::Kind::thread && answer.threadID) {
@@ -640,6 +651,26 @@ void Brain::applyAnswer(const Match& answer, const Sighting& sighting)
 
 QString Brain::groupOf(const QString& key) const { return m_group.value(key, key); }
 
+QString Brain::candidateKeyOfStats(const QString& statsKey) const
+{
+    // Invoice pages all count as the one invoices place, whatever their address; any
+    // other place's key follows from its statistics key. Worked out once per place and
+    // sample: setSample() forgets it when the place's sample changes.
+    auto it = m_candidateKeys.constFind(statsKey);
+    if (it == m_candidateKeys.constEnd()) {
+        const auto sample = m_placeSamples.constFind(statsKey);
+        const bool invoice = sample != m_placeSamples.constEnd() && isInvoicePage(*sample);
+        it = m_candidateKeys.insert(statsKey, invoice ? candidateKey(*sample) : candidateKeyOfStatsKey(statsKey));
+    }
+    return *it;
+}
+
+void Brain::setSample(const QString& statsKey, const Sighting& sighting)
+{
+    m_placeSamples.insert(statsKey, sighting);
+    m_candidateKeys.remove(statsKey);
+}
+
 QString Brain::pairKey(const QString& a, const QString& b)
 {
     return a < b ? a + QStringLiteral("||") + b : b + QStringLiteral("||") + a;
@@ -650,13 +681,7 @@ QHash<QString, Brain::PlaceStats> Brain::groupedStats(const QHash<QString, Place
 {
     QHash<QString, PlaceStats> out;
     for (auto it = stats.constBegin(); it != stats.constEnd(); ++it) {
-        QString key;
-        const auto sample = m_placeSamples.constFind(it.key());
-        if (sample != m_placeSamples.constEnd() && isInvoicePage(*sample))
-            key = candidateKey(*sample);
-        else
-            key = candidateKeyOfStatsKey(it.key());
-        if (groupOf(key) == groupKey)
+        if (groupOf(candidateKeyOfStats(it.key())) == groupKey)
             out.insert(it.key(), it.value());
     }
     return out;

@@ -346,6 +346,8 @@ private:
     void setReopened(std::optional<Reopened> reopened);
     void setPausedSince(std::optional<QDateTime> since);
     void rollClosedStay();
+    QString candidateKeyOfStats(const QString& statsKey) const;
+    void setSample(const QString& statsKey, const Sighting& sighting);
     void putCandidate(const Candidate& candidate);
     QString today() const;
 
@@ -390,6 +392,7 @@ private:
     QSet<QString> m_pairAsked;
     QHash<QString, QString> m_group;
     QHash<QString, Sighting> m_placeSamples;
+    mutable QHash<QString, QString> m_candidateKeys;
     std::optional<Pending> m_pendingPlace;
     QHash<QString, qint64> m_settleTime;
     QSet<QString> m_pulsedToday;

@@ -9,8 +9,12 @@ using namespace vesk;
 
 TEST(Keyring, StoresReplacesInPlaceAndRemoves)
 {
-    if (!LibsecretStore::isAvailable())
+    if (!LibsecretStore::isAvailable()) {
+        // The private-session run starts its own keyring: there a missing service is a failure.
+        if (qEnvironmentVariableIsSet("VESK_REQUIRE_KEYRING"))
+            FAIL() << "no Secret Service although one was started";
         GTEST_SKIP() << "no Secret Service on this session bus";
+    }
     LibsecretStore store;
     const QString service = QStringLiteral("tolm-auth-keyringtest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString account = QStringLiteral("session");

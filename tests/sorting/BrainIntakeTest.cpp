@@ -470,7 +470,15 @@ TEST_F(BrainIntake, AnswerForAPlaceLeftAndReturnedToIsFiledUnderTheCurrentStay)
     settle();
     ASSERT_EQ(dayFile().entries.size(), 1);
     EXPECT_EQ(dayFile().entries[0].start, back.start);
-    t.clock.advance(20);
+    // The second stay's own answer takes the place of the first; the stay is counted once.
+    t.clock.advance(6);
+    sorter.hold = false;
+    sorter.answer = [](const Sighting&) { return threadMatch(text("plan"), Match::Label::guessed, 0.7, text("hints")); };
+    brain->fireDwell();
+    settle();
+    ASSERT_EQ(dayFile().entries.size(), 1);
+    EXPECT_EQ(dayFile().entries[0].match.how, text("hints"));
+    t.clock.advance(14);
     brain->see(std::nullopt);
     EXPECT_EQ(dayFile().entries[0].end, std::optional(back.start.addSecs(24)));
 }

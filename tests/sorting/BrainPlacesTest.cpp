@@ -241,6 +241,16 @@ TEST_F(BrainPlaces, ThirdSwitchBetweenTwoPlacesAsksOnce)
     EXPECT_EQ(sorter.togetherCalls[0].a, a);
     EXPECT_EQ(brain->switches().value(Brain::pairKey(ka, kb)), 5);
     EXPECT_TRUE(debugText().contains(text("together? site:example.com/site + folder:org.example.Editor:site after 3 switches: false")));
+
+    // After 04:00 the count starts again and the pair may be asked once more.
+    t.clock.set(local(2026, 3, 6, 4, 1));
+    for (const auto& s : order) {
+        brain->see(std::nullopt); // the day's first sighting starts the new day
+        brain->countSwitch(s.bundleID == a.bundleID ? ka : kb, s);
+        t.clock.advance(60);
+    }
+    settle();
+    EXPECT_EQ(sorter.togetherCalls.size(), 2);
 }
 
 TEST_F(BrainPlaces, SwitchesAfterTenMinutesOrWithoutTheAIAreNotAsked)
@@ -401,4 +411,18 @@ TEST_F(BrainPlaces, JoinAnswerForACandidateDecidedMeanwhileChangesNothing)
     brain->applyJoinAnswer(kDocID, text("design"), {});
     EXPECT_EQ(brain->dayLog().candidate(kDocID)->decision, std::optional<QString>(text("dismissed")));
     EXPECT_TRUE(brain->rules().rules().isEmpty());
+}
+
+TEST_F(BrainPlaces, InvoicePagesAddUpAsOnePlace)
+{
+    sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::unknown, text("none")); };
+    start();
+    visit(page(text("shop.example.com/orders/1"), text("Invoice 2041")), 70);
+    EXPECT_TRUE(brain->candidates().isEmpty());
+    visit(page(text("cloud.example.org/billing/77"), text("Invoice 77")), 60);
+    const auto invoices = brain->dayLog().candidate(text("bundle|billing:invoices"));
+    ASSERT_TRUE(invoices);
+    EXPECT_EQ(invoices->seconds, 130);
+    EXPECT_EQ(invoices->visits, 2);
+    EXPECT_EQ(invoices->places, (QList<QString>{text("cloud.example.org/billing/77")}));
 }

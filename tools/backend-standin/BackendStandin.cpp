@@ -182,6 +182,9 @@ void BackendStandin::start()
     if (m_server)
         return;
     m_server = std::make_unique<httplib::Server>();
+    // One request per connection: stopping then never waits for an idle keep-alive
+    // connection to time out.
+    m_server->set_keep_alive_max_count(1);
     const auto h = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     m_server->Get(".*", h);
     m_server->Post(".*", h);
@@ -193,6 +196,10 @@ void BackendStandin::start()
         throw std::runtime_error("the stand-in could not bind a port");
     // The socket listens from here on; connections wait in its queue until the thread serves.
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    // stop() only ends a server that already runs; wait for that, so that a quick
+    // start and stop never leaves the thread serving forever.
+    while (!m_server->is_running())
+        std::this_thread::yield();
 }
 
 void BackendStandin::stop()

@@ -1,0 +1,46 @@
+// The Linux pieces behind the account store that can be checked without a system bus.
+#include "platform/linux/HostnamedComputerName.h"
+#include "platform/linux/LogindWakeObserver.h"
+#include "platform/linux/SystemRandom.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+TEST(LogindWakeObserver, OnlyTheEndOfSleepCountsAsWaking)
+{
+    LogindWakeObserver observer;
+    int woke = 0;
+    QObject::connect(&observer, &WakeObserver::woke, [&woke] { ++woke; });
+    QMetaObject::invokeMethod(&observer, "onPrepareForSleep", Q_ARG(bool, true));
+    EXPECT_EQ(woke, 0);
+    QMetaObject::invokeMethod(&observer, "onPrepareForSleep", Q_ARG(bool, false));
+    EXPECT_EQ(woke, 1);
+}
+
+TEST(HostnamedComputerName, PrettyNameFromMachineInfo)
+{
+    struct Case {
+        QByteArray text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"PRETTY_HOSTNAME=\"Sam's Laptop\"\nCHASSIS=laptop\n", QStringLiteral("Sam's Laptop")},
+        {"CHASSIS=desktop\nPRETTY_HOSTNAME=Workbench\n", QStringLiteral("Workbench")},
+        {"PRETTY_HOSTNAME='B\xc3\xbcro'\n", QStringLiteral("B\u00fcro")},
+        {"PRETTY_HOSTNAME=\"Say \\\"hi\\\"\"\n", QStringLiteral("Say \"hi\"")},
+        {"CHASSIS=desktop\n", QString()},
+        {"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HostnamedComputerName::fromMachineInfo(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(SystemRandom, FillsAndDiffers)
+{
+    SystemRandom random;
+    unsigned char a[48] = {}, b[48] = {};
+    ASSERT_TRUE(random.fill(a, sizeof a));
+    ASSERT_TRUE(random.fill(b, sizeof b));
+    EXPECT_NE(QByteArray(reinterpret_cast<char*>(a), 48), QByteArray(reinterpret_cast<char*>(b), 48));
+}

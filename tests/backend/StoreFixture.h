@@ -1,0 +1,71 @@
+#pragma once
+
+#include "BackendFixture.h"
+#include "backend/AccountStore.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWakeObserver.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace vesk::test {
+
+// An account store over the loopback stand-in, with in-memory keychain and fakes.
+struct StoreFixture : ::testing::Test, BackendFixture {
+    MemorySecretStore secrets;
+    FakeRandom random;
+    FakeWebAuth web;
+    FakeComputerName computer;
+    FakeWakeObserver wake;
+    std::unique_ptr<AccountStore> store;
+
+    StoreFixture() { make(); }
+    ~StoreFixture() override { drain(); }
+
+    void make(std::optional<BackendConfig> cfg = std::nullopt)
+    {
+        if (store)
+            drain();
+        store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer, &wake},
+                                               cfg.value_or(config()));
+    }
+    // Lets every coroutine the store started on its own run to its end.
+    void drain()
+    {
+        while (store && store->runningTasks() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    AuthSession sessionFor(const std::string& email)
+    {
+        const auto tokens = server.signIn(email);
+        return {QString::fromStdString(tokens.accessToken), QString::fromStdString(tokens.refreshToken),
+                QDateTime::fromSecsSinceEpoch(tokens.expiresAt, Qt::UTC), QString::fromStdString(tokens.userId),
+                QString::fromStdString(email)};
+    }
+    // A store that starts with this user's session in the keychain.
+    AuthSession startSignedIn(const std::string& email = "sam@example.com")
+    {
+        const AuthSession s = sessionFor(email);
+        AuthClient::saveSession(t.rt(), secrets, s);
+        make();
+        return s;
+    }
+    std::optional<AuthSession> keychain() { return AuthClient::loadSession(t.rt(), secrets); }
+    bool onList(const QString& uid) { return t.rt().sharedDefaults().value("tolm.macOnList." + uid, false).toBool(); }
+    void setOnList(const QString& uid, bool on) { t.rt().sharedDefaults().setValue("tolm.macOnList." + uid, on); }
+    QByteArray debugLog()
+    {
+        t.flush();
+        return readFile(t.path("data/debug.log"));
+    }
+    size_t count(const std::string& method, const std::string& path) { return server.requests(method, path).size(); }
+    std::optional<AuthError::Kind> problemKind() const
+    {
+        return store->problem() ? std::optional(store->problem()->kind) : std::nullopt;
+    }
+};
+
+} // namespace vesk::test
