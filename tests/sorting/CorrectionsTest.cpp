@@ -213,7 +213,7 @@ TEST_F(Corrections, UndoAfterAMoveKeepsARuleLearnedMeanwhile)
     // The which-thread answer for another window, given while the Undo is shown.
     t.clock.advance(10);
     const Sighting other = editor(QStringLiteral("Invoice 12"));
-    brain->rules().setRule(other, QStringLiteral("a"), true);
+    brain->rules().setRule(other, QStringLiteral("a"), false); // learned from an answer
     const Rule meanwhile = brain->rules().rules().last();
 
     brain->undo();
