@@ -177,8 +177,9 @@ TEST_F(ClaudeClientTest, NoKeyOutcomesSendAndLogNothing)
         EXPECT_TRUE(server.requests().empty()) << c.name;
         EXPECT_TRUE(logLines().isEmpty()) << c.name;
         EXPECT_TRUE(debugLogText().isEmpty()) << c.name;
-        if (!c.keyMayBeRead)
+        if (!c.keyMayBeRead) {
             EXPECT_EQ(secrets.reads, 0) << c.name;
+        }
     }
 }
 
@@ -298,8 +299,9 @@ TEST_F(ClaudeClientTest, ReadsAnswersAndLogsEachOutcome)
         const auto o = ask(c);
         EXPECT_EQ(o.answer, k.answer) << k.name;
         EXPECT_EQ(o.failure, k.failure) << k.name;
-        if (k.failure == Kind::badResponse)
+        if (k.failure == Kind::badResponse) {
             EXPECT_EQ(o.status, k.status) << k.name;
+        }
         EXPECT_EQ(o.decode, k.decode) << k.name;
 
         // Every request that went out has its line, also one whose answer was unreadable.
