@@ -411,6 +411,9 @@ private:
 
     // ==== corrections, undo offers, forgetting and what to resume ====
     Match moveMatch(const std::optional<QString>& threadID) const;
+    // The rule list an Undo puts back: `restored`, plus every rule that came after `mark`
+    // was taken, each replacing the rules of its place as setting it did.
+    static QList<Rule> withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, const QList<Rule>& now);
     AnswerBook* m_answerBook = nullptr;
     std::function<QList<RunningApp>()> m_runningApps;
     QTimer* m_undoTimer = nullptr;

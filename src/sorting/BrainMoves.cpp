@@ -24,10 +24,10 @@ WorkThread::Location locationOf(const DayEntry& entry)
     return loc;
 }
 
-// The rule list an Undo puts back: `restored`, plus every rule that came after `mark`
-// was taken (an answer given while the Undo was shown stays), each replacing the rules
-// of its place as setting it did.
-QList<Rule> withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, const QList<Rule>& now)
+} // namespace
+
+// An answer given while the Undo was shown stays.
+QList<Rule> Brain::withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, const QList<Rule>& now)
 {
     for (const Rule& r : now) {
         if (mark.contains(r) || restored.contains(r))
@@ -40,8 +40,6 @@ QList<Rule> withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, c
     }
     return restored;
 }
-
-} // namespace
 
 Match Brain::moveMatch(const std::optional<QString>& threadID) const
 {

@@ -56,12 +56,14 @@ void Brain::removeThread(const WorkThread& thread)
         }))
         m_threads.save();
     m_rules.detachThread(id);
+    const QList<Rule> rulesAfter = m_rules.rules();
 
     QPointer<Brain> self(this);
-    offerUndo(thread.title + QStringLiteral(" is removed."), [self, rulesBefore, id, status, closedAt] {
+    offerUndo(thread.title + QStringLiteral(" is removed."), [self, rulesBefore, rulesAfter, id, status, closedAt] {
         if (!self)
             return;
-        self->m_rules.rules() = rulesBefore;
+        // The thread's rules come back as they were; a rule set while the Undo was shown stays.
+        self->m_rules.rules() = withRulesAddedSince(rulesBefore, rulesAfter, self->m_rules.rules());
         self->m_rules.save();
         if (self->m_threads.editThread(id, [&](WorkThread& t) {
                 t.status = status;

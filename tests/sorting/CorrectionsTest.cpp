@@ -430,6 +430,24 @@ TEST_F(Corrections, RemovingTheThreadInFrontDetachesItsRulesUntilUndo)
     EXPECT_EQ(brain->current(), std::optional(moved(std::nullopt))) << "not restored";
 }
 
+TEST_F(Corrections, UndoOfARemovalKeepsTheAnswersGivenMeanwhile)
+{
+    addThreads({threadAt("a", "Alpha", std::nullopt), threadAt("b", "Beta", std::nullopt)});
+    start();
+    const Sighting w = editor(QStringLiteral("Draft budget"));
+    const Sighting other = editor(QStringLiteral("Invoice 12"));
+    brain->rules().setRule(w, QStringLiteral("a"), true);
+    brain->removeThread(*thread("a"));
+    t.clock.advance(5);
+    brain->rules().setRule(other, QStringLiteral("b"), true); // the which-thread answer meanwhile
+
+    brain->undo();
+
+    EXPECT_EQ(brain->rules().findRule(w)->threadID, std::optional<QString>("a"));
+    ASSERT_TRUE(brain->rules().findRule(other));
+    EXPECT_EQ(brain->rules().findRule(other)->threadID, std::optional<QString>("b"));
+}
+
 TEST_F(Corrections, RemovingAThreadNoLongerStoredStillDetachesAndOffers)
 {
     start();
