@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "BackendFixture.h"
+#include "StoreFixture.h"
 #include "backend/ClaudeClient.h"
 #include "backend/RequestLog.h"
 #include "platform/fake/MemorySecretStore.h"
@@ -388,4 +389,57 @@ TEST_F(ClaudeClientTest, BodyThatIsNotAnObjectIsNotSent)
     t.flush();
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+namespace {
+
+struct ClaudeClientAccountTest : StoreFixture {
+    ClaudeClient client()
+    {
+        ClaudeClient::Links links;
+        links.backend = config();
+        links.account = ClaudeClient::Account::of(store.get());
+        links.secrets = &secrets;
+        links.network = network;
+        return ClaudeClient(t.rt(), links);
+    }
+    std::string outcome(const ClaudeClient& c)
+    {
+        try {
+            return settle(c.ask("match", "s", "u", OrderedJson::object(), "claude-haiku-5-5", 120)).toStdString();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ClaudeClientAccountTest, TakesTheTokenFromTheAccountStore)
+{
+    const AuthSession s = startSignedIn();
+    const auto c = client();
+    EXPECT_EQ(outcome(c), "none");
+    const auto sent = server.requests("POST", "/functions/v1/sort");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + s.accessToken.toStdString());
+
+    // A refused token goes to the store, which refreshes the session once.
+    server.setSortAnswer(401, R"({"message":"JWT expired"})");
+    const size_t refreshes = count("POST", "/auth/v1/token");
+    EXPECT_EQ(outcome(c), "badResponse(401)");
+    EXPECT_EQ(count("POST", "/auth/v1/token"), refreshes + 1);
+    drain();
+}
+
+TEST_F(ClaudeClientAccountTest, SignedOutOrGoneIsNoKey)
+{
+    const auto signedOut = client();
+    EXPECT_EQ(outcome(signedOut), "noKey");
+    startSignedIn();
+    const auto c = client();
+    drain();
+    store.reset();
+    EXPECT_EQ(outcome(c), "noKey");
+    EXPECT_TRUE(server.requests("POST", "/functions/v1/sort").empty());
 }

@@ -1,11 +1,21 @@
 // A morning on the fake platform: the observation loop notes the windows, the Brain
-// sorts them, and the files it leaves are compared as parsed JSON.
+// sorts them through the real pipeline, whose AI questions go to the loopback stand-in
+// of the hosted backend, and the files it leaves are compared as parsed JSON.
 #include "BrainFixture.h"
 #include "MorningFixture.h"
 
+#include "BackendStandin.h"
+#include "backend/ClaudeClient.h"
+#include "backend/EphemeralNetwork.h"
+#include "backend/RequestLog.h"
+#include "model/AnswerBook.h"
+#include "model/AppState.h"
 #include "model/IsoDate.h"
 #include "model/Json.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "sorting/MatcherSorter.h"
 
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -33,12 +43,114 @@ struct Stay {
     QDateTime end;
 };
 
+// The model's answer text inside a Messages-shaped body.
+std::string modelSays(const std::string& answer)
+{
+    return Json{{"content", Json::array({Json{{"type", "text"}, {"text", answer}}})},
+                {"usage", Json{{"input_tokens", 300}, {"output_tokens", 20}}}}
+        .dump();
+}
+
+// Passes every call on and counts the ones still waiting for their answer.
+class CountingSorter final : public Sorter {
+public:
+    explicit CountingSorter(Sorter& inner)
+        : m_inner(inner)
+    {
+    }
+    int inFlight = 0;
+
+    QCoro::Task<Match> match(Sighting s, QList<WorkThread> open, const RuleBook& rules, QList<QString> recent,
+                             QList<WorkThread> closed) override
+    {
+        ++inFlight;
+        Match m = co_await m_inner.match(std::move(s), std::move(open), rules, std::move(recent), std::move(closed));
+        --inFlight;
+        co_return m;
+    }
+    QCoro::Task<bool> askTogether(Sighting a, Sighting b, int switches) override
+    {
+        ++inFlight;
+        const bool same = co_await m_inner.askTogether(std::move(a), std::move(b), switches);
+        --inFlight;
+        co_return same;
+    }
+    QCoro::Task<std::optional<QString>> askJoin(Candidate c, QList<WorkThread> open, QList<WorkThread> closed) override
+    {
+        ++inFlight;
+        auto answer = co_await m_inner.askJoin(std::move(c), std::move(open), std::move(closed));
+        --inFlight;
+        co_return answer;
+    }
+    bool mayAsk() const override { return m_inner.mayAsk(); }
+
+private:
+    Sorter& m_inner;
+};
+
+// The morning's world: the stand-in serves the hosted backend's sort function; the user
+// is signed in; the sorting switch answers the preferences, as the shell installs it.
+struct RealMorning : MorningFixture {
+    standin::BackendStandin server;
+    std::shared_ptr<QNetworkAccessManager> network = makeEphemeralNetwork();
+    MemorySecretStore secrets;
+    std::optional<QString> token;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AnswerBook> answers;
+    std::unique_ptr<MatcherSorter> pipeline;
+    std::unique_ptr<CountingSorter> counting;
+
+    RealMorning()
+        : MorningFixture(local(2026, 3, 5, 9, 0))
+    {
+        server.start();
+        server.setNow(t.clock.now().toSecsSinceEpoch());
+        token = QString::fromStdString(server.signIn("sam@example.com").accessToken);
+        state = std::make_unique<AppState>(t.rt());
+        AppState* prefs = state.get();
+        Matcher::sortingAllowed = [prefs] { return prefs->prefs().sortWithClaude; };
+        answers = std::make_unique<AnswerBook>(t.rt());
+
+        ClaudeClient::Links links;
+        links.backend = {QString::fromStdString(server.baseAddress()),
+                         QString::fromLatin1(standin::BackendStandin::kPublishableKey)};
+        links.account.validAccessToken = [this]() -> QCoro::Task<std::optional<QString>> {
+            std::optional<QString> copy = token;
+            co_return copy;
+        };
+        links.account.handleUnauthorized = []() -> QCoro::Task<void> { co_return; };
+        links.secrets = &secrets;
+        links.messagesAddress = QString::fromStdString(server.baseAddress());
+        links.network = network;
+        Matcher::Links m;
+        m.runtime = &t.rt();
+        m.client = std::make_shared<ClaudeClient>(t.rt(), links);
+        m.answers = answers.get();
+        m.signedIn = [] { return true; };
+        pipeline = std::make_unique<MatcherSorter>(m);
+        counting = std::make_unique<CountingSorter>(*pipeline);
+        waitForAnswers = [this] {
+            while (counting->inFlight > 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+    }
+
+    ~RealMorning()
+    {
+        brain.reset();
+        settle();
+        Matcher::sortingAllowed = nullptr;
+        ClaudeClient::clearFailure();
+    }
+
+    void modelAnswers(const std::string& answer) { server.setSortAnswer(200, modelSays(answer)); }
+};
+
 } // namespace
 
-// The sorting seam answers what the pipeline would: the rule, the thread words, the AI.
 TEST(BrainMorning, AMorningLeavesTheFilesItShould)
 {
-    MorningFixture m(local(2026, 3, 5, 9, 0));
+    RealMorning m;
     WorkThread budget = makeThreadRecord(text("budget"), text("Budget 2027"));
     WorkThread acme = makeThreadRecord(text("acme-site"), text("Acme website"));
     acme.hints = {text("acme")};
@@ -46,20 +158,7 @@ TEST(BrainMorning, AMorningLeavesTheFilesItShould)
     m.store->setThreads({budget, acme, launch});
     m.store->save();
 
-    ScriptedSorter sorter;
-    sorter.answer = [](const Sighting& s) {
-        const QString title = s.title.value_or(QString());
-        if (title == text("Budget.ods — Finance"))
-            return threadMatch(text("budget"), Match::Label::confirmed, 1.0, text("rule"));
-        if (title == text("Acme pricing draft"))
-            return threadMatch(text("acme-site"), Match::Label::guessed, 0.7, text("hints"));
-        if (title == text("Launch checklist"))
-            return threadMatch(text("launch"), Match::Label::guessed, 0.9, text("claude"));
-        if (title == text("Press kit"))
-            return threadMatch(text("launch"), Match::Label::guessed, 0.79, text("claude"));
-        return kindMatch(Match::Kind::new_, text("claude"), text("Roadmap Q3"));
-    };
-    m.start(sorter);
+    m.start(*m.counting);
     m.brain->rules().setRule(Sighting{text("Editor"), text("org.example.Editor"), text("Budget.ods — Finance"), std::nullopt,
                                       m.t.clock.now(), std::nullopt, false},
                              text("budget"), true);
@@ -72,16 +171,26 @@ TEST(BrainMorning, AMorningLeavesTheFilesItShould)
         m.run(seconds - 2);
         stays.append({start, QDateTime()});
     };
+    // A standing rule: no question.
     place(MorningFixture::editorApp(), "Budget.ods — Finance", std::nullopt, 120);
+    // The AI fails, so the thread's word decides.
+    m.server.setSortAnswer(500, "{\"error\":\"overloaded\"}");
     place(MorningFixture::chromeApp(), "Acme pricing draft", text("https://acme.example.com/pricing"), 60);
+    m.modelAnswers(R"({"thread": "launch", "confidence": 0.9, "name": ""})");
     place(MorningFixture::chromeApp(), "Launch checklist", text("https://notes.example.com/launch-checklist"), 60);
+    m.modelAnswers(R"({"thread": "launch", "confidence": 0.79, "name": ""})");
+    // The press kit says nothing of the launch itself: the AI leaned on the place before.
     place(MorningFixture::chromeApp(), "Press kit", text("https://drive.example.com/presskit"), 60);
+    // A chat app is talk without a question.
     place(MorningFixture::slackApp(), "general - Team", std::nullopt, 30);
     m.brain->pause(true);
     m.run(300);
     EXPECT_FALSE(m.brain->currentSighting());
     m.brain->unpause();
+    m.modelAnswers(R"({"thread": null, "confidence": 0.4, "name": "Roadmap Q3"})");
     place(MorningFixture::chromeApp(), "Roadmap Q3", text("https://docs.example.com/d/roadmap/edit"), 310);
+    // Leaving it proposes it; the join question finds no thread it continues.
+    m.modelAnswers(R"({"thread": null})");
     m.showNothing();
     m.run(1);
     const QDateTime leftAt = m.t.clock.now();
@@ -121,11 +230,11 @@ TEST(BrainMorning, AMorningLeavesTheFilesItShould)
       {"app":"Google Chrome","bundleID":"com.google.Chrome","title":"Launch checklist","url":"notes.example.com/launch-checklist",
        "match":{"kind":"thread","threadID":"launch","label":"guessed","confidence":0.9,"how":"claude"}},
       {"app":"Google Chrome","bundleID":"com.google.Chrome","title":"Press kit","url":"drive.example.com/presskit",
-       "match":{"kind":"thread","threadID":"launch","label":"guessed","confidence":0.79,"how":"claude"}},
+       "match":{"kind":"thread","threadID":"launch","label":"guessed","confidence":0.79,"how":"claude","leaned":true}},
       {"app":"Slack","bundleID":"com.tinyspeck.slackmacgap","title":"general - Team",
        "match":{"kind":"unknown","label":"seen","confidence":0.0,"how":"talk"}},
       {"app":"Google Chrome","bundleID":"com.google.Chrome","title":"Roadmap Q3","url":"docs.example.com/d/roadmap/edit",
-       "match":{"kind":"new","label":"guessed","confidence":0.0,"newName":"Roadmap Q3","how":"claude"}}
+       "match":{"kind":"new","label":"guessed","confidence":0.4,"newName":"Roadmap Q3","how":"claude"}}
     ])");
     ASSERT_EQ(day["entries"].size(), expectedEntries.size()) << day.dump(2);
     for (size_t i = 0; i < expectedEntries.size(); ++i) {
@@ -156,4 +265,29 @@ TEST(BrainMorning, AMorningLeavesTheFilesItShould)
     }
     EXPECT_EQ(m.brain->savePoints(), 4);
     EXPECT_EQ(m.brain->pulses(), 3);
+
+    // --- rules.json: the budget rule, the one the 0.9 answer taught, the new thread's
+    const Json rules = fileJson(m.t.rt().dataPath(QStringLiteral("rules.json")));
+    Json taught = Json::array();
+    for (const auto& r : rules)
+        taught.push_back(Json{{"place", r["place"]}, {"threadID", r["threadID"]}, {"confirmed", r["confirmed"]}});
+    EXPECT_EQ(taught, Json::parse(R"([
+      {"place":"budget.ods — finance","threadID":"budget","confirmed":true},
+      {"place":"notes.example.com/launch-checklist","threadID":"launch","confirmed":false},
+      {"place":"docs.example.com/d/roadmap/edit","threadID":"roadmap-q3","confirmed":false}
+    ])")) << rules.dump(2);
+
+    // --- api-log/2026-03-05.jsonl: every question sent, in order
+    m.t.flush();
+    const QList<Json> asked = lines(RequestLog::fileFor(m.t.rt(), m.t.clock.now()));
+    Json purposes = Json::array();
+    for (const auto& l : asked) {
+        purposes.push_back(l["purpose"]);
+        EXPECT_EQ(l["model"], "claude-haiku-5-5");
+    }
+    EXPECT_EQ(purposes, Json::parse(R"(["match","match","match","match","join"])"));
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked[1]["answer"], R"({"thread": "launch", "confidence": 0.9, "name": ""})");
+    EXPECT_EQ(asked[4]["answer"], R"({"thread": null})");
+    EXPECT_EQ(m.server.requests("POST", "/functions/v1/sort").size(), 5u);
 }

@@ -87,6 +87,8 @@ struct MorningFixture {
             t.clock.advance(1);
             layer->tick();
             settle();
+            waitForAnswers();
+            settle();
             if (brain->dwelling() && brain->dwelling()->start.secsTo(t.clock.now()) >= Brain::dwell) {
                 brain->fireDwell();
                 settle();

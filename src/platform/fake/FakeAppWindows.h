@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/AppWindows.h"
+
+#include <functional>
+
+namespace vesk {
+
+// Scripted windows, front first; raising one moves it to the front.
+class FakeAppWindows final : public AppWindows {
+public:
+    QList<AppWindow> list;
+    QList<quint64> raised;
+    // Runs before every listing (for example to let a window appear late).
+    std::function<void()> onList;
+
+    QList<AppWindow> windows() override
+    {
+        if (onList)
+            onList();
+        return list;
+    }
+    bool raise(quint64 window) override
+    {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i].window == window) {
+                raised.append(window);
+                list.move(i, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace vesk

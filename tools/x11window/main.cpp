@@ -1,0 +1,101 @@
+// vesk_x11window --title T --class instance,Class [--gtk-id ID] [--legacy-name] [--no-pid]
+// Maps one top-level window and prints its id in decimal on stdout. With --legacy-name
+// the title goes only into WM_NAME (as old clients do). Exits when the server closes.
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* c, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+void setText(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::string& value)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, 8, static_cast<uint32_t>(value.size()), value.data());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string title = "vesk test window";
+    std::string instance = "vesktest";
+    std::string klass = "VeskTest";
+    std::string gtkId;
+    bool legacyName = false;
+    bool withPid = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--title" && hasValue)
+            title = argv[++i];
+        else if (arg == "--class" && hasValue) {
+            const std::string v = argv[++i];
+            const auto comma = v.find(',');
+            instance = v.substr(0, comma);
+            klass = comma == std::string::npos ? v : v.substr(comma + 1);
+        } else if (arg == "--gtk-id" && hasValue)
+            gtkId = argv[++i];
+        else if (arg == "--legacy-name")
+            legacyName = true;
+        else if (arg == "--no-pid")
+            withPid = false;
+        else {
+            std::fprintf(stderr, "unknown argument: %s\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c))
+        return 1;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    xcb_screen_t* screen = it.data;
+
+    const xcb_window_t w = xcb_generate_id(c);
+    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 120, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+
+    const xcb_atom_t utf8 = intern(c, "UTF8_STRING");
+    if (legacyName)
+        setText(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+    else {
+        setText(c, w, intern(c, "_NET_WM_NAME"), utf8, title);
+        setText(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "legacy " + title);
+    }
+    std::string wmClass = instance;
+    wmClass.push_back('\0');
+    wmClass += klass;
+    wmClass.push_back('\0');
+    setText(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+    if (!gtkId.empty())
+        setText(c, w, intern(c, "_GTK_APPLICATION_ID"), utf8, gtkId);
+    if (withPid) {
+        const uint32_t pid = static_cast<uint32_t>(getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, intern(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    std::printf("%u\n", w);
+    std::fflush(stdout);
+
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c))
+        std::free(event);
+    xcb_disconnect(c);
+    return 0;
+}
