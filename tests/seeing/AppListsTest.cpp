@@ -56,6 +56,7 @@ TEST(AppLists, WebChatHostsAreTheChatRowsOfTheWebApps)
 TEST(AppLists, BrowserFamiliesInOrder)
 {
     EXPECT_EQ(chromiumBrowsers(), (QList<QString>{"com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac",
-                                                  "com.vivaldi.Vivaldi", "company.thebrowser.Browser"}));
+                                                  "com.vivaldi.Vivaldi", "company.thebrowser.Browser",
+                                                  "org.chromium.Chromium"}));
     EXPECT_EQ(safariBrowsers(), QList<QString>{"com.apple.Safari"});
 }
