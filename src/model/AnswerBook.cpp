@@ -85,26 +85,18 @@ AnswerBook::Answer AnswerBook::Answer::fromJson(const OrderedJson& j)
 AnswerBook::AnswerBook(Runtime& runtime, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
+    , m_file(runtime, QStringLiteral("answers.json"))
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto all = m_file.load(&AnswerBook::decode);
+    if (!all)
         return;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QHash<QString, Answer> all;
-    try {
-        all = decode(bytes);
-    } catch (const std::exception&) {
-        m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
-        return;
-    }
     const QDateTime now = m_runtime.now();
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it)
+    for (auto it = all->constBegin(); it != all->constEnd(); ++it)
         if (it->isFresh(now))
             m_answers.insert(it.key(), it.value());
 }
 
-QString AnswerBook::filePath() const { return m_runtime.dataPath(QStringLiteral("answers.json")); }
+QString AnswerBook::filePath() const { return m_file.path(); }
 
 std::optional<Match> AnswerBook::answerFor(const QString& key, const std::optional<QString>& title,
                                            const QList<WorkThread>& open, const QList<WorkThread>& closed) const
@@ -164,17 +156,7 @@ void AnswerBook::store(const QString& key, const Answer& answer)
     write(encodeSorted(m_answers));
 }
 
-void AnswerBook::write(const QByteArray& bytes)
-{
-    if (m_unreadableInPlace) {
-        m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
-        if (m_unreadableInPlace) {
-            debugLog(m_runtime, QStringLiteral("answers.json not saved: the unreadable file is still in place"));
-            return;
-        }
-    }
-    writeAtomically(bytes, filePath());
-}
+void AnswerBook::write(const QByteArray& bytes) { m_file.write(bytes); }
 
 QString AnswerBook::threadsSignature(const QList<WorkThread>& open, const QList<WorkThread>& closed)
 {

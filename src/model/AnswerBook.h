@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Json.h"
+#include "model/StoreFile.h"
 #include "model/WorkThread.h"
 #include "sorting/Match.h"
 
@@ -79,8 +80,7 @@ private:
 
     Runtime& m_runtime;
     QHash<QString, Answer> m_answers;
-    // An unreadable file that could not be moved aside: it is never overwritten.
-    bool m_unreadableInPlace = false;
+    StoreFile m_file;
 };
 
 } // namespace vesk

@@ -35,60 +35,56 @@ bool isDecimalInteger(QStringView piece, int& value)
 AppState::AppState(Runtime& runtime, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
+    , m_file(runtime, QStringLiteral("state.json"))
 {
     load();
     rollDay();
 }
 
-QString AppState::filePath() const { return m_runtime.dataPath(QStringLiteral("state.json")); }
+QString AppState::filePath() const { return m_file.path(); }
 
 void AppState::load()
 {
     m_today = Day::fresh(QString());
-    QFile file(filePath());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        try {
-            const OrderedJson root = json::parse<OrderedJson>(bytes);
-            if (!root.is_object())
-                throw DecodeError("state: expected an object");
-            Preferences prefs;
-            if (const OrderedJson* p = json::member(root, "prefs"))
-                prefs = Preferences::fromJson(*p);
-            Day today = Day::fresh(QString());
-            if (const OrderedJson* t = json::member(root, "today"))
-                today = Day::fromJson(*t);
-            std::optional<Day> yesterday;
-            if (const OrderedJson* y = json::member(root, "yesterday"))
-                yesterday = Day::fromJson(*y);
-            QStringList closed;
-            if (const OrderedJson* c = json::member(root, "closedDays"))
-                closed = json::toTextList(*c);
-            QMap<QString, int> pickUps;
-            if (const OrderedJson* p = json::member(root, "pickUps")) {
-                if (!p->is_object())
-                    throw DecodeError("pickUps: expected an object");
-                for (auto it = p->begin(); it != p->end(); ++it)
-                    pickUps.insert(QString::fromStdString(it.key()), static_cast<int>(json::toInt(it.value())));
-            }
-            QMap<QString, QString> feelings;
-            if (const OrderedJson* f = json::member(root, "feelings")) {
-                if (!f->is_object())
-                    throw DecodeError("feelings: expected an object");
-                for (auto it = f->begin(); it != f->end(); ++it)
-                    feelings.insert(QString::fromStdString(it.key()), json::toText(it.value()));
-            }
-            m_prefs = prefs;
-            m_today = today;
-            m_yesterday = yesterday;
-            m_closedDays = closed;
-            m_pickUps = pickUps;
-            m_feelings = feelings;
-        } catch (const std::exception&) {
-            m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
+    m_file.load([this](const QByteArray& bytes) {
+        const OrderedJson root = json::parse<OrderedJson>(bytes);
+        if (!root.is_object())
+            throw DecodeError("state: expected an object");
+        Preferences prefs;
+        if (const OrderedJson* p = json::member(root, "prefs"))
+            prefs = Preferences::fromJson(*p);
+        Day today = Day::fresh(QString());
+        if (const OrderedJson* t = json::member(root, "today"))
+            today = Day::fromJson(*t);
+        std::optional<Day> yesterday;
+        if (const OrderedJson* y = json::member(root, "yesterday"))
+            yesterday = Day::fromJson(*y);
+        QStringList closed;
+        if (const OrderedJson* c = json::member(root, "closedDays"))
+            closed = json::toTextList(*c);
+        QMap<QString, int> pickUps;
+        if (const OrderedJson* p = json::member(root, "pickUps")) {
+            if (!p->is_object())
+                throw DecodeError("pickUps: expected an object");
+            for (auto it = p->begin(); it != p->end(); ++it)
+                pickUps.insert(QString::fromStdString(it.key()), static_cast<int>(json::toInt(it.value())));
         }
-    }
+        QMap<QString, QString> feelings;
+        if (const OrderedJson* f = json::member(root, "feelings")) {
+            if (!f->is_object())
+                throw DecodeError("feelings: expected an object");
+            for (auto it = f->begin(); it != f->end(); ++it)
+                feelings.insert(QString::fromStdString(it.key()), json::toText(it.value()));
+        }
+        // Nothing is taken over unless the whole file decoded.
+        m_prefs = prefs;
+        m_today = today;
+        m_yesterday = yesterday;
+        m_closedDays = closed;
+        m_pickUps = pickUps;
+        m_feelings = feelings;
+        return true;
+    });
     // The file is written back at every start, so a missing one holds the defaults at once.
     save();
 }
@@ -112,18 +108,7 @@ QByteArray AppState::encode() const
     return json::pretty(root);
 }
 
-void AppState::save()
-{
-    if (m_unreadableInPlace) {
-        // The user's unreadable file is still where it was: move it aside before writing.
-        m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
-        if (m_unreadableInPlace) {
-            debugLog(m_runtime, QStringLiteral("state.json not saved: the unreadable file is still in place"));
-            return;
-        }
-    }
-    writeAtomically(encode(), filePath());
-}
+void AppState::save() { m_file.write(encode()); }
 
 void AppState::setPrefs(const Preferences& prefs)
 {

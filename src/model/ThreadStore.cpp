@@ -12,17 +12,10 @@ namespace vesk {
 ThreadStore::ThreadStore(Runtime& runtime, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
+    , m_file(runtime, QStringLiteral("threads.json"))
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    try {
-        m_threads = decode(bytes);
-    } catch (const std::exception&) {
-        m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
-    }
+    if (auto threads = m_file.load(&ThreadStore::decode))
+        m_threads = std::move(*threads);
 }
 
 void ThreadStore::setThreads(QList<WorkThread> threads)
@@ -31,7 +24,7 @@ void ThreadStore::setThreads(QList<WorkThread> threads)
     emit threadsChanged();
 }
 
-QString ThreadStore::filePath() const { return m_runtime.dataPath(QStringLiteral("threads.json")); }
+QString ThreadStore::filePath() const { return m_file.path(); }
 
 QList<WorkThread> ThreadStore::openThreads() const
 {
@@ -98,17 +91,6 @@ QList<WorkThread> ThreadStore::decode(const QByteArray& bytes)
     return threads;
 }
 
-void ThreadStore::save()
-{
-    if (m_unreadableInPlace) {
-        // The user's unreadable file is still where it was: move it aside before writing.
-        m_unreadableInPlace = !setAsideUnreadable(m_runtime, filePath());
-        if (m_unreadableInPlace) {
-            debugLog(m_runtime, QStringLiteral("threads.json not saved: the unreadable file is still in place"));
-            return;
-        }
-    }
-    writeAtomically(encode(m_threads), filePath());
-}
+void ThreadStore::save() { m_file.write(encode(m_threads)); }
 
 } // namespace vesk

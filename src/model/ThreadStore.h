@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StoreFile.h"
 #include "model/WorkThread.h"
 
 #include <QList>
@@ -61,8 +62,7 @@ signals:
 private:
     Runtime& m_runtime;
     QList<WorkThread> m_threads;
-    // An unreadable file that could not be moved aside: it is never overwritten.
-    bool m_unreadableInPlace = false;
+    StoreFile m_file;
 };
 
 } // namespace vesk
