@@ -6,6 +6,7 @@
 #include "model/RuleBook.h"
 #include "model/Sighting.h"
 #include "model/WorkThread.h"
+#include "platform/RunningApp.h"
 #include "sorting/Match.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ class QTimer;
 
 namespace vesk {
 
+class AnswerBook;
 class IdleClock;
 class Runtime;
 class SeeingLayer;
@@ -264,6 +266,61 @@ public:
     static constexpr const char* kPausedSinceKey = "tolm.pausedSince";
     static constexpr const char* kPausedFirstTodayKey = "tolm.pausedFirstToday";
 
+
+    // ==== Corrections, undo offers, forgetting and what to resume ====
+    // (moving and assigning: BrainMoves.cpp; undo, notes and removal: BrainUndo.cpp;
+    // forgetting: BrainForget.cpp; what to resume: BrainResume.cpp)
+
+    // The thread to offer first, and whether the user is in it or just stepped out.
+    struct ResumeChoice {
+        WorkThread thread;
+        bool inside = false;
+    };
+
+    static constexpr int undoSeconds = 30;
+
+    // Moves a window into a thread, or out of all threads when threadID is absent,
+    // rewriting what was written about it, and offers to undo it. onUndo runs after
+    // the move's own undo.
+    void moveSighting(const Sighting& sighting, const std::optional<QString>& threadID,
+                      std::function<void()> onUndo = {});
+    // The rewrite step of a move.
+    void applyMove(const Sighting& sighting, const std::optional<QString>& threadID, bool isCurrent);
+    // An application whose window names cannot be read goes to the thread (or counts
+    // as not work) until the next day boundary at 04:00.
+    void assignPlace(const QString& app, const QString& bundleID, const std::optional<QString>& threadID);
+    // A new thread, named by the user, from a window.
+    void startThread(const Sighting& sighting, const QString& name);
+    // A new thread from a window, with the window moved into it; one Undo takes back both.
+    void startThreadFromWindow(const Sighting& sighting, const QString& name);
+
+    // Publishes a new undo offer, replacing any shown; it expires after 30 seconds.
+    void offerUndo(const QString& text, std::function<void()> undo);
+    // Takes the offer shown and runs its action (at most once).
+    void undo();
+    // The end of an offer's 30 seconds: withdraws it when it is still the one shown.
+    // Called by the offer's timer.
+    void expireUndo(const QUuid& id);
+    void removeThread(const WorkThread& thread);
+    void addNote(const QString& text, const QString& threadID);
+    void adoptThread(const WorkThread& thread);
+
+    // The remembered AI answers that forgetting reaches; none until the shell sets it.
+    void setAnswerBook(AnswerBook* answers) { m_answerBook = answers; }
+    // The running applications, in the platform's order (name and bundle id); asked
+    // only to find the application of a thread's last place.
+    void setRunningApps(std::function<QList<RunningApp>()> runningApps) { m_runningApps = std::move(runningApps); }
+    // Erases what was noted and decided in the last `minutes` minutes.
+    void forgetRecent(int minutes);
+
+    std::optional<QString> recentlyLeftThread() const;
+    std::optional<ResumeChoice> resumeChoice(const std::optional<QString>& todayThread,
+                                             const std::optional<QString>& yesterdayStart) const;
+    std::optional<QString> threadsTouchedToday() const;
+    bool touchedToday() const;
+    std::optional<QString> lastPlaceBundleID(const WorkThread& thread) const;
+    // ==== end of corrections, undo offers, forgetting and what to resume ====
+
 signals:
     void currentChanged();
     void undoOfferChanged();
@@ -351,6 +408,16 @@ private:
     QSet<QString> m_joining;
     QString m_earlierDay;
     QSet<QString> m_earlierIDs;
+
+    // ==== corrections, undo offers, forgetting and what to resume ====
+    Match moveMatch(const std::optional<QString>& threadID) const;
+    // The rule list an Undo puts back: `restored`, plus every rule that came after `mark`
+    // was taken, each replacing the rules of its place as setting it did.
+    static QList<Rule> withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, const QList<Rule>& now);
+    AnswerBook* m_answerBook = nullptr;
+    std::function<QList<RunningApp>()> m_runningApps;
+    QTimer* m_undoTimer = nullptr;
+    QUuid m_undoTimerFor;
 };
 
 } // namespace vesk
