@@ -21,8 +21,10 @@ void RequestLog::writeLog(Runtime& runtime, const ClaudeLogLine& line)
 
 void RequestLog::forgetLog(Runtime& runtime, const QDateTime& cutoff)
 {
-    rewriteLines(runtime, fileFor(runtime, runtime.now()),
-                 [cutoff](QStringView line) { return keepsLine(line, cutoff); });
+    for (const QString& day : dayKeysBetween(cutoff, runtime.now())) {
+        rewriteLines(runtime, runtime.dataPath(QStringLiteral("api-log/") + day + QStringLiteral(".jsonl")),
+                     [cutoff](QStringView line) { return keepsLine(line, cutoff); });
+    }
 }
 
 bool RequestLog::keepsLine(QStringView line, const QDateTime& cutoff)

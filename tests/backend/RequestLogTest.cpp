@@ -59,6 +59,21 @@ TEST(RequestLog, ForgetRemovesFromTheCutOffOn)
     EXPECT_EQ(QFileInfo(file).size(), 0);
 }
 
+TEST(RequestLog, ForgetBeforeFourReachesYesterdaysFile)
+{
+    TestRuntime t(local(2026, 3, 5, 4, 5));
+    const QDateTime cut = local(2026, 3, 5, 3, 50);
+    const QString yesterday = RequestLog::fileFor(t.rt(), local(2026, 3, 5, 3, 0));
+    const QString dayBefore = RequestLog::fileFor(t.rt(), local(2026, 3, 4, 3, 0));
+    writeFile(yesterday, lineAt(cut.addSecs(-1)).line() + "\n" + lineAt(cut.addSecs(60)).line() + "\n");
+    writeFile(dayBefore, lineAt(cut.addSecs(120)).line() + "\n"); // out of reach, whatever it says
+    RequestLog::forgetLog(t.rt(), cut);
+    t.flush();
+    EXPECT_EQ(readFile(yesterday), lineAt(cut.addSecs(-1)).line() + "\n");
+    EXPECT_EQ(readFile(dayBefore), lineAt(cut.addSecs(120)).line() + "\n");
+    EXPECT_FALSE(QFileInfo::exists(RequestLog::fileFor(t.rt(), t.clock.now()))) << "no file is made for today";
+}
+
 TEST(RequestLog, KeepsLine)
 {
     const QDateTime cut = QDateTime::fromSecsSinceEpoch(1772697600, Qt::UTC);

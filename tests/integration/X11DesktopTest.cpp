@@ -153,6 +153,12 @@ TEST_F(X11DesktopTest, ReopeningStartsAnAppThatIsNotRunningAndRaisesItsWindow)
         },
         std::chrono::seconds(15));
 
+    // Read what is in front while the started program still runs.
+    const bool freshInFront = done && X11Harness::waitFor([&] {
+        const auto front = desktop->workspace->frontmostApplication();
+        return front && front->bundleID == QString("vesk-fresh");
+    });
+
     // The started program is no child of the harness: end it by the pid its window names.
     std::optional<qint64> pid;
     for (const AppWindow& w : desktop->windows->windows())
@@ -164,8 +170,7 @@ TEST_F(X11DesktopTest, ReopeningStartsAnAppThatIsNotRunningAndRaisesItsWindow)
     ASSERT_TRUE(done);
     EXPECT_EQ(*outcome, (OpenPlace::Outcome{OpenPlace::Outcome::Kind::window, "Fresh plan"}));
     ASSERT_TRUE(pid);
-    const auto front = desktop->workspace->frontmostApplication();
-    EXPECT_TRUE(front && front->bundleID == QString("vesk-fresh"));
+    EXPECT_TRUE(freshInFront);
 }
 
 TEST_F(X11DesktopTest, TheServerGoingAwayLeavesNothingInFront)

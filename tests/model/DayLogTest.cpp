@@ -238,6 +238,35 @@ TEST(DayLog, RefileRewritesEveryNamedDayEvenWithoutAMatch)
     EXPECT_FALSE(QFileInfo::exists(dayPath(t, "2026-05-10")));
 }
 
+TEST(DayLog, ForgetSinceBeforeFourAlsoThinsYesterdaysFile)
+{
+    TestRuntime t(local(2026, 5, 21, 4, 5));
+    const auto ending = [](const QString& id, const QDateTime& start, const QDateTime& end) {
+        DayEntry e = entry(start, threadMatch(id));
+        e.end = end;
+        return e;
+    };
+    const QDateTime cutoff = local(2026, 5, 21, 3, 50);
+    writeDay(t, "2026-05-20",
+             DayFile{{ending("kept", local(2026, 5, 21, 3, 0), local(2026, 5, 21, 3, 49)),
+                      ending("forgotten", local(2026, 5, 21, 3, 45), local(2026, 5, 21, 3, 59))},
+                     {candidateAt("early", local(2026, 5, 21, 3, 0), local(2026, 5, 21, 3, 10)),
+                      candidateAt("late", local(2026, 5, 21, 3, 0), local(2026, 5, 21, 3, 55))}});
+    writeDay(t, "2026-05-19", DayFile{{ending("older", local(2026, 5, 20, 3, 0), local(2026, 5, 20, 3, 59))}, {}});
+    writeFile(dayPath(t, "2026-05-18"), "{broken");
+    ASSERT_TRUE(History::loadDay(t.rt(), "2026-05-20")); // cached before the forgetting
+    DayLog log(t.rt());
+    log.forgetSince(cutoff);
+    const DayFile yesterday = DayFile::decode(readFile(dayPath(t, "2026-05-20")));
+    EXPECT_EQ(threadsOf(yesterday), (QList<std::optional<QString>>{"kept"}));
+    ASSERT_EQ(yesterday.candidates.size(), 1);
+    EXPECT_EQ(yesterday.candidates[0].id, "early");
+    EXPECT_EQ(*History::loadDay(t.rt(), "2026-05-20"), yesterday) << "the readers see the thinned day";
+    EXPECT_EQ(threadsOf(DayFile::decode(readFile(dayPath(t, "2026-05-19")))), (QList<std::optional<QString>>{"older"}));
+    EXPECT_EQ(readFile(dayPath(t, "2026-05-18")), "{broken");
+    EXPECT_EQ(log.dayName(), "2026-05-21");
+}
+
 TEST(DayLog, ForgetSinceDropsWhatEndsOrIsSeenAtOrAfterTheCutoff)
 {
     TestRuntime t(local(2026, 5, 20, 10, 0));

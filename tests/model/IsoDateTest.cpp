@@ -65,6 +65,23 @@ TEST(DayKey, SubtractsFourElapsedHoursAcrossDaylightSaving)
     EXPECT_EQ(dayKey(local(2026, 10, 25, 3, 0, 0)), "2026-10-25");
 }
 
+TEST(DayKey, KeysBetweenTwoMoments)
+{
+    struct Case {
+        QDateTime from;
+        QDateTime to;
+        QList<QString> keys;
+    };
+    const Case cases[] = {
+        {local(2026, 3, 5, 9, 0), local(2026, 3, 5, 10, 0), {"2026-03-05"}},
+        {local(2026, 3, 5, 3, 50), local(2026, 3, 5, 4, 5), {"2026-03-04", "2026-03-05"}},
+        {local(2026, 3, 3, 12, 0), local(2026, 3, 5, 12, 0), {"2026-03-03", "2026-03-04", "2026-03-05"}},
+        {local(2026, 3, 6, 12, 0), local(2026, 3, 5, 12, 0), {"2026-03-05"}}, // from after to
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dayKeysBetween(c.from, c.to), c.keys) << c.from.toString(Qt::ISODate).toStdString();
+}
+
 TEST(DayKey, SetAsideStampIsLocalTime)
 {
     EXPECT_EQ(setAsideStamp(local(2026, 3, 5, 9, 15, 2)), "2026-03-05-091502");

@@ -61,15 +61,29 @@ TEST(SeenLog, ForgetRemovesVisitsEndingAtOrAfterTheCutoff)
     EXPECT_EQ(readFile(today), visit(9, 30, 0, 9, 44, 59) + "\n{damaged\n");
 }
 
-TEST(SeenLog, ForgetTouchesOnlyTodaysFile)
+// A cutoff before 04:00 reaches the day that ended then: a visit that began before 04:00
+// is filed there. Days before the cutoff's day are never touched.
+TEST(SeenLog, ForgetReachesYesterdaysFileWhenTheCutoffFallsBeforeFour)
 {
     TestRuntime t(local(2026, 3, 5, 4, 5));
+    const auto visit = [](const QDateTime& start, const QDateTime& end) {
+        return SeenEntry::closing(sighting(start), end).line() + "\n";
+    };
     const QString yesterday = t.rt().dataPath("seen/2026-03-04.jsonl");
-    const QByteArray line
-        = SeenEntry::closing(sighting(local(2026, 3, 5, 3, 55)), local(2026, 3, 5, 4, 1)).line() + "\n";
-    writeFile(yesterday, line);
+    const QString dayBefore = t.rt().dataPath("seen/2026-03-03.jsonl");
+    const QByteArray kept = visit(local(2026, 3, 5, 3, 30), local(2026, 3, 5, 3, 49, 59));
+    writeFile(yesterday, kept + visit(local(2026, 3, 5, 3, 55), local(2026, 3, 5, 4, 1)));
+    const QByteArray old = visit(local(2026, 3, 4, 3, 0), local(2026, 3, 5, 3, 55)); // damaged by hand
+    writeFile(dayBefore, old);
     SeenLog::forgetSeenEntries(t.rt(), local(2026, 3, 5, 3, 50));
-    EXPECT_EQ(readFile(yesterday), line);
+    EXPECT_EQ(readFile(yesterday), kept);
+    EXPECT_EQ(readFile(dayBefore), old);
+
+    // A cutoff after 04:00 leaves yesterday's file alone.
+    const QByteArray late = visit(local(2026, 3, 5, 3, 58), local(2026, 3, 5, 4, 2));
+    writeFile(yesterday, late);
+    SeenLog::forgetSeenEntries(t.rt(), local(2026, 3, 5, 4, 1));
+    EXPECT_EQ(readFile(yesterday), late);
 }
 
 TEST(Sighting, SamePlaceIgnoresAppNameStartAndDocument)

@@ -1,0 +1,109 @@
+#include "sorting/Brain.h"
+
+#include "model/FileHelpers.h"
+#include "model/Runtime.h"
+#include "model/ThreadStore.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vesk {
+
+void Brain::offerUndo(const QString& text, std::function<void()> undo)
+{
+    const QUuid id = QUuid::createUuid();
+    setUndoOffer(UndoOffer{id, text, std::move(undo)});
+    // One timer serves every offer: a newer offer restarts it, and the older offer's
+    // expiry would have left the newer one alone anyway. Qt's timers run on the
+    // monotonic clock, so a change of the wall clock does not shorten the offer.
+    if (!m_undoTimer) {
+        m_undoTimer = new QTimer(this);
+        m_undoTimer->setSingleShot(true);
+        m_undoTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_undoTimer, &QTimer::timeout, this, [this] { expireUndo(m_undoTimerFor); });
+    }
+    m_undoTimerFor = id;
+    m_undoTimer->start(undoSeconds * 1000);
+}
+
+void Brain::expireUndo(const QUuid& id)
+{
+    if (m_undoOffer && m_undoOffer->id == id)
+        setUndoOffer(std::nullopt);
+}
+
+void Brain::undo()
+{
+    if (!m_undoOffer)
+        return;
+    const UndoOffer taken = *m_undoOffer;
+    setUndoOffer(std::nullopt);
+    if (taken.undo)
+        taken.undo();
+}
+
+void Brain::removeThread(const WorkThread& thread)
+{
+    const QList<Rule> rulesBefore = m_rules.rules();
+    const QString id = thread.id;
+    const QString status = thread.status;
+    const std::optional<QDateTime> closedAt = thread.closedAt;
+
+    const QDateTime now = m_runtime.now();
+    if (m_threads.editThread(id, [&](WorkThread& t) {
+            t.status = QStringLiteral("dismissed");
+            t.closedAt = now;
+        }))
+        m_threads.save();
+    m_rules.detachThread(id);
+    const QList<Rule> rulesAfter = m_rules.rules();
+
+    QPointer<Brain> self(this);
+    offerUndo(thread.title + QStringLiteral(" is removed."), [self, rulesBefore, rulesAfter, id, status, closedAt] {
+        if (!self)
+            return;
+        // The thread's rules come back as they were; a rule set while the Undo was shown stays.
+        self->m_rules.rules() = withRulesAddedSince(rulesBefore, rulesAfter, self->m_rules.rules());
+        self->m_rules.save();
+        if (self->m_threads.editThread(id, [&](WorkThread& t) {
+                t.status = status;
+                t.closedAt = closedAt;
+            }))
+            self->m_threads.save();
+    });
+
+    if (m_current && m_current->threadID == id) {
+        Match m;
+        m.kind = Match::Kind::notWork;
+        m.label = Match::Label::confirmed;
+        m.confidence = 1.0;
+        m.how = QStringLiteral("rule");
+        setCurrent(m);
+    }
+    if (m_recent && m_recent->threadID == id)
+        setRecent(std::nullopt);
+    debugLog(m_runtime, QStringLiteral("thread removed by you: ") + thread.title);
+}
+
+void Brain::addNote(const QString& text, const QString& threadID)
+{
+    const QDateTime now = m_runtime.now();
+    if (m_threads.editThread(threadID, [&](WorkThread& t) {
+            t.notes.append(WorkThread::Note{now, text});
+            t.adopted = true;
+        }))
+        m_threads.save();
+}
+
+void Brain::adoptThread(const WorkThread& thread)
+{
+    if (thread.settled && thread.adopted)
+        return;
+    if (m_threads.editThread(thread.id, [](WorkThread& t) {
+            t.settled = true;
+            t.adopted = true;
+        }))
+        m_threads.save();
+}
+
+} // namespace vesk
