@@ -8,7 +8,9 @@
 #include "platform/AccessibilityTree.h"
 #include "platform/LoginItem.h"
 #include "seeing/SeeingLayer.h"
+#include "sorting/Brain.h"
 #include "sorting/Matcher.h"
+#include "sorting/Scheduler.h"
 #include "shell/LaunchRequest.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -102,6 +104,8 @@ AppDelegate::~AppDelegate()
     // Global keys go before the state they read; the observation layer stops before
     // its workers.
     m_shortcuts.reset();
+    m_scheduler.reset();
+    m_brain.reset();
     delete m_tray;
     m_tray = nullptr;
     delete m_menu;
@@ -126,17 +130,35 @@ void AppDelegate::startUp(const LaunchRequest& launch)
         return;
     }
 
+    brain();
     Design::registerFonts();
     m_theme->applyFontSet(m_state->prefs().fontSet);
     m_theme->setAppearancePreference(m_state->prefs().appearance);
     installStatusItem();
     registerShortcut();
 
+    QPointer<AppDelegate> self(this);
+    // The scheduler with its 30-second timer, and at once the moments it hands over.
+    Scheduler& days = scheduler();
+    days.showEvening = [self] {
+        if (self)
+            self->showEvening(false);
+    };
+    days.touchedToday = [self] { return self && self->touchedToday(); };
+    days.showMorning = [self] {
+        if (self)
+            self->showMorning();
+    };
+    days.showWelcomeBack = [self](int minutes) {
+        if (self)
+            self->showWelcomeBack(minutes, false);
+    };
     // Whether the AI may sort a place follows the preference; true once the delegate is gone.
-    {
-        QPointer<AppDelegate> self(this);
-        Matcher::sortingAllowed = [self] { return !self || self->m_state->prefs().sortWithClaude; };
-    }
+    Matcher::sortingAllowed = [self] { return !self || self->m_state->prefs().sortWithClaude; };
+    // A rule for the whole application lets its nameless windows be noted.
+    m_seeing->setKnowsApp([self](const QString& bundleID) {
+        return self && self->m_brain && self->m_brain->rules().coversWholeApp(bundleID);
+    });
 
     // The debounced refresh: any burst of changes gives one refresh 50 ms after the last.
     m_debounce = new QTimer(this);
@@ -147,6 +169,11 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     connect(m_threads.get(), &ThreadStore::threadsChanged, this, &AppDelegate::scheduleRefresh);
     connect(m_state.get(), &AppState::changed, this, &AppDelegate::scheduleRefresh);
     connect(m_seeing.get(), &SeeingLayer::offHoursChanged, this, &AppDelegate::scheduleRefresh);
+    for (auto signal : {&Brain::currentChanged, &Brain::undoOfferChanged, &Brain::currentSightingChanged,
+                        &Brain::candidatesChanged, &Brain::recentChanged, &Brain::savePointsChanged,
+                        &Brain::pulsesChanged, &Brain::stuckChanged, &Brain::reopenedChanged,
+                        &Brain::questionChanged, &Brain::pausedUntilChanged, &Brain::pausedSinceChanged})
+        connect(m_brain.get(), signal, this, &AppDelegate::scheduleRefresh);
 
     // The 30-second check.
     m_tick = new QTimer(this);
@@ -207,8 +234,23 @@ void AppDelegate::periodicCheck()
         refreshStatusItem();
     else if (m_seeing->showsNoAccess() != m_lostWas)
         refreshStatusItem();
-    // The start-card check, reopening closed threads and the which-thread question
-    // come with the cards and the sorting engine.
+    // The start-card check comes with the morning and welcome-back cards.
+    brain().checkReopen();
+    const Preferences& prefs = m_state->prefs();
+    if (!prefs.setupDone || !prefs.whichThreadCard)
+        return;
+    // While a question is asked, no new one is worked out.
+    if (m_brain->question())
+        return;
+    m_brain->refreshStuck();
+    const auto stuck = m_brain->stuck();
+    if (!stuck)
+        return;
+    m_brain->clearStuck();
+    m_brain->setQuestion(stuck);
+    if (stuck->kind == Brain::Stuck::Kind::unreadable)
+        m_seeing->markHidesNames(stuck->bundleID, stuck->app);
+    refreshStatusItem();
 }
 
 void AppDelegate::receiveLaunch(const LaunchRequest& request)
@@ -232,14 +274,29 @@ void AppDelegate::applicationShouldHandleReopen()
         showSetup();
 }
 
-// --- The sorting engine's answers, until it is part of the program ---
+Brain& AppDelegate::brain()
+{
+    if (!m_brain) {
+        m_brain = std::make_unique<Brain>(m_runtime, *m_seeing, *m_threads, m_platform.idle, m_platform.sorter);
+        m_brain->setAnswerBook(m_platform.answers);
+    }
+    return *m_brain;
+}
 
-bool AppDelegate::isPaused() const { return false; }
-bool AppDelegate::touchedToday() const { return false; }
-bool AppDelegate::questionWaiting() const { return false; }
-int AppDelegate::pulses() const { return 0; }
+Scheduler& AppDelegate::scheduler()
+{
+    if (!m_scheduler)
+        m_scheduler = std::make_unique<Scheduler>(
+            m_runtime, *m_state, *m_seeing, Scheduler::Platform{m_platform.idle, m_platform.power, m_platform.delays});
+    return *m_scheduler;
+}
 
-bool AppDelegate::moonNow() const { return m_state->openDayAfterStop(touchedToday()); }
+bool AppDelegate::isPaused() { return brain().isPaused(); }
+bool AppDelegate::touchedToday() { return brain().touchedToday(); }
+bool AppDelegate::questionWaiting() { return brain().question().has_value(); }
+int AppDelegate::pulses() { return brain().pulses(); }
+
+bool AppDelegate::moonNow() { return m_state->openDayAfterStop(touchedToday()); }
 
 // --- Status item ---
 
@@ -324,14 +381,13 @@ void AppDelegate::statusClicked(bool onMoon)
         showResume();
 }
 
-StatusMenu::State AppDelegate::menuState() const
+StatusMenu::State AppDelegate::menuState()
 {
     StatusMenu::State s;
     s.paused = isPaused();
     s.offHours = m_seeing->offHours();
     s.onByHandToday = m_state->today().onByHand;
-    // Without work hours applied the program counts as on.
-    s.isOnNow = true;
+    s.isOnNow = scheduler().isOnNow();
     s.isWorkday = m_state->isWorkday();
     s.accessibility = m_seeing->accessibility();
     return s;
@@ -352,16 +408,26 @@ std::optional<QRect> AppDelegate::toastAnchor() const
 void AppDelegate::menuResume() { showResume(); }
 void AppDelegate::menuHome() { showHome(HomeTab::home, false); }
 void AppDelegate::menuCloseDay() { showEvening(true); }
-void AppDelegate::menuPause() { notBuilt(QStringLiteral("pause")); }
-void AppDelegate::menuPauseHour() { notBuilt(QStringLiteral("pause for an hour")); }
+void AppDelegate::menuPause() { brain().pause(false); }
+void AppDelegate::menuPauseHour() { brain().pause(true); }
 void AppDelegate::menuStart() { menuStartBody(); }
 void AppDelegate::menuForget() { forgetRecent(); }
 void AppDelegate::menuAllow() { requestAccessibility(); }
 
 void AppDelegate::menuStartBody()
 {
-    // Pausing belongs to the sorting engine and the work hours to the scheduler.
-    notBuilt(QStringLiteral("switch"));
+    StatusMenu::Switch s;
+    s.isPaused = [this] { return brain().isPaused(); };
+    s.offHours = [this] { return m_seeing->offHours(); };
+    s.onByHand = [this] { return m_state->today().onByHand; };
+    s.setOnByHand = [this](bool on) { m_state->editToday([on](Day& d) { d.onByHand = on; }); };
+    s.isOnNow = [this] { return scheduler().isOnNow(); };
+    s.unpause = [this] { brain().unpause(); };
+    s.pause = [this] { brain().pause(false); };
+    s.applyWorkHours = [this] { scheduler().applyWorkHours(); };
+    const QString line = StatusMenu::startBody(s);
+    refreshStatusItem();
+    debugLog(m_runtime, line);
 }
 
 // --- Global keys ---
@@ -408,8 +474,17 @@ void AppDelegate::handleCommand(const QStringList& addresses)
             showWelcomeBack(47, true);
         } else if (name == u"setup") {
             showSetup();
-        } else if (name == u"which" || name == u"which2") {
-            notBuilt(QStringLiteral("which-thread question"));
+        } else if (name == u"which") {
+            const QString app = QStringLiteral("Agenda");
+            const QString bundleID = QStringLiteral("com.momenta.agenda.macos");
+            brain().setQuestion(Brain::Stuck::unreadable(app, bundleID, m_runtime.now().addSecs(-960)));
+            m_seeing->markHidesNames(bundleID, app);
+            refreshStatusItem();
+        } else if (name == u"which2") {
+            if (const auto sighting = brain().currentSighting()) {
+                brain().setQuestion(Brain::Stuck::unplaced(*sighting));
+                refreshStatusItem();
+            }
         } else if (name == u"close") {
             closeAll();
         } else if (name == u"font") {
@@ -506,7 +581,11 @@ void AppDelegate::announceFirstThread()
     }
     // No open thread has a place yet: the next change tries again.
 }
-void AppDelegate::forgetRecent() { notBuilt(QStringLiteral("forget the last 15 minutes")); }
+void AppDelegate::forgetRecent()
+{
+    brain().forgetRecent(15);
+    showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
+}
 void AppDelegate::closeAll()
 {
     // Nothing is open that could be closed: no card or window exists yet.

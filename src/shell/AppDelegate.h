@@ -21,6 +21,11 @@ class QTimer;
 namespace vesk {
 
 class AccessibilityTree;
+class AnswerBook;
+class Brain;
+class PowerClock;
+class Scheduler;
+class Sorter;
 class AppCatalog;
 class AppState;
 class BrowserTabs;
@@ -68,6 +73,9 @@ public:
         SerialQueue& accessibilityQueue; // "tolm.accessibility"
         SerialQueue& browserQueue;       // "tolm.browser"
         AccessibilityTree& accessibility;
+        PowerClock& power;
+        Sorter& sorter;
+        AnswerBook* answers; // the remembered AI answers that forgetting reaches
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -83,6 +91,9 @@ public:
     ThreadStore& threads() { return *m_threads; }
     AppState& state() { return *m_state; }
     ShortcutKeys& shortcutKeys() { return *m_shortcuts; }
+    // Made on first use, which start-up forces early.
+    Brain& brain();
+    Scheduler& scheduler();
 
     // --- Start-up and ticks ---
     bool launchedByHand() const { return m_launchedByHand; }
@@ -102,7 +113,7 @@ public:
     bool hasStatusItem() const { return m_tray != nullptr; }
     QSystemTrayIcon* statusItem() const { return m_tray; }
     QMenu* statusMenu() const { return m_menu; }
-    StatusMenu::State menuState() const;
+    StatusMenu::State menuState();
     QString statusValue() const { return m_statusValue; }
     bool moonWas() const { return m_moonWas; }
     bool lostWas() const { return m_lostWas; }
@@ -158,11 +169,11 @@ private:
     void notBuilt(const QString& what);
     QQmlEngine& engine();
     void scheduleRefresh();
-    bool moonNow() const;
-    bool isPaused() const;
-    bool touchedToday() const;
-    bool questionWaiting() const;
-    int pulses() const;
+    bool moonNow();
+    bool isPaused();
+    bool touchedToday();
+    bool questionWaiting();
+    int pulses();
 
     Runtime& m_runtime;
     Platform m_platform;
@@ -170,6 +181,8 @@ private:
     std::unique_ptr<ThreadStore> m_threads;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<ShortcutKeys> m_shortcuts;
+    std::unique_ptr<Brain> m_brain;
+    std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<Theme> m_theme;
     // The views' engine and the toast window come with the first toast.
     std::unique_ptr<QQmlEngine> m_engine;

@@ -3,6 +3,7 @@
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeAccessibilityTree.h"
 #include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakePowerClock.h"
 #include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeFrontWindowSource.h"
@@ -12,9 +13,13 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/AppDelegate.h"
+#include "sorting/Brain.h"
 #include "sorting/Matcher.h"
+#include "sorting/Scheduler.h"
+#include "sorting/Sorter.h"
 #include "shell/HotKey.h"
 #include "shell/LaunchRequest.h"
+#include "shell/StatusMenu.h"
 #include "shell/ScreenInfo.h"
 #include "shell/ToastPanel.h"
 #include "shell/ToastWindow.h"
@@ -31,6 +36,21 @@ using namespace vesk;
 
 namespace {
 
+// Sorts nothing and asks the AI nothing.
+class QuietSorter final : public Sorter {
+public:
+    QCoro::Task<Match> match(Sighting, QList<WorkThread>, const RuleBook&, QList<QString>, QList<WorkThread>) override
+    {
+        co_return Match{};
+    }
+    QCoro::Task<bool> askTogether(Sighting, Sighting, int) override { co_return false; }
+    QCoro::Task<std::optional<QString>> askJoin(Candidate, QList<WorkThread>, QList<WorkThread>) override
+    {
+        co_return std::nullopt;
+    }
+    bool mayAsk() const override { return false; }
+};
+
 // One program on the fake desktop, in a temporary folder.
 struct Rig {
     test::TestRuntime t;
@@ -46,6 +66,8 @@ struct Rig {
     SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
     SerialQueue browser{QStringLiteral("tolm.browser")};
     FakeAccessibilityTree tree;
+    FakePowerClock power;
+    QuietSorter sorter;
     std::unique_ptr<AppDelegate> delegate;
 
     ~Rig()
@@ -67,7 +89,7 @@ struct Rig {
     }
     AppDelegate& make()
     {
-        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens, nullptr, accessibility, browser, tree});
+        delegate = std::make_unique<AppDelegate>(t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens, nullptr, accessibility, browser, tree, power, sorter, nullptr});
         return *delegate;
     }
     QString log()
@@ -409,4 +431,74 @@ TEST_F(Delegate, AiSortingFollowsThePreferenceAndIsAllowedOnceTheDelegateIsGone)
     delegate.reset();
     EXPECT_TRUE(Matcher::sortingAllowed());
     Matcher::sortingAllowed = {};
+}
+
+TEST_F(Delegate, PauseAndTurnOnThroughTheMenu)
+{
+    // Thursday 09:00 in Berlin, inside the work hours.
+    normalRun();
+    setupDone();
+    window.trusted = true;
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    QCoreApplication::processEvents(); // the scheduler's first tick
+    ASSERT_TRUE(delegate->scheduler().isOnNow());
+    EXPECT_FALSE(delegate->seeing().offHours());
+
+    delegate->menuPause();
+    EXPECT_TRUE(delegate->brain().isPaused());
+    delegate->refreshStatusItem();
+    EXPECT_EQ(delegate->statusValue(), QStringLiteral("Paused"));
+    EXPECT_EQ(StatusMenu::switchEntries(delegate->menuState()).first().title, QStringLiteral("Turn on"));
+
+    delegate->menuStart();
+    EXPECT_FALSE(delegate->brain().isPaused());
+    EXPECT_FALSE(delegate->state().today().onByHand);
+    EXPECT_TRUE(lines().contains(QStringLiteral("switch: on")));
+
+    delegate->menuPauseHour();
+    EXPECT_TRUE(delegate->brain().isPaused());
+    delegate->menuStart();
+    delegate->menuStart(); // noting, inside the hours: pauses until turned on
+    EXPECT_TRUE(delegate->brain().isPaused());
+    EXPECT_TRUE(lines().contains(QStringLiteral("switch: off")));
+}
+
+TEST_F(Delegate, OffHoursTurnOnNowMarksTheDayByHand)
+{
+    // Thursday 07:00 in Berlin: before the start time.
+    t.clock.set(test::local(2026, 3, 5, 7, 0));
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(delegate->seeing().offHours());
+    EXPECT_EQ(StatusMenu::switchEntries(delegate->menuState()).first().title, QStringLiteral("Turn on now"));
+    delegate->menuStart();
+    EXPECT_TRUE(delegate->state().today().onByHand);
+    EXPECT_FALSE(delegate->seeing().offHours());
+    EXPECT_TRUE(lines().contains(QStringLiteral("switch: on by hand")));
+    EXPECT_EQ(StatusMenu::switchEntries(delegate->menuState()).first().title, QStringLiteral("Turn off for today"));
+}
+
+TEST_F(Delegate, WhichCommandAsksAboutAnAppInATestCopy)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    delegate->handleCommand({"tolm://which"});
+    ASSERT_TRUE(delegate->brain().question());
+    EXPECT_EQ(delegate->brain().question()->bundleID, QStringLiteral("com.momenta.agenda.macos"));
+    EXPECT_TRUE(delegate->seeing().hidesNames().contains(QStringLiteral("com.momenta.agenda.macos")));
+    EXPECT_TRUE(delegate->statusValue().contains(QStringLiteral("Which thread is this?")));
+    // Without a window in front, "which2" only logs.
+    delegate->brain().setQuestion(std::nullopt);
+    delegate->handleCommand({"tolm://which2"});
+    EXPECT_FALSE(delegate->brain().question());
+}
+
+TEST_F(Delegate, ForgettingAlwaysShowsItsToast)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    delegate->menuForget();
+    EXPECT_TRUE(lines().contains(QStringLiteral("forgot the last 15 minutes")));
+    ASSERT_NE(delegate->toastPanel(), nullptr);
+    EXPECT_TRUE(delegate->toastPanel()->panel()->isVisible());
 }
