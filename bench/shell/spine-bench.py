@@ -69,9 +69,11 @@ def home(name):
     data = os.path.join(h, ".local/share/Halvorn")
     os.makedirs(data)
     os.makedirs(os.path.join(h, "run"), mode=0o700)
-    # Setup done, so a launch by hand shows no setup window.
+    # Setup done, so a launch by hand shows no setup window; every hour a work hour, so
+    # the front window is read whenever the figures are taken.
     with open(os.path.join(data, "state.json"), "w") as f:
-        json.dump({"prefs": {"setupDone": True, "openAtLogin": False}}, f)
+        json.dump({"prefs": {"setupDone": True, "openAtLogin": False, "workdays": [1, 2, 3, 4, 5, 6, 7],
+                             "startTime": "00:00", "stopTime": "23:59"}}, f)
     env = dict(os.environ, HOME=h, XDG_CONFIG_HOME=os.path.join(h, ".config"),
                XDG_DATA_HOME=os.path.join(h, ".local/share"), XDG_RUNTIME_DIR=os.path.join(h, "run"),
                QT_QPA_PLATFORM="xcb")

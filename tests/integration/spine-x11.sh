@@ -115,7 +115,9 @@ run_case without-tray no
 seen_case() {
   local home="$work/seen"
   mkdir -p "$home/run" "$home/.local/share/Halvorn" && chmod 700 "$home/run"
-  echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$home/.local/share/Halvorn/state.json"
+  # Every day a workday from midnight, so the work hours never stop the noting.
+  echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+    >"$home/.local/share/Halvorn/state.json"
   local log="$home/.local/share/Halvorn/debug.log"
   openbox >/dev/null 2>&1 &
   helpers+=($!)
