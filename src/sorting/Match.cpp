@@ -45,7 +45,7 @@ OrderedJson Match::toJson() const
     json::put(j, "kind", kindText(kind));
     json::put(j, "threadID", threadID);
     json::put(j, "label", labelText(label));
-    j["confidence"] = confidence;
+    j["confidence"] = storedConfidence();
     json::put(j, "newName", newName);
     json::put(j, "how", how);
     json::put(j, "closedID", closedID);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "model/Json.h"
 
 #include <QString>
@@ -19,6 +21,10 @@ struct Match {
     std::optional<QString> threadID;
     Label label = Label::seen;
     double confidence = 0;
+
+    // The confidence as it is written: a value that is not a finite number would be
+    // written as null and make the whole file that holds it unreadable, so it counts as 0.
+    double storedConfidence() const { return std::isfinite(confidence) ? confidence : 0.0; }
     std::optional<QString> newName;
     QString how;
     std::optional<QString> closedID;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,4 +138,22 @@ TEST(DayFile, DirectWriterGivesTheSameBytesAsTheDocument)
     full.candidates = {c, candidateAt(QStringLiteral("plain"), at, at)};
     for (const DayFile* day : {&empty, &full})
         EXPECT_EQ(day->encode(), json::pretty(day->toJson()));
+}
+
+TEST(DayFile, AConfidenceThatIsNoNumberIsWrittenAsZeroSoTheDayStaysReadable)
+{
+    DayFile day;
+    DayEntry entry;
+    entry.start = QDateTime::fromSecsSinceEpoch(1772439300, Qt::UTC);
+    entry.app = QStringLiteral("A");
+    entry.bundleID = QStringLiteral("b");
+    entry.match.how = QStringLiteral("claude");
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        entry.match.confidence = bad;
+        day.entries = {entry};
+        const DayFile back = DayFile::decode(day.encode());
+        ASSERT_EQ(back.entries.size(), 1);
+        EXPECT_EQ(back.entries[0].match.confidence, 0.0);
+        EXPECT_EQ(Match::fromJson(entry.match.toJson()).confidence, 0.0);
+    }
 }
