@@ -1,0 +1,206 @@
+#pragma once
+
+#include "shell/StatusMenu.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QQmlEngine;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace vesk {
+
+class AccessibilityTree;
+class AnswerBook;
+class Brain;
+class PowerClock;
+class Scheduler;
+class Sorter;
+class AppCatalog;
+class AppState;
+class BrowserTabs;
+class Delays;
+class DesktopSettings;
+class ScreenInfo;
+class Theme;
+class ToastPanel;
+class FrontWindowSource;
+class HotKeys;
+class IdleClock;
+class LoginItem;
+class Runtime;
+class SerialQueue;
+class SeeingLayer;
+class ShortcutKeys;
+class ThreadStore;
+class Workspace;
+struct LaunchRequest;
+
+// Tells a listening screen reader that a card or toast with this text was shown.
+void announce(const QString& text);
+
+// The Home window's tabs.
+enum class HomeTab { home, reflect, sees, privacy, settings };
+
+// The one application delegate: owns the long-lived objects for the whole run, wires
+// them together at start-up, keeps the status item current and answers the status
+// menu, the global keys and the "tolm:" commands. Main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    // The desktop facilities the program runs on; they outlive the delegate.
+    struct Platform {
+        Workspace& workspace;
+        FrontWindowSource& frontWindow;
+        IdleClock& idle;
+        BrowserTabs& browsers;
+        HotKeys& hotKeys;
+        LoginItem& loginItem;
+        DesktopSettings& desktop;
+        Delays& delays;
+        const ScreenInfo& screens;
+        const AppCatalog* apps;            // the installed applications; none: unknown
+        SerialQueue& accessibilityQueue; // "tolm.accessibility"
+        SerialQueue& browserQueue;       // "tolm.browser"
+        AccessibilityTree& accessibility;
+        PowerClock& power;
+        Sorter& sorter;
+        AnswerBook* answers; // the remembered AI answers that forgetting reaches
+    };
+
+    // Creates the observation layer (its 1-second timer starts at once), then the
+    // thread store and the app state. Nothing else.
+    AppDelegate(Runtime& runtime, Platform platform, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The start-up sequence, once the application runs.
+    void startUp(const LaunchRequest& launch);
+
+    // --- Owned parts ---
+    SeeingLayer& seeing() { return *m_seeing; }
+    ThreadStore& threads() { return *m_threads; }
+    AppState& state() { return *m_state; }
+    ShortcutKeys& shortcutKeys() { return *m_shortcuts; }
+    // Made on first use, which start-up forces early.
+    Brain& brain();
+    Scheduler& scheduler();
+
+    // --- Start-up and ticks ---
+    bool launchedByHand() const { return m_launchedByHand; }
+    void periodicCheck();
+    void refreshAfterChange();
+    // Another launch handed over its request.
+    void receiveLaunch(const LaunchRequest& request);
+    void applicationShouldHandleReopen();
+    int refreshCount() const { return m_refreshCount; }
+
+    // --- Status item ---
+    void installStatusItem();
+    void refreshStatusItem();
+    void pulseStatusIcon();
+    // A left click on the item; `onMoon` when it fell on the moon.
+    void statusClicked(bool onMoon);
+    bool hasStatusItem() const { return m_tray != nullptr; }
+    QSystemTrayIcon* statusItem() const { return m_tray; }
+    QMenu* statusMenu() const { return m_menu; }
+    StatusMenu::State menuState();
+    QString statusValue() const { return m_statusValue; }
+    bool moonWas() const { return m_moonWas; }
+    bool lostWas() const { return m_lostWas; }
+    // The item's area on screen, when the tray tells it.
+    std::optional<QRect> toastAnchor() const;
+
+    // --- Menu commands ---
+    void menuResume();
+    void menuHome();
+    void menuCloseDay();
+    void menuPause();
+    void menuPauseHour();
+    void menuStart();
+    void menuForget();
+    void menuAllow();
+    void menuStartBody();
+
+    // --- Global keys ---
+    void registerShortcut();
+
+    // --- Commands ---
+    void handleCommand(const QStringList& addresses);
+    void runTestCopyCommand(const QString& text);
+    // Where "tolm://auth" goes (the account store's sign-in callback).
+    void setAuthCallback(std::function<bool(const QUrl&)> callback) { m_authCallback = std::move(callback); }
+
+    // --- Cards and windows (each shows its card or window once that is built) ---
+    void showResume();
+    void showHome(HomeTab tab, bool describing);
+    void showSetup();
+    void showNote();
+    void focusCard();
+    void showEvening(bool byUser);
+    void showMorning();
+    void showWelcomeBack(int minutes, bool immediately);
+    void refreshCards();
+    void announceFirstThread();
+    void forgetRecent();
+    void closeAll();
+    void requestAccessibility();
+    void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
+    // The toast panel, once a toast has been shown.
+    ToastPanel* toastPanel() const { return m_toast.get(); }
+    Theme& theme() { return *m_theme; }
+
+    static QString homeTabName(HomeTab tab);
+
+signals:
+    // A debounced refresh ran (for tests and benchmarks).
+    void refreshed();
+
+private:
+    void notBuilt(const QString& what);
+    QQmlEngine& engine();
+    void scheduleRefresh();
+    bool moonNow();
+    bool isPaused();
+    bool touchedToday();
+    bool questionWaiting();
+    int pulses();
+
+    Runtime& m_runtime;
+    Platform m_platform;
+    std::unique_ptr<SeeingLayer> m_seeing;
+    std::unique_ptr<ThreadStore> m_threads;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<ShortcutKeys> m_shortcuts;
+    std::unique_ptr<Brain> m_brain;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<Theme> m_theme;
+    // The views' engine and the toast window come with the first toast.
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<ToastPanel> m_toast;
+
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr;
+    QTimer* m_debounce = nullptr;
+    QTimer* m_tick = nullptr;
+    std::function<bool(const QUrl&)> m_authCallback;
+
+    bool m_started = false;
+    bool m_launchedByHand = false;
+    int m_lastSavePoints = 0;
+    bool m_moonWas = false;
+    bool m_lostWas = false;
+    QString m_statusValue;
+    int m_refreshCount = 0;
+};
+
+} // namespace vesk

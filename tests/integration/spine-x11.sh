@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The program in a real X session: a private Xvfb and session bus, once with a tray
+# host (trayer) and once without. Checks that it comes up and logs its launch, that a
+# second launch hands "tolm://home" over and exits 0, that the note key reaches the
+# note action, and that SIGTERM ends it cleanly. Then runs the key tests in the same
+# session.
+# Last, with a window manager, the seen log fills while two windows take turns in front.
+# usage: spine-x11.sh <vesk binary> <key test binary> <window tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+keytests=${2:?key test binary}
+window=${3:?window tool}
+
+for tool in Xvfb xdotool dbus-run-session trayer openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "spine-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${SPINE_X11_INNER:-}" ]; then
+  export SPINE_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/vesk-spine-XXXXXX)
+helpers=()
+cleanup() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+helpers+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+failures=0
+fail() { echo "spine-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits (bounded) until the log holds a line with the text.
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 200); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+run_case() {
+  local name=$1 tray=$2
+  local home="$work/$name"
+  mkdir -p "$home/run" && chmod 700 "$home/run"
+  local log="$home/.local/share/Halvorn/debug.log"
+  local tray_pid=""
+  if [ "$tray" = yes ]; then
+    trayer --expand false >/dev/null 2>&1 &
+    tray_pid=$!
+    helpers+=("$tray_pid")
+    sleep 0.5
+  fi
+
+  (
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+    unset TOLM_DATA_DIR
+    "$vesk" >"$home/out.txt" 2>&1 &
+    echo $! >"$home/pid"
+    wait $!
+    echo $? >"$home/status"
+  ) &
+  for _ in $(seq 100); do [ -s "$home/pid" ] && break; sleep 0.05; done
+  local pid
+  pid=$(cat "$home/pid")
+
+  wait_for_line "$log" "launched by hand" || fail "$name: no launch line"
+  wait_for_line "$log" "shortcut registered: control option space" || fail "$name: note key not registered"
+  if [ "$tray" = no ]; then
+    grep -qF "no status area" "$log" || fail "$name: no word about the missing status area"
+  elif grep -qF "no status area" "$log"; then
+    fail "$name: the tray host was not found"
+  fi
+
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
+    timeout 20 "$vesk" "tolm://home?code=not-for-the-log" >>"$home/out.txt" 2>&1
+  local second=$?
+  [ "$second" -eq 0 ] || fail "$name: second launch ended with $second"
+  wait_for_line "$log" "open url tolm://home" || fail "$name: the running program did not get tolm://home"
+  grep -qF "not-for-the-log" "$log" && fail "$name: the query reached the log"
+
+  xdotool key ctrl+alt+space
+  wait_for_line "$log" "note card:" || fail "$name: the note key did not reach the note action"
+
+  kill -TERM "$pid"
+  for _ in $(seq 200); do [ -s "$home/status" ] && break; sleep 0.05; done
+  local status
+  status=$(cat "$home/status" 2>/dev/null || echo none)
+  [ "$status" = 0 ] || fail "$name: SIGTERM ended it with status $status"
+  wait_for_line "$log" "stopping on signal 15" || fail "$name: no stop line"
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
+  if [ "$failures" -gt 0 ] || [ -n "${SPINE_X11_VERBOSE:-}" ]; then
+    echo "--- $name debug.log"; cat "$log"; echo "--- $name output"; cat "$home/out.txt"
+  fi
+}
+
+run_case with-tray yes
+run_case without-tray no
+
+# The seen log: a window manager, setup done, two windows brought to the front in turn.
+seen_case() {
+  local home="$work/seen"
+  mkdir -p "$home/run" "$home/.local/share/Halvorn" && chmod 700 "$home/run"
+  # Every day a workday from midnight, so the work hours never stop the noting.
+  echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+    >"$home/.local/share/Halvorn/state.json"
+  local log="$home/.local/share/Halvorn/debug.log"
+  openbox >/dev/null 2>&1 &
+  helpers+=($!)
+  sleep 0.5
+  "$window" --title "Quarterly plan draft" --class editor,Editor >"$home/a.id" &
+  helpers+=($!)
+  "$window" --title "Budget review notes" --class notes,Notes >"$home/b.id" &
+  helpers+=($!)
+  for _ in $(seq 100); do [ -s "$home/a.id" ] && [ -s "$home/b.id" ] && break; sleep 0.05; done
+  local a b
+  a=$(head -n1 "$home/a.id")
+  b=$(head -n1 "$home/b.id")
+  (
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+    unset TOLM_DATA_DIR
+    exec "$vesk" --autostart >"$home/out.txt" 2>&1
+  ) &
+  local pid=$!
+  wait_for_line "$log" "launched at login or by a link" || fail "seen: no launch line"
+  # Each stays in front for more than the shortest visit that is kept (2 seconds).
+  for w in "$a" "$b" "$a" "$b"; do
+    xdotool windowactivate "$w" 2>/dev/null
+    sleep 2.6
+  done
+  local seen
+  seen=$(cat "$home/.local/share/Halvorn/seen/"*.jsonl 2>/dev/null)
+  echo "$seen" | grep -qF "Quarterly plan draft" || fail "seen: the first window is not in the seen log"
+  echo "$seen" | grep -qF "Budget review notes" || fail "seen: the second window is not in the seen log"
+  kill -TERM "$pid"
+  wait "$pid" || fail "seen: SIGTERM ended it with status $?"
+  if [ "$failures" -gt 0 ] || [ -n "${SPINE_X11_VERBOSE:-}" ]; then
+    echo "--- seen log"; echo "$seen"; echo "--- seen debug.log"; cat "$log"; cat "$home/out.txt"
+  fi
+}
+seen_case
+
+"$keytests" || failures=$((failures + 1))
+
+[ "$failures" -eq 0 ] && echo "spine-x11: all passed"
+exit $((failures > 0))

@@ -1,0 +1,119 @@
+#include "shell/HotKey.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+constexpr quint32 kCtrlOpt = HotKey::kControl | HotKey::kOption;
+}
+
+TEST(HotKeyTable, SixtyEightKeysEachNameCodeAndKeysymOnce)
+{
+    const auto& table = HotKey::keyTable();
+    ASSERT_EQ(table.size(), 68);
+    QSet<QString> names;
+    QSet<quint32> codes;
+    QSet<quint32> keysyms;
+    for (const auto& key : table) {
+        names.insert(QString::fromLatin1(key.name));
+        codes.insert(key.code);
+        keysyms.insert(key.keysym);
+        EXPECT_EQ(HotKey::codeForName(QString::fromLatin1(key.name)), key.code) << key.name;
+        EXPECT_EQ(HotKey::nameForCode(key.code), QString::fromLatin1(key.name)) << key.name;
+    }
+    EXPECT_EQ(names.size(), 68);
+    EXPECT_EQ(codes.size(), 68);
+    EXPECT_EQ(keysyms.size(), 68);
+}
+
+TEST(HotKeyTable, KeysMapToTheirXKeys)
+{
+    struct Case {
+        const char* name;
+        quint32 code;
+        quint32 keysym;
+    };
+    const Case cases[] = {
+        {"space", 49, 0x20},    {"return", 36, 0xff0d}, {"delete", 51, 0xff08}, {"tab", 48, 0xff09},
+        {"escape", 53, 0xff1b}, {"a", 0, 'a'},          {"0", 29, '0'},         {"quote", 39, '\''},
+        {"grave", 50, '`'},     {"left", 123, 0xff51},  {"up", 126, 0xff52},    {"f1", 122, 0xffbe},
+        {"f12", 111, 0xffc9},   {"f5", 96, 0xffc2},     {"equal", 24, '='},     {"backslash", 42, '\\'},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(HotKey::codeForName(QString::fromLatin1(c.name)), c.code) << c.name;
+        EXPECT_EQ(HotKey::keysymForCode(c.code), c.keysym) << c.name;
+    }
+    EXPECT_FALSE(HotKey::keysymForCode(105));
+}
+
+TEST(HotKeyParse, Cases)
+{
+    struct Case {
+        const char* text;
+        std::optional<KeyCombo> expected;
+    };
+    const Case cases[] = {
+        {"control option space", KeyCombo{49, kCtrlOpt}},
+        {"Control Option Space", KeyCombo{49, kCtrlOpt}},
+        {"option control space", KeyCombo{49, kCtrlOpt}},
+        {"ctrl  alt   space", KeyCombo{49, kCtrlOpt}},
+        {"  control k  ", KeyCombo{40, HotKey::kControl}},
+        {"control k j", KeyCombo{38, HotKey::kControl}},
+        {"control k nosuchkey", std::nullopt}, // the last key word decides
+        {"control option", std::nullopt},
+        {"command shift n", std::nullopt},
+        {"command space", std::nullopt},
+        {"shift f5", std::nullopt},
+        {"control command k", KeyCombo{40, HotKey::kControl | HotKey::kCommand}},
+        {"cmd ctrl shift k", KeyCombo{40, HotKey::kControl | HotKey::kCommand | HotKey::kShift}},
+        {"option f5", KeyCombo{96, HotKey::kOption}},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"control option control space", KeyCombo{49, kCtrlOpt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HotKey::parse(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(HotKeyShortcutText, CanonicalOrderAndUnknownKeys)
+{
+    using H = HotKey;
+    EXPECT_EQ(H::shortcutText(40, H::kFlagCommand | H::kFlagControl), QStringLiteral("control command k"));
+    EXPECT_EQ(H::shortcutText(49, H::kFlagOption | H::kFlagControl), QStringLiteral("control option space"));
+    EXPECT_EQ(H::shortcutText(111, H::kFlagCommand | H::kFlagShift | H::kFlagOption | H::kFlagControl),
+              QStringLiteral("control option shift command f12"));
+    // Other bits (caps lock, the function-key flag) are ignored.
+    EXPECT_EQ(H::shortcutText(0, H::kFlagControl | (1ULL << 16) | (1ULL << 23)), QStringLiteral("control a"));
+    EXPECT_EQ(H::shortcutText(36, 0), QStringLiteral("return"));
+    EXPECT_FALSE(H::shortcutText(105, H::kFlagControl));
+    // What the recorder writes parses back to the same key.
+    for (const auto& key : H::keyTable()) {
+        const auto text = H::shortcutText(static_cast<quint16>(key.code), H::kFlagControl | H::kFlagShift);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(H::parse(*text), (KeyCombo{key.code, H::kControl | H::kShift})) << key.name;
+    }
+}
+
+TEST(HotKeyCaps, LabelsPerWord)
+{
+    struct Case {
+        const char* text;
+        QStringList caps;
+    };
+    const Case cases[] = {
+        {"control option space", {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("Space")}},
+        {"command shift f12", {QStringLiteral("\u2318"), QStringLiteral("\u21E7"), QStringLiteral("F12")}},
+        {"control escape", {QStringLiteral("\u2303"), QStringLiteral("Escape")}},
+        {"Ctrl  Alt DELETE", {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("\u232B")}},
+        {"cmd leftbracket quote grave", {QStringLiteral("\u2318"), QStringLiteral("["), QStringLiteral("'"), QStringLiteral("`")}},
+        {"control 7 return tab", {QStringLiteral("\u2303"), QStringLiteral("7"), QStringLiteral("\u21A9"), QStringLiteral("\u21E5")}},
+        {"option f", {QStringLiteral("\u2325"), QStringLiteral("F")}},
+        {"option down minus", {QStringLiteral("\u2325"), QStringLiteral("\u2193"), QStringLiteral("-")}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HotKey::keyCaps(QString::fromUtf8(c.text)), c.caps) << c.text;
+}
