@@ -1,4 +1,5 @@
 #include "model/Runtime.h"
+#include "model/StoreFile.h"
 #include "seeing/AppLists.h"
 #include "seeing/SeeingSettings.h"
 #include "seeing/SettingsJson.h"
@@ -161,4 +162,18 @@ TEST(LoadSettings, AnUndecodableFileIsSetAsideBeforeTheDefaultsAreWritten)
     const QStringList copies = QDir(t.rt().dataDirectory()).entryList({QStringLiteral("settings.unreadable-*.json")});
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(readFile(t.rt().dataPath(copies[0])), damaged);
+}
+
+TEST(LoadSettings, AnUnreadableFileThatCannotBeMovedIsNotOverwrittenByLaterSaves)
+{
+    TestRuntime t(local(2026, 3, 5, 9, 15, 2));
+    const QByteArray damaged = "{\"off\":[\"com.secret.app\"";
+    writeFile(settingsPath(t.rt()), damaged);
+    // The set-aside name is taken, so the move fails.
+    writeFile(t.rt().dataPath("settings.unreadable-2026-03-05-091502.json"), "older copy");
+    StoreFile file(t.rt(), QStringLiteral("settings.json"));
+    SeeingSettings s = loadSettings(file);
+    s.off.insert(QStringLiteral("com.other"));
+    writeSettings(file, s); // a setter's save while the damaged file is still there
+    EXPECT_EQ(readFile(settingsPath(t.rt())), damaged);
 }
