@@ -59,12 +59,10 @@ QCoro::Task<Answer> transmit(std::shared_ptr<QNetworkAccessManager> network, QNe
     std::unique_ptr<QNetworkReply, LaterDelete> reply(raw);
     co_await raw;
     Answer answer;
-    // The status decides first: an HTTP error answer still has one; only a reply
-    // without any (refused, timed out, cut off before the headers) is offline.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        answer.status = status.toInt();
+    // An HTTP error answer keeps its status; a reply that never came or broke off
+    // (refused, reset, timed out, a body cut short) is offline, status or not.
     answer.body = reply->readAll();
+    answer.status = statusOfWholeAnswer(*reply, answer.body);
     co_return answer;
 }
 

@@ -47,12 +47,12 @@ QCoro::Task<Reply> post(std::shared_ptr<QNetworkAccessManager> network, QNetwork
     co_await reply.get();
     Reply r;
     r.ms = clock->monotonicMs() - started;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        r.status = status.toInt();
-    else
-        r.error = reply->errorString();
+    // An answer that broke off after its status line is a failed transfer, not an answer.
     r.body = reply->readAll();
+    r.status = statusOfWholeAnswer(*reply, r.body);
+    if (!r.status)
+        r.error = reply->error() == QNetworkReply::NoError ? QStringLiteral("Connection closed before the whole answer arrived")
+                                                           : reply->errorString();
     co_return r;
 }
 

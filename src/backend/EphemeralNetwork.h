@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include <memory>
+#include <optional>
 
 namespace vesk {
 
@@ -13,6 +14,13 @@ std::shared_ptr<QNetworkAccessManager> makeEphemeralNetwork();
 
 // Marks a request so that it neither reads nor writes a cache and reuses no credentials.
 void makeEphemeral(class QNetworkRequest& request);
+
+// The HTTP status of a finished reply whose answer arrived whole, or nothing when the
+// transport failed: no answer at all, or one that broke off (cut-off body, connection
+// reset, time-out) even though its status line had arrived. `body` is everything read
+// from the reply. A redirect that was not followed keeps its status: that answer is
+// complete in itself.
+std::optional<int> statusOfWholeAnswer(const class QNetworkReply& reply, const QByteArray& body);
 
 inline constexpr int kSessionTimeoutMs = 20000;
 inline constexpr int kRequestTimeoutMs = 60000;

@@ -115,6 +115,76 @@ TEST_F(AuthClientTest, NoAnswerIsOfflineAndNoBackendSendsNothing)
     EXPECT_EQ(run(c.callFunction("sort", "{}", "t")).error(), AuthError::of(Kind::offline));
 }
 
+TEST_F(AuthClientTest, AnswerThatBrokeOffIsOffline)
+{
+    // The status line and headers arrive, then the connection drops partway through the
+    // announced body: the transfer failed, whatever the status said. The HTTP layer
+    // notices the drop in more than one way depending on timing, so each case runs a
+    // few times.
+    const std::string hundred(100, 'x');
+    struct Case {
+        const char* name;
+        int status;
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (const Case& k : {Case{"success status", 200}, Case{"error status", 500}}) {
+            server.addFault({"", "/rest/v1/profiles", k.status, hundred, 0, 1, {}, 10});
+            const auto r = run(c.send("/rest/v1/profiles", "GET"));
+            ASSERT_FALSE(r.ok()) << k.name << ": a cut body is no answer";
+            EXPECT_EQ(r.error(), AuthError::of(Kind::offline)) << k.name;
+
+            server.addFault({"", "/functions/v1/sort", k.status, hundred, 0, 1, {}, 10});
+            const auto f = run(c.callFunction("sort", "{}", "t"));
+            ASSERT_FALSE(f.ok()) << k.name;
+            EXPECT_EQ(f.error(), AuthError::of(Kind::offline)) << k.name;
+        }
+    }
+
+    // The same answers sent whole keep their status.
+    server.addFault({"", "/rest/v1/profiles", 200, hundred});
+    const auto whole = run(c.send("/rest/v1/profiles", "GET"));
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(whole.value().size(), 100);
+    server.addFault({"", "/rest/v1/profiles", 500, hundred});
+    EXPECT_EQ(run(c.send("/rest/v1/profiles", "GET")).error(), AuthError::server("500"));
+}
+
+TEST_F(AuthClientTest, RedirectsAreFollowedOnlyWithinTheBackend)
+{
+    const AuthSession s = signedIn();
+    const std::string bearer = "Bearer " + s.accessToken.toStdString();
+    const std::string profiles = "/rest/v1/profiles?select=id&id=eq." + s.userID.toStdString();
+
+    // Within the backend's own origin the request is followed, credentials and all.
+    server.addFault({"GET", "/rest/v1/moved", 307, "", 0, 1, {{"Location", profiles}}});
+    const auto moved = run(c.send("/rest/v1/moved", "GET", std::nullopt, s.accessToken));
+    ASSERT_TRUE(moved.ok()) << moved.error().description().toStdString();
+    EXPECT_TRUE(moved.value().contains(s.userID.toUtf8()));
+    const auto followed = server.requests("GET", "/rest/v1/profiles");
+    ASSERT_EQ(followed.size(), 1u);
+    EXPECT_EQ(followed[0].header("authorization"), bearer);
+    EXPECT_EQ(followed[0].header("apikey"), Standin::kPublishableKey);
+
+    // Another origin (another port is another origin) never sees the request, so
+    // neither the key nor the token leaves the backend; the redirect is the answer.
+    Standin elsewhere;
+    elsewhere.start();
+    for (const int status : {301, 302, 307, 308}) {
+        server.addFault({"", "/rest/v1/moved", status, "", 0, 1,
+                         {{"Location", elsewhere.baseAddress() + "/rest/v1/profiles"}}});
+        const auto r = run(c.send("/rest/v1/moved", "GET", std::nullopt, s.accessToken));
+        ASSERT_FALSE(r.ok()) << status;
+        EXPECT_EQ(r.error(), AuthError::server(QString::number(status))) << status;
+
+        server.addFault({"", "/functions/v1/moved", status, "", 0, 1,
+                         {{"Location", elsewhere.baseAddress() + "/functions/v1/sort"}}});
+        const auto f = run(c.callFunction("moved", "{}", s.accessToken));
+        ASSERT_TRUE(f.ok()) << status;
+        EXPECT_EQ(f.value().status, status);
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST_F(AuthClientTest, CodeSignInRefreshAndSignOut)
 {
     ASSERT_TRUE(run(c.sendCode("new@example.com")).ok());

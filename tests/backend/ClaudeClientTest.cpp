@@ -369,6 +369,36 @@ TEST_F(ClaudeClientTest, NoAnswerAtAllIsLoggedWithItsReason)
     EXPECT_TRUE(debugLogText().isEmpty());
 }
 
+TEST_F(ClaudeClientTest, AnswerThatBrokeOffIsATransportFailure)
+{
+    // Status 200 and the headers arrive, the body stops after ten of its bytes: nothing
+    // was answered, and the log says that the transfer failed, not that the answer
+    // could not be read.
+    const std::string answer = R"({"content":[{"type":"text","text":"a long enough answer for a cut"}]})";
+    signIn();
+    const auto c = client(true);
+    server.addFault({"POST", "/functions/v1/sort", 200, answer, 0, 1, {}, 10});
+    const auto o = ask(c);
+    EXPECT_TRUE(o.transport);
+    EXPECT_FALSE(o.decode);
+    EXPECT_FALSE(o.answer);
+    const auto line = lastLogLine();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->answer.startsWith("no answer (")) << line->answer.toStdString();
+    EXPECT_EQ(line->inputTokens, 0);
+    EXPECT_EQ(unauthorized, 0);
+    EXPECT_TRUE(debugLogText().isEmpty());
+
+    // The direct route alike.
+    leaveTestCopy();
+    t.env.vars.insert(QStringLiteral("ANTHROPIC_API_KEY"), QString::fromLatin1(Standin::kModelKey));
+    server.addFault({"POST", "/v1/messages", 200, answer, 0, 1, {}, 10});
+    const auto direct = ask(client(false));
+    EXPECT_TRUE(direct.transport);
+    ASSERT_TRUE(lastLogLine());
+    EXPECT_TRUE(lastLogLine()->answer.startsWith("no answer (")) << lastLogLine()->answer.toStdString();
+}
+
 TEST_F(ClaudeClientTest, FailingSinceKeepsTheFirstFailure)
 {
     const QDateTime first = t.clock.now();

@@ -486,6 +486,22 @@ void BackendStandin::handle(const httplib::Request& req, httplib::Response& res)
         if (fault->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         res.status = fault->status;
+        for (const auto& [name, value] : fault->headers)
+            res.set_header(name.c_str(), value);
+        if (fault->cutAfter && *fault->cutAfter < fault->body.size()) {
+            // The length of the whole body goes out in the headers, then only its first
+            // bytes; a provider that gives up makes the server close the connection.
+            const std::string body = fault->body;
+            const size_t cut = *fault->cutAfter;
+            res.set_content_provider(body.size(), "application/json",
+                                     [body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= cut)
+                                             return false;
+                                         sink.write(body.data() + offset, std::min(length, cut - offset));
+                                         return true;
+                                     });
+            return;
+        }
         res.set_content(fault->body, "application/json");
         return;
     }

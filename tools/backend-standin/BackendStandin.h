@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -52,6 +53,11 @@ public:
         std::string body;     // sent as it is, malformed or not
         int delayMs = 0;      // the server waits this long before answering
         int times = 1;
+        // Further headers of the answer, such as "Location" for a redirect.
+        std::vector<std::pair<std::string, std::string>> headers = {};
+        // When set, the answer announces the whole body's length but sends only this
+        // many bytes of it, then drops the connection.
+        std::optional<size_t> cutAfter = std::nullopt;
     };
     void addFault(Fault fault);
     void clearFaults();
