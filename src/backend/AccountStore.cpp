@@ -640,7 +640,14 @@ QCoro::Task<bool> AccountStore::confirmEmailChange(QString typedCode)
         }
     }
     AuthSession fresh = parsed.value();
-    if (fresh.userID != old.userID || !sameUser(old.userID)) {
+    if (fresh.userID != old.userID) {
+        // The code proved another account: its session is not taken over, and the
+        // user is told rather than left with nothing happening.
+        setProblem(AuthError::server(QStringLiteral("wrongAccount")));
+        setBusy(false);
+        co_return false;
+    }
+    if (!sameUser(old.userID)) {
         setBusy(false);
         co_return false;
     }
@@ -681,11 +688,19 @@ void AccountStore::signInWithGitHub()
     if (!page)
         return;
     // A new attempt replaces an earlier one: only its answer is taken.
-    m_gitHubVerifier = pkce->verifier;
+    m_gitHubAttempt = GitHubAttempt{pkce->verifier, m_runtime.clock().monotonicMs()};
     if (!m_webAuth.open(*page)) {
-        m_gitHubVerifier.reset();
+        m_gitHubAttempt.reset();
         setProblem(AuthError::server(QStringLiteral("github")));
     }
+}
+
+bool AccountStore::gitHubSignInPending() const
+{
+    // An attempt that nobody answered in time is over: a "tolm://auth" address that
+    // turns up much later must not sign anyone in.
+    return m_gitHubAttempt
+           && m_runtime.clock().monotonicMs() - m_gitHubAttempt->startedMs < qint64(kGitHubAttemptSeconds) * 1000;
 }
 
 bool AccountStore::handleAuthCallback(const QUrl& callback)
@@ -695,19 +710,21 @@ bool AccountStore::handleAuthCallback(const QUrl& callback)
         return false;
     // Only the answer of the attempt in progress counts, and only once: the code is
     // bound to that attempt's verifier.
-    if (!m_gitHubVerifier)
+    if (!gitHubSignInPending()) {
+        m_gitHubAttempt.reset();
         return false;
-    const QString verifier = *m_gitHubVerifier;
-    m_gitHubVerifier.reset();
+    }
+    const QString verifier = m_gitHubAttempt->verifier;
+    m_gitHubAttempt.reset();
     launch(finishGitHubSignIn(callback, verifier));
     return true;
 }
 
 void AccountStore::cancelGitHubSignIn()
 {
-    if (!m_gitHubVerifier)
+    if (!m_gitHubAttempt)
         return;
-    m_gitHubVerifier.reset();
+    m_gitHubAttempt.reset();
     setProblem(AuthError::of(AuthError::Kind::cancelled));
 }
 

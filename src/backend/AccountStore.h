@@ -120,12 +120,13 @@ public:
 
     // Sign-in with GitHub in the system browser. The browser's answer arrives as a
     // "tolm://auth" address through handleAuthCallback; a browser never says that it
-    // was closed, so the user cancels with cancelGitHubSignIn.
+    // was closed, so the user cancels with cancelGitHubSignIn, and an attempt nobody
+    // answered lapses after kGitHubAttemptSeconds.
     void signInWithGitHub();
     // True when the address was taken as the answer of the pending attempt.
     bool handleAuthCallback(const QUrl& callback);
     void cancelGitHubSignIn();
-    bool gitHubSignInPending() const { return m_gitHubVerifier.has_value(); }
+    bool gitHubSignInPending() const;
 
     // Account actions.
     QCoro::Task<> signOutMac(Mac mac);
@@ -139,6 +140,7 @@ public:
     int runningTasks() const { return *m_running; }
 
     static constexpr int kRefreshMarginSeconds = 120;
+    static constexpr int kGitHubAttemptSeconds = 600;
     static constexpr int kHeartbeatIntervalMs = 3600 * 1000;
 
 signals:
@@ -197,7 +199,13 @@ private:
     std::optional<QDateTime> m_codeSentAt;
     bool m_justDeleted = false;
     AuthClient m_client;
-    std::optional<QString> m_gitHubVerifier; // the pending browser sign-in
+    // The pending browser sign-in: the verifier its answer must be exchanged with, and
+    // when it began (monotonic milliseconds).
+    struct GitHubAttempt {
+        QString verifier;
+        qint64 startedMs = 0;
+    };
+    std::optional<GitHubAttempt> m_gitHubAttempt;
     std::optional<QString> m_newEmail;
     std::shared_ptr<RefreshFlight> m_refreshing;
     std::optional<QString> m_macID;

@@ -111,6 +111,28 @@ TEST_F(AccountData, ConfirmingTheChangeWithEitherAnswer)
     EXPECT_EQ(store->newEmail(), QStringLiteral("three@example.com"));
 }
 
+TEST_F(AccountData, ConfirmationThatProvesAnotherAccountIsRefusedAndSaysSo)
+{
+    // The code check answers with a session, but of somebody else: that session is
+    // not taken over, and the panel gets a problem to show instead of silence.
+    const auto other = server.signIn("other@example.com");
+    Json answer = Json::object();
+    answer["access_token"] = other.accessToken;
+    answer["refresh_token"] = other.refreshToken;
+    answer["expires_in"] = 3600;
+    answer["user"] = {{"id", other.userId}, {"email", "other@example.com"}};
+    run(store->changeEmail("new@example.com"));
+    ASSERT_EQ(store->newEmail(), QStringLiteral("new@example.com"));
+    server.addFault({"POST", "/auth/v1/verify", 200, answer.dump()});
+    EXPECT_FALSE(run(store->confirmEmailChange("123456")));
+    EXPECT_EQ(store->problem(), AuthError::server("wrongAccount"));
+    EXPECT_FALSE(store->busy());
+    EXPECT_EQ(store->session(), s);
+    EXPECT_EQ(keychain(), s);
+    EXPECT_EQ(store->newEmail(), QStringLiteral("new@example.com")) << "the change is still pending";
+    EXPECT_FALSE(debugLog().contains("account: email changed"));
+}
+
 TEST_F(AccountData, SavingTheProfileSendsOnlyWhatIsGiven)
 {
     struct Case {

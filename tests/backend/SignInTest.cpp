@@ -191,3 +191,31 @@ TEST_F(SignIn, GitHubCallbacksWithoutACodeAndCancelling)
     EXPECT_EQ(store->problem(), AuthError::server("github"));
     EXPECT_FALSE(store->gitHubSignInPending());
 }
+
+TEST_F(SignIn, GitHubAttemptLapsesAfterTenMinutes)
+{
+    store->signInWithGitHub();
+    ASSERT_EQ(web.opened.size(), 1);
+    const auto back = server.authorizeRedirect(web.opened[0].toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
+    ASSERT_TRUE(back);
+    advance(599);
+    EXPECT_TRUE(store->gitHubSignInPending()) << "still waiting just before ten minutes";
+    advance(1);
+    EXPECT_FALSE(store->gitHubSignInPending());
+    EXPECT_FALSE(store->handleAuthCallback(QUrl(QString::fromStdString(*back))))
+        << "an address that turns up after the attempt lapsed signs nobody in";
+    drain();
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    EXPECT_FALSE(store->busy());
+    EXPECT_EQ(count("POST", "/auth/v1/token"), 0u);
+
+    // A new attempt starts its own ten minutes, and its answer is taken in time.
+    store->signInWithGitHub();
+    ASSERT_EQ(web.opened.size(), 2);
+    const auto again = server.authorizeRedirect(web.opened[1].toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
+    ASSERT_TRUE(again);
+    advance(599);
+    EXPECT_TRUE(store->handleAuthCallback(QUrl(QString::fromStdString(*again))));
+    drain();
+    EXPECT_EQ(store->stage(), Stage::signedIn());
+}
