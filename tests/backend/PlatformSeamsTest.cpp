@@ -3,6 +3,8 @@
 #include "platform/linux/LogindWakeObserver.h"
 #include "platform/linux/SystemRandom.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -34,6 +36,40 @@ TEST(HostnamedComputerName, PrettyNameFromMachineInfo)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HostnamedComputerName::fromMachineInfo(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(HostnamedComputerName, StaticHostNameWhenNoPrettyNameIsSet)
+{
+    struct Case {
+        const char* name;
+        QByteArray machineInfo; // empty: no such file
+        QByteArray hostname;    // empty: no such file
+        QString expected;
+    };
+    const Case cases[] = {
+        {"only a host name, as on most machines", "", "workbench\n", QStringLiteral("workbench")},
+        {"machine-info without a pretty name", "CHASSIS=laptop\n", "# set up by the installer\n\nsam-laptop\n",
+         QStringLiteral("sam-laptop")},
+        {"the pretty name comes first", "PRETTY_HOSTNAME=\"Sam's Laptop\"\n", "sam-laptop\n",
+         QStringLiteral("Sam's Laptop")},
+        {"localhost is no name", "", "localhost\n", QString()},
+        {"nothing at all", "", "", QString()},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir etc;
+        ASSERT_TRUE(etc.isValid());
+        const auto put = [&](const char* file, const QByteArray& text) {
+            if (text.isEmpty())
+                return;
+            QFile f(etc.filePath(QString::fromLatin1(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        put("machine-info", c.machineInfo);
+        put("hostname", c.hostname);
+        const HostnamedComputerName computer({false, etc.path()});
+        EXPECT_EQ(computer.prettyName(), c.expected) << c.name;
+    }
 }
 
 TEST(SystemRandom, FillsAndDiffers)
