@@ -203,7 +203,7 @@ public:
     // The sighting the running dwell timer was started for.
     const std::optional<Sighting>& dwelling() const { return m_dwellSighting; }
 
-    // --- Intake and sorting ---
+    // --- Intake and sorting (BrainIntake.cpp) ---
     // Every new place from the observation layer (none when nothing noted is in front).
     void see(std::optional<Sighting> sighting);
     // The dwell timer's end: hands the place it was started for to the sorting, in a
@@ -219,7 +219,7 @@ public:
     QList<QString> recentLines(const Sighting& sighting) const;
     static QString recentLine(const DayEntry& entry, const QHash<QString, QString>& threadNames);
 
-    // --- Candidates, proposals and new threads ---
+    // --- Candidates, proposals, new threads, pair and join questions (BrainPlaces.cpp) ---
     void decidePlace(const Sighting& sighting, const std::optional<Match>& match);
     QHash<QString, PlaceStats> groupedStats(const QHash<QString, PlaceStats>& stats, const QString& groupKey) const;
     void makeThread(Candidate candidate, bool byTolm, bool replaceVague);
@@ -238,14 +238,14 @@ public:
     QString groupOf(const QString& key) const;
     static QString pairKey(const QString& a, const QString& b);
 
-    // --- Closed threads coming back ---
+    // --- Closed threads coming back (BrainReopen.cpp) ---
     void checkReopen();
     void noteReopened(const QString& threadID);
     void reopenThread(const QString& threadID);
     void clearReopened();
     void keepClosed(const QString& threadID);
 
-    // --- The which-thread question ---
+    // --- The which-thread question (BrainQuestions.cpp) ---
     std::optional<Stuck> checkStuck();
     void refreshStuck();
     void clearStuck();
