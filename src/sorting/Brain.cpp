@@ -3,10 +3,10 @@
 #include "model/DayKey.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
+#include "seeing/OpenPlace.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/TitleTables.h"
 
-#include <QLocale>
 #include <QSettings>
 #include <QTimer>
 
@@ -34,25 +34,17 @@ void storeDate(QSettings& settings, const char* key, const std::optional<QDateTi
     settings.sync();
 }
 
-// "HH:mm" for a moment of the current calendar day, else the weekday, a space and "HH:mm".
-QString timeLabel(const QDateTime& date, const QDateTime& now)
-{
-    const QDateTime local = date.toLocalTime();
-    if (local.date() == now.toLocalTime().date())
-        return local.toString(QStringLiteral("HH:mm"));
-    return QLocale().toString(local, QStringLiteral("dddd HH:mm"));
-}
-
 } // namespace
 
 Brain::Brain(Runtime& runtime, SeeingLayer& seeing, ThreadStore& threads, IdleClock& idle, Sorter& sorter,
-             QObject* parent)
+             Delays& delays, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_seeing(seeing)
     , m_threads(threads)
     , m_idle(idle)
     , m_sorter(sorter)
+    , m_delays(delays)
     , m_rules(runtime)
     , m_dayLog(runtime)
 {
@@ -73,7 +65,7 @@ Brain::Brain(Runtime& runtime, SeeingLayer& seeing, ThreadStore& threads, IdleCl
     subscribe();
 }
 
-Brain::~Brain() = default;
+Brain::~Brain() { m_delays.cancel(m_undoExpiry); }
 
 const QSet<QString>& Brain::talkApps()
 {

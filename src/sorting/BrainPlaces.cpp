@@ -15,7 +15,6 @@
 #include "sorting/TitleTables.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -205,17 +204,7 @@ void Brain::makeThread(Candidate candidate, bool byTolm, bool replaceVague)
         name = replaceVagueName(name, window);
     const QString title = tidyTitle(name);
 
-    static const QRegularExpression nonSlug(QStringLiteral("[^a-z0-9]+"));
-    QString slug = title.toLower().replace(nonSlug, QStringLiteral("-"));
-    while (slug.startsWith(QLatin1Char('-')))
-        slug.remove(0, 1);
-    while (slug.endsWith(QLatin1Char('-')))
-        slug.chop(1);
-    if (slug.isEmpty())
-        slug = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QString id = slug;
-    for (int n = 2; m_threads.threadWithID(id); ++n)
-        id = slug + QLatin1Char('-') + QString::number(n);
+    const QString id = m_threads.newThreadID(title);
 
     WorkThread thread;
     thread.id = id;
