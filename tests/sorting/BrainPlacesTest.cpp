@@ -491,7 +491,9 @@ TEST_F(BrainPlaces, PlacesInOneGroupAddUpAndTheOthersFollowTheProposal)
     const QString id = store->threads()[0].id;
     EXPECT_EQ(store->threads()[0].fromCandidate, std::optional(text("bundle|") + kb));
     EXPECT_EQ(brain->dayLog().candidate(kDocID)->decision, std::optional<QString>(text("joined")));
-    EXPECT_EQ(brain->rules().findRule(a)->threadID, std::optional(id));
+    const auto rule = brain->rules().findRule(a);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->threadID, std::optional(id));
 }
 
 TEST_F(BrainPlaces, AVagueNameIsReplacedOnlyWhenTheProgramStartsTheThread)
