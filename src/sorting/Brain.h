@@ -30,7 +30,6 @@ class QTimer;
 namespace vesk {
 
 class AnswerBook;
-class Delays;
 class IdleClock;
 class Runtime;
 class SeeingLayer;
