@@ -26,6 +26,7 @@ struct World {
     FakeFrontWindowSource window;
     FakeIdleClock idle;
     FakeBrowserTabs browsers;
+    FakeDelays delays{t.clock};
     SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
     SerialQueue browser{QStringLiteral("tolm.browser")};
     std::unique_ptr<SeeingLayer> layer;
@@ -54,7 +55,7 @@ struct World {
         links.client = std::make_shared<ClaudeClient>(t.rt(), ClaudeClient::Links{});
         links.answers = answers.get();
         pipeline = std::make_unique<MatcherSorter>(links);
-        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, *pipeline);
+        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, *pipeline, delays);
         for (int i = 0; i < 2000; ++i) {
             Sighting s;
             s.app = QStringLiteral("Google Chrome");

@@ -277,7 +277,8 @@ void AppDelegate::applicationShouldHandleReopen()
 Brain& AppDelegate::brain()
 {
     if (!m_brain) {
-        m_brain = std::make_unique<Brain>(m_runtime, *m_seeing, *m_threads, m_platform.idle, m_platform.sorter);
+        m_brain = std::make_unique<Brain>(m_runtime, *m_seeing, *m_threads, m_platform.idle, m_platform.sorter,
+                                          m_platform.delays);
         m_brain->setAnswerBook(m_platform.answers);
     }
     return *m_brain;

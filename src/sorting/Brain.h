@@ -6,6 +6,7 @@
 #include "model/RuleBook.h"
 #include "model/Sighting.h"
 #include "model/WorkThread.h"
+#include "platform/Delays.h"
 #include "platform/RunningApp.h"
 #include "sorting/Match.h"
 
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
 #include <QCoroTask>
 
 #include <functional>
@@ -41,8 +43,18 @@ class ThreadStore;
 // pause. Main thread only.
 class Brain final : public QObject {
     Q_OBJECT
+    // The published fields. An optional field reads as an invalid QVariant (a date as
+    // an invalid QDateTime) while it is absent, else as a QVariant holding its value.
+    Q_PROPERTY(QVariant current READ currentValue NOTIFY currentChanged)
+    Q_PROPERTY(QVariant undoOffer READ undoOfferValue NOTIFY undoOfferChanged)
+    Q_PROPERTY(QVariant currentSighting READ currentSightingValue NOTIFY currentSightingChanged)
+    Q_PROPERTY(QVariant candidates READ candidatesValue NOTIFY candidatesChanged)
+    Q_PROPERTY(QVariant recent READ recentValue NOTIFY recentChanged)
     Q_PROPERTY(int savePoints READ savePoints NOTIFY savePointsChanged)
     Q_PROPERTY(int pulses READ pulses NOTIFY pulsesChanged)
+    Q_PROPERTY(QVariant stuck READ stuckValue NOTIFY stuckChanged)
+    Q_PROPERTY(QVariant reopened READ reopenedValue NOTIFY reopenedChanged)
+    Q_PROPERTY(QVariant question READ questionValue NOTIFY questionChanged)
     Q_PROPERTY(QDateTime pausedUntil READ pausedUntilOrNull NOTIFY pausedUntilChanged)
     Q_PROPERTY(QDateTime pausedSince READ pausedSinceOrNull NOTIFY pausedSinceChanged)
 
@@ -144,9 +156,9 @@ public:
 
     // Loads the rules, today's day log and the stored pause, counts today, repairs cut
     // thread titles and subscribes to the observation layer's current sighting. The
-    // layer, store, idle clock and sorter must outlive the Brain.
+    // layer, store, idle clock, sorter and delays must outlive the Brain.
     Brain(Runtime& runtime, SeeingLayer& seeing, ThreadStore& threads, IdleClock& idle, Sorter& sorter,
-          QObject* parent = nullptr);
+          Delays& delays, QObject* parent = nullptr);
     ~Brain() override;
 
     // Chat and mail applications (the which-thread question leaves them alone).
@@ -171,6 +183,14 @@ public:
     const std::optional<QDateTime>& pausedSince() const { return m_pausedSince; }
     QDateTime pausedUntilOrNull() const { return m_pausedUntil.value_or(QDateTime()); }
     QDateTime pausedSinceOrNull() const { return m_pausedSince.value_or(QDateTime()); }
+    QVariant currentValue() const { return variantOf(m_current); }
+    QVariant undoOfferValue() const { return variantOf(m_undoOffer); }
+    QVariant currentSightingValue() const { return variantOf(m_currentSighting); }
+    QVariant candidatesValue() const { return QVariant::fromValue(m_candidates); }
+    QVariant recentValue() const { return variantOf(m_recent); }
+    QVariant stuckValue() const { return variantOf(m_stuck); }
+    QVariant reopenedValue() const { return variantOf(m_reopened); }
+    QVariant questionValue() const { return variantOf(m_question); }
 
     void setCurrent(std::optional<Match> match);
     void setUndoOffer(std::optional<UndoOffer> offer);
@@ -202,8 +222,9 @@ public:
     int askedCount() const { return m_askedCount; }
     // The sighting the running dwell timer was started for.
     const std::optional<Sighting>& dwelling() const { return m_dwellSighting; }
+    const QTimer* dwellTimer() const { return m_dwellTimer; }
 
-    // --- Intake and sorting ---
+    // --- Intake and sorting (BrainIntake.cpp) ---
     // Every new place from the observation layer (none when nothing noted is in front).
     void see(std::optional<Sighting> sighting);
     // The dwell timer's end: hands the place it was started for to the sorting, in a
@@ -219,7 +240,7 @@ public:
     QList<QString> recentLines(const Sighting& sighting) const;
     static QString recentLine(const DayEntry& entry, const QHash<QString, QString>& threadNames);
 
-    // --- Candidates, proposals and new threads ---
+    // --- Candidates, proposals, new threads, pair and join questions (BrainPlaces.cpp) ---
     void decidePlace(const Sighting& sighting, const std::optional<Match>& match);
     QHash<QString, PlaceStats> groupedStats(const QHash<QString, PlaceStats>& stats, const QString& groupKey) const;
     void makeThread(Candidate candidate, bool byTolm, bool replaceVague);
@@ -238,14 +259,14 @@ public:
     QString groupOf(const QString& key) const;
     static QString pairKey(const QString& a, const QString& b);
 
-    // --- Closed threads coming back ---
+    // --- Closed threads coming back (BrainReopen.cpp) ---
     void checkReopen();
     void noteReopened(const QString& threadID);
     void reopenThread(const QString& threadID);
     void clearReopened();
     void keepClosed(const QString& threadID);
 
-    // --- The which-thread question ---
+    // --- The which-thread question (BrainQuestions.cpp) ---
     std::optional<Stuck> checkStuck();
     void refreshStuck();
     void clearStuck();
@@ -299,7 +320,7 @@ public:
     // Takes the offer shown and runs its action (at most once).
     void undo();
     // The end of an offer's 30 seconds: withdraws it when it is still the one shown.
-    // Called by the offer's timer.
+    // Called by the offer's delay.
     void expireUndo(const QUuid& id);
     void removeThread(const WorkThread& thread);
     void addNote(const QString& text, const QString& threadID);
@@ -336,6 +357,12 @@ signals:
     void pausedSinceChanged();
 
 private:
+    template <class T>
+    static QVariant variantOf(const std::optional<T>& value)
+    {
+        return value ? QVariant::fromValue(*value) : QVariant();
+    }
+
     void repairCutTitles();
     void subscribe();
     void deliver(const std::optional<Sighting>& value);
@@ -360,6 +387,7 @@ private:
     ThreadStore& m_threads;
     IdleClock& m_idle;
     Sorter& m_sorter;
+    Delays& m_delays;
     RuleBook m_rules;
     DayLog m_dayLog;
 
@@ -416,8 +444,7 @@ private:
     static QList<Rule> withRulesAddedSince(QList<Rule> restored, const QList<Rule>& mark, const QList<Rule>& now);
     AnswerBook* m_answerBook = nullptr;
     std::function<QList<RunningApp>()> m_runningApps;
-    QTimer* m_undoTimer = nullptr;
-    QUuid m_undoTimerFor;
+    Delays::Handle m_undoExpiry = 0;
 };
 
 } // namespace vesk

@@ -38,6 +38,9 @@ void Brain::forgetRecent(int minutes)
     setRecent(std::nullopt);
     m_pendingPlace.reset();
     m_displaced.reset();
+    // The thread stepped out of is offered to resume; one left in the forgotten minutes
+    // must not be.
+    m_outside.reset();
 
     // Each of these also reaches the previous day's file when the cut-off lies before 04:00.
     SeenLog::forgetSeenEntries(m_runtime, cutoff);

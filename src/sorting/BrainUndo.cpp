@@ -5,7 +5,6 @@
 #include "model/ThreadStore.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace vesk {
 
@@ -13,17 +12,15 @@ void Brain::offerUndo(const QString& text, std::function<void()> undo)
 {
     const QUuid id = QUuid::createUuid();
     setUndoOffer(UndoOffer{id, text, std::move(undo)});
-    // One timer serves every offer: a newer offer restarts it, and the older offer's
-    // expiry would have left the newer one alone anyway. Qt's timers run on the
+    // One pending expiry serves every offer: a newer offer replaces it, and the older
+    // offer's expiry would have left the newer one alone anyway. The delays run on the
     // monotonic clock, so a change of the wall clock does not shorten the offer.
-    if (!m_undoTimer) {
-        m_undoTimer = new QTimer(this);
-        m_undoTimer->setSingleShot(true);
-        m_undoTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_undoTimer, &QTimer::timeout, this, [this] { expireUndo(m_undoTimerFor); });
-    }
-    m_undoTimerFor = id;
-    m_undoTimer->start(undoSeconds * 1000);
+    m_delays.cancel(m_undoExpiry);
+    QPointer<Brain> self(this);
+    m_undoExpiry = m_delays.after(undoSeconds, [self, id] {
+        if (self)
+            self->expireUndo(id);
+    });
 }
 
 void Brain::expireUndo(const QUuid& id)

@@ -4,6 +4,7 @@
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeFrontWindowSource.h"
 #include "platform/fake/FakeIdleClock.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMetaMethod>
 #include <QObject>
 #include <QCoroSignal>
 
@@ -27,6 +29,19 @@ class Gate : public QObject {
     Q_OBJECT
 signals:
     void opened();
+};
+
+// Counts the signals connected to it by their meta-method (a property's notify signal).
+class SignalCounter : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+    void listen(QObject* sender, const QMetaMethod& signal)
+    {
+        QObject::connect(sender, signal, this, metaObject()->method(metaObject()->indexOfSlot("hit()")));
+    }
+public slots:
+    void hit() { ++count; }
 };
 
 // A sorting pipeline that answers from a script; answers may be held back until the
@@ -45,7 +60,9 @@ public:
     Gate gate;
 
     QList<Sighting> matched;
+    QList<QList<WorkThread>> openSent;
     QList<QList<QString>> recentSent;
+    QList<QList<WorkThread>> closedSent;
     struct TogetherCall {
         Sighting a;
         Sighting b;
@@ -54,11 +71,13 @@ public:
     QList<TogetherCall> togetherCalls;
     QList<Candidate> joinCalls;
 
-    QCoro::Task<Match> match(Sighting sighting, QList<WorkThread>, const RuleBook&, QList<QString> recent,
-                             QList<WorkThread>) override
+    QCoro::Task<Match> match(Sighting sighting, QList<WorkThread> open, const RuleBook&, QList<QString> recent,
+                             QList<WorkThread> closed) override
     {
         matched.append(sighting);
+        openSent.append(open);
         recentSent.append(recent);
+        closedSent.append(closed);
         if (hold)
             co_await qCoro(&gate, &Gate::opened);
         co_return answer(sighting);
@@ -122,6 +141,7 @@ struct BrainFixture {
     FakeFrontWindowSource window;
     FakeIdleClock idle;
     FakeBrowserTabs browsers;
+    FakeDelays delays{t.clock};
     SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
     SerialQueue browser{QStringLiteral("tolm.browser")};
     std::unique_ptr<SeeingLayer> layer;
@@ -146,7 +166,7 @@ struct BrainFixture {
 
     void start()
     {
-        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter);
+        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter, delays);
         settle();
     }
 

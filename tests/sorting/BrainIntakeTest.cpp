@@ -1,5 +1,6 @@
 #include "BrainFixture.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -481,4 +482,91 @@ TEST_F(BrainIntake, AnswerForAPlaceLeftAndReturnedToIsFiledUnderTheCurrentStay)
     t.clock.advance(14);
     brain->see(std::nullopt);
     EXPECT_EQ(dayFile().entries[0].end, std::optional(back.start.addSecs(24)));
+}
+
+TEST_F(BrainIntake, TheDwellTimerRunsTenSecondsFromEachNewPlace)
+{
+    start();
+    const QTimer* timer = brain->dwellTimer();
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->isActive());
+    brain->see(editor(text("Plan.md")));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 10'000);
+    // A new place starts it again for the new place; nothing noted stops it.
+    t.clock.advance(5);
+    const Sighting next = editor(text("Next.md"));
+    brain->see(next);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(brain->dwelling(), std::optional(next));
+    brain->see(std::nullopt);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(BrainIntake, APendingPlaceWhoseThreadWentMeanwhileIsDropped)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ThreadStore&)> change;
+    };
+    const auto setStatus = [](const char* status) {
+        return [status](ThreadStore& store) {
+            store.editThread(text("plan"), [status](WorkThread& w) { w.status = text(status); });
+        };
+    };
+    const Case cases[] = {
+        {"closed", setStatus("closed")},
+        {"dropped", setStatus("dropped")},
+        {"dismissed", setStatus("dismissed")},
+        {"gone from the store", [](ThreadStore& store) { store.setThreads({}); }},
+    };
+    for (const Case& c : cases) {
+        BrainFixture f;
+        WorkThread w = makeThreadRecord(text("plan"), text("Plan"));
+        WorkThread::Location old;
+        old.app = text("Editor");
+        old.title = text("Old place");
+        old.at = f.t.clock.now().addDays(-1);
+        w.lastLocation = old;
+        f.addThreads({w});
+        f.sorter.answer = [](const Sighting&) { return threadMatch(text("plan"), Match::Label::guessed, 0.9, text("claude")); };
+        f.start();
+        f.stay(f.page(text("docs.example.com/plan"), text("Plan page")), 130);
+        ASSERT_TRUE(f.brain->pendingPlace()) << c.name;
+        c.change(*f.store);
+        f.store->save();
+        f.brain->see(std::nullopt);
+        EXPECT_FALSE(f.brain->pendingPlace()) << c.name;
+        if (const auto after = f.thread(text("plan"))) {
+            EXPECT_EQ(after->lastLocation, std::optional(old)) << c.name;
+        }
+    }
+}
+
+TEST_F(BrainIntake, TheMatcherGetsTheOpenThreadsTheRecentlyClosedAndTheRecentLines)
+{
+    WorkThread recentlyClosed = makeThreadRecord(text("b"), text("Beta"), text("closed"));
+    recentlyClosed.closedAt = t.clock.now().addDays(-2);
+    WorkThread longClosed = makeThreadRecord(text("c"), text("Gamma"), text("dropped"));
+    longClosed.closedAt = t.clock.now().addDays(-20);
+    addThreads({makeThreadRecord(text("a"), text("Alpha")), recentlyClosed, longClosed,
+                makeThreadRecord(text("d"), text("Delta"), text("dismissed")), makeThreadRecord(text("e"), text("Epsilon"))});
+    sorter.answer = [](const Sighting& s) {
+        return s.title == text("Plan notes") ? threadMatch(text("a"), Match::Label::confirmed, 1, text("rule"))
+                                             : kindMatch(Match::Kind::unknown, text("none"));
+    };
+    start();
+    visit(editor(text("Plan notes")), 30);
+    stay(page(text("example.com/pricing"), text("Pricing")), 11);
+    ASSERT_EQ(sorter.matched.size(), 2);
+    const auto ids = [](const QList<WorkThread>& list) {
+        QStringList out;
+        for (const auto& w : list)
+            out.append(w.id);
+        return out;
+    };
+    EXPECT_EQ(ids(sorter.openSent[1]), (QStringList{text("a"), text("e")}));
+    EXPECT_EQ(ids(sorter.closedSent[1]), (QStringList{text("b")}));
+    EXPECT_EQ(sorter.recentSent[1], (QList<QString>{text("Editor · Plan notes → Alpha")}));
 }

@@ -389,14 +389,29 @@ TEST_F(BrainPlaces, JoinAnswers)
                       makeThreadRecord(text("gone"), text("Gone"), text("dismissed"))});
         f.start();
         Candidate cand = candidateFor(f.page(text("docs.example.com/d/x"), text("X invoice")), text(c.candidateID), text("Xylo"));
-        f.brain->dayLog().day().candidates = {cand};
-        f.brain->applyJoinAnswer(cand.id, c.answer, {});
+        const Sighting side = f.editor(text("notes — side"));
+        Candidate other = candidateFor(side, text("bundle|folder:org.example.Editor:side"));
+        other.places = {text("docs.example.com/d/side"), text("Side notes")};
+        f.brain->dayLog().day().candidates = {cand, other};
+        f.brain->applyJoinAnswer(cand.id, c.answer, {other});
         const auto after = f.brain->dayLog().candidate(cand.id);
         EXPECT_EQ(after->decision, std::optional<QString>(c.joined ? text("joined") : text("auto"))) << c.name;
         EXPECT_EQ(f.thread(text("xylo")).has_value(), !c.joined) << c.name;
         EXPECT_EQ(f.brain->reopened().has_value(), c.reopened) << c.name;
         if (c.reopened) {
             EXPECT_TRUE(f.thread(text("old"))->isOpen());
+        }
+        // The other place of the proposal goes where the proposal went, and each of its
+        // places gets an unconfirmed rule: an address as an address, a title as a title.
+        const QString target = c.joined ? *c.answer : text("xylo");
+        EXPECT_EQ(f.brain->dayLog().candidate(other.id)->decision, std::optional<QString>(text("joined"))) << c.name;
+        const Sighting places[] = {side, f.at(side.app, side.bundleID, std::nullopt, text("docs.example.com/d/side")),
+                                   f.at(side.app, side.bundleID, text("Side notes"))};
+        for (const Sighting& p : places) {
+            const auto rule = f.brain->rules().findRule(p);
+            ASSERT_TRUE(rule) << c.name;
+            EXPECT_EQ(rule->threadID, std::optional(target)) << c.name;
+            EXPECT_FALSE(rule->confirmed) << c.name;
         }
     }
 }
@@ -418,7 +433,10 @@ TEST_F(BrainPlaces, InvoicePagesAddUpAsOnePlace)
     sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::unknown, text("none")); };
     start();
     visit(page(text("shop.example.com/orders/1"), text("Invoice 2041")), 70);
-    EXPECT_TRUE(brain->candidates().isEmpty());
+    // The first page already counts under the one invoices place, whatever its address.
+    const auto counted = brain->groupedStats(brain->stats(), text("billing:invoices"));
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(counted.begin().value(), (Brain::PlaceStats{1, 70}));
     visit(page(text("cloud.example.org/billing/77"), text("Invoice 77")), 60);
     const auto invoices = brain->dayLog().candidate(text("bundle|billing:invoices"));
     ASSERT_TRUE(invoices);
@@ -450,4 +468,46 @@ TEST_F(BrainPlaces, NewThreadKeepsThatItsNameIsReadInsideTheWindow)
         ++n;
         EXPECT_EQ(store->threads().last().lastLocation->nameInside, c.nameInside) << c.bundle;
     }
+}
+
+TEST_F(BrainPlaces, PlacesInOneGroupAddUpAndTheOthersFollowTheProposal)
+{
+    sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::new_, text("claude")); };
+    start();
+    const Sighting a = page(kDoc, text("Quarterly plan"));
+    const Sighting b = editor(text("plan.md — budget"));
+    const QString kb = text("folder:org.example.Editor:budget");
+    visit(a, 130); // a work-like candidate, too short to be proposed alone
+    ASSERT_TRUE(brain->dayLog().candidate(kDocID));
+    brain->joinGroups(text("site:docs.example.com/d/abc123"), kb);
+    visit(b, 180); // 310 seconds in the group
+    const auto made = brain->dayLog().candidate(text("bundle|") + kb);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->visits, 2);
+    EXPECT_EQ(made->seconds, 310);
+    EXPECT_TRUE(debugText().contains(text("seconds=310 visits=2 before=false with [\"") + kDocID + text("\"]")));
+    // No thread to join: the proposal became a thread, and the other place of its group went with it.
+    ASSERT_EQ(store->threads().size(), 1);
+    const QString id = store->threads()[0].id;
+    EXPECT_EQ(store->threads()[0].fromCandidate, std::optional(text("bundle|") + kb));
+    EXPECT_EQ(brain->dayLog().candidate(kDocID)->decision, std::optional<QString>(text("joined")));
+    const auto rule = brain->rules().findRule(a);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->threadID, std::optional(id));
+}
+
+TEST_F(BrainPlaces, AVagueNameIsReplacedOnlyWhenTheProgramStartsTheThread)
+{
+    DayFile earlier;
+    earlier.candidates.append(candidateFor(page(kDoc, text("Plan")), kDocID, text("Plan")));
+    writeFile(t.rt().dataPath(QStringLiteral("days/2026-03-02.json")), earlier.encode());
+    sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::new_, text("claude"), text("Marketing")); };
+    start();
+    stay(page(kDoc, text("Quarterly plan")), 11);
+    ASSERT_EQ(store->threads().size(), 1);
+    EXPECT_EQ(brain->dayLog().candidate(kDocID)->name, text("Marketing"));
+    EXPECT_EQ(store->threads()[0].title, text("Quarterly plan"));
+    // A name the user gives is the user's, however vague.
+    brain->startThread(editor(text("notes — misc")), text("Marketing"));
+    EXPECT_EQ(store->threads().last().title, text("Marketing"));
 }

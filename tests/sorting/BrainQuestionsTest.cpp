@@ -305,3 +305,20 @@ TEST_F(BrainQuestions, UnpauseRemovesTheStoredPauseAndThePauseSurvivesARestart)
     EXPECT_TRUE(t.rt().sharedDefaults().contains(text("tolm.pausedFirstToday")));
     EXPECT_FALSE(layer->pausedUntil());
 }
+
+TEST_F(BrainQuestions, NoQuestionWhileAway)
+{
+    start();
+    idle.idle = 10;
+    stay(page(text("example.com/pricing"), text("Pricing")), 1000);
+    // Fifteen idle minutes take the user away; back at the keys for ten seconds, the
+    // user is still away until the idle time drops under five seconds.
+    idle.idle = 900;
+    layer->tick();
+    idle.idle = 10;
+    layer->tick();
+    ASSERT_TRUE(layer->isAway());
+    ASSERT_TRUE(brain->currentSighting());
+    EXPECT_FALSE(brain->checkStuck());
+    EXPECT_EQ(brain->askedCount(), 0);
+}

@@ -206,10 +206,13 @@ TEST_F(BrainStart, EmptyClosedStayIsWrittenAsEmptyMap)
 
 TEST_F(BrainStart, FirstSightingAfterFourEmptiesTheDayBeforeCountingTheStay)
 {
-    t.clock.set(local(2026, 3, 6, 3, 50));
+    t.clock.set(local(2026, 3, 6, 3, 40));
     start();
+    brain->see(editor(text("Before.md")));
+    t.clock.set(local(2026, 3, 6, 3, 50));
     Sighting s = editor(text("Late.md"));
     brain->see(s);
+    ASSERT_EQ(brain->stats().value(text("org.example.Editor|before.md")).seconds, 600);
     t.clock.set(local(2026, 3, 6, 4, 5));
     brain->see(editor(text("Early.md")));
     // The 15 minutes went to the new day's statistics, which started empty.

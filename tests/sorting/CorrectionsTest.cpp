@@ -499,3 +499,24 @@ TEST_F(Corrections, AdoptingWritesOnlyWhenSomethingChanges)
         EXPECT_TRUE(f.thread("a")->adopted);
     }
 }
+
+TEST_F(Corrections, AnOfferIsShownForThirtySeconds)
+{
+    start();
+    brain->offerUndo(QStringLiteral("one"), [] {});
+    delays.advance(29);
+    EXPECT_EQ(undoText(), QStringLiteral("one"));
+    delays.advance(1);
+    EXPECT_FALSE(brain->undoOffer());
+
+    // A newer offer lives its own 30 seconds, whatever became of the older one.
+    brain->offerUndo(QStringLiteral("two"), [] {});
+    delays.advance(10);
+    brain->offerUndo(QStringLiteral("three"), [] {});
+    delays.advance(20);
+    EXPECT_EQ(undoText(), QStringLiteral("three"));
+    delays.advance(9);
+    EXPECT_EQ(undoText(), QStringLiteral("three"));
+    delays.advance(1);
+    EXPECT_FALSE(brain->undoOffer());
+}

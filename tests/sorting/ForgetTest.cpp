@@ -227,3 +227,21 @@ TEST_F(Forget, ClearsTheWindowInFrontAndWithdrawsTheUndo)
     settle();
     EXPECT_TRUE(dayFile().entries.isEmpty());
 }
+
+TEST_F(Forget, AThreadLeftInTheForgottenMinutesIsNoLongerOfferedToResume)
+{
+    t.clock.set(local(2026, 3, 5, 10, 0));
+    addThreads({makeThreadRecord("a", "Alpha")});
+    sorter.answer = [](const Sighting&) { return threadMatch("a", Match::Label::seen, 0.9, "words"); };
+    start();
+    stay(editor(QStringLiteral("Draft")), 20);
+    brain->see(std::nullopt); // stepped out into something that is not noted
+    t.clock.advance(60);
+    ASSERT_EQ(brain->recentlyLeftThread(), std::optional<QString>("a"));
+
+    brain->forgetRecent(15);
+
+    EXPECT_FALSE(brain->outside());
+    EXPECT_FALSE(brain->recentlyLeftThread());
+    EXPECT_FALSE(brain->resumeChoice(std::nullopt, std::nullopt));
+}

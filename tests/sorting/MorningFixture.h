@@ -3,6 +3,7 @@
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeBrowserTabs.h"
+#include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeFrontWindowSource.h"
 #include "platform/fake/FakeIdleClock.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -27,6 +28,7 @@ struct MorningFixture {
     FakeFrontWindowSource window;
     FakeIdleClock idle;
     FakeBrowserTabs browsers;
+    FakeDelays delays{t.clock};
     SerialQueue accessibility{QStringLiteral("tolm.accessibility")};
     SerialQueue browser{QStringLiteral("tolm.browser")};
     std::unique_ptr<SeeingLayer> layer;
@@ -57,7 +59,7 @@ struct MorningFixture {
 
     void start(Sorter& sorter)
     {
-        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter);
+        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter, delays);
         settle();
     }
 
