@@ -224,9 +224,12 @@ TEST_F(Delegate, TestCopyCommandsAndChannel)
     EXPECT_EQ(AppState(t.rt()).prefs().fontSet, QStringLiteral("C"));
 
     delegate->runTestCopyCommand(QStringLiteral("font set"));
-    delegate->handleCommand({"tolm://font?set=a"});
+    delegate->handleCommand({"tolm://font?set=../../../etc/passwd"});
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("a"));
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("default"));
+    EXPECT_EQ(AppState(t.rt()).prefs().fontSet, QStringLiteral("default"));
+    delegate->handleCommand({"tolm://font?set=B"});
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("B"));
     delegate->handleCommand({"tolm://font"});
     EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("default"));
 }
