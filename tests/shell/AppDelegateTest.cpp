@@ -238,6 +238,8 @@ TEST_F(Delegate, TestCopyChannelIsClosedInANormalRun)
 {
     normalRun();
     make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    // The scheduler's first tick (and its pruning line) runs on the next pass.
+    QCoreApplication::processEvents();
     const QString before = log();
     delegate->runTestCopyCommand(QStringLiteral("note"));
     QCoreApplication::processEvents();
