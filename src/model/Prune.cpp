@@ -39,19 +39,22 @@ QFileInfoList regularFiles(const QString& folder)
 
 } // namespace
 
-void pruneOldLogs(const Runtime& runtime, int days)
+void pruneOldLogs(Runtime& runtime, int days)
 {
     const QDateTime cutoffDate = runtime.now().toLocalTime().addDays(-qint64(days));
     if (!cutoffDate.isValid())
         return;
     const QString cutoff = dayKey(cutoffDate);
+    int removed = 0;
     for (const char* folder : {"seen", "api-log"}) {
         for (const QFileInfo& info : regularFiles(runtime.dataPath(QLatin1String(folder)))) {
             const QString name = info.fileName();
-            if (isDayFileName(name, QLatin1StringView(".jsonl")) && name < cutoff)
-                QFile::remove(info.filePath());
+            if (isDayFileName(name, QLatin1StringView(".jsonl")) && name < cutoff && QFile::remove(info.filePath()))
+                ++removed;
         }
     }
+    // Deleting the user's records must never go unseen: a clock far ahead removes them all.
+    debugLog(runtime, QStringLiteral("pruned %1 old log files; kept the days from %2 on").arg(removed).arg(cutoff));
     pruneDayFiles(runtime, cutoff);
 }
 

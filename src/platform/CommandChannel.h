@@ -18,8 +18,13 @@ public:
     // channel cannot be opened at all; `failed` tells which).
     virtual bool listen() = 0;
     virtual bool failed() const = 0;
-    // Hands the lines to the running instance; true when they were delivered.
-    virtual bool send(const QStringList& lines) = 0;
+    enum class Delivery {
+        delivered,
+        tooLong,  // more than the running instance takes; nothing was sent
+        noAnswer, // the running instance could not be reached in time
+    };
+    // Hands the lines to the running instance.
+    virtual Delivery send(const QStringList& lines) = 0;
 
 signals:
     // The lines of one later launch, in the order sent.

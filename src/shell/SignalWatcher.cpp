@@ -12,6 +12,9 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
+// A closed terminal or session (SIGHUP) ends the program as cleanly as a stop request.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void onSignal(int number)
 {
     const unsigned char byte = static_cast<unsigned char>(number);
@@ -35,14 +38,14 @@ SignalWatcher::SignalWatcher(QObject* parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int number : kStopSignals)
+        sigaction(number, &action, nullptr);
 }
 
 SignalWatcher::~SignalWatcher()
 {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (const int number : kStopSignals)
+        std::signal(number, SIG_DFL);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(g_pipe[0]);

@@ -6,7 +6,7 @@ class QSocketNotifier;
 
 namespace vesk {
 
-// Turns SIGTERM and SIGINT into a queued signal on the main thread (self-pipe), so the
+// Turns SIGTERM, SIGINT and SIGHUP into a queued signal on the main thread (self-pipe), so the
 // program quits through the event loop and every store and worker closes cleanly.
 class SignalWatcher : public QObject {
     Q_OBJECT

@@ -74,12 +74,24 @@ std::optional<QString> fromTestCopyText(const QString& text)
     return address;
 }
 
+const QStringList& fontSetIds()
+{
+    static const QStringList ids = {QStringLiteral("default"), QStringLiteral("A"), QStringLiteral("B"),
+                                    QStringLiteral("C")};
+    return ids;
+}
+
 QString fontSet(const QString& address)
 {
     const QUrlQuery query{QUrl(address)};
-    for (const auto& item : query.queryItems(QUrl::FullyDecoded))
-        if (item.first == u"set")
-            return item.second.isEmpty() ? QStringLiteral("default") : item.second;
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
+        if (item.first != u"set")
+            continue;
+        // The id is stored in the preferences: only the name of a set the program has.
+        if (fontSetIds().contains(item.second))
+            return item.second;
+        break;
+    }
     return QStringLiteral("default");
 }
 

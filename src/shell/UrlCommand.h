@@ -27,8 +27,11 @@ QString loggable(const QString& address);
 // when that is no valid address (for example when the text holds a space).
 std::optional<QString> fromTestCopyText(const QString& text);
 
-// The font set a "font" command asks for: the first "set" item of its query, else
-// "default".
+// The ids of the program's font sets (the design system's sets, in their order).
+const QStringList& fontSetIds();
+
+// The font set a "font" command asks for: the first "set" item of its query when it
+// names one of the program's font sets, else "default".
 QString fontSet(const QString& address);
 
 // Whether a launch argument is an address of the program's own scheme.

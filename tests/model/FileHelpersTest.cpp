@@ -59,12 +59,32 @@ TEST(AppendToFile, TrimWithoutLineFeedKeepsExactlyTheTail)
 {
     TestRuntime t;
     const QString path = t.path("log.txt");
-    writeFile(path, QByteArray(900000, 'q'));
-    appendToFile(t.rt(), QByteArray(200, 'r'), path, 900000);
-    t.flush();
+    writeFile(path, QByteArray(900000, 'q') + QByteArray(200, 'r'));
+    detail::trimLogFile(path);
     const QByteArray kept = readFile(path);
     EXPECT_EQ(kept.size(), kTrimKeepBytes);
     EXPECT_TRUE(kept.endsWith(QByteArray(200, 'r')));
+}
+
+TEST(AppendToFile, StartsANewLineAfterOneCutShort)
+{
+    TestRuntime t;
+    const QString path = t.path("seen.jsonl");
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"{\"a\":1}\n{\"tor", "{\"a\":1}\n{\"tor\n{\"b\":2}\n"},
+        {"{\"a\":1}\n", "{\"a\":1}\n{\"b\":2}\n"},
+        {"", "{\"b\":2}\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(path, c.before);
+        appendToFile(t.rt(), "{\"b\":2}\n", path);
+        t.flush();
+        EXPECT_EQ(readFile(path), c.after) << c.before.constData();
+    }
 }
 
 TEST(AppendToFile, AnExistingEntryThatCannotBeOpenedIsLeftAlone)
@@ -145,6 +165,17 @@ TEST(DebugLog, OneMessageStaysOneLine)
     debugLog(t.rt(), QStringLiteral("opened \"a\nb\r\""));
     t.flush();
     EXPECT_EQ(readFile(t.rt().dataPath("debug.log")), "2026-03-05T08:00:00Z opened \"a\\nb\\r\"\n");
+}
+
+TEST(WriteAtomically, KeepsTheAccessRightsOfTheFileItReplaces)
+{
+    TestRuntime t;
+    const QString path = t.path("store.json");
+    writeFile(path, "one");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(writeAtomically("two", path));
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser);
 }
 
 TEST(WriteAtomically, ReplacesWholeAndKeepsOldOnFailure)

@@ -38,7 +38,22 @@ TEST(Prune, OldLogsGoAndTheLastFourteenDaysStay)
                                          "2026-05-21.jsonl"}))
                 << folder << " at " << now.toString(Qt::ISODate).toStdString();
         }
+        t.flush();
+        EXPECT_TRUE(readFile(t.rt().dataPath("debug.log"))
+                        .endsWith(" pruned 4 old log files; kept the days from 2026-05-06 on\n"));
     }
+}
+
+TEST(Prune, AClockFarAheadSaysWhatItRemoved)
+{
+    TestRuntime t(local(2099, 1, 10, 10, 0));
+    writeFile(t.rt().dataPath("seen/2026-05-19.jsonl"), "{}\n");
+    writeFile(t.rt().dataPath("seen/2026-05-20.jsonl"), "{}\n");
+    pruneOldLogs(t.rt(), 14);
+    t.flush();
+    EXPECT_FALSE(QFile::exists(t.rt().dataPath("seen/2026-05-20.jsonl")));
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")),
+              "2099-01-10T09:00:00Z pruned 2 old log files; kept the days from 2098-12-27 on\n");
 }
 
 TEST(Prune, DayFilesBeforeTheCutoffKeepOnlyTheirThreadEntries)

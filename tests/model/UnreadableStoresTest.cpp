@@ -2,8 +2,11 @@
 // replaces them; a file that cannot be moved is never overwritten.
 #include "DayDataSupport.h"
 #include "model/AnswerBook.h"
+#include "model/AppState.h"
+#include "model/DayLog.h"
 #include "model/FileHelpers.h"
 #include "model/RuleBook.h"
+#include "model/ThreadStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,4 +86,87 @@ TEST(UnreadableStores, ThatCannotBeMovedAreNeverOverwritten)
         EXPECT_EQ(readFile(path), "{broken") << store.file;
         EXPECT_EQ(readFile(blocker), "older copy") << store.file;
     }
+}
+
+namespace {
+
+// Every store that starts from a file, with a change that makes it save.
+struct AnyStore {
+    QString file;
+    std::function<void(Runtime&)> openAndChange;
+};
+
+QList<AnyStore> allStores()
+{
+    QList<AnyStore> stores;
+    for (const Store& s : kStores)
+        stores.append({QString::fromUtf8(s.file), [open = s.openAndWrite](Runtime& rt) { open(rt); }});
+    stores.append({QStringLiteral("state.json"), [](Runtime& rt) {
+                       AppState state(rt);
+                       EXPECT_FALSE(state.prefs().setupDone);
+                       state.editPrefs([](Preferences& p) { p.stopTime = QStringLiteral("17:00"); });
+                   }});
+    stores.append({QStringLiteral("threads.json"), [](Runtime& rt) {
+                       ThreadStore threads(rt);
+                       EXPECT_TRUE(threads.threads().isEmpty());
+                       WorkThread w;
+                       w.id = QStringLiteral("t");
+                       w.title = QStringLiteral("T");
+                       threads.setThreads({w});
+                       threads.save();
+                   }});
+    stores.append({QStringLiteral("days/2026-05-20.json"), [](Runtime& rt) {
+                       DayLog log(rt);
+                       EXPECT_TRUE(log.day().entries.isEmpty());
+                       log.day().entries.append(entry(rt.now(), threadMatch("t")));
+                       log.save();
+                   }});
+    return stores;
+}
+
+} // namespace
+
+TEST(UnreadableStores, ThatCannotBeOpenedAreLoggedSetAsideAndNeverReplaced)
+{
+    for (const AnyStore& store : allStores()) {
+        TestRuntime t(local(2026, 5, 20, 10, 0, 7));
+        const QString path = t.rt().dataPath(store.file);
+        // Something that exists but cannot be read as a file, even by root.
+        writeFile(path + "/inside", "precious");
+        store.openAndChange(t.rt());
+        const QFileInfo info(path);
+        const QString aside = setAsideName(path, "2026-05-20-100007");
+        EXPECT_EQ(readFile(aside + "/inside"), "precious") << store.file.toStdString();
+        EXPECT_TRUE(info.isFile()) << store.file.toStdString();
+        t.flush();
+        const QByteArray log = readFile(t.rt().dataPath("debug.log"));
+        EXPECT_TRUE(log.contains("cannot read " + info.fileName().toUtf8() + ": ")) << log.constData();
+        EXPECT_TRUE(log.contains("set aside " + info.fileName().toUtf8() + " as " + QFileInfo(aside).fileName().toUtf8()))
+            << log.constData();
+    }
+}
+
+TEST(UnreadableStores, AFailedSaveIsLoggedOnceAndTriedAgainAtTheNextSave)
+{
+    TestRuntime t(local(2026, 5, 20, 10, 0));
+    AppState state(t.rt());
+    const QString path = state.filePath();
+    // A folder comes into the way after the start: nothing can replace it.
+    QFile::remove(path);
+    QDir().mkpath(path + "/inside");
+    for (const char* stop : {"17:00", "17:30", "18:30"})
+        state.editPrefs([&](Preferences& p) { p.stopTime = QString::fromLatin1(stop); });
+    EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+    t.flush();
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")).count("cannot save state.json: "), 1);
+    // Once it is out of the way, the next save writes the file, and a later failure
+    // is worth a line again.
+    QDir(path).removeRecursively();
+    state.editPrefs([](Preferences& p) { p.stopTime = QStringLiteral("19:00"); });
+    EXPECT_EQ(AppState(t.rt()).prefs().stopTime, QStringLiteral("19:00"));
+    QFile::remove(path);
+    QDir().mkpath(path + "/inside");
+    state.editPrefs([](Preferences& p) { p.stopTime = QStringLiteral("19:30"); });
+    t.flush();
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")).count("cannot save state.json: "), 2);
 }

@@ -224,9 +224,12 @@ TEST_F(Delegate, TestCopyCommandsAndChannel)
     EXPECT_EQ(AppState(t.rt()).prefs().fontSet, QStringLiteral("C"));
 
     delegate->runTestCopyCommand(QStringLiteral("font set"));
-    delegate->handleCommand({"tolm://font?set=a"});
+    delegate->handleCommand({"tolm://font?set=../../../etc/passwd"});
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("a"));
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("default"));
+    EXPECT_EQ(AppState(t.rt()).prefs().fontSet, QStringLiteral("default"));
+    delegate->handleCommand({"tolm://font?set=B"});
+    EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("B"));
     delegate->handleCommand({"tolm://font"});
     EXPECT_EQ(delegate->state().prefs().fontSet, QStringLiteral("default"));
 }
@@ -235,6 +238,8 @@ TEST_F(Delegate, TestCopyChannelIsClosedInANormalRun)
 {
     normalRun();
     make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    // The scheduler's first tick (and its pruning line) runs on the next pass.
+    QCoreApplication::processEvents();
     const QString before = log();
     delegate->runTestCopyCommand(QStringLiteral("note"));
     QCoreApplication::processEvents();

@@ -1,5 +1,9 @@
+#include "platform/fake/FakeCommandChannel.h"
+#include "platform/linux/InstanceLock.h"
 #include "platform/linux/LocalCommandChannel.h"
 #include "platform/linux/XdgLoginItem.h"
+#include "shell/SignalWatcher.h"
+#include "shell/SingleInstance.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
@@ -13,7 +17,13 @@
 
 #include <QSysInfo>
 
+#include <csignal>
+#include <fcntl.h>
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +106,8 @@ TEST_F(Channel, SecondLaunchHandsItsLinesToTheFirst)
     EXPECT_FALSE(second.listen());
     EXPECT_FALSE(second.failed());
     // The sender blocks until written; the first side reads when its loop runs.
-    ASSERT_TRUE(second.send({QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note\nbad")}));
+    ASSERT_EQ(second.send({QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note\nbad")}),
+              CommandChannel::Delivery::delivered);
     settle(spy);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(),
@@ -125,22 +136,64 @@ TEST_F(Channel, LeftoverSocketFileDoesNotBlockTheNextRun)
     EXPECT_TRUE(first.listen());
 }
 
-TEST_F(Channel, OversizedMessageIsDroppedWhole)
+TEST_F(Channel, OversizedMessageIsRefusedByTheSenderAndDroppedWholeByTheProgram)
 {
     LocalCommandChannel first(path);
     ASSERT_TRUE(first.listen());
     QSignalSpy spy(&first, &CommandChannel::received);
     LocalCommandChannel second(path);
     const QString big(static_cast<int>(LocalCommandChannel::kMaxMessageBytes), QLatin1Char('x'));
-    second.send({QStringLiteral("open tolm://home"), big});
+    // The sender knows the limit: it sends nothing and says so.
+    EXPECT_EQ(second.send({QStringLiteral("open tolm://home"), big}), CommandChannel::Delivery::tooLong);
+    // Another sender that goes past it is cut off, and nothing of it arrives.
+    QLocalSocket raw;
+    raw.connectToServer(path);
+    ASSERT_TRUE(raw.waitForConnected(1000));
+    raw.write(big.toUtf8() + "\nmore\n");
+    raw.waitForBytesWritten(1000);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    raw.abort();
     EXPECT_TRUE(spy.isEmpty());
     // The channel still answers the next launch.
-    ASSERT_TRUE(second.send({QStringLiteral("reopen")}));
+    ASSERT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::delivered);
     settle(spy);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("reopen")});
+}
+
+TEST_F(Channel, AProgramThatTakesNoConnectionIsGivenUpOnInTime)
+{
+    // A program that is stopped: it listens, but its queue of connections is full.
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(server, 0), 0);
+    QList<int> waiting;
+    for (int i = 0; i < 8; ++i) {
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(client);
+            break;
+        }
+        waiting << client;
+    }
+    LocalCommandChannel second(path);
+    second.setSendTimeout(0);
+    EXPECT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::noAnswer);
+    for (const int client : waiting)
+        ::close(client);
+    ::close(server);
+}
+
+TEST_F(Channel, NoProgramAtAllIsNoAnswer)
+{
+    LocalCommandChannel second(path);
+    second.setSendTimeout(0);
+    EXPECT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::noAnswer);
 }
 
 TEST_F(Channel, OnePerDataFolder)
@@ -155,20 +208,43 @@ TEST_F(Channel, OnePerDataFolder)
     EXPECT_TRUE(b.listen());
 }
 
-TEST_F(Channel, FolderOthersCanEnterIsNotUsed)
+TEST_F(Channel, WithoutARuntimeFolderTheUsersOwnCacheServes)
 {
     const QString open = dir.path() + QStringLiteral("/open");
     QDir().mkpath(open);
     ::chmod(QFile::encodeName(open).constData(), 0777);
-    // Without a private runtime folder, a folder of this user's own under the
-    // temporary folder serves.
-    const auto fallback = LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), open, dir.path());
-    ASSERT_TRUE(fallback);
-    EXPECT_TRUE(fallback->startsWith(dir.path() + QStringLiteral("/vesk-")));
-    // A fallback folder that others may enter is refused altogether.
-    const QString shared = dir.path() + QStringLiteral("/vesk-") + QString::number(::getuid());
-    ::chmod(QFile::encodeName(shared).constData(), 0777);
-    EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), open, dir.path()));
+    const QString cache = dir.path() + QStringLiteral("/home/.cache");
+    for (const QString& runtime : {open, QString()}) {
+        const auto fallback = LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), runtime, cache);
+        ASSERT_TRUE(fallback);
+        EXPECT_EQ(QFileInfo(*fallback).absolutePath(), cache + QStringLiteral("/vesk"));
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(cache + QStringLiteral("/vesk")).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    // A relative cache folder is no place at all.
+    EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), QString(), QStringLiteral("cache")));
+}
+
+TEST_F(Channel, AFolderSomeoneElseMadeOrCanWriteIsNeverUsed)
+{
+    const QString cache = dir.path() + QStringLiteral("/cache");
+    const QString folder = cache + QStringLiteral("/vesk");
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    ASSERT_TRUE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), QString(), cache));
+
+    // Planted by another user, even with the right mode.
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), ::getuid() + 4242, ::getgid()), 0);
+    EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), QString(), cache));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), ::getuid(), ::getgid()), 0);
+    // Open to others.
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), QString(), cache));
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    // In a folder where others can make entries (a shared temporary folder).
+    ::chmod(QFile::encodeName(cache).constData(), 01777);
+    EXPECT_FALSE(LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), QString(), cache));
 }
 
 TEST_F(Channel, LockOfAProgramThatDiedIsTakenOver)
@@ -183,4 +259,153 @@ TEST_F(Channel, LockOfAProgramThatDiedIsTakenOver)
     LocalCommandChannel next(path);
     EXPECT_TRUE(next.listen());
     EXPECT_FALSE(next.failed());
+}
+
+TEST(InstanceLockTest, OneHolderPerDataFolderUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/data/") + QLatin1String(InstanceLock::kFileName);
+    auto first = std::make_unique<InstanceLock>(path);
+    EXPECT_EQ(first->acquire(), InstanceLock::State::held);
+    EXPECT_EQ(first->acquire(), InstanceLock::State::held);
+    InstanceLock second(path);
+    EXPECT_EQ(second.acquire(), InstanceLock::State::heldElsewhere);
+    InstanceLock otherFolder(dir.path() + QStringLiteral("/other/vesk.lock"));
+    EXPECT_EQ(otherFolder.acquire(), InstanceLock::State::held);
+    // Left behind by a program that ended (however it ended): taken over.
+    first.reset();
+    EXPECT_EQ(second.acquire(), InstanceLock::State::held);
+    // A folder that cannot hold the lock file.
+    test::writeFile(dir.path() + QStringLiteral("/file"), "x");
+    InstanceLock nowhere(dir.path() + QStringLiteral("/file/vesk.lock"));
+    EXPECT_EQ(nowhere.acquire(), InstanceLock::State::unavailable);
+}
+
+TEST(InstanceLockTest, ProgramsItStartsDoNotKeepIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/vesk.lock");
+    auto lock = std::make_unique<InstanceLock>(path);
+    ASSERT_EQ(lock->acquire(), InstanceLock::State::held);
+    // A program started from this one (exec) outlives it. The pipe closes in the
+    // child when its exec has happened.
+    int exec[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(exec, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execlp("sleep", "sleep", "5", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(exec[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(exec[0], &byte, 1), 0);
+    ::close(exec[0]);
+    lock.reset();
+    InstanceLock next(path);
+    EXPECT_EQ(next.acquire(), InstanceLock::State::held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+namespace {
+
+struct Launches : ::testing::Test {
+    QTemporaryDir dir;
+    QString lockPath() const { return dir.path() + QStringLiteral("/data/vesk.lock"); }
+    const QStringList request{QStringLiteral("open tolm://home")};
+};
+
+} // namespace
+
+TEST_F(Launches, TheFirstRunsAndLaterOnesHandOverTheirRequest)
+{
+    InstanceLock firstLock(lockPath());
+    FakeCommandChannel firstChannel;
+    const auto first = SingleInstance::start(firstLock, &firstChannel, request);
+    EXPECT_TRUE(first.run);
+    EXPECT_TRUE(first.listening);
+    EXPECT_TRUE(first.logLine.isEmpty());
+
+    InstanceLock secondLock(lockPath());
+    FakeCommandChannel secondChannel;
+    secondChannel.otherRunning = true;
+    const auto second = SingleInstance::start(secondLock, &secondChannel, request);
+    EXPECT_FALSE(second.run);
+    EXPECT_EQ(second.exitStatus, 0);
+    EXPECT_TRUE(second.message.isEmpty());
+    EXPECT_EQ(secondChannel.sent, QList<QStringList>{request});
+}
+
+TEST_F(Launches, WithoutAChannelASecondLaunchStillNeverRuns)
+{
+    // No safe folder for the channel (someone planted it), or a socket that cannot be made.
+    InstanceLock firstLock(lockPath());
+    FakeCommandChannel broken;
+    broken.broken = true;
+    const auto first = SingleInstance::start(firstLock, &broken, request);
+    EXPECT_TRUE(first.run);
+    EXPECT_FALSE(first.listening);
+    EXPECT_EQ(first.logLine, QStringLiteral("command channel: cannot listen, running without it"));
+
+    InstanceLock secondLock(lockPath());
+    const auto second = SingleInstance::start(secondLock, nullptr, request);
+    EXPECT_FALSE(second.run);
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_EQ(second.message, QStringLiteral("vesk: Vesk already runs on this data folder and cannot be reached"));
+
+    InstanceLock thirdLock(lockPath());
+    FakeCommandChannel open; // a channel that would let it listen
+    const auto third = SingleInstance::start(thirdLock, &open, request);
+    EXPECT_FALSE(third.run);
+    EXPECT_FALSE(open.listening);
+}
+
+TEST_F(Launches, ARequestThatIsNotTakenIsReportedAndFails)
+{
+    InstanceLock firstLock(lockPath());
+    ASSERT_EQ(firstLock.acquire(), InstanceLock::State::held);
+    struct Case {
+        CommandChannel::Delivery answer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {CommandChannel::Delivery::tooLong, "vesk: the request is too long for the running program; nothing was sent"},
+        {CommandChannel::Delivery::noAnswer, "vesk: Vesk already runs on this data folder but does not answer"},
+    };
+    for (const Case& c : cases) {
+        InstanceLock lock(lockPath());
+        FakeCommandChannel channel;
+        channel.otherRunning = true;
+        channel.answer = c.answer;
+        const auto outcome = SingleInstance::start(lock, &channel, request);
+        EXPECT_FALSE(outcome.run);
+        EXPECT_EQ(outcome.exitStatus, 1);
+        EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(Launches, AFolderThatCannotHoldTheLockLeavesTheChannelToDecide)
+{
+    test::writeFile(dir.path() + QStringLiteral("/data"), "not a folder");
+    InstanceLock lock(lockPath());
+    FakeCommandChannel alone;
+    EXPECT_TRUE(SingleInstance::start(lock, &alone, request).listening);
+    FakeCommandChannel taken;
+    taken.otherRunning = true;
+    const auto later = SingleInstance::start(lock, &taken, request);
+    EXPECT_FALSE(later.run);
+    EXPECT_EQ(taken.sent, QList<QStringList>{request});
+}
+
+TEST(SignalWatcherTest, HangUpStopsLikeTermination)
+{
+    for (const int number : {SIGHUP, SIGTERM, SIGINT}) {
+        SignalWatcher watcher;
+        QSignalSpy spy(&watcher, &SignalWatcher::stopRequested);
+        ASSERT_EQ(::raise(number), 0);
+        for (int i = 0; i < 50 && spy.isEmpty(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(spy.size(), 1) << number;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), number);
+    }
 }

@@ -1,5 +1,6 @@
 #include "shell/LaunchRequest.h"
 #include "shell/UrlCommand.h"
+#include "shell/design/FontSet.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +62,35 @@ TEST(UrlCommandTestCopy, TextBecomesAnAddressUnlessInvalid)
     EXPECT_FALSE(UrlCommand::fromTestCopyText(QStringLiteral("home\nnote")));
 }
 
-TEST(UrlCommandFont, FirstSetItemElseDefault)
+TEST(UrlCommandFont, FirstSetItemWhenItNamesAFontSetElseDefault)
 {
     struct Case {
         const char* address;
         const char* set;
     };
     const Case cases[] = {
-        {"tolm://font?set=A", "A"}, {"tolm://font?set=a", "a"},     {"tolm://font", "default"},
-        {"tolm://font?set=", "default"}, {"tolm://font?x=1&set=C&set=B", "C"}, {"tolm://font?set", "default"},
+        {"tolm://font?set=A", "A"},
+        {"tolm://font?set=a", "default"},
+        {"tolm://font", "default"},
+        {"tolm://font?set=", "default"},
+        {"tolm://font?x=1&set=C&set=B", "C"},
+        {"tolm://font?set=Q&set=B", "default"},
+        {"tolm://font?set", "default"},
+        {"tolm://font?set=default", "default"},
+        // Whatever else is asked for never reaches the stored preferences.
+        {"tolm://font?set=../../../etc/passwd", "default"},
+        {"tolm://font?set=A%0Ax", "default"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UrlCommand::fontSet(QString::fromUtf8(c.address)), QString::fromUtf8(c.set)) << c.address;
+}
+
+TEST(UrlCommandFont, KnowsExactlyTheDesignSystemsSets)
+{
+    QStringList ids;
+    for (const Design::FontSet& set : Design::fontSets())
+        ids << set.id;
+    EXPECT_EQ(UrlCommand::fontSetIds(), ids);
 }
 
 TEST(LaunchRequestTest, HowTheProgramWasStarted)

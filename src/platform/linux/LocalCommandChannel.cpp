@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,19 +10,22 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vesk {
 
 namespace {
 
-constexpr int kConnectMs = 1000;
 constexpr int kIdleMs = 5000;
-constexpr int kConnectAttempts = 20;
 constexpr int kRetryMs = 100;
 
 // Whether the connected peer runs as this user.
@@ -46,6 +50,15 @@ bool privateFolder(const QString& path)
     return info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
 }
 
+// A folder of this user's in which no one else can make or replace entries.
+bool onlyUserWrites(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return info.st_uid == ::getuid() && (info.st_mode & 0022) == 0;
+}
+
 } // namespace
 
 LocalCommandChannel::LocalCommandChannel(QString socketPath, QObject* parent)
@@ -61,7 +74,7 @@ LocalCommandChannel::~LocalCommandChannel()
 }
 
 std::optional<QString> LocalCommandChannel::socketPathFor(const QString& dataFolder, const QString& runtimeFolder,
-                                                          const QString& tempFolder)
+                                                          const QString& cacheFolder)
 {
     const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8(),
                                                     QCryptographicHash::Sha256)
@@ -72,14 +85,22 @@ std::optional<QString> LocalCommandChannel::socketPathFor(const QString& dataFol
     if (!runtimeFolder.isEmpty() && privateFolder(runtimeFolder)) {
         folder = runtimeFolder;
     } else {
-        QString temp = tempFolder.isEmpty() ? QDir::tempPath() : tempFolder;
-        if (temp.endsWith(QLatin1Char('/')))
-            temp.chop(1);
-        folder = temp + QStringLiteral("/vesk-") + QString::number(::getuid());
+        // Not a shared temporary folder, where another user can make the folder first:
+        // the user's own cache, which only the user can write to.
+        if (!QDir::isAbsolutePath(cacheFolder))
+            return std::nullopt;
+        const QString cache = QDir::cleanPath(cacheFolder);
+        QDir().mkpath(cache);
+        if (!onlyUserWrites(cache))
+            return std::nullopt;
+        folder = cache + QStringLiteral("/vesk");
         if (!privateFolder(folder))
             return std::nullopt;
     }
-    return folder + QLatin1Char('/') + name;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return std::nullopt;
+    return path;
 }
 
 bool LocalCommandChannel::listen()
@@ -148,31 +169,64 @@ void LocalCommandChannel::accept()
     }
 }
 
-bool LocalCommandChannel::send(const QStringList& lines)
+CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
 {
-    QLocalSocket socket;
-    // The running program may still be starting: give it a moment to listen.
-    for (int attempt = 0;; ++attempt) {
-        socket.connectToServer(m_path);
-        if (socket.waitForConnected(kConnectMs))
-            break;
-        if (attempt >= kConnectAttempts)
-            return false;
-        QThread::msleep(kRetryMs);
-    }
     QByteArray data;
     for (const QString& line : lines) {
         QString one = line;
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
         data += one.toUtf8() + '\n';
     }
-    socket.write(data);
-    if (!socket.waitForBytesWritten(kConnectMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectMs);
-    return true;
+    // The running program drops a longer message whole: say so rather than send it.
+    if (data.size() > kMaxMessageBytes)
+        return Delivery::tooLong;
+
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(m_path);
+    if (native.size() >= qsizetype(sizeof(address.sun_path)))
+        return Delivery::noAnswer;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+
+    // The running program may still be starting, or be too busy to take the
+    // connection: try again until the time is up, and never longer.
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return std::max<qint64>(0, m_sendTimeoutMs - clock.elapsed()); };
+    int fd = -1;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return Delivery::noAnswer;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            break;
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        const bool worthRetry = error == EAGAIN || error == ECONNREFUSED || error == ENOENT || error == EINTR;
+        if (!worthRetry || left() == 0)
+            return Delivery::noAnswer;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kRetryMs, left())));
+    }
+    const char* at = data.constData();
+    qint64 rest = data.size();
+    while (rest > 0) {
+        const ssize_t wrote = ::send(fd, at, static_cast<size_t>(rest), MSG_NOSIGNAL);
+        if (wrote > 0) {
+            at += wrote;
+            rest -= wrote;
+            continue;
+        }
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        struct pollfd ready = {fd, POLLOUT, 0};
+        if (wrote < 0 && errno == EAGAIN && ::poll(&ready, 1, static_cast<int>(left())) > 0)
+            continue;
+        ::close(fd);
+        return Delivery::noAnswer;
+    }
+    ::close(fd);
+    return Delivery::delivered;
 }
 
 } // namespace vesk

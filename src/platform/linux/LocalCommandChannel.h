@@ -15,7 +15,9 @@ namespace vesk {
 // The channel over a local socket in the user's runtime folder. The socket file is
 // the user's alone, and every connection is checked again for the peer's user id, so
 // no other account can send a command. One socket per data folder, so a test copy
-// runs beside the user's own program.
+// runs beside the user's own program. Which launch runs is decided by the data
+// folder's own lock (`InstanceLock`); the channel only carries the later launches'
+// requests.
 class LocalCommandChannel final : public CommandChannel {
     Q_OBJECT
 public:
@@ -24,18 +26,23 @@ public:
 
     bool listen() override;
     bool failed() const override { return m_failed; }
-    bool send(const QStringList& lines) override;
+    Delivery send(const QStringList& lines) override;
+
+    // How long a sender keeps trying to reach the running program, in all.
+    void setSendTimeout(int milliseconds) { m_sendTimeoutMs = milliseconds; }
 
     const QString& socketPath() const { return m_path; }
 
     // The socket path for a data folder: inside `runtimeFolder` ($XDG_RUNTIME_DIR), or,
-    // without one, in a folder of this user's own under `tempFolder`; nothing when no
-    // safe folder can be had.
+    // without one, in the folder "vesk" of the user's own `cacheFolder` (a folder that
+    // only this user can write to); nothing when no safe folder can be had.
     static std::optional<QString> socketPathFor(const QString& dataFolder, const QString& runtimeFolder,
-                                                const QString& tempFolder);
+                                                const QString& cacheFolder);
 
-    // What one sender may write at most; anything longer is dropped whole.
+    // What one sender may write at most; anything longer is dropped whole (and a
+    // sender of this program does not send it).
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr int kDefaultSendTimeoutMs = 3000;
 
 private:
     void accept();
@@ -44,6 +51,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_failed = false;
+    int m_sendTimeoutMs = kDefaultSendTimeoutMs;
 };
 
 } // namespace vesk
