@@ -38,7 +38,9 @@ Scheduler::Scheduler(Runtime& runtime, AppState& state, SeeingLayer& seeing, Pla
         },
         Qt::QueuedConnection);
 
+    // Pruned once here; the first tick must not prune (and log) the same day again.
     pruneOldLogs(m_runtime, kPruneDays);
+    m_prunedOn = dayKey(m_runtime.now());
     subscribe();
     launchCheck();
 }

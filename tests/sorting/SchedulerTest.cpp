@@ -491,6 +491,8 @@ TEST_F(SchedulerTest, PrunesAtCreationAndAgainAtTheDayRoll)
     start();
     EXPECT_FALSE(QFile::exists(oldest));
     EXPECT_TRUE(QFile::exists(edge));
+    scheduler->tick(); // the first tick of the day does not prune a second time
+    EXPECT_EQ(debugText().count(QStringLiteral("pruned ")), 1);
     at(local(2026, 3, 6, 3, 59));
     scheduler->tick();
     EXPECT_TRUE(QFile::exists(edge));
