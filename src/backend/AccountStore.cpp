@@ -136,6 +136,62 @@ void AccountStore::launch(QCoro::Task<> task) { counted(std::move(task), m_runni
 
 // ---- published fields ----
 
+namespace {
+
+QVariant textOrNull(const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); }
+
+} // namespace
+
+QVariantMap AccountStore::stageValue() const
+{
+    QString kind;
+    switch (m_stage.kind) {
+    case Stage::Kind::codeSent: kind = QStringLiteral("codeSent"); break;
+    case Stage::Kind::signedOut: kind = QStringLiteral("signedOut"); break;
+    case Stage::Kind::signedIn: kind = QStringLiteral("signedIn"); break;
+    }
+    return {{QStringLiteral("kind"), kind}, {QStringLiteral("email"), m_stage.email}};
+}
+
+QVariant AccountStore::sessionValue() const
+{
+    if (!m_session)
+        return {};
+    return QVariantMap{{QStringLiteral("userID"), m_session->userID},
+                       {QStringLiteral("email"), m_session->email},
+                       {QStringLiteral("expiresAt"), IsoDate::format(m_session->expiresAt)}};
+}
+
+QVariant AccountStore::profileValue() const
+{
+    if (!m_profile)
+        return {};
+    return QVariantMap{{QStringLiteral("name"), textOrNull(m_profile->name)},
+                       {QStringLiteral("callMe"), textOrNull(m_profile->callMe)},
+                       {QStringLiteral("workKind"), textOrNull(m_profile->workKind)}};
+}
+
+QVariantList AccountStore::macsValue() const
+{
+    QVariantList list;
+    for (const Mac& mac : m_macs)
+        list.append(QVariantMap{{QStringLiteral("macID"), mac.macID},
+                                {QStringLiteral("name"), mac.name},
+                                {QStringLiteral("firstSeen"), IsoDate::format(mac.firstSeen)},
+                                {QStringLiteral("lastSeen"), IsoDate::format(mac.lastSeen)}});
+    return list;
+}
+
+QVariant AccountStore::problemValue() const
+{
+    if (!m_problem)
+        return {};
+    return QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(caseName(m_problem->kind))},
+                       {QStringLiteral("key"), m_problem->key},
+                       {QStringLiteral("description"), m_problem->description()}};
+}
+
+
 void AccountStore::setStage(const Stage& stage)
 {
     m_stage = stage;

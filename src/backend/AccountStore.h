@@ -13,6 +13,9 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QCoroTask>
 
 #include <memory>
@@ -35,6 +38,14 @@ class WebAuth;
 // each assignment through its signal.
 class AccountStore final : public QObject {
     Q_OBJECT
+    // The published fields, for the views: records as maps (keys are the field names,
+    // dates ISO-8601 texts), a missing value as null. The session shows who is signed
+    // in and until when; its tokens never leave the store this way.
+    Q_PROPERTY(QVariantMap stage READ stageValue NOTIFY stageChanged)
+    Q_PROPERTY(QVariant session READ sessionValue NOTIFY sessionChanged)
+    Q_PROPERTY(QVariant profile READ profileValue NOTIFY profileChanged)
+    Q_PROPERTY(QVariantList macs READ macsValue NOTIFY macsChanged)
+    Q_PROPERTY(QVariant problem READ problemValue NOTIFY problemChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool justDeleted READ justDeleted NOTIFY justDeletedChanged)
     Q_PROPERTY(QString newEmail READ newEmailText NOTIFY newEmailChanged)
@@ -86,6 +97,12 @@ public:
     bool justDeleted() const { return m_justDeleted; }
     const std::optional<QString>& newEmail() const { return m_newEmail; }
     const AuthClient& client() const { return m_client; }
+    // The same as the properties give them to the views.
+    QVariantMap stageValue() const;
+    QVariant sessionValue() const;
+    QVariant profileValue() const;
+    QVariantList macsValue() const;
+    QVariant problemValue() const;
 
     // One or two upper-case letters for the account, or "·".
     QString initials() const;

@@ -2,6 +2,7 @@
 
 #include "model/DayKey.h"
 #include "model/FileHelpers.h"
+#include "model/JsonVariant.h"
 #include "model/Runtime.h"
 #include "model/WorkHours.h"
 
@@ -109,6 +110,26 @@ QByteArray AppState::encode() const
 }
 
 void AppState::save() { m_file.write(encode()); }
+
+QVariantMap AppState::prefsValue() const { return jsonVariant(m_prefs.toJson()).toMap(); }
+QVariantMap AppState::todayValue() const { return jsonVariant(m_today.toJson()).toMap(); }
+QVariant AppState::yesterdayValue() const { return m_yesterday ? jsonVariant(m_yesterday->toJson()) : QVariant(); }
+
+QVariantMap AppState::pickUpsValue() const
+{
+    QVariantMap map;
+    for (auto it = m_pickUps.cbegin(); it != m_pickUps.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QVariantMap AppState::feelingsValue() const
+{
+    QVariantMap map;
+    for (auto it = m_feelings.cbegin(); it != m_feelings.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
 
 void AppState::setPrefs(const Preferences& prefs)
 {

@@ -1,6 +1,7 @@
 #include "model/ThreadStore.h"
 
 #include "model/FileHelpers.h"
+#include "model/JsonVariant.h"
 #include "model/Runtime.h"
 
 #include <QFile>
@@ -16,6 +17,15 @@ ThreadStore::ThreadStore(Runtime& runtime, QObject* parent)
 {
     if (auto threads = m_file.load(&ThreadStore::decode))
         m_threads = std::move(*threads);
+}
+
+QVariantList ThreadStore::threadsValue() const
+{
+    QVariantList list;
+    list.reserve(m_threads.size());
+    for (const WorkThread& thread : m_threads)
+        list.append(jsonVariant(thread.toJson()));
+    return list;
 }
 
 void ThreadStore::setThreads(QList<WorkThread> threads)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 
 #include <optional>
 
@@ -16,6 +17,9 @@ class Runtime;
 // whole by save(). Users change the list and then call save().
 class ThreadStore : public QObject {
     Q_OBJECT
+    // The published list, for the views: each thread as a map of its JSON form (keys
+    // are the field names, dates ISO-8601 texts), in stored order.
+    Q_PROPERTY(QVariantList threads READ threadsValue NOTIFY threadsChanged)
 
 public:
     explicit ThreadStore(Runtime& runtime, QObject* parent = nullptr);
@@ -42,6 +46,9 @@ public:
         }
         return false;
     }
+
+    // The same as the property gives it to the views.
+    QVariantList threadsValue() const;
 
     QList<WorkThread> openThreads() const;
     std::optional<WorkThread> threadWithID(const std::optional<QString>& id) const;

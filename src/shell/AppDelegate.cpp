@@ -6,6 +6,7 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
+#include "platform/Delays.h"
 #include "platform/LoginItem.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr int kDebounceMs = 50;
 constexpr int kTickMs = 30'000;
-constexpr int kPulseMs = 350;
+constexpr double kPulseSeconds = 0.35;
 
 } // namespace
 
@@ -200,8 +201,11 @@ void AppDelegate::startUp(const LaunchRequest& launch)
 
     if (m_runtime.isTestCopy()) {
         debugLog(m_runtime, QStringLiteral("test copy running on ") + m_runtime.dataDirectory());
-    } else if (setupDone && m_state->prefs().openAtLogin && !m_platform.loginItem.isEnabled()) {
-        m_platform.loginItem.setEnabled(true); // a failure is tried again at the next launch
+    } else if (setupDone && m_state->prefs().openAtLogin
+               && m_platform.loginItem.status() == LoginItem::Status::notRegistered) {
+        // Only a missing entry is written: one the user switched off in the desktop's
+        // settings is their choice and stays. A failure is tried again at the next launch.
+        m_platform.loginItem.setEnabled(true);
     }
 
     // What this launch was asked to do besides starting.
@@ -354,6 +358,7 @@ void AppDelegate::refreshStatusItem()
     const bool on = !isPaused() && !m_seeing->offHours() && !m_seeing->isAway() && !m_seeing->notNoting() && !noAccess;
     m_lostWas = noAccess;
     m_statusValue = StatusIcon::value(noAccess, on, questionWaiting(), moon);
+    m_pulsing = false;
     if (!m_tray)
         return;
     m_tray->setIcon(iconFrom(!on, false, questionWaiting(), moon));
@@ -369,9 +374,14 @@ void AppDelegate::pulseStatusIcon()
     m_lastSavePoints = now; // also when nothing is drawn, so a pulse never comes late
     if (isPaused() || m_seeing->offHours())
         return;
+    m_pulsing = true;
     if (m_tray)
         m_tray->setIcon(iconFrom(false, true, false, moonNow()));
-    QTimer::singleShot(kPulseMs, this, &AppDelegate::refreshStatusItem);
+    QPointer<AppDelegate> self(this);
+    m_platform.delays.after(kPulseSeconds, [self] {
+        if (self)
+            self->refreshStatusItem();
+    });
 }
 
 void AppDelegate::statusClicked(bool onMoon)

@@ -117,6 +117,8 @@ public:
     QString statusValue() const { return m_statusValue; }
     bool moonWas() const { return m_moonWas; }
     bool lostWas() const { return m_lostWas; }
+    // The bold pulse is on the icon, until the refresh 0.35 s later puts it back.
+    bool pulsing() const { return m_pulsing; }
     // The item's area on screen, when the tray tells it.
     std::optional<QRect> toastAnchor() const;
 
@@ -199,6 +201,7 @@ private:
     int m_lastSavePoints = 0;
     bool m_moonWas = false;
     bool m_lostWas = false;
+    bool m_pulsing = false;
     QString m_statusValue;
     int m_refreshCount = 0;
 };

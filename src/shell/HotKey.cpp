@@ -153,13 +153,13 @@ QStringList HotKey::keyCaps(const QString& text)
 QString HotKey::glyph(const QString& word)
 {
     static const QHash<QString, QString> labels = {
-        {QStringLiteral("control"), QStringLiteral("\u2303")},
-        {QStringLiteral("ctrl"), QStringLiteral("\u2303")},
-        {QStringLiteral("option"), QStringLiteral("\u2325")},
-        {QStringLiteral("alt"), QStringLiteral("\u2325")},
-        {QStringLiteral("command"), QStringLiteral("\u2318")},
-        {QStringLiteral("cmd"), QStringLiteral("\u2318")},
-        {QStringLiteral("shift"), QStringLiteral("\u21E7")},
+        {QStringLiteral("control"), QStringLiteral("Ctrl")},
+        {QStringLiteral("ctrl"), QStringLiteral("Ctrl")},
+        {QStringLiteral("option"), QStringLiteral("Alt")},
+        {QStringLiteral("alt"), QStringLiteral("Alt")},
+        {QStringLiteral("command"), QStringLiteral("Super")},
+        {QStringLiteral("cmd"), QStringLiteral("Super")},
+        {QStringLiteral("shift"), QStringLiteral("Shift")},
         {QStringLiteral("space"), QStringLiteral("Space")},
         {QStringLiteral("left"), QStringLiteral("\u2190")},
         {QStringLiteral("right"), QStringLiteral("\u2192")},
@@ -170,15 +170,15 @@ QString HotKey::glyph(const QString& word)
         {QStringLiteral("quote"), QStringLiteral("'")},
         {QStringLiteral("backslash"), QStringLiteral("\\")},
         {QStringLiteral("grave"), QStringLiteral("`")},
-        {QStringLiteral("delete"), QStringLiteral("\u232B")},
+        {QStringLiteral("delete"), QStringLiteral("Backspace")},
         {QStringLiteral("period"), QStringLiteral(".")},
         {QStringLiteral("comma"), QStringLiteral(",")},
         {QStringLiteral("slash"), QStringLiteral("/")},
         {QStringLiteral("semicolon"), QStringLiteral(";")},
         {QStringLiteral("minus"), QStringLiteral("-")},
         {QStringLiteral("equal"), QStringLiteral("=")},
-        {QStringLiteral("return"), QStringLiteral("\u21A9")},
-        {QStringLiteral("tab"), QStringLiteral("\u21E5")},
+        {QStringLiteral("return"), QStringLiteral("\u21B5")},
+        {QStringLiteral("tab"), QStringLiteral("Tab")},
     };
     const auto it = labels.constFind(word);
     if (it != labels.constEnd())

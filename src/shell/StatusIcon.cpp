@@ -49,43 +49,70 @@ QRectF upRect(qreal x, qreal y, qreal w, qreal h) { return QRectF(x, kHeight - y
 
 } // namespace
 
+QColor haloFor(const QColor& ink)
+{
+    QColor halo = ink.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    halo.setAlphaF(kHaloAlpha);
+    return halo;
+}
+
 QImage draw(bool dimmed, bool bold, bool dot, bool moon, qreal devicePixelRatio, const QColor& color)
 {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const qreal width = moon ? kMoonWidth : kWidth;
-    QImage image(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(kHeight * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(kHeight * dpr)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
 
     QColor ink = color;
-    ink.setAlphaF(dimmed ? kDimAlpha : 1.0);
+    ink.setAlphaF(1.0);
+    const QColor halo = haloFor(ink);
+    const qreal line = bold ? kBoldLine : kLine;
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(ink, bold ? kBoldLine : kLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    // The halo first, a little wider than each line, then the ink over it.
+    painter.setPen(QPen(halo, line + 2 * kHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tabGlyphPath());
-
+    if (moon) {
+        painter.setPen(QPen(halo, kMoonLine + 2 * kHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(moonPath());
+    }
+    painter.setPen(QPen(ink, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tabGlyphPath());
+    if (moon) {
+        painter.setPen(QPen(ink, kMoonLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(moonPath());
+    }
     if (dot) {
-        // Cut the outline free around the dot, then fill the dot.
+        // Cut the outline free around the dot, then fill the dot over its own halo.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         painter.drawEllipse(upRect(13.8, 9.8, 6.9, 6.9));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // The dot's halo is narrower, so the gap of the cut stays open.
+        const qreal h = kHalo / 2;
+        painter.setBrush(halo);
+        painter.drawEllipse(upRect(15 - h, 11 - h, 4.5 + 2 * h, 4.5 + 2 * h));
         painter.setBrush(ink);
         painter.drawEllipse(upRect(15, 11, 4.5, 4.5));
     }
-    if (moon) {
-        pen.setWidthF(kMoonLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(moonPath());
-    }
     painter.end();
-    return image;
+    if (!dimmed)
+        return image;
+
+    // Dimmed: the whole drawing, halo and all, at a third of its strength.
+    QImage faint(pixels, QImage::Format_ARGB32_Premultiplied);
+    faint.setDevicePixelRatio(dpr);
+    faint.fill(Qt::transparent);
+    QPainter dim(&faint);
+    dim.setOpacity(kDimAlpha);
+    dim.drawImage(QPointF(0, 0), image);
+    dim.end();
+    return faint;
 }
 
 QString value(bool showsNoAccess, bool on, bool question, bool moon)

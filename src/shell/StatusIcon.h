@@ -20,9 +20,18 @@ inline constexpr qreal kLine = 2.2;
 inline constexpr qreal kBoldLine = 3.4;
 inline constexpr qreal kMoonLine = 1.5;
 inline constexpr qreal kDimAlpha = 0.35;
+// A tray icon is not tinted by the panel, and the panel's brightness is not the
+// application's: a light theme may sit under a dark top bar. So every line has a thin
+// halo of the other brightness, and the mark reads on a panel of either.
+inline constexpr qreal kHalo = 1.0;
+inline constexpr qreal kHaloAlpha = 0.7;
 
-// The image at the screen's device pixel ratio, in `color` (the panel's text colour).
+// The image at the screen's device pixel ratio, in `color` (the desktop's text colour)
+// with a halo of the other brightness.
 QImage draw(bool dimmed, bool bold, bool dot, bool moon, qreal devicePixelRatio, const QColor& color);
+
+// The halo drawn around `ink`: black under light ink, white under dark ink.
+QColor haloFor(const QColor& ink);
 
 // The spoken description: what applies of the three texts, joined by ". ".
 QString value(bool showsNoAccess, bool on, bool question, bool moon);

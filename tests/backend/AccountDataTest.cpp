@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/PublishedProperty.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -250,4 +251,61 @@ TEST_F(AccountData, InitialsFollowTheLoadedProfile)
     server.setProfile(uid, {"Robin Hart", std::nullopt, std::nullopt});
     run(store->loadAccount());
     EXPECT_EQ(store->initials(), QStringLiteral("RH"));
+}
+
+TEST_F(AccountData, PublishedFieldsAreReadableAndAnnounceTheirChanges)
+{
+    // Read while signed in: the session says who and until when, never its tokens.
+    PublishedProperty session(*store, "session");
+    ASSERT_TRUE(session.published());
+    const QVariantMap shown = session.read().toMap();
+    EXPECT_EQ(shown.value(QStringLiteral("userID")), s.userID);
+    EXPECT_EQ(shown.value(QStringLiteral("email")), QStringLiteral("sam@example.com"));
+    EXPECT_FALSE(shown.value(QStringLiteral("expiresAt")).toString().isEmpty());
+    for (const QVariant& value : shown) {
+        EXPECT_NE(value.toString(), s.accessToken);
+        EXPECT_NE(value.toString(), s.refreshToken);
+    }
+
+    server.setProfile(uid, {std::nullopt, "Sam", "design"});
+    server.putMacRow({uid, "A", "Desk", 1, 1772600000, std::nullopt});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void(const QVariant&)> expect;
+    };
+    const Case cases[] = {
+        {"profile", [&] { run(store->loadAccount()); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value(QStringLiteral("callMe")), QStringLiteral("Sam"));
+             EXPECT_TRUE(v.toMap().value(QStringLiteral("name")).isNull());
+         }},
+        {"macs", [&] { run(store->loadAccount()); },
+         [](const QVariant& v) {
+             ASSERT_EQ(v.toList().size(), 1);
+             EXPECT_EQ(v.toList()[0].toMap().value(QStringLiteral("name")), QStringLiteral("Desk"));
+             EXPECT_EQ(v.toList()[0].toMap().value(QStringLiteral("macID")), QStringLiteral("A"));
+         }},
+        {"problem", [&] { run(store->sendCode(QStringLiteral("sam@example"))); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value(QStringLiteral("kind")), QStringLiteral("server"));
+             EXPECT_EQ(v.toMap().value(QStringLiteral("key")), QStringLiteral("email"));
+         }},
+        {"stage", [&] { run(store->sendCode(QStringLiteral("Kim@Example.com"))); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value(QStringLiteral("kind")), QStringLiteral("codeSent"));
+             EXPECT_EQ(v.toMap().value(QStringLiteral("email")), QStringLiteral("kim@example.com"));
+         }},
+        {"codeSentAt", [&] { run(store->sendCode(QStringLiteral("kim@example.com"))); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toDateTime(), t.clock.now()); }},
+        {"session", [&] { store->signOutLocally(); }, [](const QVariant& v) { EXPECT_TRUE(v.isNull()); }},
+    };
+    for (const auto& c : cases) {
+        PublishedProperty property(*store, c.name);
+        ASSERT_TRUE(property.published()) << c.name;
+        c.change();
+        EXPECT_GE(property.notified(), 1) << c.name;
+        c.expect(property.read());
+    }
+    EXPECT_EQ(PublishedProperty(*store, "stage").read().toMap().value(QStringLiteral("kind")), QStringLiteral("signedOut"));
 }

@@ -1,4 +1,5 @@
 #include "model/AppState.h"
+#include "support/PublishedProperty.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -192,4 +193,55 @@ TEST(AppState, NearStopTime)
     EXPECT_FALSE(state.isNearStopTime());
     state.editToday([&](Day& d) { d.eveningShownAt = t.clock.now(); });
     EXPECT_TRUE(state.isNearStopTime());
+}
+
+TEST(AppState, PublishedFieldsAreReadableAndAnnounceTheirChanges)
+{
+    TestRuntime t;
+    AppState state(t.rt());
+    const auto text = [](const char* s) { return QString::fromUtf8(s); };
+    Day before;
+    before.date = text("2026-03-04");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void(const QVariant&)> expect;
+    };
+    const Case cases[] = {
+        {"prefs", [&] { state.editPrefs([](Preferences& p) { p.firstName = QStringLiteral("Ada"); }); },
+         [&](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value("firstName"), text("Ada"));
+             EXPECT_EQ(v.toMap().value("startTime"), text("09:00"));
+         }},
+        {"today", [&] { state.editToday([](Day& d) { d.feeling = QStringLiteral("fine"); }); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toMap().value("feeling"), text("fine")); }},
+        {"yesterday", [&] { state.setYesterday(before); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toMap().value("date"), text("2026-03-04")); }},
+        {"closedDays", [&] { state.setClosedDays({text("2026-03-04")}); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toStringList(), QStringList{text("2026-03-04")}); }},
+        {"pickUps", [&] { state.setPickUps({{text("2026-03-04"), 2}}); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toMap().value("2026-03-04").toInt(), 2); }},
+        {"feelings", [&] { state.setFeelings({{text("2026-03-04"), text("heavy")}}); },
+         [&](const QVariant& v) { EXPECT_EQ(v.toMap().value("2026-03-04"), text("heavy")); }},
+        {"recordingShortcut", [&] { state.setRecordingShortcut(true); },
+         [&](const QVariant& v) { EXPECT_TRUE(v.toBool()); }},
+        {"lastMissed", [&] { state.setLastMissed(text("Could not open that tab")); },
+         [&](const QVariant& v) { EXPECT_EQ(v, text("Could not open that tab")); }},
+        {"shortcutProblem", [&] { state.setShortcutProblem(text("taken")); },
+         [&](const QVariant& v) { EXPECT_EQ(v, text("taken")); }},
+    };
+    for (const auto& c : cases) {
+        PublishedProperty property(state, c.name);
+        ASSERT_TRUE(property.published()) << c.name;
+        c.change();
+        EXPECT_GE(property.notified(), 1) << c.name;
+        c.expect(property.read());
+    }
+    // The views may switch recording on and off themselves; a missing day reads as null.
+    PublishedProperty recording(state, "recordingShortcut");
+    EXPECT_TRUE(recording.write(false));
+    EXPECT_FALSE(state.recordingShortcut());
+    EXPECT_EQ(recording.notified(), 1);
+    state.setYesterday(std::nullopt);
+    EXPECT_TRUE(PublishedProperty(state, "yesterday").read().isNull());
 }

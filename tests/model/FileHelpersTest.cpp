@@ -185,13 +185,15 @@ TEST(WriteAtomically, ReplacesWholeAndKeepsOldOnFailure)
     EXPECT_TRUE(writeAtomically("one", path));
     EXPECT_TRUE(writeAtomically("two", path));
     EXPECT_EQ(readFile(path), "two");
-    // The folder cannot take a new file: the old content stays.
-    QFile::setPermissions(t.path("a/b"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool wrote = writeAtomically("three", path);
-    QFile::setPermissions(t.path("a/b"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!wrote) {
-        EXPECT_EQ(readFile(path), "two");
-    }
+    // A folder where the file should be cannot be replaced, also not by root: the write
+    // fails and leaves what is there as it was.
+    const QString blocked = t.path("a/c/store.json");
+    ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+    writeFile(blocked + "/inside/keep.json", "kept");
+    EXPECT_FALSE(writeAtomically("three", blocked));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(readFile(blocked + "/inside/keep.json"), "kept");
     // The temporary file never stays behind.
     EXPECT_EQ(QDir(t.path("a/b")).entryList(QDir::Files), QStringList{"store.json"});
+    EXPECT_EQ(QDir(t.path("a/c")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"store.json"});
 }

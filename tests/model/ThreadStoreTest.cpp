@@ -1,4 +1,5 @@
 #include "model/ThreadStore.h"
+#include "support/PublishedProperty.h"
 #include "support/TestRuntime.h"
 
 #include <QDir>
@@ -190,4 +191,28 @@ TEST(ThreadStore, SavingDropsSubSeconds)
     store.save();
     ThreadStore again(t.rt());
     EXPECT_EQ(again.threads()[0].lastTouched, QDateTime::fromMSecsSinceEpoch(1772439300000, Qt::UTC));
+}
+
+TEST(ThreadStore, PublishedListIsReadableAndAnnouncesItsChanges)
+{
+    TestRuntime t;
+    ThreadStore store(t.rt());
+    PublishedProperty threads(store, "threads");
+    ASSERT_TRUE(threads.published());
+    EXPECT_TRUE(threads.read().toList().isEmpty());
+    WorkThread a;
+    a.id = QStringLiteral("plan");
+    a.title = QStringLiteral("Plan");
+    WorkThread b = a;
+    b.id = QStringLiteral("budget");
+    b.title = QStringLiteral("Budget");
+    store.setThreads({a, b});
+    EXPECT_EQ(threads.notified(), 1);
+    store.editThread(QStringLiteral("budget"), [](WorkThread& t) { t.status = QStringLiteral("closed"); });
+    EXPECT_EQ(threads.notified(), 2);
+    const QVariantList list = threads.read().toList();
+    ASSERT_EQ(list.size(), 2); // in stored order
+    EXPECT_EQ(list[0].toMap().value(QStringLiteral("title")), QStringLiteral("Plan"));
+    EXPECT_EQ(list[1].toMap().value(QStringLiteral("id")), QStringLiteral("budget"));
+    EXPECT_EQ(list[1].toMap().value(QStringLiteral("status")), QStringLiteral("closed"));
 }

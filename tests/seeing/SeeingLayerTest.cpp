@@ -1,4 +1,5 @@
 #include "LoopFixture.h"
+#include "support/PublishedProperty.h"
 
 #include "seeing/AppLists.h"
 #include "seeing/SeeingSettings.h"
@@ -567,4 +568,67 @@ TEST_F(Loop, AReadThatArrivesLateChangesNothing)
     QCoreApplication::processEvents();
     make();
     EXPECT_FALSE(layer->current());
+}
+
+TEST_F(Loop, PublishedFieldsAreReadableAndAnnounceTheirChanges)
+{
+    NameReader reader;
+    reader.app = text("Notes");
+    reader.shownAt = t.clock.now();
+    struct Case {
+        const char* name;
+        bool nullBefore; // an optional field starts as null
+        std::function<void()> change;
+        std::function<void(const QVariant&)> expect;
+    };
+    const Case cases[] = {
+        {"current", true, [&] { show(editor(), text("Plan.md")); step(); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value("title"), text("Plan.md"));
+             EXPECT_EQ(v.toMap().value("bundleID"), text("org.example.Editor"));
+         }},
+        {"unreadable", true, [&] { show(notes(), std::nullopt); step(5); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value("app"), text("Notes"));
+             EXPECT_EQ(v.toMap().value("bundleID"), text("org.example.Notes"));
+             EXPECT_FALSE(v.toMap().value("since").toString().isEmpty());
+         }},
+        {"notNoting", true, [&] { layer->setNotNoting(SeeingLayer::NotNoting::passwords(text("KeePassXC"))); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value("kind"), text("passwords"));
+             EXPECT_EQ(v.toMap().value("text"), text("KeePassXC"));
+         }},
+        {"off", false, [&] { layer->setOff({text("org.b"), text("org.a")}); },
+         [](const QVariant& v) { EXPECT_EQ(v.toStringList(), (QStringList{text("org.a"), text("org.b")})); }},
+        {"offHours", false, [&] { layer->setOffHours(true); }, [](const QVariant& v) { EXPECT_TRUE(v.toBool()); }},
+        {"skipSites", false, [&] { layer->setSkipSites({text("news.example")}); },
+         [](const QVariant& v) { EXPECT_EQ(v.toStringList(), QStringList{text("news.example")}); }},
+        {"readers", false, [&] { layer->setReaders({{text("org.example.Notes"), reader}}); },
+         [](const QVariant& v) {
+             EXPECT_EQ(v.toMap().value("org.example.Notes").toMap().value("app"), text("Notes"));
+         }},
+        {"hidesNames", false, [&] { layer->markHidesNames(text("org.example.Chat"), text("Chat")); },
+         [](const QVariant& v) { EXPECT_EQ(v.toMap().value("org.example.Chat"), text("Chat")); }},
+        {"lastNames", false, [&] { layer->setLastNames({{text("org.example.Notes"), text("Groceries")}}); },
+         [](const QVariant& v) { EXPECT_EQ(v.toMap().value("org.example.Notes"), text("Groceries")); }},
+    };
+    for (const auto& c : cases) {
+        PublishedProperty property(*layer, c.name);
+        ASSERT_TRUE(property.published()) << c.name;
+        if (c.nullBefore) {
+            EXPECT_TRUE(property.read().isNull()) << c.name;
+        }
+        c.change();
+        EXPECT_GE(property.notified(), 1) << c.name;
+        c.expect(property.read());
+    }
+    // The optional fields go back to null.
+    layer->setOffHours(false);
+    show(editor(), text("Plan.md"));
+    step();
+    PublishedProperty current(*layer, "current");
+    ASSERT_FALSE(current.read().isNull());
+    layer->closeCurrent(t.clock.now());
+    EXPECT_EQ(current.notified(), 1);
+    EXPECT_TRUE(current.read().isNull());
 }

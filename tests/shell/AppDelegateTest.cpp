@@ -97,6 +97,27 @@ struct Rig {
         t.flush();
         return QString::fromUtf8(test::readFile(t.rt().dataPath(QStringLiteral("debug.log"))));
     }
+    // Moves the clock, lets the observation layer look once and its results arrive.
+    void step(double seconds)
+    {
+        t.clock.advance(seconds);
+        delegate->seeing().tick();
+        for (int i = 0; i < 4; ++i) {
+            accessibility.flush();
+            browser.flush();
+            QCoreApplication::processEvents();
+        }
+    }
+    // An application whose windows give no name has been in front for 15 minutes and
+    // the user is at the keyboard: the which-thread question about it is due.
+    void namelessAppForAQuarterHour()
+    {
+        workspace.front = RunningApp{QStringLiteral("Notes"), QStringLiteral("org.example.Notes"), 300, 3};
+        window.setWindow(300, std::nullopt);
+        step(1);
+        step(Brain::stuckSeconds);
+        idle.idle = 10;
+    }
     QStringList lines()
     {
         QStringList out;
@@ -135,6 +156,16 @@ TEST_F(Delegate, LaunchAtLoginOrByLinkOpensNoWindow)
         EXPECT_FALSE(l.join('\n').contains(QStringLiteral("home window"))) << args.join(' ').toStdString();
         EXPECT_EQ(run.login.changes, 0); // already enabled: not again
     }
+}
+
+TEST_F(Delegate, AnEntryTheUserSwitchedOffStaysAsItIs)
+{
+    normalRun();
+    setupDone();
+    login.switchedOff = true;
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    EXPECT_EQ(login.changes, 0);
+    EXPECT_EQ(login.status(), LoginItem::Status::switchedOff);
 }
 
 TEST_F(Delegate, FirstRunShowsSetupEvenAtLoginAndLeavesTheLoginItem)
@@ -506,4 +537,109 @@ TEST_F(Delegate, ForgettingAlwaysShowsItsToast)
     EXPECT_TRUE(lines().contains(QStringLiteral("forgot the last 15 minutes")));
     ASSERT_NE(delegate->toastPanel(), nullptr);
     EXPECT_TRUE(delegate->toastPanel()->panel()->isVisible());
+}
+
+namespace {
+const QString kNotes = QStringLiteral("org.example.Notes");
+}
+
+TEST_F(Delegate, PeriodicCheckAsksAboutAnUnreadableAppAndMarksIt)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    namelessAppForAQuarterHour();
+    ASSERT_TRUE(delegate->seeing().unreadable());
+    ASSERT_FALSE(delegate->seeing().hidesNames().contains(kNotes));
+
+    delegate->periodicCheck();
+    ASSERT_TRUE(delegate->brain().question());
+    EXPECT_EQ(delegate->brain().question()->kind, Brain::Stuck::Kind::unreadable);
+    EXPECT_EQ(delegate->brain().question()->bundleID, kNotes);
+    EXPECT_FALSE(delegate->brain().stuck()); // moved, not copied
+    EXPECT_EQ(delegate->seeing().hidesNames().value(kNotes), QStringLiteral("Notes"));
+    EXPECT_TRUE(delegate->statusValue().contains(QStringLiteral("Which thread is this?")));
+}
+
+TEST_F(Delegate, PeriodicCheckAsksNothingWithTheWhichThreadCardOff)
+{
+    normalRun();
+    AppState state(t.rt());
+    state.editPrefs([](Preferences& p) {
+        p.setupDone = true;
+        p.whichThreadCard = false;
+    });
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    namelessAppForAQuarterHour();
+    ASSERT_TRUE(delegate->seeing().unreadable());
+    delegate->periodicCheck();
+    EXPECT_FALSE(delegate->brain().question());
+    EXPECT_FALSE(delegate->brain().stuck());
+    EXPECT_FALSE(delegate->seeing().hidesNames().contains(kNotes));
+    EXPECT_FALSE(delegate->statusValue().contains(QStringLiteral("Which thread is this?")));
+}
+
+TEST_F(Delegate, PeriodicCheckLeavesAQuestionBeingAskedAlone)
+{
+    normalRun();
+    setupDone();
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    namelessAppForAQuarterHour();
+    const Brain::Stuck asked =
+        Brain::Stuck::unreadable(QStringLiteral("Chat"), QStringLiteral("org.example.Chat"), t.clock.now());
+    delegate->brain().setQuestion(asked);
+    delegate->periodicCheck();
+    ASSERT_TRUE(delegate->brain().question());
+    EXPECT_EQ(*delegate->brain().question(), asked);
+    EXPECT_FALSE(delegate->brain().stuck()); // not even worked out
+    EXPECT_FALSE(delegate->seeing().hidesNames().contains(kNotes));
+}
+
+TEST_F(Delegate, APulseWhilePausedDrawsNothingAndNeverComesLate)
+{
+    normalRun();
+    setupDone();
+    window.trusted = true;
+    make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+    QCoreApplication::processEvents();
+    WorkThread plan;
+    plan.id = QStringLiteral("plan");
+    plan.title = QStringLiteral("Plan");
+    delegate->threads().setThreads({plan});
+    workspace.front = RunningApp{QStringLiteral("Editor"), QStringLiteral("org.example.Editor"), 100, 1};
+    window.setWindow(100, QStringLiteral("Plan.md"));
+    step(1);
+    ASSERT_TRUE(delegate->brain().currentSighting());
+    const auto attach = [&](const QString& id) {
+        Match m;
+        m.kind = Match::Kind::thread;
+        m.threadID = id;
+        m.label = Match::Label::confirmed;
+        m.confidence = 1;
+        delegate->brain().applyAnswer(m, *delegate->brain().currentSighting());
+    };
+
+    // Paused: the place lands in its thread, the icon stays as it is.
+    delegate->menuPause();
+    attach(QStringLiteral("plan"));
+    ASSERT_EQ(delegate->brain().pulses(), 1);
+    delegate->refreshAfterChange();
+    EXPECT_FALSE(delegate->pulsing());
+    // Noting again: the change made while paused does not pulse now.
+    delegate->menuStart();
+    delegate->refreshAfterChange();
+    EXPECT_FALSE(delegate->pulsing());
+
+    // A place landing while noting pulses once, for 0.35 s.
+    WorkThread budget = plan;
+    budget.id = QStringLiteral("budget");
+    delegate->threads().setThreads({plan, budget});
+    attach(QStringLiteral("budget"));
+    ASSERT_EQ(delegate->brain().pulses(), 2);
+    delegate->refreshAfterChange();
+    EXPECT_TRUE(delegate->pulsing());
+    delays.advance(0.34);
+    EXPECT_TRUE(delegate->pulsing());
+    delays.advance(0.01);
+    EXPECT_FALSE(delegate->pulsing());
 }

@@ -149,3 +149,73 @@ TEST_F(ComponentFixture, ColoursChangeWithTheDesktop)
     EXPECT_EQ(r->property("font").value<QFont>().family(), "Albert Sans");
     theme.applyFontSet(QStringLiteral("B"));
 }
+
+TEST_F(ComponentFixture, ToastMarkIsCentredWithoutADetailAndTopAlignedWithOne)
+{
+    struct Case {
+        bool missed;
+        bool detail;
+        bool centred;  // else aligned at the top
+        double offset; // how far below that line the mark sits
+    };
+    const Case cases[] = {
+        {false, false, true, 0},
+        {true, false, true, 1},
+        {false, true, false, 6},
+        {true, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        QQuickItem* r = make(QByteArray("ToastView { title: \"Could not open that tab\"; missed: ")
+                             + (c.missed ? "true" : "false") + "; detail: \""
+                             + (c.detail ? "Look for the page in your browser." : "") + "\" }");
+        ASSERT_TRUE(r);
+        QQuickItem* mark = find("mark");
+        QQuickItem* title = find("title");
+        ASSERT_TRUE(mark && title);
+        const QRectF m = mark->mapRectToItem(r, QRectF(0, 0, mark->width(), mark->height()));
+        const QRectF t = title->mapRectToItem(r, QRectF(0, 0, title->width(), title->height()));
+        const double at = c.centred ? m.center().y() : m.top();
+        const double line = c.centred ? t.center().y() : t.top();
+        EXPECT_NEAR(at, line + c.offset, 0.01) << c.missed << c.detail;
+    }
+}
+
+TEST_F(ComponentFixture, KeyCapsDrawArrowsAndSpellTheOtherKeysInTheDesignFont)
+{
+    QQuickItem* r = make(R"(KeyCaps { keys: ["Ctrl", "Alt", "\u21B5", "\u2190"] })");
+    ASSERT_TRUE(r);
+    QList<QQuickItem*> labels;
+    QList<QQuickItem*> glyphs;
+    QList<QQuickItem*> walk{r};
+    while (!walk.isEmpty()) {
+        QQuickItem* item = walk.takeFirst();
+        walk.append(item->childItems());
+        if (item->objectName() == u"keyLabel")
+            labels << item;
+        else if (item->objectName() == u"keyGlyph")
+            glyphs << item;
+    }
+    ASSERT_EQ(labels.size(), 4);
+    ASSERT_EQ(glyphs.size(), 4);
+    QStringList texts;
+    QStringList arrows;
+    for (int i = 0; i < 4; ++i) {
+        if (labels[i]->isVisible()) {
+            texts << labels[i]->property("text").toString();
+            EXPECT_EQ(labels[i]->property("font").value<QFont>().family(), theme.figureFamily());
+            EXPECT_FALSE(glyphs[i]->isVisible());
+        }
+        if (glyphs[i]->isVisible())
+            arrows << glyphs[i]->property("text").toString();
+    }
+    texts.sort();
+    arrows.sort();
+    EXPECT_EQ(texts, (QStringList{"Alt", "Ctrl"}));
+    EXPECT_EQ(arrows, (QStringList{QStringLiteral("\u2190"), QStringLiteral("\u21B5")}));
+    // Every arrow cap is at least 22 points square.
+    for (QQuickItem* g : glyphs)
+        if (g->isVisible()) {
+            EXPECT_GE(g->parentItem()->width(), 22);
+            EXPECT_GE(g->parentItem()->height(), 22);
+        }
+}

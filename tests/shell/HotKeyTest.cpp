@@ -99,19 +99,20 @@ TEST(HotKeyShortcutText, CanonicalOrderAndUnknownKeys)
 
 TEST(HotKeyCaps, LabelsPerWord)
 {
+    // The keys a Linux user presses, as words, and arrows for the arrow keys.
     struct Case {
         const char* text;
         QStringList caps;
     };
     const Case cases[] = {
-        {"control option space", {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("Space")}},
-        {"command shift f12", {QStringLiteral("\u2318"), QStringLiteral("\u21E7"), QStringLiteral("F12")}},
-        {"control escape", {QStringLiteral("\u2303"), QStringLiteral("Escape")}},
-        {"Ctrl  Alt DELETE", {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("\u232B")}},
-        {"cmd leftbracket quote grave", {QStringLiteral("\u2318"), QStringLiteral("["), QStringLiteral("'"), QStringLiteral("`")}},
-        {"control 7 return tab", {QStringLiteral("\u2303"), QStringLiteral("7"), QStringLiteral("\u21A9"), QStringLiteral("\u21E5")}},
-        {"option f", {QStringLiteral("\u2325"), QStringLiteral("F")}},
-        {"option down minus", {QStringLiteral("\u2325"), QStringLiteral("\u2193"), QStringLiteral("-")}},
+        {"control option space", {"Ctrl", "Alt", "Space"}},
+        {"command shift f12", {"Super", "Shift", "F12"}},
+        {"control escape", {"Ctrl", "Escape"}},
+        {"Ctrl  Alt DELETE", {"Ctrl", "Alt", "Backspace"}},
+        {"cmd leftbracket quote grave", {"Super", "[", "'", "`"}},
+        {"control 7 return tab", {"Ctrl", "7", QStringLiteral("\u21B5"), "Tab"}},
+        {"option f", {"Alt", "F"}},
+        {"option down minus", {"Alt", QStringLiteral("\u2193"), "-"}},
         {"", {}},
     };
     for (const auto& c : cases)

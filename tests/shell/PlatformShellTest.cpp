@@ -44,14 +44,18 @@ TEST(XdgLoginItemTest, WritesAnAutostartEntryAndRemovesIt)
     EXPECT_TRUE(item.setEnabled(false)); // nothing to remove is no failure
 }
 
-TEST(XdgLoginItemTest, EntrySwitchedOffByTheDesktopIsNotEnabled)
+TEST(XdgLoginItemTest, EntrySwitchedOffByTheDesktopIsSetUpButNotEnabled)
 {
     QTemporaryDir dir;
     XdgLoginItem item(dir.path(), QStringLiteral("/usr/bin/vesk"));
-    for (const char* off : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
+    EXPECT_EQ(item.status(), LoginItem::Status::notRegistered);
+    for (const char* off : {"Hidden=true", "X-GNOME-Autostart-enabled=false", "Hidden = true"}) {
         test::writeFile(item.entryPath(), QByteArray("[Desktop Entry]\nExec=vesk\n") + off + "\n");
+        EXPECT_EQ(item.status(), LoginItem::Status::switchedOff) << off;
         EXPECT_FALSE(item.isEnabled()) << off;
     }
+    test::writeFile(item.entryPath(), "[Desktop Entry]\nExec=vesk\nHidden=false\nX-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(item.status(), LoginItem::Status::enabled);
 }
 
 TEST(XdgLoginItemTest, ProgramPathsAreQuotedForTheExecLine)

@@ -1,5 +1,7 @@
 #include "shell/StatusIcon.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -23,6 +25,17 @@ int inkedPixels(const QImage& image, QRect area = {})
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (qAlpha(image.pixel(x, y)) > 20)
+                ++count;
+    return count;
+}
+
+// Pixels of the ink itself: fully covered, the halo never is.
+int solidPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
                 ++count;
     return count;
 }
@@ -87,8 +100,9 @@ TEST(StatusIconDraw, MoonOnlyWhenAskedAndBoldLineIsHeavier)
     const QImage noMoon = StatusIcon::draw(false, false, false, false, 2, Qt::black);
     EXPECT_EQ(inkedPixels(withMoon, QRect(0, 0, 40, 32)), inkedPixels(noMoon));
 
+    // The ink itself, without its halo, is heavier.
     const QImage bold = StatusIcon::draw(false, true, false, false, 2, Qt::black);
-    EXPECT_GT(inkedPixels(bold), inkedPixels(noMoon) * 5 / 4);
+    EXPECT_GT(solidPixels(bold), solidPixels(noMoon) * 5 / 4);
 }
 
 TEST(StatusIconDraw, DrawnInTheGivenColour)
@@ -144,4 +158,34 @@ TEST(StatusIconClick, MoonIsPastTwentyOnePointsOfTheCentredImage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StatusIcon::clickOnMoon(c.area, c.cursor), c.moon) << c.cursor.x();
+}
+
+TEST(StatusIconDraw, ReadsOnPanelsOfEitherBrightness)
+{
+    // The application's text colour says nothing about the panel: a light theme may
+    // sit under a dark top bar and a dark theme over a light one.
+    const QColor inks[] = {Qt::white, QColor(0x20, 0x20, 0x20), QColor(0xe0, 0xe0, 0xe0), Qt::black};
+    const QColor panels[] = {Qt::white, QColor(0xf2, 0xf2, 0xf2), QColor(0x30, 0x30, 0x30), Qt::black};
+    for (const QColor& ink : inks) {
+        const QImage icon = StatusIcon::draw(false, false, false, false, 2, ink);
+        for (const QColor& panel : panels) {
+            QImage shown(icon.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(icon.devicePixelRatio());
+            shown.fill(panel);
+            {
+                QPainter painter(&shown);
+                painter.drawImage(QPoint(0, 0), icon);
+            }
+            // Pixels that stand out clearly from the panel trace the tab (about 360 where
+            // the ink itself contrasts, none at all without a halo).
+            int standing = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (std::abs(qGray(shown.pixel(x, y)) - qGray(panel.rgb())) > 90)
+                        ++standing;
+            EXPECT_GT(standing, 200) << ink.name().toStdString() << " on " << panel.name().toStdString();
+        }
+    }
+    EXPECT_EQ(StatusIcon::haloFor(Qt::white).rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(StatusIcon::haloFor(Qt::black).rgb(), QColor(Qt::white).rgb());
 }

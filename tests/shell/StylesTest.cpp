@@ -1,6 +1,10 @@
+#include "shell/design/KeyGlyphItem.h"
+#include "shell/design/ThreadMarkItem.h"
 #include "shell/design/ThreadShape.h"
 #include "shell/design/TolmButtonStyle.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
@@ -125,4 +129,58 @@ TEST(ThreadShape, MarkLineWidthAndFrame)
     EXPECT_DOUBLE_EQ(ThreadShape::lineWidth(40), 4.2);
     EXPECT_DOUBLE_EQ(ThreadShape::markSize(40).width(), 40);
     EXPECT_NEAR(ThreadShape::markSize(40).height(), 30.588, 0.001);
+}
+
+TEST(ThreadShape, SmallMarksKeepTheirStrokeInsideTheFrame)
+{
+    // Each mark drawn by the item itself into a picture with room around its frame; no
+    // ink may fall outside the frame, whatever the size.
+    const int margin = 8;
+    const int scale = 4;
+    for (const double size : {6.0, 10.0, 14.0, 18.0, 20.0, 24.0, 40.0}) {
+        const QSizeF frame = ThreadShape::markSize(size);
+        ThreadMarkItem mark;
+        mark.setSize(frame);
+        mark.setColor(Qt::black);
+        mark.setLineWidth(ThreadShape::lineWidth(size));
+        QImage image(int((frame.width() + 2 * margin) * scale), int((frame.height() + 2 * margin) * scale),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            painter.translate(margin, margin);
+            mark.paint(&painter);
+        }
+        const QRectF inside(margin * scale, margin * scale, frame.width() * scale, frame.height() * scale);
+        int outside = 0;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) < 8)
+                    continue;
+                ++inked;
+                if (!inside.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5)))
+                    ++outside;
+            }
+        EXPECT_GT(inked, 0) << size;
+        EXPECT_EQ(outside, 0) << size;
+    }
+    // A mark large enough for its stroke is drawn exactly on the shape.
+    const QRectF big(QPointF(0, 0), ThreadShape::markSize(40));
+    EXPECT_EQ(ThreadShape::markPath(big, ThreadShape::lineWidth(40)), ThreadShape::path(big));
+    EXPECT_NE(ThreadShape::markPath(QRectF(0, 0, 10, 10 * 26.0 / 34), 2.2), ThreadShape::path(QRectF(0, 0, 10, 10 * 26.0 / 34)));
+}
+
+TEST(KeyGlyph, ArrowsAreDrawnInsideTheirBoxAndTextIsNot)
+{
+    const QRectF box(0, 0, 12, 12);
+    for (const char16_t arrow : {u'\u21B5', u'\u2190', u'\u2192', u'\u2191', u'\u2193'}) {
+        const auto path = KeyGlyphItem::glyphPath(QString(QChar(arrow)), box);
+        ASSERT_TRUE(path) << int(arrow);
+        EXPECT_TRUE(box.contains(path->boundingRect())) << int(arrow);
+        EXPECT_GT(path->length(), 10) << int(arrow);
+    }
+    for (const char* text : {"Ctrl", "Alt", "Space", "K", ""})
+        EXPECT_FALSE(KeyGlyphItem::glyphPath(QString::fromUtf8(text), box)) << text;
 }

@@ -6,6 +6,7 @@
 #include "shell/design/DesignImageProvider.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Icon.h"
+#include "shell/design/KeyGlyphItem.h"
 #include "shell/design/ThreadMarkItem.h"
 #include "shell/design/TolmButtonStyle.h"
 
@@ -59,6 +60,7 @@ void Theme::install(QQmlEngine& engine)
         });
         qmlRegisterType<ThreadMarkItem>("Vesk.Design", 1, 0, "ThreadMarkShape");
         qmlRegisterType<CornerMaskItem>("Vesk.Design", 1, 0, "CornerMask");
+        qmlRegisterType<KeyGlyphItem>("Vesk.Design", 1, 0, "KeyGlyph");
         qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
         // Every component file in the design folder becomes a type of the module.
         QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});

@@ -57,7 +57,7 @@ void ThreadMarkItem::paint(QPainter* painter)
     pen.setMiterLimit(10);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(ThreadShape::path(r));
+    painter->drawPath(ThreadShape::markPath(r, m_lineWidth));
 }
 
 } // namespace vesk

@@ -23,6 +23,19 @@ QPainterPath ThreadShape::path(const QRectF& r)
     return path;
 }
 
+QPainterPath ThreadShape::markPath(const QRectF& frame, double lineWidth)
+{
+    // The outline keeps 2 units of its 34 free at either side and 2.05 of its 26 above
+    // and below. With the frame inset by d on both sides of an axis, the margin left
+    // is d + (extent - 2d) * free / design; solve for it to be half a line.
+    const auto inset = [half = lineWidth / 2](double extent, double free, double design) {
+        return std::max(0.0, (half - extent * free / design) / (1.0 - 2.0 * free / design));
+    };
+    const double dx = inset(frame.width(), 2.0, designWidth);
+    const double dy = inset(frame.height(), 2.05, designHeight);
+    return path(frame.adjusted(dx, dy, -dx, -dy));
+}
+
 double ThreadShape::lineWidth(double size)
 {
     return std::max(0.105 * size, 2.2);

@@ -184,6 +184,7 @@ void renderSheet(const Sheet& s, QQmlEngine& engine, FakeDesktopSettings& settin
     expectSize("switchSmall", {30, 24});
     expectSize("threadMark", {40, 40 * 26.0 / 34});
     expectSize("threadMarkSmall", {10, 10 * 26.0 / 34});
+    expectSize("threadMarkFourteen", {14, 14 * 26.0 / 34});
     expectSize("appBadgeApp", {32, 32});
     expectSize("appBadgeGeneric", {32, 32});
     expectSize("appBadgeMark", {32, 32});
@@ -316,6 +317,7 @@ int main(int argc, char** argv)
     };
     const ToastCase toastCases[] = {
         {"toast.png", QStringLiteral("Vesk forgot the last 15 minutes."), std::nullopt, false},
+        {"toast-missed-short.png", QStringLiteral("Could not open that tab"), std::nullopt, true},
         {"toast-missed.png", QStringLiteral("Could not open that tab"),
             QStringLiteral("Vesk opened the browser; look for \u2068Quarterly plan\u2069 in its tabs."), true},
     };

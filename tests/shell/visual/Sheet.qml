@@ -38,11 +38,13 @@ Rectangle {
             spacing: 24
             ThreadMark { objectName: "threadMark"; size: 40 }
             ThreadMark { objectName: "threadMarkSmall"; size: 10 }
+            ThreadMark { objectName: "threadMarkFourteen"; size: 14 }
             ThreadMark { objectName: "threadMarkTinted"; size: 40; color: Design.accent }
             AppBadge { objectName: "appBadgeApp"; bundleID: "org.example.app"; size: 32 }
             AppBadge { objectName: "appBadgeGeneric"; bundleID: "com.nobody.has.this"; size: 32 }
             AppBadge { objectName: "appBadgeMark"; bundleID: ""; size: 32 }
-            KeyCaps { objectName: "keyCaps"; keys: ["⌃", "⌥", "Space"] }
+            KeyCaps { objectName: "keyCaps"; keys: ["Ctrl", "Alt", "Space"] }
+            KeyCaps { objectName: "keyCapsArrows"; keys: ["Super", "Shift", "\u21B5", "\u2190", "\u2193"] }
             KeyCaps { objectName: "keyCapsOne"; keys: ["K"] }
             KeyCaps { objectName: "keyCapsNone"; keys: [] }
         }

@@ -16,7 +16,8 @@ Item {
         Repeater {
             model: root.keys
             delegate: Item {
-                implicitWidth: Math.max(22, label.implicitWidth + 12)
+                readonly property bool arrow: glyph.drawn
+                implicitWidth: Math.max(22, (arrow ? glyph.width : label.implicitWidth) + 12)
                 implicitHeight: Math.max(22, label.implicitHeight)
                 width: implicitWidth
                 height: implicitHeight
@@ -35,9 +36,22 @@ Item {
                     border.width: 1
                     border.color: Design.line
                 }
+                // Arrows are drawn; every other label is text in the design's fonts.
+                KeyGlyph {
+                    id: glyph
+                    objectName: "keyGlyph"
+                    anchors.centerIn: parent
+                    width: 12
+                    height: 12
+                    visible: drawn
+                    text: modelData
+                    color: Design.textPrimary
+                }
                 PlainText {
                     id: label
+                    objectName: "keyLabel"
                     anchors.centerIn: parent
+                    visible: !parent.arrow
                     text: modelData
                     font.family: Design.figureFamily
                     font.pixelSize: 13

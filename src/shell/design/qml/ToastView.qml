@@ -39,11 +39,13 @@ Item {
 
         Item {
             id: mark
+            objectName: "mark"
             x: 14
             width: root.markWidth
             height: root.markWidth
-            // Top-aligned with a detail (in line with the first text line), else centred.
-            y: 10 + (root.missed ? 1 : (root.hasDetail ? 6 : (root.rowHeight - height) / 2))
+            // Top-aligned with a detail (the dot in line with the first text line), else
+            // centred; the warning mark sits 1 lower in both.
+            y: 10 + (root.hasDetail ? (root.missed ? 1 : 6) : (root.rowHeight - height) / 2 + (root.missed ? 1 : 0))
             IconImage {
                 visible: root.missed
                 name: "warning"
@@ -59,6 +61,7 @@ Item {
         }
         PlainText {
             id: titleText
+            objectName: "title"
             x: 14 + root.markWidth + 10
             y: 10 + (root.hasDetail ? 0 : (root.rowHeight - root.textHeight) / 2)
             width: root.textWidth
