@@ -65,8 +65,11 @@ bool TeachOverlay::open()
 
 void TeachOverlay::grabPointer(int attempt)
 {
-    // The grab needs the window on screen, which the window manager may take a moment for.
-    if (m_closed || !m_window || m_window->setMouseGrabEnabled(true) || attempt >= kGrabAttempts)
+    // The grab holds only once the window is on screen, which the window manager may
+    // take a moment for.
+    if (m_closed || !m_window || attempt >= kGrabAttempts)
+        return;
+    if (m_window->isExposed() && m_window->setMouseGrabEnabled(true))
         return;
     QTimer::singleShot(kGrabRetryMs, this, [this, attempt] { grabPointer(attempt + 1); });
 }
@@ -141,8 +144,9 @@ void TeachOverlay::close()
     if (m_window) {
         m_window->setMouseGrabEnabled(false);
         m_window->removeEventFilter(this);
+        // Hidden only: its content may be the caller (a button of the card); it goes
+        // with the overlay, which the teacher drops after this turn of the event loop.
         m_window->hide();
-        m_window->release();
     }
 }
 
