@@ -7,6 +7,7 @@
 #include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
 #include "platform/LoginItem.h"
+#include "seeing/NameTeacher.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
 #include "sorting/Matcher.h"
