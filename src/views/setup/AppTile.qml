@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 
 // One app of the picker: its icon (with a check badge while it is noted) and its name;
@@ -25,6 +26,10 @@ PressStyle {
             radius: 8
             color: root.look.selectedFill
             opacity: root.on ? 1 : 0
+            Behavior on opacity {
+                enabled: !Design.reduceMotion
+                NumberAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+            }
         }
         Rectangle {
             anchors.fill: parent
@@ -89,5 +94,15 @@ PressStyle {
     }
     HoverHandler {
         onHoveredChanged: root.hover = hovered
+    }
+    ToolTip {
+        id: tip
+        visible: root.hover
+        delay: 700
+        text: root.tile.help
+        contentItem: PlainText {
+            text: tip.text
+            font.pixelSize: 12
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 
 // A web mail or chat site: its icon and name in a hairline frame; a click skips the
@@ -47,6 +48,19 @@ PressStyle {
                 font.weight: Font.Medium
                 color: root.on ? Design.textPrimary : Design.textSecondary
             }
+        }
+    }
+    HoverHandler {
+        id: hovering
+    }
+    ToolTip {
+        id: tip
+        visible: hovering.hovered
+        delay: 700
+        text: root.chip.help
+        contentItem: PlainText {
+            text: tip.text
+            font.pixelSize: 12
         }
     }
 }
