@@ -8,6 +8,7 @@
 #include "platform/AccessibilityTree.h"
 #include "platform/Delays.h"
 #include "platform/LoginItem.h"
+#include "seeing/NameTeacher.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
 #include "sorting/Matcher.h"

@@ -22,6 +22,8 @@ namespace vesk {
 
 class AccessibilityTree;
 class AnswerBook;
+class AppWindows;
+class NameTeacher;
 class Brain;
 class PowerClock;
 class Scheduler;
@@ -157,6 +159,13 @@ public:
     void closeAll();
     void requestAccessibility();
     void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
+    // --- Teaching a window's name ---
+    // Makes the one name teacher over the desktop's windows and catalog; its save and
+    // say reach the observation layer and the toast. Called once launching has finished.
+    void installNameTeacher(AppWindows& windows, AppCatalog& catalog);
+    // The show-name actions: teach the application with this id, shown as `name`.
+    void teachName(const QString& bundleID, const QString& name);
+    NameTeacher* nameTeacher() const { return m_teacher.get(); }
     // The toast panel, once a toast has been shown.
     ToastPanel* toastPanel() const { return m_toast.get(); }
     Theme& theme() { return *m_theme; }
@@ -189,6 +198,7 @@ private:
     // The views' engine and the toast window come with the first toast.
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ToastPanel> m_toast;
+    std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
 
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;

@@ -26,9 +26,14 @@ TEST(AppLists, ChatAndMailIncludesEveryChatApp)
         EXPECT_TRUE(chatAndMailApps().contains(id)) << id.toStdString();
     EXPECT_TRUE(chatAndMailApps().contains(QStringLiteral("com.apple.finder")));
     EXPECT_TRUE(chatAndMailApps().contains(QStringLiteral("us.zoom.xos"))); // from the chat apps only
-    EXPECT_EQ(chatApps().size(), 9);
-    EXPECT_EQ(mailApps().size(), 4);
-    EXPECT_EQ(chatAndMailApps().size(), 9 + 12 - 5); // five ids are in both lists
+    // The Linux programs come on top of the macOS tables; Signal was in the chat-and-mail
+    // list already.
+    EXPECT_EQ(chatApps().size(), 9 + linuxChatApps().size());
+    EXPECT_EQ(mailApps().size(), 4 + linuxMailApps().size());
+    EXPECT_EQ(chatAndMailApps().size(), 9 + 12 - 5 + linuxChatApps().size() + linuxMailApps().size() - 1);
+    for (const char* id : {"org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary", "org.kde.kmail2"})
+        EXPECT_TRUE(mailApps().contains(QString::fromLatin1(id))) << id;
+    EXPECT_TRUE(chatApps().contains(QStringLiteral("im.riot.Riot")));
 }
 
 TEST(AppLists, WebChatHostsAreTheChatRowsOfTheWebApps)

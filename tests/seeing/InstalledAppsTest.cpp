@@ -129,7 +129,11 @@ TEST(InstalledApps, StripInvisibles)
 
 TEST(InstalledApps, Tables)
 {
-    EXPECT_EQ(InstalledApps::hiddenApps().size(), 33);
+    // The 33 of the macOS table and the Linux password managers, terminals and settings tools.
+    EXPECT_GT(InstalledApps::hiddenApps().size(), 33);
+    for (const char* id : {"com.apple.Terminal", "org.keepassxc.KeePassXC", "org.gnome.Terminal", "org.kde.konsole",
+                           "org.gnome.Settings", "systemsettings", "vesk"})
+        EXPECT_TRUE(InstalledApps::hiddenApps().contains(QString::fromLatin1(id))) << id;
     EXPECT_EQ(InstalledApps::offeredAppleApps().size(), 11);
     EXPECT_EQ(InstalledApps::skipNameWords().size(), 13);
     EXPECT_EQ(InstalledApps::workApps().size(), 38);
