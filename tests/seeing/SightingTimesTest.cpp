@@ -94,9 +94,12 @@ TEST_F(SightingTimes, AnUndoGivenAfter0400PutsBackADecisionMadeBefore)
     brain->moveSighting(*layer->current(), QStringLiteral("b"));
     ASSERT_TRUE(brain->undoOffer());
 
-    tick(15); // 04:00:05: the next place belongs to the new day
-    showEditor(QStringLiteral("Something else"));
-    tick(1);
+    tick(15); // 04:00:05: the next place belongs to the new day, and its sorting
+    showEditor(QStringLiteral("Something else")); // starts the new day's log
+    tick(0);
+    dwell();
+    ASSERT_EQ(brain->dayLog().dayName(), QStringLiteral("2026-03-05"));
+    ASSERT_TRUE(brain->undoOffer());
     brain->undo();
 
     const DayFile yesterday = DayFile::decode(readFile(t.rt().dataPath(QStringLiteral("days/2026-03-04.json"))));
