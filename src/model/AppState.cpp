@@ -238,6 +238,30 @@ int AppState::todayWeekday() const { return weekdayNumber(dayDate(m_runtime.now(
 
 bool AppState::isWorkday() const { return m_prefs.workdays.contains(todayWeekday()); }
 
+namespace {
+
+// The first moment after the daylight-saving gap that swallows the wall-clock time
+// `clock` on `date`. The gap may begin at midnight itself, so the day's own start
+// already lies behind it: the transitions are searched around the wall-clock time.
+std::optional<QDateTime> endOfGap(const QDate& date, const QTime& clock)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    // The wall-clock time written as if it were UTC; a gap of a transition at T with the
+    // offsets b before and a after covers the wall-clock times [T + b, T + a).
+    const QDateTime wall(date, clock, Qt::UTC);
+    auto transition = zone.nextTransition(wall.addDays(-2));
+    while (transition.atUtc.isValid() && transition.atUtc <= wall.addDays(2)) {
+        const int before = zone.offsetFromUtc(transition.atUtc.addSecs(-1));
+        const int after = transition.offsetFromUtc;
+        if (after > before && wall >= transition.atUtc.addSecs(before) && wall < transition.atUtc.addSecs(after))
+            return transition.atUtc.toUTC();
+        transition = zone.nextTransition(transition.atUtc);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QDateTime> AppState::timeOnDay(const QString& time, const QDateTime& day)
 {
     QList<int> numbers;
@@ -253,14 +277,8 @@ std::optional<QDateTime> AppState::timeOnDay(const QString& time, const QDateTim
         return std::nullopt;
     const QDate date = day.toLocalTime().date();
     QDateTime moment(date, clock, Qt::LocalTime);
-    if (!moment.isValid() || moment.time() != clock || moment.date() != date) {
-        // A time inside a daylight-saving gap: the first moment after the gap.
-        const QDateTime midnight(date.startOfDay(Qt::LocalTime));
-        const auto transition = QTimeZone::systemTimeZone().nextTransition(midnight);
-        if (!transition.atUtc.isValid())
-            return std::nullopt;
-        return transition.atUtc.toUTC();
-    }
+    if (!moment.isValid() || moment.time() != clock || moment.date() != date)
+        return endOfGap(date, clock);
     // Of a repeated hour, the first occurrence.
     const QDateTime earlier = moment.addSecs(-3600).toLocalTime();
     if (earlier.date() == date && earlier.time() == clock)

@@ -177,8 +177,13 @@ void OpenPlace::waitForLaunch(Services& services, const WorkThread::Location& lo
                               qint64 pid, int waitedMs, const std::function<void(Outcome)>& done)
 {
     // A started program reports nothing back; it counts as launched once it shows a window.
-    if (frontWindowOf(services.windows, pid, bundleID) || waitedMs >= kLaunchWaitMs) {
+    if (frontWindowOf(services.windows, pid, bundleID)) {
         afterLaunch(services, location, bundleID, pid, done);
+        return;
+    }
+    // Never seen running: only the app can be named, not the place.
+    if (waitedMs >= kLaunchWaitMs) {
+        done({Kind::app, std::nullopt});
         return;
     }
     Services* s = &services;

@@ -98,7 +98,8 @@ bool isMailInbox(const Sighting& sighting)
 bool isInvoicePage(const Sighting& sighting)
 {
     if (sighting.url) {
-        QString a = sighting.url->toLower();
+        const QString lower = sighting.url->toLower();
+        QString a = text::dropScheme(lower).toString();
         if (a.startsWith(QLatin1String("www.")))
             a.remove(0, 4);
         for (const auto& prefix : invoiceAddressPrefixes())
@@ -148,7 +149,8 @@ bool isReadingAddress(const std::optional<QString>& address)
 {
     if (!address)
         return false;
-    QString a = address->toLower();
+    const QString lower = address->toLower();
+    QString a = text::dropScheme(lower).toString();
     if (a.isEmpty())
         return false;
     if (a.startsWith(QLatin1String("www.")))

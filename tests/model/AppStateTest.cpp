@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <time.h>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -176,6 +179,40 @@ TEST(AppState, TimeOnDayInADaylightSavingGapTakesTheNextMoment)
     // Of the repeated hour on 25 October the first 02:30 (summer time) is taken.
     EXPECT_EQ(AppState::timeOnDay(QStringLiteral("02:30"), local(2026, 10, 25, 12, 0)),
               QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC));
+}
+
+namespace {
+
+// Runs the test body in another time zone and puts Berlin back afterwards.
+class InZone {
+public:
+    explicit InZone(const char* zone)
+    {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~InZone()
+    {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+};
+
+} // namespace
+
+TEST(AppState, TimeOnDayInAGapThatStartsAtMidnightTakesTheSameDaysFirstMoment)
+{
+    // In Santiago the clocks go from 00:00 straight to 01:00 on 6 September 2026 (04:00 UTC).
+    const InZone santiago("America/Santiago");
+    const QDateTime day(QDate(2026, 9, 6), QTime(15, 0), Qt::UTC);
+    const QDateTime firstMoment(QDate(2026, 9, 6), QTime(4, 0), Qt::UTC);
+    for (const char* time : {"00:00", "00:30", "00:59"})
+        EXPECT_EQ(AppState::timeOnDay(QString::fromLatin1(time), day), firstMoment) << time;
+    EXPECT_EQ(AppState::timeOnDay(QStringLiteral("01:00"), day), firstMoment);
+    EXPECT_EQ(AppState::timeOnDay(QStringLiteral("09:00"), day), QDateTime(QDate(2026, 9, 6), QTime(12, 0), Qt::UTC));
+    // The evening before still runs on winter time.
+    EXPECT_EQ(AppState::timeOnDay(QStringLiteral("23:30"), QDateTime(QDate(2026, 9, 5), QTime(15, 0), Qt::UTC)),
+              QDateTime(QDate(2026, 9, 6), QTime(3, 30), Qt::UTC));
 }
 
 TEST(AppState, NearStopTime)

@@ -130,7 +130,8 @@ TEST_F(DesktopCatalogTest, IdentifiesWindowsByDesktopFile)
         // No desktop file: the known table by window class, else the class itself.
         {"google-chrome", "Google-chrome", std::nullopt, {"com.google.Chrome", "Google-chrome", std::nullopt}},
         {"Navigator", "firefox-esr", std::nullopt, {"org.mozilla.firefox", "firefox-esr", std::nullopt}},
-        {"xterm", "XTerm", std::nullopt, {"XTerm", "XTerm", std::nullopt}},
+        {"xterm", "XTerm", std::nullopt, {"com.apple.Terminal", "XTerm", std::nullopt}},
+        {"xclock", "XClock", std::nullopt, {"XClock", "XClock", std::nullopt}},
         {"", "", "org.example.App", {"org.example.App", "", "org.example.App"}},
         {"", "", std::nullopt, {std::nullopt, "", std::nullopt}},
     };

@@ -2,6 +2,7 @@
 #include "platform/fake/FakeBrowserTabs.h"
 #include "platform/linux/NoBrowserTabs.h"
 #include "seeing/BrowserTab.h"
+#include "seeing/OpenAddress.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -17,53 +18,75 @@ struct UrlCase {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
+const UrlCase kWebAddresses[] = {
+    {"HTTPS://Docs.Example.COM/#frag", "Docs.Example.COM"},
+    {"  https://example.com/a/  \n", "example.com/a"},
+    {"https://example.com/a//", "example.com/a/"},
+    {"https://example.com?x=1", "example.com"},
+    {"https://example.com:8443/a?b=c", "example.com/a"},
+    {"https://user:secret@example.com/a", "example.com/a"},
+    {"https://example.com/a%20b/%C3%A9", "example.com/a b/\u00e9"},
+    {"https://example.com/100%25/x%7Bx%7D", "example.com/100%/x{x}"},
+    {"https://www.example.com/docs/", "www.example.com/docs"},
+    // characters browsers leave unescaped do not lose the page
+    {"https://a.com/search?q=a|b&f[x]={1}#^top", "a.com/search"},
+    {"https://a.com/p|q/[1]", "a.com/p|q/[1]"},
+    // text that begins with "//" and a host counts as https
+    {"//example.com/a/", "example.com/a"},
+    // local and numeric hosts keep how they are reached
+    {"http://localhost:3000/app/", "http://localhost:3000/app"},
+    {"http://192.168.1.20/admin?x=1#y", "http://192.168.1.20/admin"},
+    {"https://printer.local/status", "https://printer.local/status"},
+    {"http://127.0.0.1:8000", "http://127.0.0.1:8000"},
+    {"HTTP://localhost:/x", "http://localhost/x"},
+    {"https://[::1]:8080/x/", "https://[::1]:8080/x"},
+    {"http://[fe80::1]/", "http://[fe80::1]"},
+    // nothing for other schemes, text without a host, or malformed text
+    {"about:blank", nullptr},
+    {"file:///home/anna/a.txt", nullptr},
+    {"chrome://settings", nullptr},
+    {"example.com/path", nullptr},
+    {"localhost:3000/app", nullptr},
+    {"https:example.com", nullptr},
+    {"https://", nullptr},
+    {"https:///path", nullptr},
+    {"", nullptr},
+    {"  \n ", nullptr},
+    {"https://exa mple.com/", nullptr},
+    {"https://example.com/a b", nullptr},
+    {"https://example.com/a\"b", nullptr},
+    {"https://example.com/?q=<x>", nullptr},
+    {"https://ex[a]mple.com/", nullptr},
+    {"https://example.com/%zz", nullptr},
+    {"https://[::1/x", nullptr},
+    {"https://example.com:99999/", nullptr},
+    {"https://example.com:80a/", nullptr},
+};
+
+const UrlCase kListedPages[] = {
+    // the table's order, unlisted keys dropped
+    {"https://www.youtube.com/watch?feature=share&list=PL_1&v=abc-DEF", "www.youtube.com/watch?v=abc-DEF&list=PL_1"},
+    {"https://m.youtube.com/watch/?v=x1", "m.youtube.com/watch?v=x1"},
+    {"https://music.youtube.com/watch?list=L&v=V", "music.youtube.com/watch?v=V&list=L"},
+    {"https://youtube.com/playlist?v=z&list=PL", "youtube.com/playlist?list=PL"},
+    {"https://news.ycombinator.com/item?id=123&p=2", "news.ycombinator.com/item?id=123"},
+    // the path is compared in lower case, the "www." test is not
+    {"https://youtube.com/Watch?v=a", "youtube.com/Watch?v=a"},
+    {"https://WWW.youtube.com/watch?v=a", "WWW.youtube.com/watch"},
+    // the first item of a name counts; values that could be anything are dropped
+    {"https://youtube.com/watch?v=one&v=two", "youtube.com/watch?v=one"},
+    {"https://youtube.com/watch?v=a.b&list=ok", "youtube.com/watch?list=ok"},
+    {"https://youtube.com/watch?v=%C3%A9", "youtube.com/watch"},
+    {"https://youtube.com/watch?v=&list", "youtube.com/watch"},
+    {"https://youtube.com/watch?V=a", "youtube.com/watch"},
+    {"https://example.com/watch?v=a", "example.com/watch"},
+};
+
 } // namespace
 
 TEST(NormalizeURL, KeepsHostAndPathOfWebAddresses)
 {
-    const UrlCase cases[] = {
-        {"HTTPS://Docs.Example.COM/#frag", "Docs.Example.COM"},
-        {"  https://example.com/a/  \n", "example.com/a"},
-        {"https://example.com/a//", "example.com/a/"},
-        {"https://example.com?x=1", "example.com"},
-        {"https://example.com:8443/a?b=c", "example.com/a"},
-        {"https://user:secret@example.com/a", "example.com/a"},
-        {"https://example.com/a%20b/%C3%A9", "example.com/a b/\u00e9"},
-        {"https://www.example.com/docs/", "www.example.com/docs"},
-        // characters browsers leave unescaped do not lose the page
-        {"https://a.com/search?q=a|b&f[x]={1}#^top", "a.com/search"},
-        {"https://a.com/p|q/[1]", "a.com/p|q/[1]"},
-        // text that begins with "//" and a host counts as https
-        {"//example.com/a/", "example.com/a"},
-        // local and numeric hosts keep how they are reached
-        {"http://localhost:3000/app/", "http://localhost:3000/app"},
-        {"http://192.168.1.20/admin?x=1#y", "http://192.168.1.20/admin"},
-        {"https://printer.local/status", "https://printer.local/status"},
-        {"http://127.0.0.1:8000", "http://127.0.0.1:8000"},
-        {"HTTP://localhost:/x", "http://localhost/x"},
-        {"https://[::1]:8080/x/", "https://[::1]:8080/x"},
-        {"http://[fe80::1]/", "http://[fe80::1]"},
-        // nothing for other schemes, text without a host, or malformed text
-        {"about:blank", nullptr},
-        {"file:///home/anna/a.txt", nullptr},
-        {"chrome://settings", nullptr},
-        {"example.com/path", nullptr},
-        {"localhost:3000/app", nullptr},
-        {"https:example.com", nullptr},
-        {"https://", nullptr},
-        {"https:///path", nullptr},
-        {"", nullptr},
-        {"  \n ", nullptr},
-        {"https://exa mple.com/", nullptr},
-        {"https://example.com/a b", nullptr},
-        {"https://example.com/a\"b", nullptr},
-        {"https://example.com/?q=<x>", nullptr},
-        {"https://ex[a]mple.com/", nullptr},
-        {"https://example.com/%zz", nullptr},
-        {"https://[::1/x", nullptr},
-        {"https://example.com:99999/", nullptr},
-        {"https://example.com:80a/", nullptr},
-    };
+    const auto& cases = kWebAddresses;
     for (const UrlCase& c : cases) {
         const auto stored = BrowserTab::normalizeURL(q(c.raw));
         if (c.stored) {
@@ -78,24 +101,7 @@ TEST(NormalizeURL, KeepsOnlyTheQueryKeysThatIdentifyAListedPage)
 {
     const QString long64(64, u'a');
     const QString long65(65, u'a');
-    const UrlCase cases[] = {
-        // the table's order, unlisted keys dropped
-        {"https://www.youtube.com/watch?feature=share&list=PL_1&v=abc-DEF", "www.youtube.com/watch?v=abc-DEF&list=PL_1"},
-        {"https://m.youtube.com/watch/?v=x1", "m.youtube.com/watch?v=x1"},
-        {"https://music.youtube.com/watch?list=L&v=V", "music.youtube.com/watch?v=V&list=L"},
-        {"https://youtube.com/playlist?v=z&list=PL", "youtube.com/playlist?list=PL"},
-        {"https://news.ycombinator.com/item?id=123&p=2", "news.ycombinator.com/item?id=123"},
-        // the path is compared in lower case, the "www." test is not
-        {"https://youtube.com/Watch?v=a", "youtube.com/Watch?v=a"},
-        {"https://WWW.youtube.com/watch?v=a", "WWW.youtube.com/watch"},
-        // the first item of a name counts; values that could be anything are dropped
-        {"https://youtube.com/watch?v=one&v=two", "youtube.com/watch?v=one"},
-        {"https://youtube.com/watch?v=a.b&list=ok", "youtube.com/watch?list=ok"},
-        {"https://youtube.com/watch?v=%C3%A9", "youtube.com/watch"},
-        {"https://youtube.com/watch?v=&list", "youtube.com/watch"},
-        {"https://youtube.com/watch?V=a", "youtube.com/watch"},
-        {"https://example.com/watch?v=a", "example.com/watch"},
-    };
+    const auto& cases = kListedPages;
     for (const UrlCase& c : cases)
         EXPECT_EQ(BrowserTab::normalizeURL(q(c.raw)), q(c.stored)) << c.raw;
 
@@ -103,6 +109,28 @@ TEST(NormalizeURL, KeepsOnlyTheQueryKeysThatIdentifyAListedPage)
               QStringLiteral("youtube.com/watch?v=") + long64);
     EXPECT_EQ(BrowserTab::normalizeURL(QStringLiteral("https://youtube.com/watch?v=") + long65), QStringLiteral("youtube.com/watch"));
     EXPECT_EQ(BrowserTab::keptQuery(q("youtube.com"), q("/watch"), {}), QString());
+}
+
+TEST(NormalizeURL, EveryStoredAddressOpensAgainAsTheSamePage)
+{
+    QList<UrlCase> all(std::begin(kWebAddresses), std::end(kWebAddresses));
+    all.append(QList<UrlCase>(std::begin(kListedPages), std::end(kListedPages)));
+    for (const UrlCase& c : all) {
+        if (!c.stored)
+            continue;
+        const auto url = openableAddress(q(c.stored));
+        ASSERT_TRUE(url) << c.stored;
+        // The address opened is the one stored (hosts are not case-sensitive), and the
+        // browser's own form of it is a web address again.
+        const QString stored = q(c.stored);
+        const QString expected = stored.startsWith(QLatin1String("http")) ? stored : QStringLiteral("https://") + stored;
+        const QString opened = QUrl::fromPercentEncoding(url->toString(QUrl::FullyEncoded).toUtf8());
+        EXPECT_EQ(opened.compare(expected, Qt::CaseInsensitive), 0) << c.stored << " opened as " << opened.toStdString();
+        EXPECT_TRUE(BrowserTab::normalizeURL(url->toString(QUrl::FullyEncoded))) << c.stored;
+    }
+    EXPECT_EQ(openableAddress(q("example.com/a b/x"))->toString(QUrl::FullyEncoded), q("https://example.com/a%20b/x"));
+    EXPECT_EQ(openableAddress(q("a.com/p|q/[1]"))->toString(QUrl::FullyEncoded), q("https://a.com/p%7Cq/%5B1%5D"));
+    EXPECT_EQ(openableAddress(q("http://localhost:3000/a b"))->toString(QUrl::FullyEncoded), q("http://localhost:3000/a%20b"));
 }
 
 TEST(BrowserScripts, AreBuiltLineForLine)

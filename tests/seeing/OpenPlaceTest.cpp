@@ -238,6 +238,12 @@ TEST_F(OpenPlaceTest, AfterTheRetryTheDocumentOrTheAppRemains)
     const QString file = dir.path() + "/Plan Q3.odt";
     test::writeFile(file, "x");
     catalog.nextPid = 100;
+    // The started app shows a window of its own a moment later.
+    int listings = 0;
+    windows.onList = [&] {
+        if (!catalog.launches.isEmpty() && ++listings == 3 && windows.list.isEmpty())
+            windows.list = {window(5, 100, kEditor, "Welcome")};
+    };
 
     // Not running: started, no window matches, the remembered file is opened with it.
     EXPECT_EQ(open(place("Plan Q3", std::nullopt, "file://" + file), kEditor), std::nullopt);
@@ -245,14 +251,16 @@ TEST_F(OpenPlaceTest, AfterTheRetryTheDocumentOrTheAppRemains)
     ASSERT_EQ(catalog.launches.size(), 2);
     EXPECT_EQ(catalog.launches[0].targets, QList<QUrl>{});
     EXPECT_EQ(catalog.launches[1].targets, QList<QUrl>{QUrl::fromLocalFile(file)});
-    // It waited five seconds for a window of the started app, then retried once.
-    EXPECT_EQ(delays.count(100), 50);
+    // It waited for a window of the started app, then retried once.
+    EXPECT_EQ(delays.count(100), 2);
     EXPECT_EQ(delays.last(), 600);
 
     // Documents that are no existing regular file stay closed.
     for (const QString& doc : {dir.path() + "/missing.odt", dir.path(), QString("Plan Q3.odt"), QString("-rf"),
                               QString("file:///dev/null")}) {
         catalog.launches.clear();
+        windows.list.clear();
+        listings = 0;
         EXPECT_EQ(open(place("Plan Q3", std::nullopt, doc), kEditor), std::nullopt);
         EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::app, "Plan Q3"})) << doc.toStdString();
         EXPECT_EQ(catalog.launches.size(), 1);
@@ -274,6 +282,32 @@ TEST_F(OpenPlaceTest, AppOnlyOutcomes)
               (OpenPlace::Outcome{Kind::appWithName, "Inbox"}));
     EXPECT_EQ(windows.raised, (QList<quint64>{1})); // the app is brought forward
     EXPECT_TRUE(pending.isEmpty());
+}
+
+TEST_F(OpenPlaceTest, AStartedAppThatNeverShowsAWindowGivesTheAppWithoutTitle)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Plan Q3.odt";
+    test::writeFile(file, "x");
+    catalog.nextPid = 100;
+    EXPECT_EQ(open(place("Plan Q3", std::nullopt, file), kEditor), std::nullopt);
+    EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::app, {}}));
+    EXPECT_EQ(delays.count(100), 50); // five seconds of looking for it
+    EXPECT_FALSE(delays.contains(600)) << "no window to raise, so no retry";
+    EXPECT_EQ(catalog.launches.size(), 1) << "the file is not handed to an app that never showed up";
+}
+
+TEST_F(OpenPlaceTest, WithoutACallerToWatchEveryPathStillAnswersOnce)
+{
+    services.context = nullptr;
+    tabs.setTabs(kChrome, {ListedTab{1, 1, "https://docs.example.com/d/1"}});
+    EXPECT_EQ(open(place("Doc", "docs.example.com/d/1"), kChrome), (OpenPlace::Outcome{Kind::tab, {}}));
+    EXPECT_EQ(open(place("Doc", "docs.example.com/d/2"), kChrome), (OpenPlace::Outcome{Kind::address, {}}));
+    EXPECT_EQ(open(place("Doc", "docs.example.com/d/1"), "org.example.NotABrowser"),
+              (OpenPlace::Outcome{Kind::address, {}}));
+    windows.list = {window(1, 50, kEditor, "Welcome")};
+    EXPECT_EQ(open(place("Plan"), kEditor), std::nullopt);
+    EXPECT_EQ(runPending(), (OpenPlace::Outcome{Kind::app, "Plan"}));
 }
 
 TEST_F(OpenPlaceTest, TheRetryIsDroppedWhenTheCallerIsGone)

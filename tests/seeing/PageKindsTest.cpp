@@ -76,6 +76,10 @@ TEST(PageKinds, InvoicePage)
         {"Receipt", "DASHBOARD.stripe.com/Invoices", true},
         {"Customers", "dashboard.stripe.com/customers", false},
         {"Customers", "dashboard.stripe.com/test/invoices", false},
+        // an address with a scheme is the same page
+        {"Receipt", "https://invoice.stripe.com/i/acct_1/test", true},
+        {"Receipt", "HTTPS://www.dashboard.stripe.com/invoices/in_1", true},
+        {"Customers", "https://dashboard.stripe.com/customers", false},
         // the title still counts when the address is no invoice address
         {"Invoice 12", "example.com/billing", true},
     };
@@ -146,6 +150,10 @@ TEST(PageKinds, ReadingAndMediaAddresses)
         {"acme.substack.com/archive", false, false},
         {"youtube.com/watch?v=abc", true, true},
         {"m.youtube.com/watch?v=abc", true, true},
+        {"https://www.youtube.com/watch?v=abc", true, true},
+        {"HTTP://m.youtube.com/watch?v=abc", true, true},
+        {"https://youtube.com/@channel", false, true},
+        {"https://acme.substack.com/p/the-launch", true, true},
         {"youtube.com/@channel", false, true},
         {"studio.youtube.com/channel/x", false, false},
         {"open.spotify.com/track/1", false, true},

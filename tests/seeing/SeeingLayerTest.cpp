@@ -41,6 +41,47 @@ TEST_F(Loop, NotesTheFrontWindowAndLogsTheVisitWhenItChanges)
     EXPECT_EQ(log[0].end, layer->current()->start);
 }
 
+TEST_F(Loop, OnlyALocalFileIsKeptAsTheWindowsDocument)
+{
+    // Browsers whose tabs are not read, and apps built on a browser engine, report the
+    // page they show as their document, codes in its query and fragment included.
+    const RunningApp firefox{text("Firefox"), text("org.mozilla.firefox"), 400, 4};
+    const RunningApp webApp{text("Chat"), text("org.example.ChatApp"), 500, 5};
+    struct Case {
+        RunningApp app;
+        const char* document;
+        const char* kept; // nullptr: none
+    };
+    const Case cases[] = {
+        {editor(), "/home/anna/plan.md", "/home/anna/plan.md"},
+        {editor(), "file:///home/anna/plan%20b.md", "file:///home/anna/plan%20b.md"},
+        {editor(), "FILE:///home/anna/c.md", "FILE:///home/anna/c.md"},
+        {firefox, "https://accounts.example.com/callback?code=4/0Ab#access_token=xyz", nullptr},
+        {webApp, "https://chat.example.com/app?session=s3cr3t", nullptr},
+        {webApp, "http://localhost:3000/?token=abc", nullptr},
+        {editor(), "smb://server/share/plan.md", nullptr},
+        {editor(), "plan.md", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        show(c.app, QStringLiteral("Window %1").arg(++n), text(c.document));
+        step();
+        ASSERT_TRUE(layer->current()) << c.document;
+        EXPECT_EQ(layer->current()->document, c.kept ? std::optional(text(c.kept)) : std::nullopt) << c.document;
+        EXPECT_FALSE(layer->current()->url) << c.document;
+    }
+}
+
+TEST_F(Loop, APlaceStartsAtTheWholeSecondItWasFirstSeenIn)
+{
+    t.clock.set(t.clock.now().addMSecs(999));
+    show(editor(), text("Plan.md"));
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->start.toMSecsSinceEpoch() % 1000, 0);
+    EXPECT_EQ(layer->current()->start, t.clock.now().addMSecs(-999));
+}
+
 TEST_F(Loop, VisitsUnderTwoSecondsAreNotLogged)
 {
     struct Case {
@@ -292,13 +333,21 @@ TEST_F(Loop, ADocumentAddressWinsAndTheTabOnlySaysWhetherItIsPrivate)
 
 TEST_F(Loop, SkipSitesMatchTheirHostAndSubdomainsInAnyCase)
 {
-    layer->setSkipSites({text("Example.com"), QString()});
+    layer->setSkipSites({text("Example.com"), QString(), text("192.168.1.20"), text("localhost")});
     struct Case {
         const char* address;
         bool skipped;
     };
     const Case cases[] = {
         {"example.com/a", true},
+        // local and numeric hosts are stored with their scheme and port
+        {"http://192.168.1.20/admin", true},
+        {"http://192.168.1.20:8080/admin", true},
+        {"https://192.168.1.20", true},
+        {"http://localhost:3000/app", true},
+        {"http://LOCALHOST/app", true},
+        {"http://192.168.1.200/admin", false},
+        {"http://127.0.0.1:8000", false},
         {"docs.EXAMPLE.com/a/b", true},
         {"a.b.example.com", true},
         {"badexample.com/a", false},
@@ -314,6 +363,13 @@ TEST_F(Loop, SkipSitesMatchTheirHostAndSubdomainsInAnyCase)
     show(chrome(), text("Docs"));
     step();
     EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("Docs.Example.com")));
+    EXPECT_FALSE(layer->current());
+
+    // A local host is named without its scheme and port.
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("http://192.168.1.20:8080/admin?x=1"), QString()});
+    show(chrome(), text("Router"));
+    step(6);
+    EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("192.168.1.20")));
     EXPECT_FALSE(layer->current());
 }
 

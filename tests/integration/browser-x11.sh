@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The program and a real Chromium in the private session of run-atspi-session.sh.
+# A page whose address carries a sign-in code in its query and fragment is noted
+# without them, a page on a skipped local host is never noted, and no code reaches
+# any file of the data folder.
+# usage: run-atspi-session.sh browser-x11.sh <vesk binary> <window tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+window=${2:?window tool}
+
+chromium=$(command -v chromium || true)
+if [ -z "$chromium" ]; then
+  echo "browser-x11: Debian's chromium is not installed; skipped"
+  exit 0
+fi
+for tool in python3 dbus-send xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "browser-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "$XDG_RUNTIME_DIR/browser-XXXXXX")
+helpers=()
+cleanup() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "browser-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits (bounded) until the command succeeds.
+wait_until() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Three pages, told apart by their titles, on a local web server.
+mkdir -p "$work/site"
+page() { echo "<html><head><title>$2</title></head><body><h1>$2</h1></body></html>" >"$work/site/$1"; }
+page plan.html "Quarterly plan"
+page budget.html "Budget review"
+page admin.html "Router admin"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.txt" 2>&1 &
+helpers+=($!)
+wait_until 50 grep -q "port" "$work/server.txt" || { echo "browser-x11: the web server did not start"; exit 1; }
+port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.txt" | head -n1)
+
+# The screen reader switch of the session, which the program reads as its access.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+
+home="$work/home"
+data="$home/.local/share/Halvorn"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+# Every day a workday from midnight; the local address skipped.
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+  >"$data/state.json"
+echo '{"off":[],"skipSites":["127.0.0.1"],"readers":{},"hidesNames":{},"webTalkSkipped":true}' >"$data/settings.json"
+
+# Leaks inside system libraries (D-Bus, GLib) are not the program's; the sanitizer's
+# list of them applies however this script was started.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+(
+  export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+  export QT_QPA_PLATFORM=xcb
+  unset TOLM_DATA_DIR
+  exec "$vesk" --autostart >"$work/vesk.txt" 2>&1
+) &
+vesk_pid=$!
+helpers+=("$vesk_pid")
+wait_until 100 grep -qsF "launched at login or by a link" "$data/debug.log" || fail "no launch line"
+
+# The sign-in code travels in the query and the fragment, as it does on real sites;
+# the host is a name that the browser resolves to the local server.
+secret="code=S3CRET-C0DE"
+plan="http://docs.example.test:$port/plan.html?$secret&state=x#access_token=T0KEN"
+budget="http://docs.example.test:$port/budget.html?$secret"
+admin="http://127.0.0.1:$port/admin.html?$secret"
+args=(--force-renderer-accessibility --no-first-run --no-default-browser-check --password-store=basic
+      --disable-background-networking --disable-sync --disable-component-update --disable-default-apps
+      --host-resolver-rules="MAP docs.example.test 127.0.0.1" --user-data-dir="$work/profile")
+[ "$(id -u)" = 0 ] && args+=(--no-sandbox)
+"$chromium" "${args[@]}" "$plan" >/dev/null 2>&1 &
+helpers+=($!)
+wait_until 300 xdotool search --onlyvisible --class chromium >/dev/null || fail "no browser window"
+browser=$(xdotool search --onlyvisible --class chromium | head -n1)
+# Another window to take turns with the browser, so that each visit ends.
+"$window" --title "Meeting notes" --class notes,Notes >"$work/notes.id" &
+helpers+=($!)
+wait_until 100 test -s "$work/notes.id" || fail "no second window"
+notes=$(head -n1 "$work/notes.id")
+
+front() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null; }
+# Opens an address in the browser's one tab, through its address bar.
+go() {
+  front "$browser"
+  timeout 20 xdotool key --clearmodifiers ctrl+l 2>/dev/null
+  sleep 0.3
+  timeout 30 xdotool type --delay 20 "$1" 2>/dev/null
+  timeout 10 xdotool key Return 2>/dev/null
+}
+seen() { cat "$data/seen/"*.jsonl 2>/dev/null; }
+noted() { seen | grep -F "\"title\":\"$1\"" | grep -qF "\"url\":\"$2\""; }
+
+# The browser's accessibility tree takes its time to appear: the browser and the other
+# window take turns in front until the page is in the seen log with its address.
+ready=no
+for _ in $(seq 40); do
+  front "$browser"
+  sleep 3
+  front "$notes"
+  sleep 2.5
+  if noted "Quarterly plan" "docs.example.test/plan.html"; then
+    ready=yes
+    break
+  fi
+done
+[ "$ready" = yes ] || fail "the page with the code was never noted with its address"
+
+# The skipped local page in front for a while, then the other window. Each round starts
+# on a page that is noted; the browser's answer about the skipped page's tab ends that
+# visit (the line appears in the seen log), whatever the answer. The answer does not
+# always come in time under load, nor always with the address: a round without an
+# answer, or with the page noted by its title alone, says nothing and is tried again. A
+# round with the address ends with nothing noted of the page: the site was skipped.
+count() { seen | grep -cF "\"title\":\"$1\""; }
+lines() { seen | wc -l; }
+grown() { [ "$(lines)" -gt "$closed" ]; }
+skipped=no
+for _ in $(seq 8); do
+  go "$budget"
+  sleep 4
+  before=$(count "Router admin")
+  closed=$(lines)
+  go "$admin"
+  wait_until 50 sh -c "xdotool getwindowname $browser | grep -qF 'Router admin'" || continue
+  wait_until 50 grown
+  answered=$?
+  sleep 2.5
+  front "$notes"
+  sleep 2.5
+  if seen | grep -qF "127.0.0.1"; then
+    break
+  fi
+  if [ "$answered" -eq 0 ] && [ "$(count "Router admin")" -eq "$before" ]; then
+    skipped=yes
+    break
+  fi
+done
+log=$(seen)
+echo "$log" | grep -qF "127.0.0.1" && fail "the page on the skipped local host was noted with its address"
+[ "$skipped" = yes ] || fail "the skipped page was never seen to be skipped"
+
+kill -TERM "$vesk_pid"
+wait "$vesk_pid" || fail "SIGTERM ended it with status $?"
+
+# No code, token or query of the pages in any file of the data folder.
+if grep -rlF -e "S3CRET" -e "T0KEN" -e "state=x" "$data" >"$work/leaks.txt" 2>/dev/null; then
+  fail "a code reached the data folder: $(tr '\n' ' ' <"$work/leaks.txt")"
+fi
+
+if [ "$failures" -gt 0 ] || [ -n "${BROWSER_X11_VERBOSE:-}" ]; then
+  echo "--- seen log"; echo "$log"; echo "--- debug.log"; cat "$data/debug.log"; echo "--- output"; cat "$work/vesk.txt"
+fi
+[ "$failures" -eq 0 ] && echo "browser-x11: all passed"
+exit $((failures > 0))
