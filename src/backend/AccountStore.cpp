@@ -684,7 +684,7 @@ void AccountStore::signInWithGitHub()
     m_gitHubVerifier = pkce->verifier;
     if (!m_webAuth.open(*page)) {
         m_gitHubVerifier.reset();
-        setProblem(AuthError::server(QStringLiteral("github")));
+        setProblem(AuthError::server(QStringLiteral("browser")));
     }
 }
 

@@ -94,7 +94,7 @@ run_case() {
   grep -qF "not-for-the-log" "$log" && fail "$name: the query reached the log"
 
   xdotool key ctrl+alt+space
-  wait_for_line "$log" "note card:" || fail "$name: the note key did not reach the note action"
+  wait_for_line "$log" "card note shown" || fail "$name: the note key did not reach the note action"
 
   kill -TERM "$pid"
   for _ in $(seq 200); do [ -s "$home/status" ] && break; sleep 0.05; done
