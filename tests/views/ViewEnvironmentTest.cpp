@@ -5,6 +5,7 @@
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -52,8 +53,10 @@ TEST_F(EnvironmentFixture, ItemsReadTheirWindowsValues)
     EXPECT_FALSE(view->property("fixes").toBool());
 
     QQuickWindow card;
-    ViewEnvironment::of(card).setInCard(true);
     view->setParentItem(card.contentItem());
+    // An environment made after the item came into the window is found too.
+    ViewEnvironment::of(card).setInCard(true);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view->property("card").toBool());
     ViewEnvironment::of(card).setInCard(false);
     EXPECT_FALSE(view->property("card").toBool());

@@ -2,6 +2,7 @@
 
 #include "views/threads/TabFixer.h"
 
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -80,7 +81,16 @@ ViewEnvironmentAttached::ViewEnvironmentAttached(QObject* object)
 
 void ViewEnvironmentAttached::follow()
 {
-    ViewEnvironment* environment = m_item ? ViewEnvironment::find(m_item->window()) : nullptr;
+    QWindow* window = m_item ? m_item->window() : nullptr;
+    ViewEnvironment* environment = ViewEnvironment::find(window);
+    // A window without an environment yet may get one later: watch for it.
+    if (m_watched != window) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = window;
+        if (window)
+            window->installEventFilter(this);
+    }
     if (environment == m_environment)
         return;
     disconnect(m_link);
@@ -88,6 +98,14 @@ void ViewEnvironmentAttached::follow()
     if (environment)
         m_link = connect(environment, &ViewEnvironment::changed, this, &ViewEnvironmentAttached::changed);
     emit changed();
+}
+
+bool ViewEnvironmentAttached::eventFilter(QObject* watched, QEvent* event)
+{
+    // The new child is not complete yet when it is added: look once it is.
+    if (watched == m_watched && event->type() == QEvent::ChildAdded && !m_environment)
+        QMetaObject::invokeMethod(this, &ViewEnvironmentAttached::follow, Qt::QueuedConnection);
+    return false;
 }
 
 bool ViewEnvironmentAttached::inCard() const

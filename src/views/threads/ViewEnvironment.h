@@ -65,11 +65,15 @@ public:
 signals:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
 
     QPointer<QQuickItem> m_item;
     QPointer<ViewEnvironment> m_environment;
+    QPointer<QWindow> m_watched;
     QMetaObject::Connection m_link;
 };
 
