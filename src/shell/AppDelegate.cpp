@@ -29,6 +29,7 @@
 #include "shell/UrlCommand.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
+#include "views/threads/ViewTypes.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -615,6 +616,7 @@ QQmlEngine& AppDelegate::engine()
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_theme->install(*m_engine);
+        registerViewTypes();
     }
     return *m_engine;
 }

@@ -6,6 +6,7 @@
 #include "shell/ScreenInfo.h"
 #include "shell/design/Design.h"
 #include "platform/DesktopSettings.h"
+#include "views/threads/ViewEnvironment.h"
 
 #include <QKeyEvent>
 #include <QPropertyAnimation>
@@ -42,6 +43,7 @@ CommandBarPanel& CardPanel::ensurePanel()
 {
     if (!m_panel) {
         m_panel = std::make_unique<CommandBarPanel>(m_engine, m_translucent);
+        ViewEnvironment::of(*m_panel).setInCard(true);
         connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
             if (m_panel && !m_panel->isActive())
                 resignedKey();

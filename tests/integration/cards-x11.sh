@@ -35,6 +35,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
+# Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
+# cannot name.
+export QT_QUICK_BACKEND=software
 
 failures=0
 fail() { echo "cards-x11: FAIL: $*"; failures=$((failures + 1)); }

@@ -39,6 +39,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Cards are drawn in software: the GL driver under Xvfb keeps allocations the leak
+# checker cannot name, and this test looks at the program, not at its pixels.
+export QT_QUICK_BACKEND=software
 
 failures=0
 fail() { echo "spine-x11: FAIL: $*"; failures=$((failures + 1)); }

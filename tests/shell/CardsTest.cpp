@@ -29,6 +29,7 @@
 #include "views/cards/NoteModel.h"
 #include "views/cards/QuestionActions.h"
 #include "views/cards/ResumeActions.h"
+#include "views/threads/ViewEnvironment.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -215,6 +216,10 @@ TEST_F(Cards, ResumeCardHangsUnderTheStatusItemOrTopRight)
     EXPECT_EQ(frame.top(), 30 + 10);
     EXPECT_EQ(frame.width(), 560);
     EXPECT_TRUE(logged(QStringLiteral("card resume shown frame=(")));
+    // Views inside a card learn it from their window.
+    const ViewEnvironment* environment = ViewEnvironment::find(resume().panel());
+    ASSERT_NE(environment, nullptr);
+    EXPECT_TRUE(environment->inCard());
 }
 
 TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)

@@ -9,7 +9,6 @@ Item {
     property var brain
     property var threads
     property var model
-    property bool inCard: false
 
     implicitWidth: 480
     implicitHeight: cancelButton.y + cancelButton.height + 16

@@ -16,7 +16,6 @@ Item {
     property string lastMissed
     property bool picking: false
     property var openTabs: null
-    property bool inCard: false
 
     implicitWidth: 560
     implicitHeight: noteButton.y + noteButton.height + 16
