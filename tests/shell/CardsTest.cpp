@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -323,6 +324,28 @@ TEST_F(Cards, AStoreChangeRefitsTheResumeCardButNotTheNote)
     delegate->refreshCards();
     QCoreApplication::processEvents();
     EXPECT_EQ(resume().panel()->geometry(), note);
+}
+
+TEST_F(Cards, AStoreChangeRefitsTheEveningAndMorningCardsButNotTheWelcomeCard)
+{
+    start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SideCard.qml"));
+    test::writeFile(path, "import QtQuick\nItem { property real wanted: 200; implicitWidth: 300; implicitHeight: wanted }\n");
+    for (const char* tag : {"evening", "morning", "welcome"}) {
+        CardPanel::Showing card;
+        card.view = QUrl::fromLocalFile(path);
+        card.tag = QString::fromLatin1(tag);
+        card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+        card.width = 400;
+        delegate->side().showCard(card);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(delegate->side().panel()->geometry().height(), 200) << tag;
+        delegate->side().panel()->card()->setProperty("wanted", 300.0);
+        delegate->refreshCards();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(delegate->side().panel()->geometry().height(), QByteArray(tag) == "welcome" ? 200 : 300) << tag;
+    }
 }
 
 TEST_F(Cards, NoteKeepsItsTextAndEscapeAsksTheNoteFirst)
