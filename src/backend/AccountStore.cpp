@@ -747,7 +747,7 @@ void AccountStore::signInWithGitHub()
     m_gitHubAttempt = GitHubAttempt{pkce->verifier, m_runtime.clock().monotonicMs()};
     if (!m_webAuth.open(*page)) {
         m_gitHubAttempt.reset();
-        setProblem(AuthError::server(QStringLiteral("github")));
+        setProblem(AuthError::server(QStringLiteral("browser")));
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace vesk {
 
+struct DayEntry;
+
 // One piece of work the user picked up and will finish in a day or two.
 struct WorkThread {
     // One place: an app, a window, a page.
@@ -76,6 +78,16 @@ struct WorkThread {
     std::optional<QString> noteForNextTime() const;
     // Adds, replaces (same calendar day) or, with an empty text, removes a note.
     void addNote(const QString& text, const QDateTime& now);
+
+    // What the thread views ask of a list of day-log entries (defined with the thread
+    // views, views/threads/ThreadEntries.cpp).
+    // The places to show: the entries as given, else one entry made from the last place.
+    QList<DayEntry> threadEntries(const QList<DayEntry>& entries) const;
+    // The latest end (or start of an open entry), else `lastTouched`.
+    std::optional<QDateTime> lastActivity(const QList<DayEntry>& entries) const;
+    // The start of the unbroken run of this thread at the end of the entries (oldest
+    // first); a break of more than 300 seconds ends the run.
+    std::optional<QDateTime> stretchStart(const QList<DayEntry>& entries) const;
 
     Json toJson() const;
     static WorkThread fromJson(const Json& j);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/WorkThread.h"
+#include "seeing/OpenPlace.h"
+#include "shell/CardPanel.h"
 #include "shell/StatusMenu.h"
+#include "sorting/Brain.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +28,10 @@ class AccessibilityTree;
 class AnswerBook;
 class AppWindows;
 class NameTeacher;
+class BrowserTab;
+class Opener;
+class QuestionActions;
+class ResumeActions;
 class Brain;
 class PowerClock;
 class Scheduler;
@@ -78,6 +86,10 @@ public:
         PowerClock& power;
         Sorter& sorter;
         AnswerBook* answers; // the remembered AI answers that forgetting reaches
+        // What reopening a place needs; without them a reopening finds nothing.
+        Opener* opener = nullptr;
+        AppWindows* windows = nullptr;
+        AppCatalog* catalog = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -172,12 +184,48 @@ public:
 
     static QString homeTabName(HomeTab tab);
 
+    // --- Card presentation ---
+    // The panel of the resume card and the quick note, and the panel of the evening,
+    // morning and welcome-back cards; made on first use, kept for the run.
+    CardPanel& resume();
+    CardPanel& side();
+    // Under the status item when the tray tells where it is, else the top right.
+    CardPanel::Anchor statusButtonRect() const;
+    // A side card about to show: `reshow` is remembered as the last side card, and it
+    // waits while the resume panel shows a card; otherwise it runs now.
+    void showSideCard(std::function<void()> reshow);
+    // A visible side card steps aside (and comes back after the resume panel's card).
+    void parkSideCard();
+    // The resume panel's close callback: a waiting side card comes back on the next turn.
+    void showWaitingSideCard();
+    void runOrKeepWaiting(std::function<void()> action);
+    bool sideWaiting() const { return bool(m_sideWaiting); }
+    void closePanelCard(CardPanel& panel);
+    // The quick note's view and its settings.
+    CardPanel::Showing makeNoteView();
+    void saveNote(const QString& text, const std::optional<QString>& threadID);
+    bool noteBeforeEscape();
+
+    // --- Resume card and reopening ---
+    std::unique_ptr<ResumeActions> resumeActions();
+    void pickUp(const WorkThread& thread);
+    void openTab(const WorkThread& thread, const WorkThread::Location& place);
+    void reopenPlace(const std::optional<WorkThread::Location>& place, const std::optional<QString>& bundleID,
+                     const QString& label);
+
+    // --- Which-thread question ---
+    std::unique_ptr<QuestionActions> questionActions();
+    // The app (bundle id, name) for which "show where the name is" is offered, if any.
+    std::optional<std::pair<QString, QString>> questionNameTarget(const Brain::Stuck& question) const;
+
 signals:
     // A debounced refresh ran (for tests and benchmarks).
     void refreshed();
 
 private:
     void notBuilt(const QString& what);
+    void teachName(const QString& bundleID, const QString& app);
+    void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
     void scheduleRefresh();
     bool moonNow();
@@ -199,6 +247,15 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ToastPanel> m_toast;
     std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
+    std::unique_ptr<CardPanel> m_resume;
+    std::unique_ptr<CardPanel> m_side;
+    std::function<void()> m_sideShown;
+    std::function<void()> m_sideWaiting;
+    // What the open cards were given; replaced with each showing.
+    QPointer<QObject> m_resumeActions;
+    QPointer<QObject> m_noteModel;
+    std::unique_ptr<BrowserTab> m_browserTab;
+    std::unique_ptr<OpenPlace::Services> m_openServices;
 
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;

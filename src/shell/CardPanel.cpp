@@ -5,6 +5,8 @@
 #include "shell/CommandBarPanel.h"
 #include "shell/ScreenInfo.h"
 #include "shell/design/Design.h"
+#include "platform/DesktopSettings.h"
+#include "views/threads/ViewEnvironment.h"
 
 #include <QKeyEvent>
 #include <QPropertyAnimation>
@@ -24,12 +26,14 @@ bool isTextItem(const QQuickItem* item)
 
 } // namespace
 
-CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent, QObject* parent)
+CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
+    const DesktopSettings* settings, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_engine(engine)
     , m_screens(screens)
     , m_translucent(translucent)
+    , m_settings(settings)
 {
 }
 
@@ -39,6 +43,7 @@ CommandBarPanel& CardPanel::ensurePanel()
 {
     if (!m_panel) {
         m_panel = std::make_unique<CommandBarPanel>(m_engine, m_translucent);
+        ViewEnvironment::of(*m_panel).setInCard(true);
         connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
             if (m_panel && !m_panel->isActive())
                 resignedKey();
@@ -60,7 +65,9 @@ void CardPanel::placeCard(QWindow& window, const Anchor& anchor, double width, c
     if (!screen)
         return;
     QSizeF fitting;
-    if (auto* view = qobject_cast<PanelWindow*>(&window))
+    if (auto* card = qobject_cast<CommandBarPanel*>(&window))
+        fitting = card->fittingSize();
+    else if (auto* view = qobject_cast<PanelWindow*>(&window))
         fitting = view->fittingSize();
     // Windows take whole pixels: round the size up before placing it.
     fitting = QSizeF(std::ceil(fitting.width()), std::ceil(fitting.height()));
@@ -82,28 +89,62 @@ void CardPanel::fadeIn(QWindow& panel, double seconds, bool instant)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void CardPanel::showCard(const QUrl& source, const QVariantMap& properties, double width, bool takesFocus,
-    bool closesOnBlur, double fadeSeconds, bool reduceMotion)
+void CardPanel::showCard(Showing showing)
 {
+    // 1. The new card's identity; an earlier close callback is dropped unrun.
+    tag = showing.tag;
+    onClose = std::move(showing.onClose);
+    anchor = showing.anchor;
+    // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();
-    m_closesOnBlur = closesOnBlur;
-    if (!p.rootObject() || p.source() != source)
-        p.host(source, properties);
-    else
-        p.update(properties);
-    placeCard(p, anchor, width, m_screens);
+    m_closesOnBlur = showing.closesOnBlur;
+    // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
+    const auto screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
+    const double limit = screen ? screen->visible.height() - 20 : kNoScreenHeightLimit;
+    p.hostCard(showing.view, showing.properties, showing.width, limit);
+    // 7. Size and place.
+    placeCard(p, anchor, showing.width, m_screens);
+    // 8-11. Fade in, unless it is visible already or motion is reduced.
     const bool wasVisible = p.isVisible();
-    p.setFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus);
+    const bool reduceMotion = m_settings && m_settings->reduceMotion();
+    const double fade = reduceMotion ? 0 : showing.fadeSeconds;
     if (!wasVisible)
-        p.setOpacity(reduceMotion ? 1 : 0);
+        p.setOpacity(fade > 0 ? 0 : 1);
+    p.setFlag(Qt::WindowDoesNotAcceptFocus, !showing.takesFocus);
     p.show();
     p.raise();
-    if (takesFocus)
+    if (showing.takesFocus)
         p.requestActivate();
-    if (!wasVisible)
-        fadeIn(p, fadeSeconds, reduceMotion);
+    if (p.opacity() < 1)
+        fadeIn(p, fade, fade <= 0);
+    // 12, 13. Keys, and a second placement once the content has been laid out.
     show();
-    // Once the content has been laid out, place it again with its real size.
+    placeLater(showing.width);
+    // 14.
+    const QRect frame = p.geometry();
+    const QSizeF fitting = p.fittingSize();
+    debugLog(m_runtime, QStringLiteral("card %1 shown frame=(%2, %3, %4, %5) fitting=(%6, %7) visible=%8 key=%9")
+                            .arg(tag)
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(fitting.width())
+                            .arg(fitting.height())
+                            .arg(p.isVisible() ? u"true" : u"false", p.isActive() ? u"true" : u"false"));
+}
+
+void CardPanel::refit(double width)
+{
+    if (!isShowing())
+        return;
+    if (m_panel->contentItem())
+        m_panel->contentItem()->polish();
+    placeLater(width);
+}
+
+void CardPanel::placeLater(double width)
+{
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), width] {
         if (self && self->m_panel && self->m_panel->isVisible())
             placeCard(*self->m_panel, self->anchor, width, self->m_screens);
@@ -143,7 +184,9 @@ void CardPanel::closeCard()
     removeKeyMonitor();
     m_closesOnBlur = false;
     m_panel->hide();
-    m_panel->release();
+    // The close usually comes from a handler of the card itself: its QML goes once that
+    // handler has returned.
+    m_panel->releaseCard();
     auto done = std::move(onClose);
     onClose = nullptr;
     if (done)

@@ -17,6 +17,7 @@ class QWindow;
 namespace vesk {
 
 class CommandBarPanel;
+class DesktopSettings;
 class Runtime;
 class ScreenInfo;
 
@@ -29,8 +30,9 @@ class CardPanel final : public QObject {
 public:
     using Anchor = placement::CardAnchor;
 
+    // `settings` answers reduce motion (none: motion is not reduced).
     CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
-        QObject* parent = nullptr);
+        const DesktopSettings* settings = nullptr, QObject* parent = nullptr);
     ~CardPanel() override;
 
     // The card's window; made on first use and then kept.
@@ -50,10 +52,30 @@ public:
     // Fades the panel in over `seconds` with the fade curve (at once when `instant`).
     static void fadeIn(QWindow& panel, double seconds, bool instant);
 
-    // Hosts a card, places it, shows it (taking the keyboard only when `takesFocus`)
-    // and starts listening for keys. When `closesOnBlur`, losing the keyboard closes it.
-    void showCard(const QUrl& source, const QVariantMap& properties, double width, bool takesFocus, bool closesOnBlur,
-        double fadeSeconds, bool reduceMotion);
+    // One showing of a card: its view (a QML file and its initial properties) and how
+    // the panel presents it.
+    struct Showing {
+        QUrl view;
+        QVariantMap properties;
+        QString tag;
+        Anchor anchor;
+        bool closesOnBlur = false;
+        bool takesFocus = false;
+        double width = 0;
+        double fadeSeconds = 0;
+        std::function<void()> onClose;
+    };
+    // The height limit of a card when no screen is known.
+    static constexpr double kNoScreenHeightLimit = 880;
+
+    // Shows a new card in the panel in place of whatever it showed (the replaced card's
+    // close callback is dropped, not run): builds the view afresh, `width` wide, inside
+    // a scroll view when it is higher than the screen under the pointer allows, places
+    // it by its anchor, fades it in (at once under reduce motion), takes the keyboard
+    // when asked and logs "card <tag> shown …".
+    void showCard(Showing showing);
+    // Lets a visible card follow its content's new height (placed again on the next turn).
+    void refit(double width);
     // Starts listening for keys; a second call while listening does nothing.
     void show();
     void closeCard();
@@ -76,11 +98,13 @@ protected:
 
 private:
     void resignedKey();
+    void placeLater(double width);
 
     Runtime& m_runtime;
     QQmlEngine& m_engine;
     const ScreenInfo& m_screens;
     bool m_translucent;
+    const DesktopSettings* m_settings;
     std::unique_ptr<CommandBarPanel> m_panel;
     bool m_keyMonitor = false;
     bool m_closesOnBlur = false;

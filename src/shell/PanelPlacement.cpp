@@ -38,7 +38,12 @@ QRectF cardFrame(const QRectF& v, const CardAnchor& anchor, QSizeF fitting, QSiz
     switch (anchor.kind) {
     case CardAnchor::Kind::below:
         x = anchor.rect.center().x() - size.width() / 2;
-        top = anchor.rect.bottom() + 6;
+        // A panel at the bottom of the screen holds its tray there: the card opens
+        // above the icon instead of off the screen.
+        if (anchor.rect.center().y() > v.center().y())
+            top = anchor.rect.top() - 6 - size.height();
+        else
+            top = anchor.rect.bottom() + 6;
         break;
     case CardAnchor::Kind::topCenter:
         x = v.center().x() - size.width() / 2;

@@ -20,7 +20,7 @@ namespace placement {
 std::optional<ScreenArea> screenFor(const QList<ScreenArea>& screens, std::optional<int> mainScreen, QPointF point);
 
 // A card's frame for an anchor. `below` is a rectangle (the card goes 6 under it,
-// centred on it); otherwise the card sits 10 under the top of the visible area,
+// centred on it; 6 above it when the rectangle lies in the lower half of the screen); otherwise the card sits 10 under the top of the visible area,
 // centred or 14 from its right edge. The size is the content's fitting size; when
 // that is narrower than 10, the window's own size; when that too is, the requested
 // width and a height of 300. The height is at most the visible height less 20;

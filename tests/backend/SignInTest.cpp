@@ -188,7 +188,7 @@ TEST_F(SignIn, GitHubCallbacksWithoutACodeAndCancelling)
     // The browser could not be opened.
     web.fail = true;
     store->signInWithGitHub();
-    EXPECT_EQ(store->problem(), AuthError::server("github"));
+    EXPECT_EQ(store->problem(), AuthError::server("browser"));
     EXPECT_FALSE(store->gitHubSignInPending());
 }
 

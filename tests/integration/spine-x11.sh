@@ -39,6 +39,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Cards are drawn in software: the GL driver under Xvfb keeps allocations the leak
+# checker cannot name, and this test looks at the program, not at its pixels.
+export QT_QUICK_BACKEND=software
 
 failures=0
 fail() { echo "spine-x11: FAIL: $*"; failures=$((failures + 1)); }
@@ -94,7 +97,7 @@ run_case() {
   grep -qF "not-for-the-log" "$log" && fail "$name: the query reached the log"
 
   xdotool key ctrl+alt+space
-  wait_for_line "$log" "note card:" || fail "$name: the note key did not reach the note action"
+  wait_for_line "$log" "card note shown" || fail "$name: the note key did not reach the note action"
 
   kill -TERM "$pid"
   for _ in $(seq 200); do [ -s "$home/status" ] && break; sleep 0.05; done

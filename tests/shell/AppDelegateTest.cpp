@@ -214,9 +214,10 @@ TEST_F(Delegate, CommandsOutsideATestCopy)
         "ignored tolm://which: test copies only",
         "ignored tolm://Home: test copies only",
         "open url tolm://note",
-        "note card: not in this build yet",
     };
-    EXPECT_EQ(l.mid(l.size() - expected.size()), expected);
+    // Then the resume panel's earlier card is closed and the note shown.
+    EXPECT_EQ(l.mid(l.size() - expected.size() - 2, expected.size()), expected);
+    EXPECT_TRUE(l.last().startsWith(QStringLiteral("card note shown frame=")));
 }
 
 TEST_F(Delegate, SignInCallbackGoesToTheAccountStoreUnlogged)
@@ -286,8 +287,9 @@ TEST_F(Delegate, LaterLaunchesAreHandledLikeTheirRequests)
     delegate->receiveLaunch(LaunchRequest::fromLines({"open tolm://resume"}));
     const QStringList l = lines();
     const QStringList expected = {"opened again", "home window (home): not in this build yet", "open url tolm://resume",
-                                  "resume card: not in this build yet"};
-    EXPECT_EQ(l.mid(l.size() - expected.size()), expected);
+                                  "card  close requested, open=false"};
+    EXPECT_EQ(l.mid(l.size() - expected.size() - 1, expected.size()), expected);
+    EXPECT_TRUE(l.last().startsWith(QStringLiteral("card resume shown frame=")));
 }
 
 TEST_F(Delegate, NoteKeyReachesTheNoteAction)
@@ -296,7 +298,7 @@ TEST_F(Delegate, NoteKeyReachesTheNoteAction)
     make().startUp(LaunchRequest::fromArguments({"vesk"}));
     keys.press(49, HotKey::kControl | HotKey::kOption);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(lines().contains(QStringLiteral("note card: not in this build yet")));
+    EXPECT_TRUE(lines().last().startsWith(QStringLiteral("card note shown frame=")));
 }
 
 TEST_F(Delegate, ChangesWithinTheDebounceGiveOneRefresh)

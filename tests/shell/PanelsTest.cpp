@@ -12,6 +12,10 @@
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
 #include <QKeyEvent>
 #include <QDir>
 #include <QQmlComponent>
@@ -205,35 +209,55 @@ QUrl cardSource()
     return QUrl(QStringLiteral("qrc:/vesk/design/qml/ToastView.qml"));
 }
 
+CardPanel::Showing showing(const QUrl& view, const QVariantMap& properties, const QString& tag,
+    const CardPanel::Anchor& anchor, double width, bool takesFocus, bool closesOnBlur, double fade)
+{
+    CardPanel::Showing s;
+    s.view = view;
+    s.properties = properties;
+    s.tag = tag;
+    s.anchor = anchor;
+    s.width = width;
+    s.takesFocus = takesFocus;
+    s.closesOnBlur = closesOnBlur;
+    s.fadeSeconds = fade;
+    return s;
+}
+
 } // namespace
 
 TEST_F(WindowFixture, ClosingACardRunsOnCloseOnceAndLogsEveryRequest)
 {
     CardPanel card(t.rt(), engine, screens, true);
-    card.tag = QStringLiteral("evening");
-    card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
     int closed = 0;
-    card.onClose = [&] {
+    auto s = showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Before you go")}}, QStringLiteral("evening"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 520, false, false, 0.18);
+    s.onClose = [&] {
         ++closed;
         card.closeCard(); // a callback that closes again does not run twice
     };
+    card.showCard(s);
     card.onReturn = [] {};
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Before you go")}}, 520, false, false, 0.18,
-        true);
     ASSERT_TRUE(card.isShowing());
     EXPECT_TRUE(card.hasKeyMonitor());
+    QPointer<QQuickItem> view = card.panel()->card();
+    ASSERT_TRUE(view);
     card.closeCard();
     card.closeCard();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(card.isShowing());
     EXPECT_FALSE(card.hasKeyMonitor());
     EXPECT_FALSE(card.onReturn);
-    EXPECT_EQ(card.panel()->rootObject(), nullptr); // the card's QML is released
+    EXPECT_EQ(card.panel()->card(), nullptr);
+    // The card's QML is released once the event that closed it has been handled.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
     const QStringList lines = debugLines();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].endsWith(QLatin1String(" card evening close requested, open=true")));
-    EXPECT_TRUE(lines[1].endsWith(QLatin1String(" card evening close requested, open=false")));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains(QLatin1String(" card evening shown frame=(")));
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(" card evening close requested, open=true")));
     EXPECT_TRUE(lines[2].endsWith(QLatin1String(" card evening close requested, open=false")));
+    EXPECT_TRUE(lines[3].endsWith(QLatin1String(" card evening close requested, open=false")));
 }
 
 TEST_F(WindowFixture, CardIsPlacedOnTheScreenUnderThePointer)
@@ -242,7 +266,7 @@ TEST_F(WindowFixture, CardIsPlacedOnTheScreenUnderThePointer)
     screens.at = QPointF(2000, 500);
     CardPanel card(t.rt(), engine, screens, true);
     card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 520, false, false, 0, true);
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag, card.anchor, 520, false, false, 0));
     const QRect frame = card.panel()->geometry();
     EXPECT_EQ(frame.right() + 1, 1440 + 1920 - 14);
     EXPECT_EQ(frame.top(), 10);
@@ -256,7 +280,7 @@ TEST_F(WindowFixture, KeysReachTheCardThroughItsMonitor)
     CardPanel card(t.rt(), engine, screens, true);
     card.tag = QStringLiteral("resume");
     int returns = 0;
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, false, false, 0, true);
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag, card.anchor, 560, false, false, 0));
     card.onReturn = [&] { ++returns; };
     card.show(); // a second call installs nothing new
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
@@ -283,7 +307,7 @@ TEST_F(WindowFixture, IsInUseWhenThePointerIsOverTheVisibleCard)
     CardPanel card(t.rt(), engine, screens, true);
     EXPECT_FALSE(card.isInUse());
     card.anchor = {CardPanel::Anchor::Kind::topCenter, {}};
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, false, false, 0, true);
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag, card.anchor, 560, false, false, 0));
     screens.at = QRectF(card.panel()->geometry()).center();
     EXPECT_TRUE(card.isInUse());
     EXPECT_TRUE(CommandBarPanel::commandBarUnderMouse(screens.at));
@@ -446,7 +470,7 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
 {
     CardPanel card(t.rt(), engine, screens, true);
     card.tag = QStringLiteral("resume");
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, true, 0, true);
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag, card.anchor, 560, true, true, 0));
     if (!QTest::qWaitForWindowActive(card.panel()))
         GTEST_SKIP() << "this platform does not activate windows";
     QWindow other;
@@ -461,7 +485,7 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
     EXPECT_EQ(card.blurClosedAt, t.clock.now());
 
     // A card that does not ask for it stays when it loses the keyboard.
-    card.showCard(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, 560, true, false, 0, true);
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag, card.anchor, 560, true, false, 0));
     ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
@@ -484,14 +508,93 @@ TEST_F(WindowFixture, TheFirstClickOnACardWithoutTheKeyboardActsAndHandsItTheKey
             TolmButton { objectName: "button"; x: 10; y: 10; text: "Pick up"; onClicked: parent.clicks += 1 }
         })");
     CardPanel card(t.rt(), engine, screens, true);
-    card.showCard(QUrl::fromLocalFile(path), {}, 200, false, false, 0, true);
+    card.showCard(showing(QUrl::fromLocalFile(path), {}, card.tag, card.anchor, 200, false, false, 0));
     CommandBarPanel* panel = card.panel();
-    ASSERT_TRUE(panel->rootObject());
+    ASSERT_TRUE(panel->card());
     EXPECT_TRUE(panel->flags() & Qt::WindowDoesNotAcceptFocus); // shown without taking the keyboard
-    auto* button = panel->rootObject()->findChild<QQuickItem*>(QStringLiteral("button"));
+    auto* button = panel->card()->findChild<QQuickItem*>(QStringLiteral("button"));
     ASSERT_TRUE(button);
     QTest::mouseClick(panel, Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
-    EXPECT_EQ(panel->rootObject()->property("clicks").toInt(), 1);
+    EXPECT_EQ(panel->card()->property("clicks").toInt(), 1);
     EXPECT_FALSE(panel->flags() & Qt::WindowDoesNotAcceptFocus);
     card.closeCard();
+}
+
+namespace {
+
+// A card of a given height, for the scroll fallback.
+QUrl tallCard(QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("TallCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        Item {
+            property real wanted: 100
+            implicitWidth: 300
+            implicitHeight: wanted
+        })");
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+TEST_F(WindowFixture, ACardTooHighForTheScreenScrollsAtTheCardsWidth)
+{
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    // The visible frame is 870 high: a card may be 850.
+    for (const double wanted : {849.0, 850.0, 851.0, 2000.0}) {
+        card.showCard(showing(tallCard(dir), {{QStringLiteral("wanted"), wanted}}, QStringLiteral("evening"),
+            {CardPanel::Anchor::Kind::topRight, {}}, 520, false, false, 0));
+        CommandBarPanel* panel = card.panel();
+        ASSERT_TRUE(panel->card());
+        EXPECT_EQ(panel->scrolls(), wanted > 850) << wanted;
+        EXPECT_EQ(panel->card()->width(), 520) << wanted;
+        EXPECT_EQ(panel->geometry().width(), 520) << wanted;
+        EXPECT_EQ(panel->geometry().height(), int(std::min(wanted, 850.0))) << wanted;
+        if (panel->scrolls()) {
+            auto* scroll = panel->card()->parentItem()->parentItem();
+            ASSERT_TRUE(scroll);
+            EXPECT_EQ(scroll->size(), QSizeF(520, 850));
+            EXPECT_EQ(scroll->property("contentHeight").toDouble(), wanted);
+        }
+    }
+    // Without a screen the limit is 880.
+    screens.list.clear();
+    screens.main = std::nullopt;
+    card.showCard(showing(tallCard(dir), {{QStringLiteral("wanted"), 900.0}}, QStringLiteral("evening"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 520, false, false, 0));
+    EXPECT_EQ(card.panel()->fittingSize(), QSizeF(520, 880));
+    card.closeCard();
+}
+
+TEST_F(WindowFixture, ReduceMotionShowsACardAtFullOpacityAtOnce)
+{
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    card.showCard(showing(tallCard(dir), {}, QStringLiteral("morning"), {}, 400, false, false, 0.22));
+    EXPECT_LT(card.panel()->opacity(), 1.0); // fading in
+    card.closeCard();
+    settings.lessMotion = true;
+    card.showCard(showing(tallCard(dir), {}, QStringLiteral("morning"), {}, 400, false, false, 0.22));
+    EXPECT_EQ(card.panel()->opacity(), 1.0);
+    card.closeCard();
+}
+
+TEST_F(WindowFixture, ReplacingACardDropsTheOldCloseCallbackAndBuildsTheViewAnew)
+{
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    int oldClosed = 0;
+    auto first = showing(tallCard(dir), {}, QStringLiteral("morning"), {}, 400, false, false, 0);
+    first.onClose = [&] { ++oldClosed; };
+    card.showCard(first);
+    QPointer<QQuickItem> view = card.panel()->card();
+    view->setProperty("wanted", 300.0);
+    card.showCard(showing(tallCard(dir), {}, QStringLiteral("evening"), {}, 520, false, false, 0));
+    EXPECT_NE(card.panel()->card(), view.data());
+    EXPECT_EQ(card.panel()->card()->property("wanted").toDouble(), 100.0);
+    card.closeCard();
+    EXPECT_EQ(oldClosed, 0);
+    EXPECT_EQ(card.tag, QStringLiteral("evening"));
 }

@@ -25,6 +25,8 @@ TEST(CardPlacement, AnchorsPlaceTheTopEdgeAndKeepEightFromTheSides)
         {"below, near the right edge", {Kind::below, QRectF(1400, 4, 24, 22)}, QSizeF(560, 400),
             QRectF(1440 - 560 - 8, 32, 560, 400)},
         {"below, near the left edge", {Kind::below, QRectF(10, 4, 24, 22)}, QSizeF(560, 400), QRectF(8, 32, 560, 400)},
+        {"above a rectangle in the lower half (a tray at the bottom)", {Kind::below, QRectF(700, 876, 24, 24)},
+            QSizeF(560, 400), QRectF(432, 876 - 6 - 400, 560, 400)},
         {"top centre", {Kind::topCenter, {}}, QSizeF(480, 200), QRectF(480, 40, 480, 200)},
         {"top right", {Kind::topRight, {}}, QSizeF(520, 200), QRectF(1440 - 520 - 14, 40, 520, 200)},
         {"taller than the screen", {Kind::topCenter, {}}, QSizeF(480, 2000), QRectF(480, 40, 480, 850)},

@@ -120,6 +120,28 @@ QString entryPlaceLabel(const EntryPlace& entry)
     return shortAppName(entry.app, entry.bundleID);
 }
 
+QString entryPlaceLabel(const DayEntry& entry)
+{
+    return entryPlaceLabel(EntryPlace{entry.app, entry.bundleID, entry.title, entry.url});
+}
+
+WorkThread::Location DayEntry::location() const
+{
+    WorkThread::Location l;
+    l.app = app;
+    l.bundleID = bundleID;
+    l.title = title;
+    l.url = url;
+    l.at = start;
+    return l;
+}
+
+QString DayEntry::tabKey() const
+{
+    // QString::toLower is the default Unicode mapping, the same in every locale.
+    return entryPlaceLabel(*this).toLower();
+}
+
 QString clockText(const QDateTime& moment) { return formatted(moment, u"HH:mm"); }
 
 QString rowTimeText(const std::optional<QDateTime>& date, const QDateTime& now)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DayEntry.h"
 #include "model/Sighting.h"
 #include "model/WorkThread.h"
 
@@ -33,6 +34,7 @@ std::optional<QString> placeName(const std::optional<QString>& title, const std:
 QString placeText(const WorkThread::Location& location, const std::optional<QString>& bundleID = std::nullopt);
 // The stored title, else the host of an address that has a scheme, else the short app name.
 QString entryPlaceLabel(const EntryPlace& entry);
+QString entryPlaceLabel(const DayEntry& entry);
 // "now", "14:05", "yesterday", "Tue" or "3 Mar", by the calendar day and locale.
 QString rowTimeText(const std::optional<QDateTime>& date, const QDateTime& now);
 // "Remembering …" for the place being looked at, else for the last entry of today's

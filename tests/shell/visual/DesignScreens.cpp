@@ -290,9 +290,12 @@ int main(int argc, char** argv)
     QtDelays delays;
 
     CardPanel card(runtime, engine, screens, settings.hasCompositor());
-    card.tag = QStringLiteral("evening");
-    card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
-    card.showCard(QUrl::fromLocalFile(QStringLiteral(VESK_VISUAL_DIR "/Card.qml")), {}, 520, false, false, 0, true);
+    CardPanel::Showing sample;
+    sample.view = QUrl::fromLocalFile(QStringLiteral(VESK_VISUAL_DIR "/Card.qml"));
+    sample.tag = QStringLiteral("evening");
+    sample.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+    sample.width = 428 + 48; // the sample's own width: a card is as wide as it is asked to be
+    card.showCard(sample);
     if (!QTest::qWaitForWindowExposed(card.panel()))
         fail(QStringLiteral("card never shown"));
     else {
@@ -304,7 +307,7 @@ int main(int argc, char** argv)
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         expect(card.panel()->geometry().right() + 1 == screen.right() + 1 - 14, QStringLiteral("card 14 from the right edge"));
         expect(card.panel()->geometry().top() == screen.top() + 10, QStringLiteral("card 10 under the top"));
-        checkTexts(card.panel()->rootObject(), QStringLiteral("card"));
+        checkTexts(card.panel()->card(), QStringLiteral("card"));
     }
     card.closeCard();
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/DayEntry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include <functional>
+
+namespace vesk {
+
+class Clock;
+class TabFixer;
+
+// One place of an unfolded trail: the app's icon, the place's label and its time; a
+// click opens the place. With a `TabFixer` in the environment, hovering shows "Move",
+// which opens a chooser of threads that takes the tab to another thread.
+class TrailRow final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString bundleID READ bundleID CONSTANT)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
+    Q_PROPERTY(QString tooltip READ tooltip CONSTANT)
+    Q_PROPERTY(QString moveHint READ moveHint CONSTANT)
+    Q_PROPERTY(QObject* fixer READ fixerObject WRITE setFixerObject NOTIFY changed)
+    Q_PROPERTY(bool hover READ hover WRITE setHover NOTIFY changed)
+    Q_PROPERTY(bool over READ over NOTIFY changed)
+    Q_PROPERTY(bool moving READ moving NOTIFY changed)
+    Q_PROPERTY(bool showsMove READ showsMove NOTIFY changed)
+    Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+
+public:
+    TrailRow(DayEntry entry, const Clock& clock, std::function<void()> action, QObject* parent = nullptr);
+
+    const DayEntry& entry() const { return m_entry; }
+    // The place's label between isolates, so a right-to-left title keeps the row's order.
+    QString label() const;
+    QString bundleID() const { return m_entry.bundleID; }
+    // The time of the end, or of the start while the stay goes on.
+    QString timeText() const;
+    QString tooltip() const;
+    QString moveHint() const;
+
+    TabFixer* fixer() const;
+    void setFixer(TabFixer* fixer);
+    bool hover() const { return m_hover; }
+    void setHover(bool hover);
+    bool over() const { return m_over; }
+    bool moving() const { return m_moving; }
+    bool showsMove() const;
+    // The chooser: the open threads except the one the entry is in (most recently
+    // touched first), then "New thread" and "Not work". Each is {id, title}.
+    QVariantList choices() const;
+
+    // The open threads other than `except`, most recently touched first; a thread
+    // never touched comes last. Stable.
+    static QList<WorkThread> moveChoices(const QList<WorkThread>& open, const std::optional<QString>& except);
+
+    Q_INVOKABLE void activate();
+    Q_INVOKABLE void toggleMoving();
+    Q_INVOKABLE void pickMoveTarget(const QString& threadID);
+    Q_INVOKABLE void hoverChanged(bool over);
+    // The time texts move on with the clock; the list calls this on its refresh.
+    void refreshTime() { emit changed(); }
+
+signals:
+    void changed();
+
+private:
+    QObject* fixerObject() const;
+    void setFixerObject(QObject* fixer);
+
+    DayEntry m_entry;
+    const Clock& m_clock;
+    std::function<void()> m_action;
+    QPointer<TabFixer> m_fixer;
+    bool m_hover = false;
+    bool m_over = false;
+    bool m_moving = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,24 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// "new" after the title of a thread the program started by itself.
+Rectangle {
+    id: root
+    implicitWidth: label.implicitWidth + 14
+    implicitHeight: label.implicitHeight + 4
+    radius: height / 2
+    color: "transparent"
+    border.width: 1
+    border.color: Design.line
+    PlainText {
+        id: label
+        anchors.centerIn: parent
+        text: ThreadTexts.newTag
+        font.pixelSize: Design.sizeMeta
+        font.weight: Font.DemiBold
+        color: Design.textSecondary
+    }
+    HoverHandler { id: hover }
+    PlainToolTip { text: ThreadTexts.newTagHelp; shown: hover.hovered }
+}

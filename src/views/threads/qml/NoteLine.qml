@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Views
+
+// A thread's note for next time, written or changed in place (a click, or Return on the
+// focused line), with its earlier notes on demand. Everything it decides lives in its
+// model (NoteLineModel).
+Column {
+    id: root
+    property var model
+    spacing: 6
+
+    Item {
+        id: mainLine
+        objectName: "noteMainLine"
+        width: root.width
+        implicitWidth: tag.implicitWidth + 8 + Math.max(noteText.implicitWidth + renameIcon.width + 8, 120)
+        implicitHeight: Math.max(tag.y + tag.height, root.model.editing ? field.y + field.height : noteText.y + noteText.height)
+        activeFocusOnTab: root.model.editable && !root.model.editing
+        Accessible.role: root.model.editable && !root.model.editing ? Accessible.Button : Accessible.Grouping
+        Accessible.name: root.model.editing ? root.model.tag : root.model.tag + " " + root.model.text
+        Accessible.onPressAction: root.model.beginEditing()
+        Keys.onReturnPressed: (event) => {
+            if (root.model.editable && !root.model.editing) {
+                root.model.beginEditing();
+                event.accepted = true;
+            } else {
+                event.accepted = false;
+            }
+        }
+
+        WordsTag {
+            id: tag
+            tag: root.model.tag
+            y: Math.max(0, (root.model.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
+        }
+        // Keeps the panel's keyboard while the note is being written.
+        TakeKeyboard {
+            anchors.fill: field
+            active: root.model.editing
+        }
+        TextInput {
+            id: field
+            objectName: "noteField"
+            visible: root.model.editing
+            x: tag.width + 8
+            y: Math.max(0, tag.baselineOffset - baselineOffset)
+            width: mainLine.width - x
+            text: root.model.draft
+            onTextEdited: root.model.draft = text
+            font.family: Design.textFamily
+            font.pixelSize: Design.sizeSmall
+            font.weight: Font.Medium
+            color: Design.textPrimary
+            selectionColor: Design.accentSoft
+            selectedTextColor: Design.textPrimary
+            clip: true
+            Keys.onReturnPressed: root.model.commit()
+            Keys.onEnterPressed: root.model.commit()
+            Keys.onEscapePressed: root.model.cancel()
+            onActiveFocusChanged: root.model.focusChanged(activeFocus)
+            // The caret is in the field at once, on the turn after it shows.
+            onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+            PlainText {
+                visible: field.text.length === 0
+                text: root.model.placeholder
+                color: Design.textTertiary
+                font.pixelSize: Design.sizeSmall
+            }
+        }
+        PlainText {
+            id: noteText
+            objectName: "noteText"
+            visible: !root.model.editing
+            x: tag.width + 8
+            y: Math.max(0, tag.baselineOffset - baselineOffset)
+            width: Math.min(implicitWidth, mainLine.width - x - (renameIcon.visible ? renameIcon.width + 6 : 0))
+            text: root.model.text
+            font.pixelSize: Design.sizeSmall
+            font.weight: root.model.hasNote ? Font.Medium : Font.Normal
+            color: root.model.hasNote ? Design.textPrimary : Design.textTertiary
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+        }
+        IconImage {
+            id: renameIcon
+            visible: root.model.editable && !root.model.editing
+            name: "rename"
+            size: 13
+            tint: Design.textTertiary
+            x: noteText.x + noteText.width + 6
+            y: noteText.y + (noteText.lineCount > 0 ? (noteText.height / noteText.lineCount - size) / 2 : 0)
+            opacity: 0
+            states: State {
+                name: "shown"
+                when: root.model.hover
+                PropertyChanges { target: renameIcon; opacity: 1 }
+            }
+            transitions: Transition {
+                from: "shown"
+                to: ""
+                NumberAnimation { property: "opacity"; duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        }
+        HoverHandler {
+            onHoveredChanged: root.model.hover = hovered
+        }
+        TapHandler {
+            enabled: !root.model.editing
+            onTapped: root.model.beginEditing()
+        }
+    }
+
+    Item {
+        id: olderButton
+        objectName: "olderButton"
+        visible: root.model.olderNotes.length > 0
+        implicitWidth: olderRow.implicitWidth
+        implicitHeight: olderRow.implicitHeight
+        width: implicitWidth
+        height: visible ? implicitHeight : 0
+        Accessible.role: Accessible.Button
+        Accessible.name: root.model.olderTitle
+        Accessible.onPressAction: root.model.toggleOlder()
+        Row {
+            id: olderRow
+            spacing: 4
+            PlainText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.model.olderTitle
+                color: Design.textSecondary
+            }
+            IconImage {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "down"
+                size: 13
+                tint: Design.textSecondary
+                rotation: root.model.showOlder ? 180 : 0
+                QuickSpring on rotation {}
+            }
+        }
+        TapHandler { onTapped: root.model.toggleOlder() }
+    }
+
+    Column {
+        visible: root.model.showOlder
+        width: root.width
+        spacing: 6
+        Repeater {
+            model: root.model.showOlder ? root.model.olderNotes : []
+            Item {
+                width: root.width
+                implicitHeight: Math.max(time.height, older.height)
+                height: implicitHeight
+                PlainText {
+                    id: time
+                    text: modelData.time
+                    color: Design.textTertiary
+                }
+                PlainText {
+                    id: older
+                    x: time.implicitWidth + 8
+                    width: parent.width - x
+                    text: modelData.text
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

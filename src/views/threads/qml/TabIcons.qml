@@ -1,0 +1,78 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// The switch of a folded thread: one place's icon and name (a click opens it), or the
+// stacked icons of its tabs (a click unfolds them). The highlight reaches 4 points
+// past the content, which keeps its own size in the row.
+Item {
+    id: root
+    property var model
+    readonly property bool oneForm: model.single
+    readonly property real padX: oneForm ? 4 : 4
+    readonly property real padY: oneForm ? 4 : 3
+    implicitWidth: oneForm ? one.implicitWidth : stack.implicitWidth
+    implicitHeight: oneForm ? one.implicitHeight : stack.implicitHeight
+
+    PressStyle {
+        id: button
+        objectName: "tabsButton"
+        x: -root.padX
+        y: -root.padY
+        width: root.width + 2 * root.padX
+        height: root.height + 2 * root.padY
+        onClicked: root.oneForm ? root.model.openSingle() : root.model.toggle()
+        Accessible.role: Accessible.Button
+        Accessible.name: root.oneForm ? root.model.singleAccessibleName : root.model.accessibleName
+        Accessible.description: root.oneForm ? "" : root.model.accessibleHint
+        Accessible.selected: !root.oneForm && root.model.isUnfolded
+        Accessible.onPressAction: clicked()
+        RowHover {
+            id: hover
+            width: button.width
+            height: button.height
+            Item {
+                width: button.width
+                height: button.height
+                // The open stack keeps its fill without the pointer.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: Design.hoverFill
+                    opacity: !root.oneForm && root.model.isUnfolded ? 1 : 0
+                }
+            }
+        }
+    }
+    Row {
+        id: one
+        visible: root.oneForm
+        spacing: 8
+        AppBadge {
+            anchors.verticalCenter: parent.verticalCenter
+            bundleID: root.model.singleBundleID
+            size: 16
+        }
+        PlainText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.model.singleLabel
+            color: hover.hovering ? Design.textPrimary : Design.textSecondary
+            maximumLineCount: 1
+            elide: Text.ElideMiddle
+            width: Math.min(implicitWidth, 320)
+        }
+    }
+    TabStack {
+        id: stack
+        visible: !root.oneForm
+        bundleIDs: root.model.iconBundleIDs
+        more: root.model.moreText
+        names: root.model.spelledNames
+        namesMore: root.model.spelledMore
+        accessibleName: root.model.accessibleName
+    }
+    PlainToolTip {
+        text: root.oneForm ? root.model.singleTooltip : root.model.tooltip
+        shown: hover.hovering
+    }
+}

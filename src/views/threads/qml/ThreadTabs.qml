@@ -1,0 +1,47 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// A thread's row (the caller's, as this item's children) with the thread's tab list
+// unfolded under it. The caller places `TabIcons { model: tabs.model }` in its row
+// where it likes; its `model` is the ThreadTabsModel of the thread.
+Item {
+    id: root
+    property var model
+    default property alias row: rowHolder.data
+    readonly property bool unfolded: model.isUnfolded
+    implicitWidth: rowHolder.childrenRect.width
+    implicitHeight: column.implicitHeight
+
+    ThreadUnfold {
+        anchors.fill: parent
+        open: root.unfolded && !root.model.hero
+    }
+    Column {
+        id: column
+        width: root.width
+        spacing: root.model.hero ? 12 : 0
+        Item {
+            id: rowHolder
+            width: root.width
+            implicitHeight: childrenRect.height
+            height: implicitHeight
+        }
+        Loader {
+            id: list
+            objectName: "trailLoader"
+            active: root.unfolded
+            visible: active
+            width: root.width
+            height: active && item ? item.implicitHeight + (root.model.hero ? 0 : 6) : 0
+            sourceComponent: TrailList {
+                width: list.width
+                model: root.model.trail
+                // Comes in with the unfold motion: at once in a card.
+                opacity: 0
+                Component.onCompleted: opacity = 1
+                UnfoldMotion on opacity {}
+            }
+        }
+    }
+}

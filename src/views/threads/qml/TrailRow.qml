@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Views
+
+// One place of a trail: icon, label and time; a click opens it. Where the window hands
+// in a tab fixer, hovering shows "Move", which opens a chooser of threads under the row.
+Column {
+    id: root
+    property var model
+    spacing: 4
+
+    Binding {
+        target: root.model
+        property: "fixer"
+        value: ViewEnvironment.tabFixer
+    }
+    HoverHandler {
+        onHoveredChanged: root.model.hoverChanged(hovered)
+    }
+
+    Item {
+        id: line
+        width: root.width
+        implicitHeight: place.implicitHeight
+        PressStyle {
+            id: place
+            objectName: "trailPlace"
+            width: line.width
+            implicitHeight: content.implicitHeight + 10
+            onClicked: root.model.activate()
+            Accessible.role: Accessible.Button
+            Accessible.name: root.model.label
+            Accessible.onPressAction: root.model.activate()
+            RowHover {
+                id: hover
+                width: place.width
+                height: place.height
+                onHoveringChanged: root.model.hover = hovering
+                Item {
+                    width: place.width
+                    height: place.height
+                    RowLayout {
+                        id: content
+                        x: 8
+                        y: 5
+                        width: parent.width - 8 - 10
+                        spacing: 10
+                        AppBadge {
+                            bundleID: root.model.bundleID
+                            size: 16
+                            Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
+                        }
+                        // The label takes the room left; at least 8 more stay
+                        // before the time.
+                        PlainText {
+                            objectName: "trailLabel"
+                            text: root.model.label
+                            font.weight: Font.Medium
+                            maximumLineCount: 1
+                            elide: Text.ElideMiddle
+                            Layout.fillWidth: true
+                            Layout.rightMargin: 8
+                            Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
+                        }
+                        PlainText {
+                            text: root.model.timeText
+                            color: Design.textTertiary
+                            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+                        }
+                    }
+                }
+            }
+            PlainToolTip { text: root.model.tooltip; shown: hover.hovering && !moveButton.hover }
+        }
+        Rectangle {
+            visible: root.model.showsMove
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: moveButton.width + 6
+            height: moveButton.height
+            color: Design.surface
+            TolmButton {
+                id: moveButton
+                objectName: "moveButton"
+                text: ThreadTexts.move
+                kind: "plain"
+                small: true
+                onClicked: root.model.toggleMoving()
+                Accessible.description: root.model.moveHint
+            }
+            PlainToolTip { text: ThreadTexts.moveHelp; shown: moveButton.hover }
+        }
+    }
+
+    Flow {
+        objectName: "moveChooser"
+        visible: root.model.moving && root.model.fixer !== null
+        x: 8
+        width: root.width - 8
+        height: visible ? implicitHeight + 6 : 0
+        spacing: 6
+        Repeater {
+            model: root.model.moving ? root.model.choices : []
+            TolmButton {
+                text: modelData.title
+                small: true
+                onClicked: root.model.pickMoveTarget(modelData.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The cards of the real program in a test copy, in a private X session with a window
+# manager and a tray host: "vesk --testcopy resume" shows the resume card, "vesk
+# --testcopy note" replaces it with the quick note. Checks the debug lines and that
+# the card windows are on screen with their widths.
+# usage: cards-x11.sh <vesk binary>
+set -uo pipefail
+vesk=${1:?vesk binary}
+
+for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "cards-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${CARDS_X11_INNER:-}" ]; then
+  export CARDS_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/vesk-cards-XXXXXX)
+helpers=()
+cleanup() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+helpers+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
+# Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
+# cannot name.
+export QT_QUICK_BACKEND=software
+
+failures=0
+fail() { echo "cards-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits (bounded) for a mapped top-level window of that width.
+wait_for_window() {
+  local width=$1
+  for _ in $(seq 100); do
+    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+trayer --expand false >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+
+home="$work/home"
+data="$work/copy"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+export TOLM_DATA_DIR="$data"
+
+"$vesk" >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+
+timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
+grep -F "card resume shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 560, [0-9]+\) fitting=\(560, [0-9.]+\) visible=true" \
+  || fail "the resume card is not 560 wide and visible"
+wait_for_window 560 || fail "no resume card window on screen"
+# The tray host sits at the bottom of the screen: the card opens above its icon, on the screen.
+read -r y h < <(grep -F "card resume shown frame=(" "$log" | tail -n1 | sed -E 's/.*frame=\([-0-9]+, ([-0-9]+), [0-9]+, ([0-9]+)\).*/\1 \2/')
+{ [ "${y:--1}" -ge 0 ] && [ $((y + h)) -le 800 ]; } || fail "the resume card is not on the screen (y=$y, h=$h)"
+
+timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
+wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
+grep -qF "card resume close requested, open=true" "$log" || fail "the resume card was not closed for the note"
+grep -F "card note shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 480, [0-9]+\) fitting=\(480, [0-9.]+\) visible=true" \
+  || fail "the note card is not 480 wide and visible"
+wait_for_window 480 || fail "no note card window on screen"
+
+# The note key's command again closes the note.
+timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
+wait_for_line "$log" "card note close requested, open=true" || fail "the second note request did not close the note"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
+
+if [ "$failures" -gt 0 ] || [ -n "${CARDS_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "cards-x11: all passed"
+exit $((failures > 0))

@@ -1,0 +1,154 @@
+// The thread views driven through their QML, as the user would: clicks and keys under
+// the test display, checked on the view models.
+#include "model/ThreadStore.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "support/TestRuntime.h"
+#include "ViewSupport.h"
+#include "shell/design/Theme.h"
+#include "views/threads/NoteLine.h"
+#include "views/threads/OpenThreadID.h"
+#include "views/threads/ThreadTabs.h"
+#include "views/threads/ViewEnvironment.h"
+#include "views/threads/ViewTypes.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct ViewsFixture : ::testing::Test {
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    QQmlEngine engine;
+    Theme theme{settings, &apps};
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+    TestRuntime rt{local(2026, 3, 5, 15, 0)};
+
+    ViewsFixture()
+    {
+        theme.install(engine);
+        registerViewTypes();
+        window.resize(600, 400);
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QQuickItem* make(const QByteArray& body, const QVariantMap& properties)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n" + body,
+            QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Views.qml")));
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        root.reset(item);
+        item->setParentItem(window.contentItem());
+        return item;
+    }
+
+    QQuickItem* find(const char* name, QQuickItem* under = nullptr)
+    {
+        return (under ? under : root.get())->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&window, *c);
+    }
+
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+    }
+};
+
+} // namespace
+
+TEST_F(ViewsFixture, ClickingATabsSwitchUnfoldsOneThreadAndFoldsTheOther)
+{
+    OpenThreadID openID;
+    ThreadTabs a(QStringLiteral("a"), false, TabsPlace::row(8), openID, rt.clock);
+    ThreadTabs b(QStringLiteral("b"), false, TabsPlace::row(8), openID, rt.clock);
+    a.setEntries(tabs(3, QStringLiteral("a")));
+    b.setEntries(tabs(6, QStringLiteral("b")));
+    QQuickItem* r = make(R"(
+        Column {
+            property var a
+            property var b
+            width: 500
+            ThreadTabs { objectName: "rowA"; width: 500; model: a; TabIcons { objectName: "iconsA"; x: 8; y: 8; model: a } }
+            ThreadTabs { objectName: "rowB"; width: 500; model: b; TabIcons { objectName: "iconsB"; x: 8; y: 8; model: b } }
+        })",
+        {{QStringLiteral("a"), QVariant::fromValue<QObject*>(&a)}, {QStringLiteral("b"), QVariant::fromValue<QObject*>(&b)}});
+    ASSERT_TRUE(r);
+    click(find("tabsButton", find("iconsA")));
+    EXPECT_TRUE(a.isUnfolded());
+    EXPECT_TRUE(find("trailLoader", find("rowA"))->property("active").toBool());
+    click(find("tabsButton", find("iconsB")));
+    EXPECT_FALSE(a.isUnfolded());
+    EXPECT_TRUE(b.isUnfolded());
+    EXPECT_FALSE(find("trailLoader", find("rowA"))->property("active").toBool());
+    EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
+    // Outside a card the list fades in; in a card it is there at once.
+    EXPECT_LT(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    click(find("tabsButton", find("iconsB")));
+    EXPECT_FALSE(b.isUnfolded());
+    ViewEnvironment::of(window).setInCard(true);
+    click(find("tabsButton", find("iconsB")));
+    EXPECT_DOUBLE_EQ(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    root.reset();
+}
+
+TEST_F(ViewsFixture, NoteFieldTakesReturnAndEscape)
+{
+    ThreadStore threads(rt.rt());
+    WorkThread t;
+    t.id = QStringLiteral("t1");
+    t.title = QStringLiteral("Quarterly plan");
+    threads.setThreads({t});
+    NoteLine line(t, threads, rt.clock, true);
+    QQuickItem* r = make(R"(NoteLine { property var line; width: 500; model: line })",
+        {{QStringLiteral("line"), QVariant::fromValue<QObject*>(&line)}});
+    ASSERT_TRUE(r);
+    int changes = 0;
+    QObject::connect(&threads, &ThreadStore::threadsChanged, [&] { ++changes; });
+
+    click(find("noteMainLine"));
+    EXPECT_TRUE(line.editing());
+    QQuickItem* field = find("noteField");
+    QCoreApplication::processEvents(); // the field takes the focus on the next turn
+    EXPECT_TRUE(field->hasActiveFocus());
+    type("Draft");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(line.editing());
+    EXPECT_EQ(changes, 0);
+
+    click(find("noteMainLine"));
+    QCoreApplication::processEvents(); // the field takes the focus on the next turn
+    EXPECT_TRUE(field->hasActiveFocus());
+    type("Send the figures");
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_FALSE(line.editing());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(threads.threadWithID(QStringLiteral("t1"))->noteForNextTime(), QStringLiteral("Send the figures"));
+    EXPECT_EQ(find("noteText")->property("text").toString(), QStringLiteral("Send the figures"));
+    root.reset(); // the view goes before its model
+}

@@ -1,0 +1,132 @@
+#include "ViewSupport.h"
+#include "model/ThreadStore.h"
+#include "platform/fake/FakeClock.h"
+#include "views/threads/TabFixer.h"
+#include "views/threads/TrailList.h"
+#include "views/threads/TrailRow.h"
+
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+TEST(TrailList, DistinctRowsCapAndButton)
+{
+    QList<DayEntry> seven = tabs(6);
+    seven.insert(3, tab(QStringLiteral("tab 2"))); // the same tab again, other case
+    const struct {
+        const char* name;
+        QList<DayEntry> entries;
+        std::optional<int> cap;
+        qsizetype rows;
+        const char* button;
+        qsizetype rowsAll;
+        const char* buttonAll;
+    } cases[] = {
+        {"seven with one repeat, cap 5", seven, 5, 5, "See all 6", 6, "Show fewer"},
+        {"exactly the cap", tabs(5), 5, 5, "", 5, ""},
+        {"no cap", tabs(8), std::nullopt, 8, "", 8, ""},
+        {"fewer than the cap", tabs(2), 5, 2, "", 2, ""},
+        {"nothing", {}, 5, 0, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        FakeClock clock;
+        TrailList list(clock, 0, c.cap);
+        list.setEntries(c.entries);
+        EXPECT_EQ(list.rowObjects().size(), c.rows) << c.name;
+        EXPECT_EQ(list.buttonTitle(), QString::fromUtf8(c.button)) << c.name;
+        EXPECT_EQ(list.hasButton(), *c.button != 0) << c.name;
+        list.toggleAll();
+        EXPECT_EQ(list.rowObjects().size(), c.rowsAll) << c.name;
+        EXPECT_EQ(list.buttonTitle(), QString::fromUtf8(c.buttonAll)) << c.name;
+    }
+    // The first of each place stays, in the given order.
+    const auto distinct = TrailList::distinctEntries(seven);
+    ASSERT_EQ(distinct.size(), 6);
+    EXPECT_EQ(distinct.at(1).title, QStringLiteral("Tab 2"));
+    EXPECT_EQ(distinct.at(3).title, QStringLiteral("Tab 4"));
+}
+
+TEST(TrailList, RowsOpenTheirPlaceAndKeepTheirStateWhenTheListGrows)
+{
+    FakeClock clock;
+    TrailList list(clock, 20, 2);
+    QList<WorkThread::Location> opened;
+    list.open = [&](const WorkThread::Location& l) { opened.append(l); };
+    const QList<DayEntry> entries = tabs(4);
+    list.setEntries(entries);
+    TrailRow* first = list.rowObjects().first();
+    first->hoverChanged(true);
+    list.rowObjects().at(1)->activate();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), entries.at(1).location());
+    list.toggleAll();
+    EXPECT_EQ(list.rowObjects().first(), first);
+    EXPECT_TRUE(first->over());
+}
+
+TEST(TrailRow, TextsOfARow)
+{
+    FakeClock clock(local(2026, 3, 5, 12, 0));
+    DayEntry open = tab(QStringLiteral("\u05d3\u05d5\u05d7 Report"));
+    open.start = local(2026, 3, 5, 9, 5);
+    TrailRow row(open, clock, {});
+    EXPECT_EQ(row.label(), QStringLiteral("\u2068\u05d3\u05d5\u05d7 Report\u2069"));
+    EXPECT_EQ(row.timeText(), QStringLiteral("09:05")); // an open entry shows its start
+    EXPECT_EQ(row.tooltip(), QStringLiteral("Mail \u00b7 \u2068\u05d3\u05d5\u05d7 Report\u2069"));
+    DayEntry ended = open;
+    ended.end = local(2026, 3, 5, 10, 40);
+    EXPECT_EQ(TrailRow(ended, clock, {}).timeText(), QStringLiteral("10:40"));
+}
+
+TEST(TrailRow, MoveOnlyWithAFixerAndNeverToItsOwnThread)
+{
+    TestRuntime rt;
+    ThreadStore threads(rt.rt());
+    QList<WorkThread> list;
+    for (const char* id : {"t1", "t2", "t3", "gone"}) {
+        WorkThread t;
+        t.id = QString::fromLatin1(id);
+        t.title = QStringLiteral("Thread ") + t.id;
+        if (t.id == QLatin1String("gone"))
+            t.status = QStringLiteral("closed");
+        list.append(t);
+    }
+    list[1].lastTouched = local(2026, 3, 5, 9, 0);
+    list[0].lastTouched = local(2026, 3, 5, 10, 0);
+    threads.setThreads(list);
+    QList<std::pair<DayEntry, QString>> moves;
+    TabFixer fixer(threads, [&](const DayEntry& e, const QString& id) { moves.append({e, id}); });
+
+    FakeClock clock;
+    TrailRow row(tab(QStringLiteral("Inbox"), {}, QStringLiteral("t1")), clock, {});
+    row.hoverChanged(true);
+    EXPECT_FALSE(row.showsMove()); // a card: no fixer, never "Move"
+    EXPECT_TRUE(row.choices().isEmpty());
+    row.setFixer(&fixer);
+    EXPECT_TRUE(row.showsMove());
+    row.toggleMoving();
+    row.hoverChanged(false);
+    EXPECT_TRUE(row.showsMove()); // leaving keeps the open chooser and its button
+    QStringList ids;
+    for (const QVariant& c : row.choices())
+        ids.append(c.toMap().value(QStringLiteral("id")).toString());
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("tolm.new"), QString()}));
+    row.pickMoveTarget(QStringLiteral("t2"));
+    EXPECT_FALSE(row.moving());
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.first().first, row.entry());
+    EXPECT_EQ(moves.first().second, QStringLiteral("t2"));
+
+    // An entry in no thread leaves no thread out; touched threads first.
+    DayEntry loose = tab(QStringLiteral("Inbox"));
+    loose.match.threadID.reset();
+    TrailRow free(loose, clock, {});
+    free.setFixer(&fixer);
+    QStringList all;
+    for (const QVariant& c : free.choices())
+        all.append(c.toMap().value(QStringLiteral("id")).toString());
+    EXPECT_EQ(all, (QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
+                       QStringLiteral("tolm.new"), QString()}));
+}

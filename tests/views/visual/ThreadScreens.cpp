@@ -1,0 +1,374 @@
+// Renders the thread views under an X server in their main states, in light, dark and
+// dark high contrast, to <folder>/threads/<view>-<state>-<theme>.png, and checks them
+// with the design system's screen checks: width, height within bounds, not empty, the
+// intended font families in plain text, and no text cut that should fit.
+//
+// usage: thread_screens <output folder>
+#include "model/Runtime.h"
+#include "model/ThreadStore.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "platform/fake/FakeEnvironment.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Theme.h"
+#include "views/threads/NoteLine.h"
+#include "views/threads/OpenThreadID.h"
+#include "views/threads/PlaceTexts.h"
+#include "views/threads/TabFixer.h"
+#include "views/threads/ThreadTabs.h"
+#include "views/threads/TrailList.h"
+#include "views/threads/TrailRow.h"
+#include "views/threads/ViewEnvironment.h"
+#include "views/threads/ViewTypes.h"
+#include "../../shell/visual/ScreenChecks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QPainter>
+#include <cmath>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <functional>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::screens;
+
+namespace {
+
+struct Theme3 {
+    const char* name;
+    bool dark;
+    bool highContrast;
+};
+
+// One screen: its QML (the root has `property var m`), the model, the width, the
+// bounds of its height and whether a text in it may be cut.
+struct Screen {
+    QString name;
+    QByteArray qml;
+    QObject* model = nullptr;
+    int width = 420;
+    int minHeight = 10;
+    int maxHeight = 400;
+    bool mayCut = false;
+    std::function<void(QQuickWindow&)> prepare;
+};
+
+QDateTime at(int day, int hour, int minute) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); }
+
+DayEntry entry(const QString& title, const QString& bundleID, const QString& app, QDateTime start,
+    std::optional<QDateTime> end = std::nullopt)
+{
+    DayEntry e;
+    e.start = start;
+    e.end = end;
+    e.app = app;
+    e.bundleID = bundleID;
+    e.title = title;
+    e.match.kind = Match::Kind::thread;
+    e.match.threadID = QStringLiteral("t1");
+    e.match.how = QStringLiteral("rule");
+    return e;
+}
+
+// Visible texts that are cut although the screen says everything fits.
+void checkNothingCut(QQuickItem* root, const QString& where)
+{
+    QList<QQuickItem*> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        todo.append(item->childItems());
+        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
+            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
+    }
+}
+
+void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
+    const QDir& out)
+{
+    settings.dark = t.dark;
+    settings.highContrast = t.highContrast;
+    settings.moreContrast = t.highContrast;
+    settings.announceChange();
+    const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
+
+    QQuickWindow view;
+    view.setColor(theme.surface());
+    if (s.prepare)
+        s.prepare(view);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
+                      "Rectangle { id: page; property var m; color: Design.surface; width: "
+        + QByteArray::number(s.width) + "; implicitHeight: body.implicitHeight + 24\n"
+                                        "Item { id: body; x: 12; y: 12; width: page.width - 24; implicitHeight: childrenRect.height\n"
+        + s.qml + "\n} }",
+        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Screen.qml")));
+    auto* root = qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue(s.model)}}));
+    if (!root) {
+        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+        return;
+    }
+    std::unique_ptr<QQuickItem> owned(root);
+    root->setParentItem(view.contentItem());
+    root->setHeight(root->implicitHeight());
+    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        fail(where + QStringLiteral(": never shown"));
+        return;
+    }
+    grab(view);
+    // Images and layouts have settled: the size the screen really takes.
+    root->setHeight(root->implicitHeight());
+    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
+    const QImage image = grab(view);
+    image.save(out.filePath(where + QStringLiteral(".png")));
+    expect(hasContent(image), where + QStringLiteral(" is empty"));
+    expect(image.width() == int(s.width * view.devicePixelRatio()),
+        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
+    const double h = root->height();
+    expect(h >= s.minHeight && h <= s.maxHeight,
+        QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
+    checkTexts(root, where);
+    if (!s.mayCut)
+        checkNothingCut(root, where);
+}
+
+QImage solidIcon(QColor back, QColor front)
+{
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(back);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
+    p.setBrush(front);
+    p.drawEllipse(QRectF(18, 18, 28, 28));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
+    qputenv("TZ", "Europe/Berlin");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: thread_screens <output folder>\n");
+        return 2;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("threads"));
+    out.cd(QStringLiteral("threads"));
+    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
+        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
+        return 77;
+    }
+
+    QTemporaryDir temp;
+    FakeAppCatalog apps;
+    const struct {
+        const char* id;
+        QColor back;
+        QColor front;
+    } icons[] = {
+        {"org.example.mail", QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
+        {"org.example.browser", QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
+        {"org.example.editor", QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
+        {"org.example.sheet", QColor(0xa9, 0x7f, 0x8c), QColor(0x16, 0x26, 0x3f)},
+        {"org.example.chat", QColor(0x6e, 0x6f, 0x95), QColor(0xf2, 0xa8, 0x78)},
+    };
+    for (const auto& i : icons) {
+        const QString path = temp.filePath(QString::fromLatin1(i.id) + QStringLiteral(".png"));
+        solidIcon(i.back, i.front).save(path);
+        apps.apps.insert(QString::fromLatin1(i.id), path);
+    }
+    FakeDesktopSettings settings;
+    settings.compositor = false;
+    Theme theme(settings, &apps);
+    theme.applyFontSet(QStringLiteral("B"));
+    QQmlEngine engine;
+    theme.install(engine);
+    registerViewTypes();
+
+    // The pointer rests far from the screens, so nothing shows hovered.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    FakeClock clock(at(5, 15, 0));
+    FakeEnvironment env;
+    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), temp.filePath(QStringLiteral("data")));
+    Runtime runtime(clock, env, temp.filePath(QStringLiteral("settings")));
+    ThreadStore threads(runtime);
+
+    WorkThread noted;
+    noted.id = QStringLiteral("t1");
+    noted.title = QStringLiteral("Quarterly plan");
+    noted.notes = {{at(2, 9, 0), QStringLiteral("Ask Priya for the March figures")},
+        {at(4, 17, 40), QStringLiteral("Budget table is half done; the travel line is still missing")},
+        {at(5, 11, 5), QStringLiteral("Finish the summary and send it to the team before Friday")}};
+    noted.lastTouched = at(5, 14, 0);
+    WorkThread bare;
+    bare.id = QStringLiteral("t2");
+    bare.title = QStringLiteral("\u05ea\u05db\u05e0\u05d9\u05ea \u05e8\u05d1\u05e2\u05d5\u05e0\u05d9\u05ea");
+    bare.lastTouched = at(5, 10, 0);
+    WorkThread third;
+    third.id = QStringLiteral("t3");
+    third.title = QStringLiteral("Hiring loop for the data team");
+    threads.setThreads({noted, bare, third});
+
+    const QString mail = QStringLiteral("org.example.mail");
+    const QString browser = QStringLiteral("org.example.browser");
+    const QList<DayEntry> six{
+        entry(QStringLiteral("Inbox \u2013 figures for March"), mail, QStringLiteral("Mail"), at(5, 14, 2)),
+        entry(QStringLiteral("Quarterly plan draft.odt"), QStringLiteral("org.example.editor"), QStringLiteral("Writer"),
+            at(5, 13, 10), at(5, 13, 58)),
+        entry(QStringLiteral("Budget 2026.ods"), QStringLiteral("org.example.sheet"), QStringLiteral("Sheets"), at(5, 12, 0),
+            at(5, 12, 40)),
+        entry(QStringLiteral("#planning"), QStringLiteral("org.example.chat"), QStringLiteral("Chat"), at(5, 11, 0),
+            at(5, 11, 20)),
+        entry(QStringLiteral("Travel policy \u2013 Company wiki"), browser, QStringLiteral("Browser"), at(4, 16, 0),
+            at(4, 16, 30)),
+        entry(QStringLiteral("inbox \u2013 FIGURES for march"), mail, QStringLiteral("Mail"), at(3, 9, 0), at(3, 9, 30)),
+    };
+    QList<DayEntry> seven = six;
+    seven.append(entry(QStringLiteral("Team calendar"), browser, QStringLiteral("Browser"), at(2, 9, 0), at(2, 9, 10)));
+    seven.append(entry(QStringLiteral("Expense report form"), browser, QStringLiteral("Browser"), at(1, 9, 0), at(1, 9, 10)));
+    const QList<DayEntry> longTitles{
+        entry(QStringLiteral("A very long document title that keeps going well past the width of any card row.odt"),
+            QStringLiteral("org.example.editor"), QStringLiteral("Writer"), at(5, 14, 50)),
+        entry(QStringLiteral("\u05d3\u05d5\u05d7 \u05e8\u05d1\u05e2\u05d5\u05e0\u05d9 \u2013 \u05d8\u05d9\u05d5\u05d8\u05d4 \u05e1\u05d5\u05e4\u05d9\u05ea"),
+            browser, QStringLiteral("Browser"), at(5, 13, 0), at(5, 13, 30)),
+        entry(QStringLiteral("\u062a\u0642\u0631\u064a\u0631 \u0627\u0644\u0645\u064a\u0632\u0627\u0646\u064a\u0629"), mail,
+            QStringLiteral("Mail"), at(4, 10, 0), at(4, 10, 30)),
+    };
+
+    OpenThreadID openID;
+    QList<Screen> screens;
+    const auto noteScreen = [&](const QString& state, const WorkThread& t, bool editable,
+                                std::function<void(NoteLine&)> set) {
+        auto* line = new NoteLine(t, threads, clock, editable, &app);
+        if (set)
+            set(*line);
+        screens.append({QStringLiteral("note-") + state, "NoteLine { width: parent.width; model: page.m }", line, 420, 18,
+            200, false, {}});
+    };
+    noteScreen(QStringLiteral("idle"), noted, true, {});
+    noteScreen(QStringLiteral("hovered"), noted, true, [](NoteLine& l) { l.setHover(true); });
+    noteScreen(QStringLiteral("editing"), noted, true, [](NoteLine& l) { l.beginEditing(); });
+    noteScreen(QStringLiteral("older"), noted, true, [](NoteLine& l) { l.toggleOlder(); });
+    noteScreen(QStringLiteral("empty"), bare, true, {});
+    noteScreen(QStringLiteral("readonly"), noted, false, {});
+
+    // Tabs over a coloured row, so the rings between icons show the colour through.
+    const QByteArray tabsRow = R"(
+        Rectangle {
+            width: parent.width; height: tabs.height; radius: 10; color: Design.dark ? "#33486f" : "#e3e9f3"
+            ThreadTabs {
+                id: tabs; width: parent.width; model: page.m
+                Item {
+                    width: parent.width; implicitHeight: 52; height: 52
+                    PlainText { x: 8; y: 6; text: "Quarterly plan"; font.pixelSize: 15; font.weight: Font.DemiBold }
+                    TabIcons { x: 8; y: 28; model: page.m }
+                    RowTime { anchors.right: parent.right; anchors.rightMargin: 8; y: 6; text: "14:02" }
+                }
+            }
+        })";
+    const auto tabsScreen = [&](const QString& state, const QList<DayEntry>& entries, bool spelled, bool open,
+                                int maxHeight, bool mayCut) {
+        auto* own = new OpenThreadID(&app);
+        auto* t = new ThreadTabs(QStringLiteral("t1"), spelled, TabsPlace::row(8), *own, clock, &app);
+        t->setEntries(entries);
+        if (open)
+            t->toggle();
+        screens.append({QStringLiteral("tabs-") + state, tabsRow, t, 440, 50, maxHeight, mayCut, {}});
+    };
+    tabsScreen(QStringLiteral("folded"), six, false, false, 80, false);
+    tabsScreen(QStringLiteral("five"), six.mid(0, 5), false, false, 80, false);
+    // Spelled names are cut at the end by design.
+    tabsScreen(QStringLiteral("spelled"), six.mid(0, 5), true, false, 80, true);
+    tabsScreen(QStringLiteral("single"), {six.first(), six.last()}, false, false, 80, false);
+    tabsScreen(QStringLiteral("unfolded"), six, false, true, 300, false);
+    tabsScreen(QStringLiteral("unfolded-long"), seven, false, true, 320, false);
+
+    const auto trailScreen = [&](const QString& state, const QList<DayEntry>& entries, std::optional<int> cap,
+                                 bool all, bool mayCut, int maxHeight) {
+        auto* list = new TrailList(clock, 0, cap, &app);
+        list->setEntries(entries);
+        list->setAll(all);
+        screens.append({QStringLiteral("trail-") + state, "TrailList { width: parent.width; model: page.m }", list, 420,
+            20, maxHeight, mayCut, {}});
+    };
+    trailScreen(QStringLiteral("cut"), seven, 5, false, false, 260);
+    trailScreen(QStringLiteral("expanded"), seven, 5, true, false, 320);
+    trailScreen(QStringLiteral("long-rtl"), longTitles, 5, false, true, 160);
+
+    // In the Home window a row offers "Move"; with the chooser open it lists threads.
+    auto* fixer = new TabFixer(threads, [](const DayEntry&, const QString&) {}, &app);
+    const auto moveScreen = [&](const QString& state, bool moving) {
+        auto* list = new TrailList(clock, 0, 5, &app);
+        list->setEntries(six.mid(0, 3));
+        TrailRow* row = list->rowObjects().first();
+        row->setFixer(fixer);
+        row->hoverChanged(true);
+        if (moving)
+            row->toggleMoving();
+        screens.append({QStringLiteral("trail-") + state, "TrailList { width: parent.width; model: page.m }", list, 420,
+            60, 260, false, [fixer](QQuickWindow& v) { ViewEnvironment::of(v).setTabFixer(fixer); }});
+    };
+    moveScreen(QStringLiteral("move"), false);
+    moveScreen(QStringLiteral("chooser"), true);
+
+    // The small parts, each with a long and a right-to-left text.
+    const WorkThread::Location longPlace{QStringLiteral("Google Chrome"), QStringLiteral("org.example.browser"),
+        QStringLiteral("Quarterly planning \u2013 a very long page title that cannot fit in the row at all"), {},
+        at(5, 9, 0), {}, {}};
+    const WorkThread::Location rtlPlace{QStringLiteral("Mail"), mail,
+        QStringLiteral("\u05d3\u05d5\u05d7 \u05e8\u05d1\u05e2\u05d5\u05e0\u05d9"), {}, at(5, 9, 0), {}, {}};
+    const auto quoted = [](const QString& s) {
+        QString q = s;
+        q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return (QLatin1Char('"') + q + QLatin1Char('"')).toUtf8();
+    };
+    const QByteArray parts = "Column { width: parent.width; spacing: 10\n"
+                             "PlaceLine { width: parent.width; lead: \"Last\"; bundleID: \"org.example.browser\"; text: "
+        + quoted(placeText(longPlace) + QStringLiteral(" \u00b7 14:05")) + "; tooltip: " + quoted(placeText(longPlace))
+        + " }\n"
+          "PlaceLine { width: parent.width; bundleID: \"org.example.mail\"; text: "
+        + quoted(placeText(rtlPlace)) + "; tooltip: " + quoted(placeText(rtlPlace))
+        + " }\n"
+          "PlaceLine { width: parent.width; text: \"Files\"; tooltip: \"Files\" }\n"
+          "Row { spacing: 8; PlainText { text: \"Quarterly plan\"; font.pixelSize: 15; font.weight: Font.DemiBold } NewTag {} }\n"
+          "WordsLine { width: parent.width; tag: \"Your note\"; text: "
+        + quoted(QStringLiteral("Finish the summary and send it to the team before Friday, then book the room for the "
+                                "review and ask Priya whether the travel line can wait until April."))
+        + " }\n"
+          "WordsLine { width: parent.width; tag: \"Your note\"; text: \"Short note\" }\n"
+          "CardSection { width: parent.width; title: \"WHERE YOU'VE BEEN\"; first: true }\n"
+          "CardSection { width: parent.width; title: \"CLOSED TODAY\" }\n"
+          "}";
+    screens.append({QStringLiteral("parts-all"), parts, nullptr, 420, 150, 320, true, {}});
+
+    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
+    for (const Screen& s : screens)
+        for (const Theme3& t : themes)
+            render(s, t, engine, settings, theme, out);
+
+    if (!g_failures.isEmpty()) {
+        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
+            qPrintable(out.path()));
+        return 1;
+    }
+    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
+    return 0;
+}
