@@ -836,12 +836,6 @@ std::unique_ptr<ResumeActions> AppDelegate::resumeActions()
     return actions;
 }
 
-void AppDelegate::teachName(const QString& bundleID, const QString& app)
-{
-    Q_UNUSED(bundleID);
-    notBuilt(QStringLiteral("name teacher (") + app + QLatin1Char(')'));
-}
-
 void AppDelegate::pickUp(const WorkThread& thread)
 {
     debugLog(m_runtime, QStringLiteral("pick up ") + thread.id);

@@ -224,7 +224,6 @@ signals:
 
 private:
     void notBuilt(const QString& what);
-    void teachName(const QString& bundleID, const QString& app);
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
     void scheduleRefresh();
