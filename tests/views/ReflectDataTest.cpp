@@ -352,3 +352,46 @@ TEST_F(ReflectTest, ReadsDayFilesAndSeenLogsOfTheDataFolder)
     EXPECT_EQ(data.weekNames.size(), 2);
     History::clearDayCache();
 }
+
+TEST_F(ReflectTest, ClosedOnTakesTheDayKeyOfTheClose)
+{
+    struct Case {
+        const char* name;
+        WorkThread thread;
+        const char* key;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"closed that day", closedThread("a", local(2026, 3, 10, 15, 0)), "2026-03-10", true},
+        {"dropped that day", closedThread("a", local(2026, 3, 10, 15, 0), "dropped"), "2026-03-10", true},
+        {"closed at 02:00 is the day before", closedThread("a", local(2026, 3, 11, 2, 0)), "2026-03-10", true},
+        {"closed at 04:00 is that day", closedThread("a", local(2026, 3, 11, 4, 0)), "2026-03-10", false},
+        {"reopened since", closedThread("a", local(2026, 3, 10, 15, 0), "open"), "2026-03-10", false},
+        {"removed", closedThread("a", local(2026, 3, 10, 15, 0), "dismissed"), "2026-03-10", false},
+        {"no close time", thread("a", "A", "closed"), "2026-03-10", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReflectData::closedOn(c.thread, c.key), c.closed) << c.name;
+}
+
+TEST_F(ReflectTest, ThreadTabsKeepTheNewestEntryOfEachPlace)
+{
+    const QDateTime nine = local(2026, 3, 10, 9, 0);
+    const DayEntry nameless = entry(nine.addSecs(60), "a", std::nullopt);
+    DayEntry namelessLater = nameless;
+    namelessLater.start = nine.addSecs(360);
+    const QList<DayEntry> entries{
+        entry(nine, "a", "notes.txt"),
+        nameless,
+        entry(nine.addSecs(120), "b", "notes.txt"),
+        entry(nine.addSecs(180), "a", std::nullopt, "https://example.org/x"),
+        entry(nine.addSecs(240), "a", "notes.txt"),
+        entry(nine.addSecs(300), "a", std::nullopt, "https://example.org/y"),
+        namelessLater,
+    };
+    QList<QDateTime> starts;
+    for (const DayEntry& e : ReflectData::threadTabs("a", entries))
+        starts.append(e.start);
+    EXPECT_EQ(starts, QList<QDateTime>({nine.addSecs(360), nine.addSecs(300), nine.addSecs(240), nine.addSecs(180)}));
+    EXPECT_TRUE(ReflectData::threadTabs("c", entries).isEmpty());
+}

@@ -10,12 +10,6 @@ namespace vesk {
 
 namespace {
 
-// The place of an entry within one thread's day: app and title, else address.
-QString tabPlace(const DayEntry& e)
-{
-    return e.bundleID + QLatin1Char('|') + e.title.value_or(e.url.value_or(QString()));
-}
-
 // Distinct places among the entries that went through sorting; an entry with neither
 // title nor address is no place.
 qint64 sortedPlaceCount(const QList<DayEntry>& entries)
@@ -31,6 +25,28 @@ qint64 sortedPlaceCount(const QList<DayEntry>& entries)
         places.insert(e.bundleID + QLatin1Char('|') + e.title.value_or(e.url.value_or(QString())));
     }
     return places.size();
+}
+
+// Each thread's entries of one day, newest first, keeping the newest of each place (the
+// app and the title, else the address): one walk over the day instead of one per thread.
+QHash<QString, QList<DayEntry>> tabsByThread(const QList<DayEntry>& entries)
+{
+    QHash<QString, QList<DayEntry>> out;
+    QSet<QString> seen; // thread id and place, one set for the whole day
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if (!it->match.threadID)
+            continue;
+        const QString& id = *it->match.threadID;
+        const QString& detail = it->title ? *it->title : it->url ? *it->url : QString();
+        QString key;
+        key.reserve(id.size() + it->bundleID.size() + detail.size() + 2);
+        key.append(id).append(QLatin1Char('\n')).append(it->bundleID).append(QLatin1Char('|')).append(detail);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        out[id].append(*it);
+    }
+    return out;
 }
 
 QString weekdayText(const QDate& date)
@@ -61,18 +77,7 @@ QDateTime ReflectData::weekStart(const QDateTime& now)
 
 QList<DayEntry> ReflectData::threadTabs(const QString& threadID, const QList<DayEntry>& entries)
 {
-    QList<DayEntry> out;
-    QSet<QString> seen;
-    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (it->match.threadID != threadID)
-            continue;
-        const QString place = tabPlace(*it);
-        if (seen.contains(place))
-            continue;
-        seen.insert(place);
-        out.append(*it);
-    }
-    return out;
+    return tabsByThread(entries).value(threadID);
 }
 
 bool ReflectData::closedOn(const WorkThread& thread, const QString& dayKey)
@@ -119,10 +124,16 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
 
     QList<WorkThread> live;
     QHash<QString, qsizetype> liveIndex; // the first live thread of each id
+    // The day keys of each live thread's close (when closed) and start by the program,
+    // worked out once rather than on every day.
+    QList<std::optional<QString>> closedKey;
+    QList<std::optional<QString>> startedKey;
     for (const WorkThread& t : threads) {
         if (t.isDismissed())
             continue;
         live.append(t);
+        closedKey.append(t.isClosed() && t.closedAt ? std::optional<QString>(dayKey(*t.closedAt)) : std::nullopt);
+        startedKey.append(t.startedByTolm ? std::optional<QString>(dayKey(*t.startedByTolm)) : std::nullopt);
         if (!liveIndex.contains(t.id))
             liveIndex.insert(t.id, live.size() - 1);
     }
@@ -145,6 +156,8 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
 
         const DayRead read = readDay ? readDay(key) : DayRead{};
         const QList<DayEntry> entries = read.entries.value_or(QList<DayEntry>());
+        const QHash<QString, QList<DayEntry>> tabs =
+            read.threadDays.isEmpty() ? QHash<QString, QList<DayEntry>>() : tabsByThread(entries);
 
         QList<Row> rows;
         QSet<QString> withRow;
@@ -155,10 +168,10 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
             const WorkThread& thread = live[*at];
             Row row;
             row.thread = thread;
-            row.tabs = threadTabs(thread.id, entries);
+            row.tabs = tabs.value(thread.id);
             row.seconds = td.seconds;
-            row.closed = closedOn(thread, key);
-            row.new_ = thread.startedByTolm && dayKey(*thread.startedByTolm) == key;
+            row.closed = closedKey[*at] == key;
+            row.new_ = startedKey[*at] == key;
             if (thisWeek) {
                 weekThreads.insert(thread.id);
                 weekSeconds += row.seconds;
@@ -171,8 +184,9 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
             weekTabs += sortedPlaceCount(entries);
 
         // Threads closed this day without time on it still get a line, after the others.
-        for (const WorkThread& thread : live) {
-            if (withRow.contains(thread.id) || !closedOn(thread, key))
+        for (qsizetype i = 0; i < live.size(); ++i) {
+            const WorkThread& thread = live[i];
+            if (closedKey[i] != key || withRow.contains(thread.id))
                 continue;
             Row row;
             row.thread = thread;
