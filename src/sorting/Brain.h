@@ -342,6 +342,14 @@ public:
     std::optional<QString> lastPlaceBundleID(const WorkThread& thread) const;
     // ==== end of corrections, undo offers, forgetting and what to resume ====
 
+    // ==== resting threads (BrainResting.cpp) ====
+    // The open threads the user has not come back to for two workdays (weekday numbers,
+    // 1 Sunday ... 7 Saturday): nothing sorted into them today, and two workdays passed
+    // since their last activity or their reopening. Reads the stores, changes nothing.
+    QSet<QString> restingIDs(const QList<int>& workdays, const QDateTime& now) const;
+    // The same set, under the name the cards use.
+    QSet<QString> restingThreadIDs(const QList<int>& workdays, const QDateTime& now) const;
+
 signals:
     void currentChanged();
     void undoOfferChanged();

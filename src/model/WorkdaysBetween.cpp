@@ -1,0 +1,28 @@
+#include "model/WorkdaysBetween.h"
+
+#include "model/DayKey.h"
+#include "model/WorkHours.h"
+
+namespace vesk {
+
+int workdaysBetween(const QDateTime& from, const QList<int>& workdays, const QDateTime& to)
+{
+    QDate d = dayDate(from);
+    const QDate e = dayDate(to);
+    if (!d.isValid() || !e.isValid() || d >= e)
+        return 0;
+    // Callers only ask whether two workdays have passed, so the count stops there.
+    int count = 0;
+    while (count < 2) {
+        d = d.addDays(1);
+        if (!d.isValid())
+            return count;
+        if (workdays.isEmpty() || workdays.contains(weekdayNumber(d.dayOfWeek())))
+            ++count;
+        if (d >= e)
+            break;
+    }
+    return count;
+}
+
+} // namespace vesk

@@ -1,0 +1,49 @@
+#include "sorting/Brain.h"
+
+#include "model/History.h"
+#include "model/ThreadStore.h"
+#include "model/WorkdaysBetween.h"
+
+namespace vesk {
+
+QSet<QString> Brain::restingIDs(const QList<int>& workdays, const QDateTime& now) const
+{
+    QSet<QString> today;
+    if (const auto file = m_dayLog.todayFile()) {
+        for (const DayEntry& e : file->entries)
+            if (e.isThreadEntry())
+                today.insert(*e.match.threadID);
+    }
+    const History::PlacesByThread recent = History::recentTitles(m_runtime, 14, 12);
+
+    QSet<QString> resting;
+    for (const WorkThread& thread : m_threads.openThreads()) {
+        if (today.contains(thread.id) || !thread.isOpen())
+            continue;
+        std::optional<QDateTime> last;
+        const auto entries = recent.constFind(thread.id);
+        if (entries != recent.constEnd() && !entries->isEmpty()) {
+            for (const DayEntry& e : *entries) {
+                const QDateTime at = e.end.value_or(e.start);
+                if (!last || at > *last)
+                    last = at;
+            }
+        } else {
+            last = thread.lastTouched;
+        }
+        if (!last)
+            continue;
+        if (thread.reopenedAt && *thread.reopenedAt >= *last)
+            last = thread.reopenedAt;
+        if (workdaysBetween(*last, workdays, now) == 2)
+            resting.insert(thread.id);
+    }
+    return resting;
+}
+
+QSet<QString> Brain::restingThreadIDs(const QList<int>& workdays, const QDateTime& now) const
+{
+    return restingIDs(workdays, now);
+}
+
+} // namespace vesk
