@@ -334,6 +334,8 @@ signals:
     void questionChanged();
     void pausedUntilChanged();
     void pausedSinceChanged();
+    // Forwards DayLog::changed: today's entries may have changed.
+    void dayLogChanged();
 
 private:
     void repairCutTitles();
