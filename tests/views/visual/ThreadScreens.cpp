@@ -359,12 +359,14 @@ int main(int argc, char** argv)
         q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         return (QLatin1Char('"') + q + QLatin1Char('"')).toUtf8();
     };
+    const PlaceLineTexts longLine = placeLineTexts(longPlace, std::nullopt, QStringLiteral("14:05"));
+    const PlaceLineTexts rtlLine = placeLineTexts(rtlPlace, std::nullopt, std::nullopt);
     const QByteArray parts = "Column { width: parent.width; spacing: 10\n"
-                             "PlaceLine { width: parent.width; lead: \"Last\"; bundleID: \"org.example.browser\"; text: "
-        + quoted(placeText(longPlace) + QStringLiteral(" \u00b7 14:05")) + "; tooltip: " + quoted(placeText(longPlace))
+                             "PlaceLine { width: parent.width; lead: \"Last\"; bundleID: " + quoted(longLine.bundleID) + "; text: "
+        + quoted(longLine.text) + "; tooltip: " + quoted(longLine.tooltip)
         + " }\n"
-          "PlaceLine { width: parent.width; bundleID: \"org.example.mail\"; text: "
-        + quoted(placeText(rtlPlace)) + "; tooltip: " + quoted(placeText(rtlPlace))
+          "PlaceLine { width: parent.width; bundleID: " + quoted(rtlLine.bundleID) + "; text: "
+        + quoted(rtlLine.text) + "; tooltip: " + quoted(rtlLine.tooltip)
         + " }\n"
           "PlaceLine { width: parent.width; text: \"Files\"; tooltip: \"Files\" }\n"
           "Row { spacing: 8; PlainText { text: \"Quarterly plan\"; font.pixelSize: 15; font.weight: Font.DemiBold } NewTag {} }\n"
