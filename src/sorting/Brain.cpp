@@ -53,6 +53,7 @@ Brain::Brain(Runtime& runtime, SeeingLayer& seeing, ThreadStore& threads, IdleCl
     m_dwellTimer->setTimerType(Qt::PreciseTimer);
     m_dwellTimer->setInterval(static_cast<int>(dwell * 1000));
     connect(m_dwellTimer, &QTimer::timeout, this, &Brain::fireDwell);
+    connect(&m_dayLog, &DayLog::changed, this, &Brain::dayLogChanged);
 
     QSettings& defaults = m_runtime.sharedDefaults();
     m_pausedUntil = storedDate(defaults, kPausedUntilKey);

@@ -363,6 +363,8 @@ signals:
     void questionChanged();
     void pausedUntilChanged();
     void pausedSinceChanged();
+    // Forwards DayLog::changed: today's entries may have changed.
+    void dayLogChanged();
 
 private:
     template <class T>

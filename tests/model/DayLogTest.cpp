@@ -291,3 +291,32 @@ TEST(DayLog, ForgetSinceDropsWhatEndsOrIsSeenAtOrAfterTheCutoff)
     EXPECT_EQ(log.day().candidates[0].id, "early");
     EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-20"))), log.day());
 }
+
+TEST(DayLog, TellsItsObserversAfterEveryChange)
+{
+    TestRuntime t(local(2026, 5, 20, 10, 0));
+    DayLog log(t.rt());
+    int changes = 0;
+    QObject::connect(&log, &DayLog::changed, [&] { ++changes; });
+
+    log.rollIfNeeded(); // same day: nothing changed
+    EXPECT_EQ(changes, 0);
+    log.day().entries.append(entry(local(2026, 5, 20, 9, 0), threadMatch("a")));
+    log.save();
+    EXPECT_EQ(changes, 1);
+
+    changes = 0;
+    DayLog::UndoRecord record;
+    record["2026-05-19"].insert(local(2026, 5, 19, 8, 0), threadMatch("z"));
+    log.refileEntry(record); // only a past day named: still a change of the log
+    EXPECT_GE(changes, 1);
+
+    changes = 0;
+    log.forgetSince(local(2026, 5, 20, 9, 30));
+    EXPECT_GE(changes, 1);
+
+    changes = 0;
+    t.clock.set(local(2026, 5, 21, 4, 0));
+    log.rollIfNeeded();
+    EXPECT_EQ(changes, 1);
+}

@@ -219,3 +219,38 @@ TEST_F(ComponentFixture, KeyCapsDrawArrowsAndSpellTheOtherKeysInTheDesignFont)
             EXPECT_GE(g->parentItem()->height(), 22);
         }
 }
+
+TEST_F(ComponentFixture, SwitchOnlyAsksItsModelAndKeepsFollowingIt)
+{
+    QQuickItem* r = make(R"(
+        Item {
+            width: 100; height: 40
+            QtObject { id: model; objectName: "model"; property bool on: false; property bool refuses: true
+                property int asked: 0
+                function flip() { asked += 1; if (!refuses) on = !on } }
+            TolmSwitch { objectName: "switch"; checked: model.on; onToggled: model.flip() }
+            property alias model: model
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* sw = find("switch");
+    QObject* model = qvariant_cast<QObject*>(r->property("model"));
+    ASSERT_TRUE(sw && model);
+    const QPoint centre = sw->mapToScene(QPointF(sw->width() / 2, sw->height() / 2)).toPoint();
+    // A model that refuses the change: asked once, and the switch stays off.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(model->property("asked").toInt(), 1);
+    EXPECT_FALSE(sw->property("checked").toBool());
+    // The binding survived the click: the switch follows the model's own changes.
+    model->setProperty("on", true);
+    EXPECT_TRUE(sw->property("checked").toBool());
+    model->setProperty("on", false);
+    EXPECT_FALSE(sw->property("checked").toBool());
+    // A model that accepts: one click, one flip; the keyboard asks the same way.
+    model->setProperty("refuses", false);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(sw->property("checked").toBool());
+    sw->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(sw->property("checked").toBool());
+    EXPECT_EQ(model->property("asked").toInt(), 3);
+}

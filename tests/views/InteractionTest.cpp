@@ -105,15 +105,29 @@ TEST_F(ViewsFixture, ClickingATabsSwitchUnfoldsOneThreadAndFoldsTheOther)
     click(find("tabsButton", find("iconsB")));
     EXPECT_FALSE(a.isUnfolded());
     EXPECT_TRUE(b.isUnfolded());
-    EXPECT_FALSE(find("trailLoader", find("rowA"))->property("active").toBool());
     EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
     // Outside a card the list fades in; in a card it is there at once.
     EXPECT_LT(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
-    click(find("tabsButton", find("iconsB")));
-    EXPECT_FALSE(b.isUnfolded());
+    root.reset();
+}
+
+TEST_F(ViewsFixture, InACardListsComeAndGoAtOnce)
+{
     ViewEnvironment::of(window).setInCard(true);
-    click(find("tabsButton", find("iconsB")));
-    EXPECT_DOUBLE_EQ(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    OpenThreadID openID;
+    ThreadTabs a(QStringLiteral("a"), false, TabsPlace::row(8), openID, rt.clock);
+    a.setEntries(tabs(3, QStringLiteral("a")));
+    QQuickItem* r = make(R"(
+        ThreadTabs { property var a; objectName: "rowA"; width: 500; model: a
+            TabIcons { objectName: "iconsA"; x: 8; y: 8; model: a } })",
+        {{QStringLiteral("a"), QVariant::fromValue<QObject*>(&a)}});
+    ASSERT_TRUE(r);
+    click(find("tabsButton"));
+    EXPECT_TRUE(a.isUnfolded());
+    EXPECT_DOUBLE_EQ(find("trailLoader")->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    click(find("tabsButton"));
+    EXPECT_FALSE(a.isUnfolded());
+    EXPECT_FALSE(find("trailLoader")->property("active").toBool());
     root.reset();
 }
 

@@ -183,3 +183,30 @@ TEST_F(PlaceTexts, TabsTooltips)
     EXPECT_EQ(tabsTooltip(names.mid(0, 11)), ten + QStringLiteral("\nand 1 more"));
     EXPECT_EQ(tabsTooltip(names), ten + QStringLiteral("\nand 2 more"));
 }
+
+TEST_F(PlaceTexts, PlaceLines)
+{
+    const WorkThread::Location bare{QStringLiteral("Files"), std::nullopt, std::nullopt, std::nullopt, {}, {}, {}};
+    const WorkThread::Location titled{QStringLiteral("Google Chrome"), QStringLiteral("org.chromium.Chromium"),
+        QStringLiteral("Plan"), std::nullopt, {}, {}, {}};
+    const struct {
+        const char* name;
+        WorkThread::Location location;
+        std::optional<QString> bundleID;
+        std::optional<QString> time;
+        PlaceLineTexts want;
+    } cases[] = {
+        {"neither title nor address: the short app name alone", bare, std::nullopt, std::nullopt,
+            {QString(), QStringLiteral("Files"), QStringLiteral("Files")}},
+        {"the time follows; the tooltip has no time", bare, std::nullopt, QStringLiteral("14:05"),
+            {QString(), QStringLiteral("Files \u00b7 14:05"), QStringLiteral("Files")}},
+        {"the location's bundle id", titled, std::nullopt, std::nullopt,
+            {QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chrome \u00b7 ") + isolated("Plan"),
+                QStringLiteral("Chrome \u00b7 ") + isolated("Plan")}},
+        {"an override names the icon and the app", titled, QStringLiteral("com.brave.Browser"), QStringLiteral("now"),
+            {QStringLiteral("com.brave.Browser"), QStringLiteral("Brave \u00b7 ") + isolated("Plan") + QStringLiteral(" \u00b7 now"),
+                QStringLiteral("Brave \u00b7 ") + isolated("Plan")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placeLineTexts(c.location, c.bundleID, c.time), c.want) << c.name;
+}

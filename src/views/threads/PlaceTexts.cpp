@@ -107,6 +107,16 @@ QString placeText(const WorkThread::Location& location, const std::optional<QStr
     return detail ? app + QStringLiteral(" \u00b7 ") + isolated(*detail) : app;
 }
 
+PlaceLineTexts placeLineTexts(const WorkThread::Location& location, const std::optional<QString>& bundleID,
+                              const std::optional<QString>& time)
+{
+    PlaceLineTexts out;
+    out.bundleID = bundleID.value_or(location.bundleID.value_or(QString()));
+    out.tooltip = placeText(location, bundleID);
+    out.text = time ? out.tooltip + QStringLiteral(" \u00b7 ") + *time : out.tooltip;
+    return out;
+}
+
 QString entryPlaceLabel(const EntryPlace& entry)
 {
     if (entry.title && !entry.title->isEmpty())

@@ -32,6 +32,17 @@ std::optional<QString> placeName(const std::optional<QString>& title, const std:
 // "<short app name> · <label>" or the short app name alone; the bundle id, when given,
 // overrides the location's own.
 QString placeText(const WorkThread::Location& location, const std::optional<QString>& bundleID = std::nullopt);
+// What a place line shows: the icon's bundle id (the override, else the location's,
+// else none), the place text followed by " · " and the time when there is one, and the
+// place text alone as its help text.
+struct PlaceLineTexts {
+    QString bundleID;
+    QString text;
+    QString tooltip;
+    bool operator==(const PlaceLineTexts&) const = default;
+};
+PlaceLineTexts placeLineTexts(const WorkThread::Location& location, const std::optional<QString>& bundleID,
+                              const std::optional<QString>& time);
 // The stored title, else the host of an address that has a scheme, else the short app name.
 QString entryPlaceLabel(const EntryPlace& entry);
 QString entryPlaceLabel(const DayEntry& entry);

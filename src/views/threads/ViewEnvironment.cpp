@@ -83,13 +83,14 @@ void ViewEnvironmentAttached::follow()
 {
     QWindow* window = m_item ? m_item->window() : nullptr;
     ViewEnvironment* environment = ViewEnvironment::find(window);
-    // A window without an environment yet may get one later: watch for it.
-    if (m_watched != window) {
+    // A window without an environment yet may get one later: watch it until then.
+    QWindow* watch = environment ? nullptr : window;
+    if (m_watched != watch) {
         if (m_watched)
             m_watched->removeEventFilter(this);
-        m_watched = window;
-        if (window)
-            window->installEventFilter(this);
+        m_watched = watch;
+        if (watch)
+            watch->installEventFilter(this);
     }
     if (environment == m_environment)
         return;

@@ -60,6 +60,8 @@ struct Screen {
     int maxHeight = 400;
     bool mayCut = false;
     std::function<void(QQuickWindow&)> prepare;
+    // Further checks of the image.
+    std::function<void(const QImage&, QQuickItem*, const QString&)> check;
 };
 
 QDateTime at(int day, int hour, int minute) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); }
@@ -139,6 +141,8 @@ void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSet
     expect(h >= s.minHeight && h <= s.maxHeight,
         QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
     checkTexts(root, where);
+    if (s.check)
+        s.check(image, root, where);
     if (!s.mayCut)
         checkNothingCut(root, where);
 }
@@ -261,7 +265,7 @@ int main(int argc, char** argv)
         if (set)
             set(*line);
         screens.append({QStringLiteral("note-") + state, "NoteLine { width: parent.width; model: page.m }", line, 420, 18,
-            200, false, {}});
+            200, false, {}, {}});
     };
     noteScreen(QStringLiteral("idle"), noted, true, {});
     noteScreen(QStringLiteral("hovered"), noted, true, [](NoteLine& l) { l.setHover(true); });
@@ -284,6 +288,21 @@ int main(int argc, char** argv)
                 }
             }
         })";
+    // Where two icons overlap, a 2-point ring lets the row's colour through; inside an
+    // icon the badge is drawn.
+    const auto checkRings = [](const QImage& image, QQuickItem* root, const QString& where) {
+        auto* rings = root->findChild<QQuickItem*>(QStringLiteral("tabRings"));
+        if (!rings || !rings->isVisible() || rings->property("badges").toList().size() < 2)
+            return;
+        const QPointF origin = rings->mapToScene(QPointF(0, 0));
+        const qreal ratio = image.devicePixelRatio();
+        const auto px = [&](double x, double y) {
+            return image.pixel(int((origin.x() + x) * ratio), int((origin.y() + y) * ratio));
+        };
+        const QRgb behind = px(-6, 12); // the row, left of the icons
+        expect(colourDistance(px(18.9, 12), behind) < 40, where + QStringLiteral(": no ring between the icons"));
+        expect(colourDistance(px(12, 12), behind) > 40, where + QStringLiteral(": the first icon is missing"));
+    };
     const auto tabsScreen = [&](const QString& state, const QList<DayEntry>& entries, bool spelled, bool open,
                                 int maxHeight, bool mayCut) {
         auto* own = new OpenThreadID(&app);
@@ -291,7 +310,7 @@ int main(int argc, char** argv)
         t->setEntries(entries);
         if (open)
             t->toggle();
-        screens.append({QStringLiteral("tabs-") + state, tabsRow, t, 440, 50, maxHeight, mayCut, {}});
+        screens.append({QStringLiteral("tabs-") + state, tabsRow, t, 440, 50, maxHeight, mayCut, {}, checkRings});
     };
     tabsScreen(QStringLiteral("folded"), six, false, false, 80, false);
     tabsScreen(QStringLiteral("five"), six.mid(0, 5), false, false, 80, false);
@@ -307,7 +326,7 @@ int main(int argc, char** argv)
         list->setEntries(entries);
         list->setAll(all);
         screens.append({QStringLiteral("trail-") + state, "TrailList { width: parent.width; model: page.m }", list, 420,
-            20, maxHeight, mayCut, {}});
+            20, maxHeight, mayCut, {}, {}});
     };
     trailScreen(QStringLiteral("cut"), seven, 5, false, false, 260);
     trailScreen(QStringLiteral("expanded"), seven, 5, true, false, 320);
@@ -324,7 +343,7 @@ int main(int argc, char** argv)
         if (moving)
             row->toggleMoving();
         screens.append({QStringLiteral("trail-") + state, "TrailList { width: parent.width; model: page.m }", list, 420,
-            60, 260, false, [fixer](QQuickWindow& v) { ViewEnvironment::of(v).setTabFixer(fixer); }});
+            60, 260, false, [fixer](QQuickWindow& v) { ViewEnvironment::of(v).setTabFixer(fixer); }, {}});
     };
     moveScreen(QStringLiteral("move"), false);
     moveScreen(QStringLiteral("chooser"), true);
@@ -340,12 +359,14 @@ int main(int argc, char** argv)
         q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         return (QLatin1Char('"') + q + QLatin1Char('"')).toUtf8();
     };
+    const PlaceLineTexts longLine = placeLineTexts(longPlace, std::nullopt, QStringLiteral("14:05"));
+    const PlaceLineTexts rtlLine = placeLineTexts(rtlPlace, std::nullopt, std::nullopt);
     const QByteArray parts = "Column { width: parent.width; spacing: 10\n"
-                             "PlaceLine { width: parent.width; lead: \"Last\"; bundleID: \"org.example.browser\"; text: "
-        + quoted(placeText(longPlace) + QStringLiteral(" \u00b7 14:05")) + "; tooltip: " + quoted(placeText(longPlace))
+                             "PlaceLine { width: parent.width; lead: \"Last\"; bundleID: " + quoted(longLine.bundleID) + "; text: "
+        + quoted(longLine.text) + "; tooltip: " + quoted(longLine.tooltip)
         + " }\n"
-          "PlaceLine { width: parent.width; bundleID: \"org.example.mail\"; text: "
-        + quoted(placeText(rtlPlace)) + "; tooltip: " + quoted(placeText(rtlPlace))
+          "PlaceLine { width: parent.width; bundleID: " + quoted(rtlLine.bundleID) + "; text: "
+        + quoted(rtlLine.text) + "; tooltip: " + quoted(rtlLine.tooltip)
         + " }\n"
           "PlaceLine { width: parent.width; text: \"Files\"; tooltip: \"Files\" }\n"
           "Row { spacing: 8; PlainText { text: \"Quarterly plan\"; font.pixelSize: 15; font.weight: Font.DemiBold } NewTag {} }\n"
@@ -357,7 +378,7 @@ int main(int argc, char** argv)
           "CardSection { width: parent.width; title: \"WHERE YOU'VE BEEN\"; first: true }\n"
           "CardSection { width: parent.width; title: \"CLOSED TODAY\" }\n"
           "}";
-    screens.append({QStringLiteral("parts-all"), parts, nullptr, 420, 150, 320, true, {}});
+    screens.append({QStringLiteral("parts-all"), parts, nullptr, 420, 150, 320, true, {}, {}});
 
     const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (const Screen& s : screens)

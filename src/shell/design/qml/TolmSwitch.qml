@@ -2,7 +2,9 @@ import QtQuick
 import Vesk.Design
 
 // The on/off switch: a capsule track with a round knob. Its label is for assistive
-// tools only; a visible label sits beside it.
+// tools only; a visible label sits beside it. The switch never sets `checked` itself
+// (that would cut its owner's binding): a click or the keyboard only emits `toggled`,
+// the owner flips its model, and the switch follows the model.
 Item {
     id: root
     property bool small: false
@@ -29,7 +31,6 @@ Item {
     Keys.onSpacePressed: flip()
 
     function flip() {
-        checked = !checked;
         toggled();
     }
 

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Layouts
 import Vesk.Design
 import Vesk.Views
 
 // One place of a thread on one line: an optional lead word, the app's icon and the
 // place text, cut in the middle so the app's name and the time stay in view.
-RowLayout {
+Item {
     id: root
     property string lead
     property string bundleID
@@ -13,28 +12,32 @@ RowLayout {
     // alone as the help text.
     property string text
     property string tooltip
-    spacing: 6
-    PlainText {
-        visible: root.lead.length > 0
-        text: root.lead
-        color: Design.textTertiary
-        Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
-    }
-    AppBadge {
-        bundleID: root.bundleID
-        size: 16
-        Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
-    }
-    PlainText {
-        id: place
-        text: root.text
-        color: Design.textSecondary
-        maximumLineCount: 1
-        elide: Text.ElideMiddle
-        Layout.fillWidth: true
-        Layout.maximumWidth: implicitWidth
-        Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
-        HoverHandler { id: hover }
-        PlainToolTip { text: root.tooltip; shown: hover.hovered }
+    implicitWidth: place.x + place.implicitWidth
+    implicitHeight: row.implicitHeight
+    Row {
+        id: row
+        spacing: 6
+        PlainText {
+            visible: root.lead.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.lead
+            color: Design.textTertiary
+        }
+        AppBadge {
+            anchors.verticalCenter: parent.verticalCenter
+            bundleID: root.bundleID
+            size: 16
+        }
+        PlainText {
+            id: place
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, root.width - x))
+            text: root.text
+            color: Design.textSecondary
+            maximumLineCount: 1
+            elide: Text.ElideMiddle
+            HoverHandler { id: hover }
+            PlainToolTip { text: root.tooltip; shown: hover.hovered }
+        }
     }
 }

@@ -10,6 +10,8 @@ Item {
     property var model
     default property alias row: rowHolder.data
     readonly property bool unfolded: model.isUnfolded
+    // The folded list is still fading out.
+    property bool fading: false
     implicitWidth: rowHolder.childrenRect.width
     implicitHeight: column.implicitHeight
 
@@ -27,19 +29,22 @@ Item {
             implicitHeight: childrenRect.height
             height: implicitHeight
         }
+        // The list comes and goes with the unfold motion (at once in a card): it
+        // stays loaded while it fades out.
         Loader {
             id: list
             objectName: "trailLoader"
-            active: root.unfolded
+            active: root.unfolded || root.fading
             visible: active
             width: root.width
             height: active && item ? item.implicitHeight + (root.model.hero ? 0 : 6) : 0
             sourceComponent: TrailList {
+                property bool appeared: false
                 width: list.width
                 model: root.model.trail
-                // Comes in with the unfold motion: at once in a card.
-                opacity: 0
-                Component.onCompleted: opacity = 1
+                opacity: root.unfolded && appeared ? 1 : 0
+                Component.onCompleted: appeared = true
+                onOpacityChanged: root.fading = opacity > 0 && !root.unfolded
                 UnfoldMotion on opacity {}
             }
         }
