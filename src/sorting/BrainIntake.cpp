@@ -3,6 +3,8 @@
 
 #include "sorting/Brain.h"
 
+#include "model/IsoDate.h"
+
 #include "model/FileHelpers.h"
 #include "model/Runtime.h"
 #include "model/SeenEntry.h"
@@ -111,7 +113,8 @@ void Brain::see(std::optional<Sighting> sighting)
         const qint64 stay = prev->start.msecsTo(end) / 1000;
         const qint64 seconds = std::max<qint64>(stay, 0);
 
-        m_dayLog.closeEntry(prev->start, end);
+        // The day file keeps whole seconds; the entry in memory must read the same.
+        m_dayLog.closeEntry(prev->start, IsoDate::wholeSeconds(end));
         m_stats[statsKey(*prev)].seconds += seconds;
         decidePlace(*prev, m_current);
 

@@ -1,5 +1,7 @@
 #include "sorting/Brain.h"
 
+#include "model/IsoDate.h"
+
 #include "model/DayBoundary.h"
 #include "model/History.h"
 #include "model/Runtime.h"
@@ -176,7 +178,7 @@ void Brain::applyMove(const Sighting& sighting, const std::optional<QString>& th
 
 void Brain::assignPlace(const QString& app, const QString& bundleID, const std::optional<QString>& threadID)
 {
-    const QDateTime now = m_runtime.now();
+    const QDateTime now = IsoDate::wholeSeconds(m_runtime.now()); // stored in rules.json and threads.json
     Sighting s;
     s.app = app;
     s.bundleID = bundleID;

@@ -70,7 +70,11 @@ TEST_F(SightingTimes, TodaysEntriesOfThisRunCountTheTimeTheSeenLogHolds)
     tick(0);
 
     const QList<DayEntry> today = brain->dayLog().day().entries;
-    ASSERT_TRUE(entryTitled(today, QStringLiteral("Draft budget")));
+    const auto entry = entryTitled(today, QStringLiteral("Draft budget"));
+    ASSERT_TRUE(entry);
+    // Its end as the day file holds it: whole seconds.
+    ASSERT_TRUE(entry->end);
+    EXPECT_EQ(entry->end->toMSecsSinceEpoch() % 1000, 0);
     const auto totals = History::threadDays(t.rt(), QStringLiteral("2026-03-05"), today);
     ASSERT_EQ(totals.size(), 1);
     EXPECT_EQ(totals[0].threadID, QStringLiteral("a"));
