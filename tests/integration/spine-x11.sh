@@ -23,21 +23,7 @@ if [ -z "${SPINE_X11_INNER:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-work=$(mktemp -d /tmp/vesk-spine-XXXXXX)
-helpers=()
-cleanup() {
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 5>"$work/display"
-Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-helpers+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/private-xvfb.sh" vesk-spine
 export QT_QPA_PLATFORM=xcb
 # Cards are drawn in software: the GL driver under Xvfb keeps allocations the leak
 # checker cannot name, and this test looks at the program, not at its pixels.
