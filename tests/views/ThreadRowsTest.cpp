@@ -366,11 +366,18 @@ TEST_F(QmlFixture, HomeRowShowsItsButtonsUnderThePointerOrWithFocus)
     window.contentItem()->forceActiveFocus();
     EXPECT_FALSE(controls->isVisible());
 
+    // The pointer on the row shows the buttons, and they stay while it moves onto one.
+    QTest::mouseMove(&window, centre(find("homeRowSub")));
+    EXPECT_TRUE(row.hover());
+    ASSERT_TRUE(controls->isVisible());
+    QTest::mouseMove(&window, centre(find("control-Close")));
+    EXPECT_TRUE(row.hover());
+    EXPECT_TRUE(controls->isVisible());
+
     // A click on the text picks up; one on "Close" closes and does not pick up.
     calls.clear();
     click(find("homeRowSub"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("open")});
-    row.setHover(true);
     calls.clear();
     click(find("control-Close"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("close")});

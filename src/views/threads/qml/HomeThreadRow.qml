@@ -73,6 +73,8 @@ Item {
                     // Reopen-only rows: the title struck through, nothing else.
                     PlainText {
                         objectName: "homeRowStruck"
+                        // Outside text keeps the row's own direction, right-to-left titles too.
+                        horizontalAlignment: Text.AlignLeft
                         visible: root.model.reopenOnly
                         text: root.model.title
                         font.pixelSize: 15
@@ -133,6 +135,7 @@ Item {
                     }
                     PlainText {
                         objectName: "homeRowSub"
+                        horizontalAlignment: Text.AlignLeft
                         visible: !root.model.showsIcons
                         text: root.model.secondLine
                         font.pixelSize: 13

@@ -68,6 +68,8 @@ Item {
                             PlainText {
                                 id: title
                                 objectName: "otherRowTitle"
+                                // Outside text keeps the row's own direction, right-to-left titles too.
+                                horizontalAlignment: Text.AlignLeft
                                 text: root.model.title
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
@@ -83,6 +85,7 @@ Item {
                             }
                             PlainText {
                                 objectName: "otherRowSub"
+                                horizontalAlignment: Text.AlignLeft
                                 visible: !root.model.tabs.hasIcons && root.model.secondLine.length > 0
                                 text: root.model.secondLine
                                 font.pixelSize: 13

@@ -45,6 +45,8 @@ Column {
         // The small style: 13 points with figures of one width.
         StyledText {
             objectName: "heroLine"
+            // Outside text keeps the row's own direction, right-to-left titles too.
+            horizontalAlignment: Text.AlignLeft
             visible: root.model.showsLine
             size: 13
             width: Math.min(implicitWidth, under.width)

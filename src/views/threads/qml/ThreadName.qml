@@ -30,6 +30,8 @@ Item {
     PlainText {
         id: title
         objectName: "threadTitle"
+        // Outside text keeps the row's own direction, right-to-left titles too.
+        horizontalAlignment: Text.AlignLeft
         visible: !root.model.editing
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, Math.min(implicitWidth, root.width - root.slotWidth))
