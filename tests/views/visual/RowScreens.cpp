@@ -327,6 +327,15 @@ int main(int argc, char** argv)
     };
     otherScreen(QStringLiteral("tabs"), plan, four, {}, false);
     otherScreen(QStringLiteral("place"), plan, {}, {}, false);
+    screens.last().check = [](QQuickItem* root, const QString& where) {
+        QQuickItem* time = named(root, "otherRowTime");
+        QQuickItem* title = named(root, "otherRowTitle");
+        expect(time && title, where + QStringLiteral(": no title or time"));
+        if (time && title)
+            expectNear(time->mapToScene(QPointF(0, time->baselineOffset())).y(),
+                title->mapToScene(QPointF(0, title->baselineOffset())).y(), 1,
+                where + QStringLiteral(": the time is off the title's baseline"));
+    };
     otherScreen(QStringLiteral("sub"), rtl, {}, {QStringLiteral("Since Tuesday"), QStringLiteral("Tue"), std::nullopt}, false);
     otherScreen(QStringLiteral("bare"), started, {}, {}, false);
     otherScreen(QStringLiteral("long"), longOne, {}, {}, true);
@@ -346,6 +355,13 @@ int main(int argc, char** argv)
         return [shown](QQuickItem* root, const QString& where) {
             QQuickItem* c = named(root, "homeRowControls");
             expect(c && c->isVisible() == shown, where + QStringLiteral(": the buttons do not show as they should"));
+            QQuickItem* time = named(root, "homeRowTime");
+            QQuickItem* struck = named(root, "homeRowStruck");
+            QQuickItem* title = struck && struck->isVisible() ? struck : named(root, "threadTitle");
+            if (time && title)
+                expectNear(time->mapToScene(QPointF(0, time->baselineOffset())).y(),
+                    title->mapToScene(QPointF(0, title->baselineOffset())).y(), 1,
+                    where + QStringLiteral(": the time is off the title's baseline"));
         };
     };
     auto* homeTabs = new ThreadTabs(QStringLiteral("t1"), false, TabsPlace::row(10), openID, clock, &app);

@@ -72,6 +72,7 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     // Reopen-only rows: the title struck through, nothing else.
                     PlainText {
+                        id: struck
                         objectName: "homeRowStruck"
                         // Outside text keeps the row's own direction, right-to-left titles too.
                         horizontalAlignment: Text.AlignLeft
@@ -86,6 +87,7 @@ Item {
                         Layout.fillWidth: true
                     }
                     RowLayout {
+                        id: nameLine
                         visible: !root.model.reopenOnly
                         spacing: 6
                         Layout.fillWidth: true
@@ -154,7 +156,9 @@ Item {
                     Layout.leftMargin: 20
                     Layout.minimumWidth: implicitWidth
                     Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: 2
+                    // On the first line's baseline.
+                    Layout.topMargin: Math.max(0, (root.model.reopenOnly ? struck.baselineOffset
+                        : nameLine.y + name.y + name.baselineOffset) - baselineOffset)
                 }
             }
 

@@ -16,6 +16,8 @@ Item {
     })
     implicitWidth: root.model.editing ? Math.max(field.implicitWidth, 120) : title.implicitWidth + slotWidth
     implicitHeight: root.model.editing ? field.implicitHeight + 2 : Math.max(title.height, root.model.editable ? 22 : 0)
+    // Rows line their other texts up with the title's first line.
+    baselineOffset: root.model.editing ? field.y + field.baselineOffset : title.y + title.baselineOffset
 
     // Hover and double clicks count over the whole stack, the gap included.
     HoverHandler {
