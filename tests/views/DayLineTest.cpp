@@ -166,4 +166,23 @@ TEST_F(DayLineView, IconsFollowTheTimesAndDaysToggle)
     EXPECT_EQ(state.prefs().workdays, (QList<int>{3, 4, 5, 6}));
     click(find(QStringLiteral("day-2")));
     EXPECT_EQ(state.prefs().workdays, (QList<int>{3, 4, 5, 6, 2}));
+
+    // Each switch flips its own card once per click and keeps following the preferences.
+    const struct {
+        QString label;
+        bool Preferences::*field;
+    } switches[] = {
+        {DayLine::morningLabel(), &Preferences::morningCard},
+        {DayLine::welcomeBackLabel(), &Preferences::welcomeBackCard},
+        {DayLine::whichThreadLabel(), &Preferences::whichThreadCard},
+    };
+    for (const auto& sw : switches) {
+        QQuickItem* item = find(QStringLiteral("switch-") + sw.label);
+        ASSERT_TRUE(item) << sw.label.toStdString();
+        click(item);
+        EXPECT_FALSE(state.prefs().*sw.field) << sw.label.toStdString();
+        EXPECT_FALSE(item->property("checked").toBool());
+        state.editPrefs([&](Preferences& p) { p.*sw.field = true; });
+        EXPECT_TRUE(item->property("checked").toBool());
+    }
 }

@@ -124,7 +124,52 @@ Column {
             currentIndex: row.texts.picker === "stop" ? root.model.stopIndex : root.model.startIndex
             font.family: Design.textFamily
             font.pixelSize: 13
+            leftPadding: 10
+            rightPadding: 26
             Accessible.name: row.texts.title
+            contentItem: PlainText {
+                text: picker.displayText
+                font: picker.font
+                color: Design.textPrimary
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+            indicator: IconImage {
+                x: picker.width - width - 9
+                y: (picker.height - height) / 2
+                name: "down"
+                size: 11
+                tint: Design.textSecondary
+            }
+            background: Rectangle {
+                radius: 6
+                color: Design.surfaceInset
+                border.width: 1
+                border.color: picker.visualFocus ? Design.accent : Design.line
+            }
+            delegate: ItemDelegate {
+                id: timeOption
+                required property var modelData
+                required property int index
+                width: picker.width
+                height: 26
+                highlighted: picker.highlightedIndex === index
+                contentItem: PlainText {
+                    text: timeOption.modelData
+                    font: picker.font
+                    color: Design.textPrimary
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    color: timeOption.highlighted ? Design.accentSoft : "transparent"
+                }
+            }
+            popup.background: Rectangle {
+                radius: 6
+                color: Design.surfaceRaised
+                border.width: 1
+                border.color: Design.edge
+            }
             onActivated: (i) => {
                 if (row.texts.picker === "stop")
                     root.model.pickStop(i);
@@ -148,6 +193,7 @@ Column {
         signal flipped()
         spacing: 8
         TolmSwitch {
+            objectName: "switch-" + switchRow.label
             anchors.verticalCenter: parent.verticalCenter
             small: true
             checked: switchRow.on
