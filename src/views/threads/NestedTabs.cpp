@@ -1,7 +1,5 @@
 #include "views/threads/NestedTabs.h"
 
-#include "shell/design/Design.h"
-
 #include <QPainter>
 #include <QPen>
 
@@ -21,7 +19,7 @@ const QList<QColor>& NestedTabs::ramp()
         QList<QColor> out;
         for (const char* hex : {"#f7d08a", "#f5c27a", "#f4b57a", "#f2a878", "#d98f7e", "#a97f8c", "#6e6f95", "#3f5a8a",
                  "#2c4a78"})
-            out.append(Design::fixedColor(QString::fromLatin1(hex)));
+            out.append(QColor::fromString(QLatin1String(hex)));
         return out;
     }();
     return colours;

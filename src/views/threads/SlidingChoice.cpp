@@ -17,9 +17,9 @@ SlidingChoice::SlidingChoice(QList<Option> options, QString label, Binding selec
 QList<SlidingChoice::Option> SlidingChoice::appearanceOptions()
 {
     return {
-        {QStringLiteral("system"), QStringLiteral("Match Mac"), Icon::mac},
-        {QStringLiteral("light"), QStringLiteral("Light"), Icon::sun},
-        {QStringLiteral("dark"), QStringLiteral("Dark"), Icon::moon},
+        {QStringLiteral("system"), QStringLiteral("Match Mac"), QStringLiteral("mac")},
+        {QStringLiteral("light"), QStringLiteral("Light"), QStringLiteral("sun")},
+        {QStringLiteral("dark"), QStringLiteral("Dark"), QStringLiteral("moon")},
     };
 }
 
@@ -44,7 +44,7 @@ QVariantList SlidingChoice::optionRows() const
     QVariantList rows;
     for (const Option& o : m_options)
         rows.append(QVariantMap{{QStringLiteral("id"), o.id}, {QStringLiteral("word"), o.word},
-            {QStringLiteral("glyph"), icons::caseName(o.glyph)}});
+            {QStringLiteral("glyph"), o.glyph}});
     return rows;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/design/Icon.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -25,7 +23,7 @@ public:
     struct Option {
         QString id;
         QString word;
-        Icon glyph;
+        QString glyph; // the icon's case name
     };
     // The caller's optional text: none, or the id of the chosen option.
     struct Binding {
