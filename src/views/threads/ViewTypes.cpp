@@ -1,9 +1,12 @@
 #include "views/threads/ViewTypes.h"
 
+#include "views/threads/DayLine.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
+#include "views/threads/NestedTabsItem.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
+#include "views/threads/SlidingChoice.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/OtherThreadRow.h"
 #include "views/threads/RestingFold.h"
@@ -16,6 +19,7 @@
 #include "views/threads/TrailList.h"
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
+#include "views/threads/WhereThingsGo.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -40,6 +44,10 @@ void registerViewTypes()
     qmlRegisterUncreatableType<TrailList>(uri, 1, 0, "TrailListModel", byModels);
     qmlRegisterUncreatableType<TrailRow>(uri, 1, 0, "TrailRowModel", byModels);
     qmlRegisterUncreatableType<NoteLine>(uri, 1, 0, "NoteLineModel", byModels);
+    qmlRegisterUncreatableType<SlidingChoice>(uri, 1, 0, "SlidingChoiceModel", byModels);
+    qmlRegisterUncreatableType<DayLine>(uri, 1, 0, "DayLineModel", byModels);
+    qmlRegisterUncreatableType<WhereThingsGo>(uri, 1, 0, "WhereThingsGoModel", byModels);
+    qmlRegisterType<NestedTabsItem>(uri, 1, 0, "NestedTabs");
     qmlRegisterUncreatableType<LookingSwitch>(uri, 1, 0, "LookingSwitchModel", byModels);
     qmlRegisterUncreatableType<ThreadName>(uri, 1, 0, "ThreadNameModel", byModels);
     qmlRegisterUncreatableType<ThreadHero>(uri, 1, 0, "ThreadHeroModel", byModels);
