@@ -81,14 +81,16 @@ TEST_F(CardPartsFixture, TitleShrinksThenCutsAndNeverTakesAThirdLine)
         ASSERT_TRUE(title);
         EXPECT_EQ(title->property("lineCount").toInt(), c.lines);
         const int size = title->property("font").value<QFont>().pixelSize();
-        if (c.shrunk)
+        if (c.shrunk) {
             EXPECT_TRUE(size < 26 && size >= 23) << size;
-        else
+        } else {
             EXPECT_EQ(size, 26);
+        }
         // (Qt keeps a title's "truncated" from its first, full-size layout, so only
         // the titles that keep their size or are cut can tell.)
-        if (c.cut || !c.shrunk)
+        if (c.cut || !c.shrunk) {
             EXPECT_EQ(title->property("truncated").toBool(), c.cut);
+        }
         EXPECT_GE(item->height(), 44);
         EXPECT_NEAR(title->property("font").value<QFont>().letterSpacing(), -0.312, 0.02); // kept in 1/64 steps
     }
