@@ -202,7 +202,7 @@ Item {
                                         maximumLineCount: 1
                                         elide: Text.ElideRight
                                         HoverHandler { id: pickHover }
-                                        PlainToolTip { text: root.model.pickTitle; shown: pickHover.hovered && pickName.truncated }
+                                        PlainToolTip { text: root.model.pickTitle; shown: pickHover.hovered }
                                     }
                                     PlaceLine {
                                         width: parent.width
@@ -293,6 +293,8 @@ Item {
                                     font.pixelSize: 15
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
+                                    HoverHandler { id: closedHover }
+                                    PlainToolTip { text: closedLine.modelData.title; shown: closedHover.hovered }
                                 }
                                 TolmButton {
                                     id: undo

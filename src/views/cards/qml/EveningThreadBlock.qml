@@ -71,7 +71,7 @@ Item {
                         }
                     }
                 }
-                PlainToolTip { text: block.tooltip; shown: rowArea.containsMouse }
+                PlainToolTip { text: block.tooltip; shown: rowArea.containsMouse && !titleHover.hovered }
                 Column {
                     id: left
                     x: 8
@@ -91,7 +91,7 @@ Item {
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             HoverHandler { id: titleHover }
-                            PlainToolTip { text: titleText.truncated ? block.title : ""; shown: titleHover.hovered }
+                            PlainToolTip { text: block.title; shown: titleHover.hovered }
                         }
                         NewTag {
                             id: newTag
