@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 
 #include <functional>
@@ -83,6 +84,9 @@ public:
     static constexpr int kFoldedRows = 5;
     // The done state closes itself this long after the day was closed on the card.
     static constexpr double kDoneCloseSeconds = 5;
+
+    // The card's view, which takes this model as its `model` property.
+    static QUrl viewSource() { return QUrl(QStringLiteral("qrc:/vesk/views/qml/EveningCard.qml")); }
 
     EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, AppState& state, EveningActions& actions,
         SeeingLayer* seeing = nullptr, QObject* parent = nullptr);

@@ -70,7 +70,7 @@ struct EveningCardFixture : ::testing::Test {
         window.show();
         window.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vesk/views/qml/EveningCard.qml")));
+        QQmlComponent component(&engine, EveningView::viewSource());
         card.reset(qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())}})));
         EXPECT_TRUE(card) << component.errorString().toStdString();

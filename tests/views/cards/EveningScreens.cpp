@@ -198,7 +198,7 @@ void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSet
     QQuickWindow view;
     view.setColor(theme.track());
     ViewEnvironment::of(view).setInCard(true);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/vesk/views/qml/EveningCard.qml")));
+    QQmlComponent component(&engine, EveningView::viewSource());
     // The rows are in place before the card asks for them.
     if (s.arrange)
         s.arrange(card);
@@ -343,7 +343,13 @@ int main(int argc, char** argv)
              c.f.store->setThreads(all);
          },
             at(6, 17, 30)},
-        {QStringLiteral("empty"), [](Card&) {}, at(5, 17, 30), 150},
+        {QStringLiteral("empty-paused-earlier"), [](Card& c) {
+             c.f.t.clock.set(at(5, 14, 5));
+             c.f.brain->pause(true);
+             c.f.brain->unpause();
+             c.f.t.clock.set(at(5, 17, 30));
+         },
+            at(5, 17, 30), 150},
         {QStringLiteral("done"), [](Card& c) {
              c.sixThreads();
              c.view->appeared();

@@ -692,3 +692,19 @@ TEST_F(EveningFixture, NewEntriesReloadOncePerTurnAndNotAfterTheDayTurned)
     f->t.clock.set(at(6, 4, 30));
     EXPECT_EQ(view->todayEntryCount(), 0);
 }
+
+TEST_F(EveningFixture, APauseEarlierTodayIsToldAndTheDoneStateSaysWhetherVeskStaysOn)
+{
+    EXPECT_EQ(view->pausedLine(), QString());
+    f->t.clock.set(at(5, 14, 5));
+    f->brain->pause(true);
+    f->t.clock.set(at(5, 14, 30));
+    EXPECT_EQ(view->pausedLine(), QStringLiteral("Vesk was paused from 14:05."));
+    EXPECT_EQ(view->staysOnLine(), QString());
+    f->brain->unpause();
+    EXPECT_EQ(view->pausedLine(), QStringLiteral("Vesk was paused from 14:05."));
+    EXPECT_EQ(view->staysOnLine(), QStringLiteral("Vesk stays on until 4:00. Pause it any time."));
+    // The next day the pause is yesterday's.
+    f->t.clock.set(at(6, 9));
+    EXPECT_EQ(view->pausedLine(), QString());
+}
