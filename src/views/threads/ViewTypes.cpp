@@ -4,6 +4,7 @@
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/NestedTabsItem.h"
+#include "views/cards/CardLooks.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/SlidingChoice.h"
@@ -56,6 +57,7 @@ void registerViewTypes()
     qmlRegisterUncreatableType<RestingFold>(uri, 1, 0, "RestingFoldModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
+    registerCardTypes(uri);
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ThreadTexts; });
     // Every component file of the views becomes a type of the module.
