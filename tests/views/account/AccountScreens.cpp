@@ -303,9 +303,9 @@ int main(int argc, char** argv)
                         change, 600, 400, 1000, {}});
     }
     // The signed-out face, after the server did not confirm signing out everywhere.
-    AccountStore& out = signedIn("out@example.com");
+    AccountStore& leaving = signedIn("out@example.com");
     {
-        auto* refused = page(out, true);
+        auto* refused = page(leaving, true);
         server.addFault({"POST", "/auth/v1/logout", 500, ""});
         refused->signOutEverywhere();
         for (int i = 0; i < 200 && refused->running() > 0; ++i)
