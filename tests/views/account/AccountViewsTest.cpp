@@ -313,6 +313,16 @@ TEST_F(AccountViews, EmailChangeWrongCodeAndCancel)
     EXPECT_EQ(panel->problemText(), kWrongCode);
     EXPECT_EQ(calls, 0);
 
+    // A fresh code on its way keeps the store busy: a complete code starts nothing.
+    t.clock.advance(61);
+    server.addFault({"PUT", "/auth/v1/user", 200, "{}", 300});
+    panel->resend()->press();
+    EXPECT_TRUE(panel->busy());
+    panel->codeChanged(qcode("new@example.com"));
+    settle(*panel);
+    EXPECT_EQ(count("POST", "/auth/v1/verify"), 1u);
+    EXPECT_EQ(calls, 0);
+
     // Reopened while the change is pending: straight to the code.
     panel = std::make_unique<EmailChangePanel>(*store, t.clock, [&](const std::optional<QString>& a) {
         ++calls;

@@ -243,21 +243,36 @@ Item {
             text: root.model.texts.cantOpen
             onClicked: root.model.toggleInbox()
         }
-        Rectangle {
-            visible: root.model.showInbox
+        // The help unfolds with the standard spring and folds with the quick one.
+        Item {
+            id: helpBox
             width: parent.width
-            height: helpText.implicitHeight + 24
-            radius: 8
-            color: Design.surfaceInset
-            PlainText {
-                id: helpText
-                x: 12
-                y: 12
-                width: parent.width - 24
-                wrapMode: Text.Wrap
-                text: root.model.inboxHelp
-                font.pixelSize: 13
-                color: Design.textPrimary
+            height: root.model.showInbox ? helpPlate.height : 0
+            visible: height > 0
+            clip: true
+            Behavior on height {
+                enabled: !Design.reduceMotion
+                NumberAnimation {
+                    duration: root.model.showInbox ? Design.smoothSpringMs : Design.quickSpringMs
+                    easing: root.model.showInbox ? Design.smoothSpring : Design.quickSpring
+                }
+            }
+            Rectangle {
+                id: helpPlate
+                width: parent.width
+                height: helpText.implicitHeight + 24
+                radius: 8
+                color: Design.surfaceInset
+                PlainText {
+                    id: helpText
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    wrapMode: Text.Wrap
+                    text: root.model.inboxHelp
+                    font.pixelSize: 13
+                    color: Design.textPrimary
+                }
             }
         }
     }
