@@ -12,13 +12,13 @@ Item {
     property Component lookingSwitch: null
 
     Column {
-        id: top
+        id: upper
         x: 12
         y: 12
         width: root.width - 24
         spacing: 2
         Item {
-            width: top.width
+            width: upper.width
             height: 40 + wordmark.implicitHeight + 20
             Text {
                 id: wordmark
@@ -40,10 +40,10 @@ Item {
             delegate: Column {
                 required property var modelData
                 required property int index
-                width: top.width
+                width: upper.width
                 HomeTabRow {
                     objectName: "tabRow" + index
-                    width: top.width
+                    width: upper.width
                     label: modelData.label
                     icon: modelData.icon
                     help: modelData.help

@@ -36,6 +36,7 @@ PressStyle {
                 SoftShadow {
                     anchors.fill: parent
                     radius: 8
+                    contactOnly: true
                 }
                 Rectangle {
                     anchors.fill: parent
