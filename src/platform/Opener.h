@@ -5,12 +5,16 @@
 
 namespace vesk {
 
-// Opens addresses in the user's default handler, and the program's own local files.
+// Opens addresses in the user's default handler, shows files in the file manager,
+// and opens the program's own local files.
 class Opener {
 public:
     virtual ~Opener() = default;
     // Hands the address to the desktop; the answer is not reported.
     virtual void openUrl(const QUrl& url) = 0;
+    // Shows the local file at `path` selected in the file manager, or at least opens the
+    // folder that holds it; the answer is not reported.
+    virtual void revealFile(const QString& path) = 0;
 
     // The program's own files: only a path that lies inside `root` (the data folder),
     // after every link and ".." is resolved, is handed over, and only as an argument;

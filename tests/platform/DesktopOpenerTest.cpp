@@ -145,4 +145,17 @@ TEST(DesktopOpener, OpensTextFilesWithTheUsersPlainTextHandler)
     EXPECT_EQ(handler.opened, QList<QUrl>{QUrl::fromLocalFile(files.log)});
 }
 
+// Without a session bus (so without a file manager to ask) the file's folder is opened.
+TEST(DesktopOpener, RevealWithoutAFileManagerOpensTheFolder)
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vesk-test-bus");
+    Handler handler;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "open");
+    DesktopOpener opener;
+    opener.revealFile(QStringLiteral("/tmp/a folder/Vesk March.png"));
+    opener.revealFile(QString()); // nothing to show
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(handler.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a folder"))});
+}
+
 #include "DesktopOpenerTest.moc"

@@ -13,6 +13,8 @@ class Environment;
 
 // Hands web addresses to the desktop's default browser (xdg-open through Qt). Only
 // http and https addresses are passed on: nothing else reaches another program.
+// Files are shown through the file manager's D-Bus interface
+// (org.freedesktop.FileManager1.ShowItems); without one, the file's folder is opened.
 // The program's own folders go to the file manager the same way; its text files go
 // to the handler the user chose for plain text (mimeapps.list), started from its
 // desktop file's Exec line as an argument list, never through a shell.
@@ -25,6 +27,7 @@ public:
     explicit DesktopOpener(const Environment* env = nullptr, Launcher launcher = {});
 
     void openUrl(const QUrl& url) override;
+    void revealFile(const QString& path) override;
     bool openFolder(const QString& path, const QString& root) override;
     bool openTextFile(const QString& path, const QString& root) override;
 
