@@ -1,7 +1,10 @@
 #include "views/threads/ViewTypes.h"
 
+#include "views/threads/DayLine.h"
+#include "views/threads/NestedTabsItem.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
+#include "views/threads/SlidingChoice.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/TabRings.h"
 #include "views/threads/TakeKeyboard.h"
@@ -10,6 +13,7 @@
 #include "views/threads/TrailList.h"
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
+#include "views/threads/WhereThingsGo.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,6 +38,10 @@ void registerViewTypes()
     qmlRegisterUncreatableType<TrailList>(uri, 1, 0, "TrailListModel", byModels);
     qmlRegisterUncreatableType<TrailRow>(uri, 1, 0, "TrailRowModel", byModels);
     qmlRegisterUncreatableType<NoteLine>(uri, 1, 0, "NoteLineModel", byModels);
+    qmlRegisterUncreatableType<SlidingChoice>(uri, 1, 0, "SlidingChoiceModel", byModels);
+    qmlRegisterUncreatableType<DayLine>(uri, 1, 0, "DayLineModel", byModels);
+    qmlRegisterUncreatableType<WhereThingsGo>(uri, 1, 0, "WhereThingsGoModel", byModels);
+    qmlRegisterType<NestedTabsItem>(uri, 1, 0, "NestedTabs");
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",

@@ -1,0 +1,233 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesk.Design
+import Vesk.Views
+
+// The workday as a line from 06:00 to midnight and the four rows that set it: start,
+// workdays, stop and night. Every decision and text comes from its model (DayLineModel);
+// every change is written to the preferences at once.
+Column {
+    id: root
+    property var model
+    spacing: 18
+
+    // The line; it follows the stored times without motion of its own.
+    Item {
+        id: lineArea
+        objectName: "dayLineArea"
+        width: root.width
+        height: 52
+        readonly property var g: {
+            root.model.startHours; root.model.stopHours;
+            return root.model.line(width);
+        }
+        Rectangle {
+            x: lineArea.g.trackX; y: 38; width: lineArea.g.trackWidth; height: 4; radius: 2
+            color: Design.line
+        }
+        Rectangle {
+            x: lineArea.g.eveningX; y: 38; width: lineArea.g.eveningWidth; height: 4; radius: 2
+            color: Design.line
+            visible: width > 0
+        }
+        Rectangle {
+            objectName: "workingDay"
+            x: lineArea.g.dayX; y: 38; width: lineArea.g.dayWidth; height: 4; radius: 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                stops: {
+                    const colours = Design.threadGradientStops();
+                    const out = [];
+                    for (let i = 0; i < colours.length; ++i)
+                        out.push(stopMaker.createObject(lineArea, {
+                            position: colours.length > 1 ? i / (colours.length - 1) : 0, color: colours[i] }));
+                    return out;
+                }
+            }
+        }
+        Component {
+            id: stopMaker
+            GradientStop {}
+        }
+        Repeater {
+            model: [["sunrise", lineArea.g.sunrise], ["sun", lineArea.g.sun], ["sunset", lineArea.g.sunset],
+                ["moon", lineArea.g.moon]]
+            delegate: IconImage {
+                required property var modelData
+                objectName: "lineIcon-" + modelData[0]
+                name: modelData[0]
+                size: 20
+                tint: Design.textPrimary
+                x: modelData[1] - 10
+                y: 12
+            }
+        }
+    }
+
+    component DayRow: Item {
+        id: row
+        property int index
+        readonly property var texts: root.model.rows[index]
+        default property alias controls: controlHolder.data
+        width: root.width
+        implicitHeight: 12 + Math.max(26, body.implicitHeight, picker.visible ? picker.height : 0) + 12
+        height: implicitHeight
+
+        IconImage {
+            x: (22 - 18) / 2
+            y: 12 + 1
+            name: row.texts.icon
+            size: 18
+            tint: Design.textPrimary
+        }
+        Column {
+            id: body
+            x: 34
+            y: 12
+            width: row.width - x - (picker.visible ? 12 + picker.width : 0)
+            spacing: 8
+            Column {
+                width: parent.width
+                spacing: 1
+                PlainText {
+                    width: parent.width
+                    text: row.texts.title
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Design.textPrimary
+                }
+                PlainText {
+                    width: parent.width
+                    visible: text.length > 0
+                    text: row.texts.caption
+                    font.pixelSize: 13
+                    color: Design.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+            Column {
+                id: controlHolder
+                width: parent.width
+                spacing: 8
+                visible: children.length > 0
+            }
+        }
+        ComboBox {
+            id: picker
+            objectName: "picker-" + row.texts.picker
+            visible: row.texts.picker.length > 0
+            x: row.width - width
+            y: 12
+            width: 96
+            height: 28
+            model: root.model.times
+            currentIndex: row.texts.picker === "stop" ? root.model.stopIndex : root.model.startIndex
+            font.family: Design.textFamily
+            font.pixelSize: 13
+            Accessible.name: row.texts.title
+            onActivated: (i) => {
+                if (row.texts.picker === "stop")
+                    root.model.pickStop(i);
+                else
+                    root.model.pickStart(i);
+            }
+        }
+    }
+
+    component Divider: Rectangle {
+        x: 34
+        width: root.width - 34
+        height: 1
+        color: Design.line
+    }
+
+    component SwitchRow: Row {
+        id: switchRow
+        property string label
+        property bool on
+        signal flipped()
+        spacing: 8
+        TolmSwitch {
+            anchors.verticalCenter: parent.verticalCenter
+            small: true
+            checked: switchRow.on
+            text: switchRow.label
+            onToggled: switchRow.flipped()
+        }
+        PlainText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: switchRow.label
+            font.pixelSize: 13
+            color: Design.textPrimary
+            Accessible.ignored: true
+        }
+    }
+
+    Column {
+        width: root.width
+        DayRow {
+            index: 0
+            SwitchRow {
+                label: root.model.morningLabel
+                on: root.model.morningCard
+                onFlipped: root.model.morningCard = !root.model.morningCard
+            }
+        }
+        Divider {}
+        DayRow {
+            index: 1
+            Row {
+                objectName: "dayButtons"
+                spacing: 6
+                Repeater {
+                    model: root.model.days
+                    delegate: PressStyle {
+                        id: dayButton
+                        required property var modelData
+                        objectName: "day-" + modelData.number
+                        pressScale: 0.92
+                        width: 30
+                        height: 30
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.name
+                        Accessible.selectable: true
+                        Accessible.selected: modelData.on
+                        Accessible.onPressAction: root.model.toggleDay(modelData.on, modelData.number)
+                        Keys.onSpacePressed: root.model.toggleDay(modelData.on, modelData.number)
+                        onClicked: root.model.toggleDay(modelData.on, modelData.number)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 15
+                            color: dayButton.modelData.on ? Design.accentSoft : Design.surface
+                            border.width: 1
+                            border.color: dayButton.modelData.on ? "transparent" : Design.line
+                            PlainText {
+                                anchors.centerIn: parent
+                                text: dayButton.modelData.short
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                color: dayButton.modelData.on ? Design.accent : Design.textSecondary
+                                Accessible.ignored: true
+                            }
+                        }
+                    }
+                }
+            }
+            SwitchRow {
+                label: root.model.welcomeBackLabel
+                on: root.model.welcomeBackCard
+                onFlipped: root.model.welcomeBackCard = !root.model.welcomeBackCard
+            }
+            SwitchRow {
+                label: root.model.whichThreadLabel
+                on: root.model.whichThreadCard
+                onFlipped: root.model.whichThreadCard = !root.model.whichThreadCard
+            }
+        }
+        Divider {}
+        DayRow { index: 2 }
+        Divider {}
+        DayRow { index: 3 }
+    }
+}

@@ -1,0 +1,121 @@
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "platform/fake/FakeOpener.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Theme.h"
+#include "support/TestRuntime.h"
+#include "views/threads/ShareCardView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+History::Month month(qint64 places, qint64 pickUps, qint64 closed, qint64 evenings, const char* name)
+{
+    return {places, pickUps, closed, evenings, QString::fromUtf8(name)};
+}
+
+struct ShareFixture : ::testing::Test {
+    TestRuntime rt{local(2026, 3, 5, 15, 0)};
+    FakeOpener opener;
+    QString desktop = rt.path(QStringLiteral("home/Desktop"));
+
+    ShareFixture() { Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}); }
+    ~ShareFixture() override { Design::applyFontSet(QStringLiteral("B")); }
+
+    QByteArray debugLog()
+    {
+        rt.flush();
+        return readFile(rt.path(QStringLiteral("data/debug.log")));
+    }
+};
+
+} // namespace
+
+TEST_F(ShareFixture, AlwaysItsSizeWhateverTheContent)
+{
+    for (const auto& m : {month(0, 0, 0, 0, "March"), month(1234, 56, 1, 7, "September"),
+             month(9876543210, 999999, 123456, 31, "\u05de\u05e8\u05e5 with a very long name that goes on")}) {
+        const QImage image = ShareCardView(m).render();
+        EXPECT_EQ(image.size(), QSize(1800, 760)) << m.name.toStdString();
+        // The card's own dark colour, whatever the appearance of the desktop.
+        EXPECT_EQ(image.pixelColor(4, 4), QColor(0x16, 0x26, 0x3f));
+    }
+}
+
+TEST_F(ShareFixture, TheSameInLightAndDarkAndFollowsTheFontSet)
+{
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    Theme theme(settings, &apps);
+    const History::Month m = month(312, 14, 3, 9, "March");
+    settings.dark = false;
+    settings.announceChange();
+    const QImage light = ShareCardView(m).render();
+    settings.dark = true;
+    settings.highContrast = true;
+    settings.moreContrast = true;
+    settings.announceChange();
+    const QImage dark = ShareCardView(m).render();
+    EXPECT_TRUE(light == dark);
+    theme.applyFontSet(QStringLiteral("C"));
+    EXPECT_FALSE(ShareCardView(m).render() == light);
+}
+
+TEST_F(ShareFixture, WritesToTheDesktopAndShowsThePicture)
+{
+    ASSERT_FALSE(QDir(desktop).exists());
+    const auto first = ShareCardView::share(month(3, 1, 0, 0, "March"), desktop, opener, rt.rt());
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.path, desktop + QStringLiteral("/Vesk March.png"));
+    EXPECT_EQ(opener.revealed, QStringList{first.path});
+    const QImage written(first.path);
+    EXPECT_EQ(written.size(), QSize(1800, 760));
+
+    // Again in the same month: the picture is replaced whole.
+    const auto again = ShareCardView::share(month(40, 2, 1, 1, "March"), desktop, opener, rt.rt());
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(readFile(again.path).size(), QFileInfo(again.path).size());
+    EXPECT_EQ(QImage(again.path), ShareCardView(month(40, 2, 1, 1, "March")).render().convertToFormat(QImage(again.path).format()));
+    // A new month writes a second picture.
+    const auto april = ShareCardView::share(month(0, 0, 0, 0, "April"), desktop, opener, rt.rt());
+    ASSERT_TRUE(april.ok);
+    EXPECT_EQ(QDir(desktop).entryList(QDir::Files, QDir::Name),
+        (QStringList{QStringLiteral("Vesk April.png"), QStringLiteral("Vesk March.png")}));
+    EXPECT_EQ(opener.revealed.size(), 3);
+    EXPECT_TRUE(QDir(desktop).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".png.")).isEmpty());
+}
+
+// A picture that cannot be written is not shown; the failure is logged and reported.
+TEST_F(ShareFixture, AFailedWriteIsReportedAndNotShown)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> prepare;
+    } cases[] = {
+        {"a folder where the picture goes",
+            [](const QString& folder) { QDir().mkpath(folder + QStringLiteral("/Vesk March.png")); }},
+        {"a file where the Desktop folder goes",
+            [](const QString& folder) {
+                QDir().mkpath(QFileInfo(folder).absolutePath());
+                writeFile(folder, "not a folder");
+            }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString folder = rt.path(QStringLiteral("case%1/Desktop").arg(++n));
+        c.prepare(folder);
+        const auto outcome = ShareCardView::share(month(3, 1, 0, 0, "March"), folder, opener, rt.rt());
+        EXPECT_FALSE(outcome.ok) << c.what;
+        EXPECT_FALSE(outcome.error.isEmpty()) << c.what;
+        EXPECT_TRUE(opener.revealed.isEmpty()) << c.what;
+        EXPECT_TRUE(debugLog().contains("share picture not made")) << c.what;
+    }
+}
