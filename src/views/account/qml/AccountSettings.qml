@@ -9,7 +9,7 @@ Item {
     implicitHeight: model.face === "signedOut" ? signedOutFace.implicitHeight : signedInFace.implicitHeight
 
     // ---- signed out: the sign-in panel ----
-    SectionStandIn {
+    HomeSection {
         id: signedOutFace
         visible: root.model.face === "signedOut"
         width: root.width
@@ -80,7 +80,7 @@ Item {
             }
         }
 
-        SectionStandIn {
+        HomeSection {
             visible: root.model.face === "signedIn"
             width: root.width
             title: root.model.texts.account
@@ -216,7 +216,7 @@ Item {
             }
         }
 
-        SectionStandIn {
+        HomeSection {
             visible: root.model.face === "signedIn"
             width: root.width
             title: root.model.texts.yourMacs
