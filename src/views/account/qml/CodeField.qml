@@ -19,7 +19,6 @@ FieldFrame {
         id: input
         width: root.fieldWidth - 20
         height: Math.ceil(root.pixelSize * 1.35)
-        text: root.text
         horizontalAlignment: TextInput.AlignHCenter
         verticalAlignment: TextInput.AlignVCenter
         font.family: Design.figureFamily
@@ -33,11 +32,17 @@ FieldFrame {
         clip: true
         Accessible.role: Accessible.EditableText
         Accessible.name: root.label
-        onTextEdited: root.edited(text)
-        // What the model kept replaces what was typed.
+        // What the model keeps replaces what was typed, also when the model's value
+        // itself did not change (a letter typed after the digits).
+        function sync() { if (input.text !== root.text) input.text = root.text; }
+        Component.onCompleted: input.text = root.text
+        onTextEdited: {
+            root.edited(text);
+            input.sync();
+        }
         Connections {
             target: root
-            function onTextChanged() { if (input.text !== root.text) input.text = root.text; }
+            function onTextChanged() { input.sync(); }
         }
         PlainText {
             anchors.fill: parent
