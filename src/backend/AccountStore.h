@@ -128,6 +128,9 @@ public:
     QCoro::Task<> verifyCode(QString typedCode);
     void adoptSession(const AuthSession& session);
     void startOver();
+    // A problem a view found before asking anything (an address that is not one):
+    // shown like the store's own.
+    void reportProblem(const AuthError& problem) { setProblem(problem); }
 
     // Profile, computers and e-mail change.
     QCoro::Task<> loadAccount();

@@ -1,0 +1,73 @@
+#include "views/account/AccountTexts.h"
+
+#include "AccountBuildSettings.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace vesk {
+
+int resendRemaining(const std::optional<QDateTime>& sentAt, const QDateTime& now)
+{
+    if (!sentAt)
+        return 0;
+    const double elapsed = double(sentAt->msecsTo(now)) / 1000.0;
+    if (elapsed > 1e6) // long ago: nothing left, and no overflow
+        return 0;
+    return 60 - int(std::trunc(elapsed));
+}
+
+QString resendLabel(int remaining)
+{
+    if (remaining <= 0)
+        return QStringLiteral("Send a new code");
+    return QStringLiteral("Send a new code in %1:%2")
+        .arg(remaining / 60)
+        .arg(remaining % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool noEmailHintShows(const std::optional<QDateTime>& sentAt, const QDateTime& now, const QString& code)
+{
+    return sentAt && code.isEmpty() && sentAt->msecsTo(now) > 30'000;
+}
+
+QString codeSender() { return QStringLiteral(VESK_CODE_SENDER); }
+
+QString noEmailHintText()
+{
+    return QStringLiteral("No email yet? It can take a minute. Look in spam or promotions for a message from ")
+           + codeSender() + QLatin1Char('.');
+}
+
+QString inboxHelpText()
+{
+    return QStringLiteral("If Vesk is still signed in on one of your Macs, change your email there, in Settings under "
+                          "Account. If not, reply to your code email from ")
+           + codeSender()
+           + QStringLiteral(" with the name of one of your Macs, and we move your account to the address you can open.");
+}
+
+QVariantList textRuns(const std::vector<TextRun>& runs)
+{
+    QVariantList out;
+    for (const TextRun& run : runs) {
+        // Each piece ends after its spaces, so the words keep their spacing when laid
+        // out one after another.
+        qsizetype start = 0;
+        const qsizetype n = run.text.size();
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && run.text.at(end) != QLatin1Char(' '))
+                ++end;
+            while (end < n && run.text.at(end) == QLatin1Char(' '))
+                ++end;
+            out.append(QVariantMap{{QStringLiteral("text"), run.text.mid(start, end - start)},
+                                   {QStringLiteral("bold"), run.bold}});
+            start = end;
+        }
+    }
+    return out;
+}
+
+} // namespace vesk

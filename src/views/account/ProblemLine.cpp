@@ -1,0 +1,14 @@
+#include "views/account/ProblemLine.h"
+
+#include "shell/ShellSentences.h"
+
+namespace vesk {
+
+QString problemLineText(const std::optional<AuthError>& problem)
+{
+    if (!problem)
+        return {};
+    return authErrorMessage(*problem).value_or(QString());
+}
+
+} // namespace vesk

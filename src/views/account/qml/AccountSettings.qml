@@ -1,0 +1,239 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// The account page of the settings: signed out, signed in or deleted, as the model says.
+Item {
+    id: root
+    property var model
+    implicitHeight: model.face === "signedOut" ? signedOutFace.implicitHeight : signedInFace.implicitHeight
+
+    // ---- signed out: the sign-in panel ----
+    HomeSection {
+        id: signedOutFace
+        visible: root.model.face === "signedOut"
+        width: root.width
+        title: root.model.texts.account
+        Column {
+            width: root.width
+            spacing: 14
+            ProblemLine { width: parent.width; text: root.model.everywhereRefusedText }
+            BezelPanel {
+                width: parent.width
+                implicitHeight: signInLoader.height + 36 + 8
+                height: implicitHeight
+                topInset: 18; leadingInset: 18; bottomInset: 18; trailingInset: 18
+                lifted: false
+                Loader {
+                    id: signInLoader
+                    width: parent ? parent.width : 0
+                    height: item ? item.implicitHeight : 0
+                    active: root.model.signIn !== null
+                    sourceComponent: SignInPanel { width: signInLoader.width; model: root.model.signIn }
+                }
+            }
+        }
+    }
+
+    // ---- signed in, or the deleted page ----
+    Column {
+        id: signedInFace
+        visible: root.model.face !== "signedOut"
+        width: root.width
+        spacing: 40
+
+        // The deleted page stands alone.
+        Bezel {
+            visible: root.model.face === "deleted"
+            lifted: false
+            width: root.width
+            Item {
+                width: root.width - 8
+                height: deleted.implicitHeight + 32
+                Column {
+                    id: deleted
+                    x: 16; y: 16
+                    width: parent.width - 32
+                    spacing: 10
+                    PlainText {
+                        text: root.model.texts.deletedTitle
+                        font.family: Design.displayFamily
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: Design.tracking(20)
+                        color: Design.textPrimary
+                        Accessible.role: Accessible.Heading
+                    }
+                    PlainText {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: root.model.texts.deletedText
+                        font.pixelSize: 15
+                        color: Design.textPrimary
+                    }
+                    Row {
+                        spacing: 8
+                        TolmButton { kind: "primary"; text: root.model.texts.quit; onClicked: root.model.quit() }
+                        TolmButton { kind: "plain"; text: root.model.texts.clear; onClicked: root.model.clearThisMac() }
+                    }
+                }
+            }
+        }
+
+        HomeSection {
+            visible: root.model.face === "signedIn"
+            width: root.width
+            title: root.model.texts.account
+            // Wide or narrow, the card is laid out the same; only the section's own
+            // layout changes, and it holds the card alone.
+            Item {
+                width: root.width
+                implicitHeight: card.implicitHeight
+                height: implicitHeight
+                BezelPanel {
+                    id: card
+                    width: parent.width
+                    implicitHeight: cardBody.implicitHeight + 40 + 8
+                    height: implicitHeight
+                    topInset: 20; leadingInset: 20; bottomInset: 20; trailingInset: 20
+                    lifted: true
+                    Column {
+                        id: cardBody
+                        width: card.width - 48
+                        spacing: 18
+                        Item {
+                            width: parent.width
+                            height: signOutButton.height
+                            visible: root.model.confirm !== "thisMac"
+                            TolmButton {
+                                id: signOutButton
+                                anchors.right: parent.right
+                                kind: "plain"
+                                small: true
+                                text: root.model.texts.signOut
+                                onClicked: root.model.askSignOut()
+                            }
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 16
+                            Item {
+                                width: 56
+                                height: 56
+                                anchors.verticalCenter: parent.verticalCenter
+                                Accessible.ignored: true
+                                SoftShadow { anchors.fill: parent; radius: 28; contactOnly: true }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 28
+                                    color: Design.surfaceRaised
+                                }
+                                RimStroke {
+                                    anchors.fill: parent
+                                    radius: 28
+                                    topColor: Design.rimLight
+                                    bottomColor: Design.edge
+                                }
+                                PlainText {
+                                    anchors.centerIn: parent
+                                    text: root.model.initials
+                                    font.family: Design.displayFamily
+                                    font.pixelSize: 20
+                                    font.weight: Font.Bold
+                                    color: Design.textPrimary
+                                }
+                            }
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 72
+                                spacing: 3
+                                InlineName { width: parent.width; model: root.model.name }
+                                Row {
+                                    width: parent.width
+                                    spacing: 6
+                                    PlainText {
+                                        id: address
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, parent.width - (changeButton.visible ? changeButton.width + 6 : 0))
+                                        text: root.model.email
+                                        font.pixelSize: 13
+                                        color: Design.textSecondary
+                                        wrapMode: Text.WrapAnywhere
+                                        maximumLineCount: 2
+                                        elide: Text.ElideMiddle
+                                        HoverHandler { id: addressHover }
+                                        PlainToolTip { text: root.model.email; shown: addressHover.hovered }
+                                    }
+                                    TolmButton {
+                                        id: changeButton
+                                        visible: !root.model.changingEmail
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        kind: "quiet"
+                                        small: true
+                                        text: root.model.texts.change
+                                        onClicked: root.model.changeEmail()
+                                        PlainToolTip { text: root.model.texts.changeTip; shown: changeButton.hover }
+                                    }
+                                }
+                                PlainText {
+                                    visible: root.model.doneLine.length > 0
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    text: root.model.doneLine
+                                    font.pixelSize: 13
+                                    color: Design.textPrimary
+                                }
+                            }
+                        }
+                        Loader {
+                            id: changeLoader
+                            width: parent.width
+                            height: item ? item.implicitHeight : 0
+                            visible: active
+                            active: root.model.emailChange !== null
+                            sourceComponent: EmailChangePanel { width: changeLoader.width; model: root.model.emailChange }
+                        }
+                        Column {
+                            visible: root.model.confirm === "thisMac"
+                            width: parent.width
+                            spacing: 8
+                            PlainText {
+                                width: parent.width
+                                wrapMode: Text.Wrap
+                                text: root.model.texts.thisMacQuestion
+                                font.pixelSize: 13
+                                color: Design.textPrimary
+                            }
+                            ConfirmRow {
+                                title: root.model.texts.thisMacTitle
+                                cancelText: root.model.texts.cancel
+                                onCancelled: root.model.cancelConfirm()
+                                onConfirmed: root.model.confirmRow()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        HomeSection {
+            visible: root.model.face === "signedIn"
+            width: root.width
+            title: root.model.texts.yourMacs
+            BezelPanel {
+                width: root.width
+                implicitHeight: macs.implicitHeight + 8 + 8
+                height: implicitHeight
+                topInset: 4; leadingInset: 4; bottomInset: 4; trailingInset: 4
+                lifted: false
+                MacsList { id: macs; width: root.width - 16; model: root.model }
+            }
+        }
+
+        DeleteSteps {
+            visible: root.model.face === "signedIn"
+            width: root.width
+            model: root.model
+        }
+    }
+}

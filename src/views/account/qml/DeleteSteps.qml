@@ -1,0 +1,101 @@
+import QtQuick
+import Vesk.Design
+
+// The account deletion: the entry button, then the explain and code steps in its place.
+Column {
+    id: root
+    property var model
+    spacing: 14
+
+    TolmButton {
+        visible: root.model.deleting === ""
+        x: -9
+        kind: "quiet"
+        small: true
+        text: root.model.texts.deleteEntry
+        onClicked: root.model.startDeleting()
+    }
+    Bezel {
+        visible: root.model.deleting === "explain" || root.model.deleting === "code"
+        lifted: false
+        width: root.width
+        Item {
+            width: root.width - 8
+            height: (root.model.deleting === "code" ? codeStep.implicitHeight : explainStep.implicitHeight) + 28
+
+            Column {
+                id: explainStep
+                visible: root.model.deleting === "explain"
+                x: 16; y: 14
+                width: parent.width - 32
+                spacing: 10
+                PlainText {
+                    text: root.model.texts.deleteTitle
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Design.textPrimary
+                }
+                RunsText {
+                    width: parent.width
+                    color: Design.textPrimary
+                    runs: root.model.texts.goesRuns
+                }
+                RunsText {
+                    width: parent.width
+                    color: Design.textPrimary
+                    runs: root.model.texts.staysRuns
+                }
+                Row {
+                    spacing: 8
+                    TolmButton { kind: "quiet"; small: true; text: root.model.texts.cancel; onClicked: root.model.cancelDeleting() }
+                    TolmButton { kind: "primary"; small: true; text: root.model.texts["continue"]; onClicked: root.model.continueDeleting() }
+                }
+            }
+
+            Column {
+                id: codeStep
+                visible: root.model.deleting === "code"
+                x: 16; y: 14
+                width: parent.width - 32
+                spacing: 10
+                RunsText {
+                    visible: root.model.deleteHasAddress
+                    width: parent.width
+                    color: Design.textPrimary
+                    runs: root.model.deleteCodeRuns
+                }
+                PlainText {
+                    visible: !root.model.deleteHasAddress
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: root.model.texts.noAddress
+                    font.pixelSize: 13
+                    color: Design.textPrimary
+                }
+                CodeField {
+                    visible: root.model.deleteHasAddress
+                    fieldWidth: 190
+                    pixelSize: 22
+                    tracking: 6
+                    text: root.model.deleteCode
+                    placeholder: root.model.texts.codePlaceholder
+                    label: root.model.texts.codeLabel
+                    onEdited: (text) => root.model.deleteCodeChanged(text)
+                }
+                ProblemLine { width: parent.width; text: root.model.problemText }
+                ResendButton { visible: root.model.deleteHasAddress; x: -9; model: root.model.deleteResend }
+                Row {
+                    spacing: 8
+                    TolmButton { kind: "quiet"; small: true; text: root.model.texts.cancel; onClicked: root.model.cancelDeleting() }
+                    TolmButton {
+                        kind: "primary"
+                        small: true
+                        text: root.model.deleteLabel
+                        enabled: root.model.deleteEnabled
+                        onClicked: root.model.deleteAccount()
+                    }
+                }
+            }
+        }
+    }
+}

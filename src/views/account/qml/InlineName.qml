@@ -1,0 +1,89 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// A name as a heading that turns into a field when clicked; the model decides.
+Item {
+    id: root
+    property var model
+    implicitWidth: model.editing ? Math.min(280, Math.max(160, frame.implicitWidth)) : nameRow.implicitWidth
+    implicitHeight: model.editing ? frame.implicitHeight : nameRow.implicitHeight
+
+    Row {
+        id: nameRow
+        visible: !root.model.editing
+        spacing: 8
+        transformOrigin: Item.Left
+        scale: tap.pressed ? 0.985 : 1
+        Accessible.role: Accessible.Button
+        Accessible.name: root.model.accessibleName
+        Accessible.onPressAction: root.model.beginEditing()
+        PlainText {
+            id: heading
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.model.shownText
+            font.family: Design.displayFamily
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: root.model.showsPlaceholder ? Design.textTertiary : Design.textPrimary
+            maximumLineCount: 1
+        }
+        IconImage {
+            id: renameIcon
+            anchors.verticalCenter: parent.verticalCenter
+            name: "rename"
+            size: 13
+            tint: Design.textSecondary
+            opacity: 0
+            states: State {
+                name: "shown"
+                when: root.model.iconShown
+                PropertyChanges { target: renameIcon; opacity: 1 }
+            }
+            transitions: Transition {
+                from: "shown"
+                to: ""
+                NumberAnimation { property: "opacity"; duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        }
+        HoverHandler { onHoveredChanged: root.model.hover = hovered }
+        TapHandler { id: tap; onTapped: root.model.beginEditing() }
+        PlainToolTip { text: root.model.tooltip; shown: tap.pressed ? false : root.model.hover }
+    }
+
+    FieldFrame {
+        id: frame
+        visible: root.model.editing
+        focused: true
+        width: Math.min(280, root.width > 0 ? root.width : 280)
+        TextInput {
+            id: field
+            width: frame.width - 20
+            height: Math.ceil(font.pixelSize * 1.35)
+            verticalAlignment: TextInput.AlignVCenter
+            text: root.model.draft
+            onTextEdited: root.model.draft = text
+            font.family: Design.displayFamily
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: Design.textPrimary
+            selectionColor: Design.accentSoft
+            selectedTextColor: Design.textPrimary
+            clip: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.model.fieldLabel
+            Keys.onReturnPressed: root.model.commit()
+            Keys.onEnterPressed: root.model.commit()
+            Keys.onEscapePressed: root.model.cancel()
+            onActiveFocusChanged: root.model.focusChanged(activeFocus)
+            PlainText {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: field.text.length === 0
+                text: root.model.placeholder
+                font: field.font
+                color: Design.textTertiary
+            }
+        }
+        onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+    }
+}

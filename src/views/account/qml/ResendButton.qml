@@ -1,0 +1,13 @@
+import QtQuick
+import Vesk.Design
+
+// "Send a new code" with its countdown; its model decides the label and when it works.
+TolmButton {
+    id: root
+    property var model
+    kind: "quiet"
+    small: true
+    text: model ? model.label : ""
+    enabled: model ? model.enabled : false
+    onClicked: model.press()
+}

@@ -1,0 +1,297 @@
+#include "views/home/HomeView.h"
+
+#include "backend/AccountStore.h"
+#include "backend/ClaudeClient.h"
+#include "model/AppState.h"
+#include "model/DayEntry.h"
+#include "model/Runtime.h"
+#include "model/Sighting.h"
+#include "model/ThreadStore.h"
+#include "seeing/SeeingLayer.h"
+#include "sorting/Brain.h"
+#include "sorting/PlaceKeys.h"
+#include "views/threads/TabFixer.h"
+
+#include <QMetaObject>
+
+namespace vesk {
+
+namespace {
+
+QVariant textOrNull(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+} // namespace
+
+HomeView::HomeView(Runtime& runtime, Stores stores, Actions actions, int firstTab, bool describing, QObject* parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_stores(stores)
+    , m_actions(std::move(actions))
+    , m_account(stores.account)
+    , m_tab(firstTab >= 0 && firstTab < HomeSidebar::tabCount ? firstTab : home)
+    , m_describing(describing)
+    , m_layout(HomeLayout::forWidth(m_width))
+{
+    m_tabFixer = std::make_unique<TabFixer>(stores.threads, [this](const DayEntry& entry, const QString& choice) {
+        placeThreadChoice(entry, choice);
+    });
+    const auto later = [this] { scheduleRefresh(); };
+    Brain* brain = &stores.brain;
+    connect(brain, &Brain::undoOfferChanged, this, later);
+    connect(brain, &Brain::pausedUntilChanged, this, later);
+    connect(brain, &Brain::pausedSinceChanged, this, later);
+    SeeingLayer* seeing = &stores.seeing;
+    connect(seeing, &SeeingLayer::accessibilityChanged, this, later);
+    connect(seeing, &SeeingLayer::offHoursChanged, this, later);
+    AppState* state = &stores.state;
+    connect(state, &AppState::prefsChanged, this, later);
+    connect(state, &AppState::todayChanged, this, later);
+    if (m_account) {
+        connect(m_account, &AccountStore::stageChanged, this, later);
+        connect(m_account, &AccountStore::sessionChanged, this, later);
+        connect(m_account, &AccountStore::profileChanged, this, later);
+        connect(m_account, &AccountStore::justDeletedChanged, this, later);
+    }
+    refresh();
+}
+
+HomeView::~HomeView() = default;
+
+void HomeView::setWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    const HomeLayout next = HomeLayout::forWidth(width);
+    if (next == m_layout)
+        return;
+    m_layout = next;
+    // The switch's label and the sidebar's texts follow the narrow flag.
+    refresh();
+    emit layoutChanged();
+}
+
+bool HomeView::signedOutGate(bool backendConfigured, AccountStore::Stage::Kind stage, bool justDeleted, bool unlocked)
+{
+    return backendConfigured && stage != AccountStore::Stage::Kind::signedIn && !justDeleted && !unlocked;
+}
+
+bool HomeView::signedIn() const
+{
+    return m_account && m_account->stage().kind == AccountStore::Stage::Kind::signedIn;
+}
+
+bool HomeView::signedOutGate() const
+{
+    if (!m_account)
+        return false;
+    return signedOutGate(m_account->client().configured(), m_account->stage().kind, m_account->justDeleted(),
+        m_runtime.unlockHomeFlag());
+}
+
+QList<HomeSidebar::TabRow> HomeView::tabRows() const
+{
+    return HomeSidebar::tabRows(m_tab, signedOutGate());
+}
+
+std::optional<HomeSidebar::Pill> HomeView::pill() const
+{
+    return HomeSidebar::pill(m_updates.canUpdate, m_updates.pill, m_updates.version, m_layout.narrow);
+}
+
+std::optional<HomeSidebar::Account> HomeView::accountItem() const
+{
+    if (!m_account || !m_account->client().configured())
+        return std::nullopt;
+    HomeSidebar::AccountInputs in;
+    in.signedIn = signedIn();
+    in.initials = m_account->initials();
+    if (m_account->session())
+        in.email = m_account->session()->email;
+    in.firstName = m_stores.state.prefs().firstName;
+    in.narrow = m_layout.narrow;
+    return HomeSidebar::accountItem(in);
+}
+
+void HomeView::setUpdates(const Updates& updates)
+{
+    m_updates = updates;
+    emit changed();
+}
+
+void HomeView::placeThreadChoice(const DayEntry& entry, const QString& choice)
+{
+    Sighting sighting;
+    sighting.app = entry.app;
+    sighting.bundleID = entry.bundleID;
+    sighting.title = entry.title;
+    sighting.url = entry.url;
+    sighting.start = entry.start;
+    sighting.document = std::nullopt;
+    sighting.nameInside = false;
+    if (choice == QStringLiteral("tolm.new")) {
+        m_stores.brain.startThreadFromWindow(sighting, threadNameFromTitle(sighting));
+        return;
+    }
+    m_stores.brain.moveSighting(sighting, choice.isEmpty() ? std::nullopt : std::optional<QString>(choice));
+}
+
+void HomeView::scheduleRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void HomeView::refresh()
+{
+    m_refreshQueued = false;
+    Brain& brain = m_stores.brain;
+    SeeingLayer& seeing = m_stores.seeing;
+
+    TolmStateLine::Inputs line;
+    line.signedOut = signedOutGate() && m_tab != settings;
+    line.showsNoAccess = seeing.showsNoAccess();
+    line.failingSince = ClaudeClient::failingSince();
+    line.pausedIndefinitely = brain.isPausedIndefinitely();
+    line.pausedSince = brain.pausedSince();
+    line.now = m_runtime.now();
+    m_stateLine = TolmStateLine::row(line);
+
+    HomeSidebar::SwitchInputs sw;
+    sw.paused = brain.isPaused();
+    sw.offHours = seeing.offHours();
+    sw.noAccess = line.showsNoAccess;
+    sw.workday = m_stores.state.isWorkday();
+    sw.narrow = m_layout.narrow;
+    if (sw.paused)
+        sw.pauseText = brain.pauseText();
+    m_switch = HomeSidebar::lookingSwitch(sw);
+
+    m_undoText = brain.undoOffer() ? std::optional<QString>(brain.undoOffer()->text) : std::nullopt;
+    emit changed();
+}
+
+void HomeView::selectTab(int tab)
+{
+    if (tab < 0 || tab >= HomeSidebar::tabCount || tab == m_tab)
+        return;
+    m_tab = tab;
+    // The sign-in line leaves the status line on the settings page.
+    refresh();
+    emit tabChanged();
+}
+
+void HomeView::accountClicked()
+{
+    selectTab(settings);
+    ++m_toTop;
+    emit toTopChanged();
+}
+
+void HomeView::stateLineClicked()
+{
+    if (!m_stateLine)
+        return;
+    switch (m_stateLine->action) {
+    case TolmStateLine::Action::signIn:
+        selectTab(settings);
+        break;
+    case TolmStateLine::Action::askAccessibility:
+        if (m_actions.requestAccessibility)
+            m_actions.requestAccessibility();
+        break;
+    case TolmStateLine::Action::turnOn:
+        if (m_actions.togglePause)
+            m_actions.togglePause();
+        break;
+    case TolmStateLine::Action::none:
+        break;
+    }
+}
+
+void HomeView::switchClicked()
+{
+    const auto& action = m_switch.asksAccessibility ? m_actions.requestAccessibility : m_actions.togglePause;
+    if (action)
+        action();
+}
+
+void HomeView::pillClicked()
+{
+    if (pill() && m_actions.pillTapped)
+        m_actions.pillTapped();
+}
+
+void HomeView::undoClicked()
+{
+    m_stores.brain.undo();
+}
+
+QVariant HomeView::stateLineValue() const
+{
+    if (!m_stateLine)
+        return {};
+    return QVariantMap{{QStringLiteral("icon"), m_stateLine->icon}, {QStringLiteral("message"), m_stateLine->message},
+        {QStringLiteral("button"), m_stateLine->button}};
+}
+
+QVariant HomeView::undoLineValue() const
+{
+    return textOrNull(m_undoText);
+}
+
+QVariantList HomeView::tabRowsValue() const
+{
+    QVariantList out;
+    for (const auto& r : tabRows())
+        out.append(QVariantMap{{QStringLiteral("label"), r.label}, {QStringLiteral("icon"), r.icon},
+            {QStringLiteral("help"), r.help}, {QStringLiteral("selected"), r.selected}});
+    return out;
+}
+
+QVariant HomeView::pillValue() const
+{
+    const auto p = pill();
+    if (!p)
+        return {};
+    return QVariantMap{{QStringLiteral("ready"), p->ready}, {QStringLiteral("showsText"), p->showsText},
+        {QStringLiteral("text"), p->text}, {QStringLiteral("help"), p->help},
+        {QStringLiteral("accessibleName"), p->accessibleName}};
+}
+
+QVariantMap HomeView::lookingSwitchValue() const
+{
+    return {{QStringLiteral("on"), m_switch.on}, {QStringLiteral("small"), m_switch.small},
+        {QStringLiteral("labelled"), m_switch.labelled}, {QStringLiteral("labelAfter"), m_switch.labelAfter},
+        {QStringLiteral("offHoursLabel"), textOrNull(m_switch.offHoursLabel)},
+        {QStringLiteral("offHoursHelp"), textOrNull(m_switch.offHoursHelp)},
+        {QStringLiteral("pausedLabel"), textOrNull(m_switch.pausedLabel)},
+        {QStringLiteral("spread"), m_switch.spread}};
+}
+
+QVariant HomeView::accountItemValue() const
+{
+    const auto a = accountItem();
+    if (!a)
+        return {};
+    return QVariantMap{{QStringLiteral("signedIn"), a->signedIn}, {QStringLiteral("initials"), a->initials},
+        {QStringLiteral("showsName"), a->showsName}, {QStringLiteral("name"), a->name},
+        {QStringLiteral("help"), a->help}, {QStringLiteral("accessibleName"), a->accessibleName}};
+}
+
+QObject* HomeView::accountObject() const
+{
+    return m_account.data();
+}
+
+QObject* HomeView::tabFixerObject() const
+{
+    return m_tabFixer.get();
+}
+
+} // namespace vesk

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesk.Design
+
+// The content of the Home window: the sidebar, a hairline and the scrolling page
+// column with the status line, the undo line and the page of the chosen tab. Widths,
+// the gate and every text come from `model` (the root model); this file only lays out.
+Rectangle {
+    id: root
+    property var model
+    // The page of each tab, in the order of the tabs; a tab without one shows an empty page.
+    property list<Component> pages
+    // Slots for views built elsewhere: the sign-in panel, the feedback link, the looking
+    // switch and the undo line (each with a plain stand-in until then).
+    property Component signInPanel: null
+    property Component feedbackLink: null
+    property Component lookingSwitch: null
+    property Component undoLine: null
+
+    color: Design.windowBackground
+    implicitWidth: 560
+    implicitHeight: 460
+
+    Binding {
+        target: root.model
+        property: "width"
+        value: root.width
+        when: root.model !== null && root.model !== undefined
+    }
+
+    HomeSidebar {
+        id: sidebar
+        objectName: "sidebar"
+        width: root.model ? root.model.sidebarWidth : 200
+        height: root.height
+        model: root.model
+        feedbackLink: root.feedbackLink
+        lookingSwitch: root.lookingSwitch
+    }
+    Rectangle {
+        id: divider
+        x: sidebar.width
+        width: 1
+        height: root.height
+        color: Design.line
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "pageScroller"
+        x: divider.x + 1
+        width: root.width - x
+        height: root.height
+        contentWidth: width
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; minimumSize: 0.1 }
+
+        NumberAnimation {
+            id: toTopMotion
+            target: scroller
+            property: "contentY"
+            to: 0
+            duration: Design.smoothSpringMs
+            easing: Design.smoothSpring
+        }
+
+        Column {
+            id: column
+            width: scroller.width
+            // The anchor "top" is the column's own top edge.
+            Loader {
+                objectName: "signedOutPage"
+                active: root.model ? root.model.showsSignedOutPage : false
+                visible: active
+                width: column.width
+                height: item ? item.implicitHeight : 0
+                sourceComponent: SignedOutPage {
+                    account: root.model ? root.model.account : null
+                    line: root.model ? root.model.signedOutLine : ""
+                    signInPanel: root.signInPanel
+                }
+            }
+            Item {
+                id: padded
+                readonly property real margin: root.model ? root.model.sideMargin : 36
+                width: Math.min(column.width, root.model ? root.model.maxPageWidth : 960)
+                height: stack.height + 30 + 40
+                Column {
+                    id: stack
+                    objectName: "pageStack"
+                    x: padded.margin
+                    y: 30
+                    width: padded.width - 2 * padded.margin
+                    spacing: 22
+                    TolmStateLine {
+                        objectName: "stateLine"
+                        width: stack.width
+                        line: root.model ? root.model.stateLine : null
+                        onAct: root.model.stateLineClicked()
+                    }
+                    Loader {
+                        objectName: "undoLine"
+                        active: root.model ? root.model.undoLine !== null && root.model.undoLine !== undefined : false
+                        visible: active
+                        width: stack.width
+                        height: item ? item.implicitHeight : 0
+                        sourceComponent: root.undoLine !== null ? root.undoLine : standInUndo
+                    }
+                    Loader {
+                        id: page
+                        objectName: "page"
+                        width: stack.width
+                        height: item ? Math.max(item.implicitHeight, 1) : 1
+                        // A new page each time its tab is chosen, so its view state starts empty.
+                        sourceComponent: root.model && root.model.tab < root.pages.length
+                            ? root.pages[root.model.tab] : emptyPage
+                    }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.model
+        ignoreUnknownSignals: true
+        function onTabChanged() {
+            toTopMotion.stop();
+            scroller.contentY = 0;
+        }
+        function onToTopChanged() {
+            toTopMotion.stop();
+            if (Design.reduceMotion)
+                scroller.contentY = 0;
+            else
+                toTopMotion.start();
+        }
+    }
+
+    Component {
+        id: emptyPage
+        Item { implicitHeight: 1 }
+    }
+
+    // Stands in for the shared undo line until it is merged.
+    Component {
+        id: standInUndo
+        BezelPanel {
+            topInset: 10
+            bottomInset: 10
+            leadingInset: 14
+            trailingInset: 14
+            Row {
+                spacing: 8
+                height: undoText.implicitHeight
+                PlainText {
+                    id: undoText
+                    text: root.model && root.model.undoLine ? root.model.undoLine : ""
+                    font.pixelSize: 13
+                }
+                PressStyle {
+                    implicitWidth: undoButton.implicitWidth
+                    implicitHeight: undoButton.implicitHeight
+                    onClicked: root.model.undoClicked()
+                    PlainText {
+                        id: undoButton
+                        text: "Undo"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: Design.accent
+                    }
+                }
+            }
+        }
+    }
+}

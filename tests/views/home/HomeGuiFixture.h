@@ -1,0 +1,63 @@
+#pragma once
+
+// A window with the design system and the views' QML types, for the Home window's
+// views driven through their QML.
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "shell/design/Theme.h"
+#include "views/threads/ViewTypes.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vesk::test {
+
+struct HomeGuiFixture : ::testing::Test {
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    QQmlEngine engine;
+    Theme theme{settings, &apps};
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    HomeGuiFixture()
+    {
+        theme.install(engine);
+        registerViewTypes();
+        window.resize(900, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QQuickItem* make(const QByteArray& body, const QVariantMap& properties)
+    {
+        root.reset();
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n" + body,
+            QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Home.qml")));
+        auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        root.reset(item);
+        item->setParentItem(window.contentItem());
+        return item;
+    }
+
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, at);
+    }
+};
+
+} // namespace vesk::test

@@ -1,0 +1,215 @@
+// The Home window's root model over real stores: tab and scroll state, the gate as the
+// account and the run decide it, the store-driven refresh and moving a tab entry.
+#include "backend/AccountStore.h"
+#include "backend/AuthClient.h"
+#include "model/AppState.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "sorting/BrainFixture.h"
+#include "views/home/HomeView.h"
+#include "views/threads/TabFixer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct HomeViewFixture : ::testing::Test, BrainFixture {
+    MemorySecretStore secrets;
+    FakeRandom random;
+    FakeWebAuth web;
+    FakeComputerName computer;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AccountStore> account;
+    std::unique_ptr<HomeView> view;
+    int toggles = 0;
+    int accessibilityAsks = 0;
+
+    HomeViewFixture()
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+    }
+
+    ~HomeViewFixture() override
+    {
+        view.reset();
+        account.reset();
+        settle();
+    }
+
+    // An account store over a backend that is never reached: the tests only read the
+    // stage the store starts in.
+    void makeAccount(bool configured, bool signedIn)
+    {
+        if (signedIn)
+            AuthClient::saveSession(t.rt(), secrets,
+                AuthSession{QStringLiteral("access"), QStringLiteral("refresh"), t.clock.now().addSecs(3600),
+                    QStringLiteral("u1"), QStringLiteral("sam@example.com")});
+        BackendConfig config;
+        if (configured)
+            config = {QStringLiteral("https://backend.invalid"), QStringLiteral("key")};
+        account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer}, config);
+    }
+
+    HomeView& makeView(int tab = HomeView::home)
+    {
+        view = std::make_unique<HomeView>(t.rt(),
+            HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+            HomeView::Actions{[this] { ++toggles; }, [this] { ++accessibilityAsks; }, {}}, tab);
+        view->setWidth(1040);
+        return *view;
+    }
+};
+
+TEST_F(HomeViewFixture, AccountItemSelectsSettingsAndScrollsItToTheTopEvenWhenShown)
+{
+    makeAccount(true, false);
+    HomeView& v = makeView();
+    QSignalSpy tabs(&v, &HomeView::tabChanged);
+    QSignalSpy tops(&v, &HomeView::toTopChanged);
+
+    v.selectTab(HomeView::home); // already shown: nothing moves
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_EQ(v.toTop(), 0);
+
+    v.accountClicked();
+    EXPECT_EQ(v.tab(), HomeView::settings);
+    EXPECT_EQ(v.toTop(), 1);
+    EXPECT_EQ(tabs.count(), 1);
+
+    v.accountClicked(); // settings shown: only the scroll
+    EXPECT_EQ(v.toTop(), 2);
+    EXPECT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tops.count(), 2);
+
+    v.selectTab(HomeView::reflect); // a tab row never scrolls with animation
+    EXPECT_EQ(v.toTop(), 2);
+}
+
+TEST_F(HomeViewFixture, SignInLineLeadsToSettingsWhereTheSignedOutPageTakesItsPlace)
+{
+    makeAccount(true, false);
+    HomeView& v = makeView();
+    ASSERT_TRUE(v.signedOutGate());
+    ASSERT_TRUE(v.stateLine());
+    EXPECT_EQ(v.stateLine()->action, TolmStateLine::Action::signIn);
+    EXPECT_FALSE(v.showsSignedOutPage());
+    EXPECT_EQ(v.tabRows()[0].help, QStringLiteral("Sign in first"));
+
+    v.stateLineClicked();
+    EXPECT_EQ(v.tab(), HomeView::settings);
+    EXPECT_TRUE(v.showsSignedOutPage());
+    EXPECT_FALSE(v.stateLine()) << "no sign-in line on the settings page";
+    EXPECT_EQ(v.accountItem()->name, QStringLiteral("Sign in"));
+}
+
+TEST_F(HomeViewFixture, GateFollowsTheBackendTheSessionAndTheUnlockSwitch)
+{
+    struct Case {
+        const char* name;
+        bool configured;
+        bool signedIn;
+        const char* unlock; // TOLM_UNLOCK_HOME in this test copy, or none
+        bool gate;
+    };
+    const Case cases[] = {
+        {"signed out", true, false, nullptr, true},
+        {"no backend", false, false, nullptr, false},
+        {"signed in", true, true, nullptr, false},
+        {"unlocked with 1", true, false, "1", false},
+        {"\"true\" unlocks nothing", true, false, "true", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        secrets.items.clear();
+        t.env.vars.remove(QStringLiteral("TOLM_UNLOCK_HOME"));
+        if (c.unlock)
+            t.env.vars.insert(QStringLiteral("TOLM_UNLOCK_HOME"), QString::fromLatin1(c.unlock));
+        view.reset();
+        makeAccount(c.configured, c.signedIn);
+        HomeView& v = makeView(HomeView::settings);
+        EXPECT_EQ(v.signedOutGate(), c.gate);
+        EXPECT_EQ(v.showsSignedOutPage(), c.gate);
+        EXPECT_EQ(v.accountItem().has_value(), c.configured) << "no account item without a backend";
+        v.selectTab(HomeView::home);
+        EXPECT_EQ(v.stateLine().has_value(), c.gate);
+    }
+}
+
+TEST_F(HomeViewFixture, StoreChangesRefreshOnceOnTheNextTurn)
+{
+    makeAccount(false, false);
+    HomeView& v = makeView();
+    EXPECT_TRUE(v.lookingSwitch().on);
+    QSignalSpy changed(&v, &HomeView::changed);
+
+    brain->pause(false);
+    layer->setOffHours(true);
+    EXPECT_EQ(changed.count(), 0) << "nothing is recomputed inside the store's change";
+    settle();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(v.lookingSwitch().on);
+    EXPECT_EQ(v.lookingSwitch().pausedLabel, brain->pauseText());
+    EXPECT_FALSE(v.lookingSwitch().offHoursLabel) << "a pause during off hours shows the pause";
+
+    v.switchClicked();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(accessibilityAsks, 0);
+}
+
+TEST_F(HomeViewFixture, NarrowWindowChangesTheSidebarForms)
+{
+    makeAccount(true, true);
+    HomeView& v = makeView();
+    v.setUpdates({true, HomeSidebar::PillKind::ready, QStringLiteral("0.1.1")});
+    EXPECT_TRUE(v.pill()->showsText);
+    EXPECT_TRUE(v.lookingSwitch().labelled);
+    EXPECT_TRUE(v.accountItem()->showsName);
+    QSignalSpy layout(&v, &HomeView::layoutChanged);
+    v.setWidth(759);
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_TRUE(v.narrow());
+    EXPECT_FALSE(v.pill()->showsText);
+    EXPECT_FALSE(v.lookingSwitch().labelled);
+    EXPECT_FALSE(v.accountItem()->showsName);
+    v.setWidth(700); // the same layout: nothing to tell
+    EXPECT_EQ(layout.count(), 1);
+}
+
+TEST_F(HomeViewFixture, MovingATabEntryThroughTheTabFixer)
+{
+    addThreads({makeThreadRecord(QStringLiteral("t1"), QStringLiteral("Budget"))});
+    makeAccount(false, false);
+    HomeView& v = makeView();
+    DayEntry entry;
+    entry.start = t.clock.now();
+    entry.app = QStringLiteral("Editor");
+    entry.bundleID = QStringLiteral("org.example.Editor");
+    entry.title = QStringLiteral("notes.txt");
+    entry.match.kind = Match::Kind::thread;
+    entry.match.threadID = QStringLiteral("t1");
+
+    // The empty choice takes the place out of every thread.
+    v.tabFixer().move(entry, QString());
+    settle();
+    ASSERT_TRUE(brain->undoOffer());
+    const auto alone = brain->rules().leftAloneRules();
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(alone[0].bundleID, QStringLiteral("org.example.Editor"));
+    EXPECT_FALSE(alone[0].threadID);
+
+    // "tolm.new" starts a thread named after the window.
+    v.tabFixer().move(entry, QStringLiteral("tolm.new"));
+    settle();
+    EXPECT_TRUE(std::any_of(store->threads().begin(), store->threads().end(),
+        [](const WorkThread& w) { return w.title == QStringLiteral("notes.txt"); }));
+}
+
+} // namespace

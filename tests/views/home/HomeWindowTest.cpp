@@ -1,0 +1,109 @@
+// The Home window's root view driven through its QML: the sidebar's rows, the account
+// item and the status line's button act on the root model; the page column follows.
+#include "HomeGuiFixture.h"
+#include "backend/AccountStore.h"
+#include "model/AppState.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "sorting/BrainFixture.h"
+#include "views/home/HomeView.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct HomeWindowTest : HomeGuiFixture, BrainFixture {
+    MemorySecretStore secrets;
+    FakeRandom random;
+    FakeWebAuth web;
+    FakeComputerName computer;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AccountStore> account;
+    std::unique_ptr<HomeView> view;
+
+    HomeWindowTest()
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+        account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
+            BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+        view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+            HomeView::Actions{});
+    }
+    ~HomeWindowTest() override
+    {
+        root.reset();
+        view.reset();
+        account.reset();
+    }
+
+    QQuickItem* showWindow(int width)
+    {
+        HomeGuiFixture::window.resize(width, 600);
+        QQuickItem* r = make("HomeView { width: " + QByteArray::number(width) + "; height: 600 }",
+            {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())}});
+        QTest::qWait(50);
+        return r;
+    }
+    // Walks the visual tree: rows made by a repeater are not its QObject children.
+    QQuickItem* named(const char* name, QQuickItem* under = nullptr)
+    {
+        QList<QQuickItem*> todo{under ? under : root.get()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == QString::fromLatin1(name))
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(HomeWindowTest, SidebarRowsSpanTheColumnAndSelectTheirTab)
+{
+    for (int width : {560, 1040}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(showWindow(width));
+        const double column = (width < 760 ? 188 : 200) - 24;
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem* row = named(("tabRow" + std::to_string(i)).c_str());
+            ASSERT_TRUE(row);
+            EXPECT_DOUBLE_EQ(row->width(), column);
+            auto* label = named("tabLabel", row);
+            ASSERT_TRUE(label);
+            // A narrow column may cut a long label once it has shrunk as far as it may.
+            if (width >= 760) {
+                EXPECT_FALSE(label->property("truncated").toBool()) << label->property("text").toString().toStdString();
+            }
+        }
+        click(named("tabRow2"));
+        EXPECT_EQ(view->tab(), HomeView::sees);
+        click(named("tabRow0"));
+        EXPECT_EQ(view->tab(), HomeView::home);
+    }
+}
+
+TEST_F(HomeWindowTest, SignInButtonAndAccountItemLeadToSettings)
+{
+    ASSERT_TRUE(showWindow(1040));
+    ASSERT_TRUE(named("stateLine")->isVisible());
+    EXPECT_FALSE(named("signedOutPage")->isVisible());
+    click(named("stateButton"));
+    EXPECT_EQ(view->tab(), HomeView::settings);
+    QTest::qWait(20);
+    EXPECT_FALSE(named("stateLine")->isVisible());
+    EXPECT_DOUBLE_EQ(named("stateLine")->height(), 0.0) << "no gap where the line would be";
+    EXPECT_TRUE(named("signedOutPage")->isVisible());
+
+    view->selectTab(HomeView::home);
+    click(named("accountItem"));
+    EXPECT_EQ(view->tab(), HomeView::settings);
+    EXPECT_EQ(view->toTop(), 1);
+}
+
+} // namespace

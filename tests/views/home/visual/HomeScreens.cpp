@@ -1,0 +1,223 @@
+// Renders the Home window's frame under an X server: the window at its breakpoint
+// widths with each tab selected (the pages themselves are empty here), the status and
+// undo lines, the update pill and the signed-out page, in light, dark and dark high
+// contrast, to <folder>/home/<state>-<theme>.png, and checks them mechanically: the
+// sidebar's width, the page margins, the intended fonts and no text cut.
+//
+// usage: home_screens <output folder>
+#include "backend/AccountStore.h"
+#include "backend/AuthClient.h"
+#include "backend/ClaudeClient.h"
+#include "model/AppState.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Theme.h"
+#include "sorting/BrainFixture.h"
+#include "views/home/HomeView.h"
+#include "views/threads/ViewEnvironment.h"
+#include "views/threads/ViewTypes.h"
+#include "../../../shell/visual/ScreenChecks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <functional>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::screens;
+using namespace vesk::test;
+
+namespace {
+
+struct Theme3 {
+    const char* name;
+    bool dark;
+    bool highContrast;
+};
+
+// The stores of one run, signed out or in, with the window's root model over them.
+struct Run : BrainFixture {
+    MemorySecretStore secrets;
+    FakeRandom random;
+    FakeWebAuth web;
+    FakeComputerName computer;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AccountStore> account;
+    std::unique_ptr<HomeView> view;
+
+    Run(bool signedIn, int tab)
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+        Preferences prefs = state->prefs();
+        prefs.firstName = QStringLiteral("Sam");
+        state->setPrefs(prefs);
+        if (signedIn)
+            AuthClient::saveSession(t.rt(), secrets,
+                AuthSession{QStringLiteral("access"), QStringLiteral("refresh"), t.clock.now().addSecs(3600),
+                    QStringLiteral("u1"), QStringLiteral("sam.keller@example.com")});
+        account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
+            BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+        view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+            HomeView::Actions{}, tab);
+    }
+    ~Run()
+    {
+        view.reset();
+        account.reset();
+        settle();
+    }
+};
+
+struct Screen {
+    QString name;
+    int width;
+    int height;
+    bool signedIn = true;
+    int tab = HomeView::home;
+    std::function<void(Run&)> prepare;
+};
+
+void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, const QDir& out)
+{
+    settings.dark = t.dark;
+    settings.highContrast = t.highContrast;
+    settings.moreContrast = t.highContrast;
+    settings.announceChange();
+    const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
+
+    Run run(s.signedIn, s.tab);
+    if (s.prepare)
+        s.prepare(run);
+    BrainFixture::settle();
+    run.view->refresh();
+
+    QQuickWindow window;
+    ViewEnvironment::of(window).setTabFixer(&run.view->tabFixer());
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vesk.Views\nHomeView {}",
+        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/HomeScreen.qml")));
+    auto* root = qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())}}));
+    if (!root) {
+        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+        return;
+    }
+    std::unique_ptr<QQuickItem> owned(root);
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(s.width, s.height));
+    window.setGeometry(20, 20, s.width, s.height);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        fail(where + QStringLiteral(": never shown"));
+        return;
+    }
+    const QImage image = grab(window);
+    image.save(out.filePath(where + QStringLiteral(".png")));
+    expect(hasContent(image), where + QStringLiteral(" is empty"));
+    expect(image.width() == int(s.width * window.devicePixelRatio()),
+        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
+    checkTexts(root, where);
+
+    const HomeLayout layout = HomeLayout::forWidth(s.width);
+    if (auto* sidebar = root->findChild<QQuickItem*>(QStringLiteral("sidebar")))
+        expectNear(sidebar->width(), layout.sidebarWidth, 0.5, where + QStringLiteral(": sidebar width"));
+    else
+        fail(where + QStringLiteral(": no sidebar"));
+    if (auto* stack = root->findChild<QQuickItem*>(QStringLiteral("pageStack"))) {
+        const double left = stack->mapToItem(root, QPointF(0, 0)).x() - layout.sidebarWidth - 1;
+        expectNear(left, layout.sideMargin, 0.5, where + QStringLiteral(": page margin"));
+        expect(stack->width() + 2 * layout.sideMargin <= HomeLayout::maxPageWidth + 0.5,
+            where + QStringLiteral(": page wider than its maximum"));
+    } else {
+        fail(where + QStringLiteral(": no page stack"));
+    }
+    // Nothing that should fit is cut (in a narrow column a tab label may be, once it
+    // has shrunk as far as it may).
+    QList<QQuickItem*> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        todo.append(item->childItems());
+        if (layout.narrow && item->objectName() == QStringLiteral("tabLabel"))
+            continue;
+        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
+            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
+    qputenv("TZ", "Europe/Berlin");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: home_screens <output folder>\n");
+        return 2;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("home"));
+    out.cd(QStringLiteral("home"));
+    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
+        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
+        return 77;
+    }
+    FakeAppCatalog apps;
+    FakeDesktopSettings settings;
+    settings.compositor = false;
+    vesk::Theme theme(settings, &apps);
+    theme.applyFontSet(QStringLiteral("B"));
+    QQmlEngine engine;
+    theme.install(engine);
+    registerViewTypes();
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+
+    const auto pausedSinceYesterday = [](Run& r) {
+        r.t.clock.advance(-86400);
+        r.brain->pause(false);
+        r.t.clock.advance(86400);
+    };
+    const std::vector<Screen> screens = {
+        {QStringLiteral("window-560-home-signedout"), 560, 460, false, HomeView::home, {}},
+        {QStringLiteral("window-759-reflect-paused"), 759, 560, true, HomeView::reflect,
+            [&](Run& r) {
+                pausedSinceYesterday(r);
+                r.view->setUpdates({true, HomeSidebar::PillKind::ready, QStringLiteral("0.1.1")});
+            }},
+        {QStringLiteral("window-900-sees-noaccess"), 900, 600, true, HomeView::sees,
+            [](Run& r) { r.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1")); }},
+        {QStringLiteral("window-1040-privacy-undo"), 1040, 640, true, HomeView::privacy,
+            [](Run& r) {
+                r.brain->offerUndo(QStringLiteral("Quarterly plan is closed."), [] {});
+                r.view->setUpdates({true, HomeSidebar::PillKind::available, QStringLiteral("0.2.0")});
+            }},
+        {QStringLiteral("window-1260-settings"), 1260, 700, true, HomeView::settings, {}},
+        {QStringLiteral("window-1260-home-offhours"), 1260, 700, true, HomeView::home,
+            [](Run& r) { r.layer->setOffHours(true); }},
+        {QStringLiteral("signedout-560-settings"), 560, 460, false, HomeView::settings, {}},
+        {QStringLiteral("signedout-1260-settings"), 1260, 700, false, HomeView::settings, {}},
+    };
+    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"darkhc", true, true}};
+    for (const Screen& s : screens)
+        for (const Theme3& t : themes)
+            render(s, t, engine, settings, out);
+    if (!g_failures.isEmpty()) {
+        std::fprintf(stderr, "%lld screen checks failed\n", static_cast<long long>(g_failures.size()));
+        return 1;
+    }
+    return 0;
+}
