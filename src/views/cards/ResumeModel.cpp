@@ -396,4 +396,36 @@ bool ResumeModel::firstThreadHint() const
     return m_section.variant == ThreadsSection::Variant::noOpenThreads && !m_section.allClosed;
 }
 
+QString ResumeModel::switchLabel() const
+{
+    if (m_footer.on)
+        return QStringLiteral("Vesk is on");
+    if (!m_footer.offHoursLabel.isEmpty())
+        return m_footer.offHoursLabel;
+    if (!m_footer.pausedLabel.isEmpty())
+        return m_footer.pausedLabel;
+    return QStringLiteral("Paused");
+}
+
+QString ResumeModel::switchHelp() const
+{
+    if (m_footer.on)
+        return QStringLiteral("Vesk is on and remembers where you work. Click to pause.");
+    if (!m_footer.offHoursHelp.isEmpty())
+        return m_footer.offHoursHelp;
+    return QStringLiteral("Paused. Click to turn Vesk on again.");
+}
+
+QVariantMap ResumeModel::texts()
+{
+    return {
+        {QStringLiteral("alsoOpen"), QStringLiteral("Also open")},
+        {QStringLiteral("firstThread"), QStringLiteral("Your first thread appears as you work.")},
+        {QStringLiteral("link"), QStringLiteral("See tabs not in a thread")},
+        {QStringLiteral("rest"), QStringLiteral("Your day can rest whenever you are ready.")},
+        {QStringLiteral("beforeYouGo"), QStringLiteral("Before you go")},
+        {QStringLiteral("yourThreads"), QStringLiteral("Your threads")},
+    };
+}
+
 } // namespace vesk

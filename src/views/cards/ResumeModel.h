@@ -3,6 +3,7 @@
 #include "model/Sighting.h"
 #include "sorting/Match.h"
 #include "views/cards/AllClosedBlock.h"
+#include "views/cards/QuestionActions.h"
 #include "views/cards/ResumeFooter.h"
 #include "views/cards/StatusLine.h"
 #include "views/cards/ThreadChoice.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -25,7 +27,6 @@ namespace vesk {
 class AccountStore;
 class AppState;
 class Brain;
-class QuestionActions;
 class ResumeActions;
 class Runtime;
 class SeeingLayer;
@@ -80,6 +81,10 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(QString offHoursHelp READ offHoursHelp NOTIFY changed)
     Q_PROPERTY(QString pausedLabel READ pausedLabel NOTIFY changed)
     Q_PROPERTY(bool beforeYouGo READ beforeYouGo NOTIFY changed)
+    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
+    Q_PROPERTY(QString switchHelp READ switchHelp NOTIFY changed)
+    // The card's fixed words.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 public:
     struct Stores {
         Runtime& runtime;
@@ -141,6 +146,11 @@ public:
     QString offHoursHelp() const { return m_footer.offHoursHelp; }
     QString pausedLabel() const { return m_footer.pausedLabel; }
     bool beforeYouGo() const { return m_footer.beforeYouGo; }
+    // The words beside the switch and its help ("Vesk is on", the off-hours label, the
+    // pause, else "Paused").
+    QString switchLabel() const;
+    QString switchHelp() const;
+    static QVariantMap texts();
 
     // Recomputes now (the coalesced refresh ends here; the shell also calls it when it
     // lays the card out again, so clock thresholds are read afresh).
