@@ -1,6 +1,7 @@
 #include "views/threads/ViewTypes.h"
 
 #include "views/cards/AllClosedBlock.h"
+#include "views/cards/CardLooks.h"
 #include "views/cards/FlowButtons.h"
 #include "views/cards/ResumeModel.h"
 #include "views/cards/ThreadChoice.h"
@@ -44,6 +45,7 @@ void registerViewTypes()
     qmlRegisterUncreatableType<ResumeModel>(uri, 1, 0, "ResumeModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
+    registerCardTypes(uri);
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ThreadTexts; });
     // Every component file of the views becomes a type of the module.

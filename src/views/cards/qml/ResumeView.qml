@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Vesk.Design
 import Vesk.Views
 
@@ -389,61 +390,46 @@ Item {
                 }
             }
 
-            // --- Footer (stand-in for the shared card footer until it is merged) ---
-            Rectangle { width: card.width; height: 1; color: Design.line }
-            Item {
+            // --- Footer ---
+            CardFooter {
                 width: card.width
-                height: footRow.implicitHeight + 16
-                Row {
-                    id: footRow
-                    x: 10
-                    y: 8
-                    width: parent.width - 20
-                    spacing: 8
-                    TolmButton {
-                        id: homeButton
-                        objectName: "yourThreads"
-                        anchors.verticalCenter: parent.verticalCenter
-                        kind: "quiet"
-                        icon: "home"
-                        text: ""
-                        Accessible.name: root.model.texts.yourThreads
-                        onClicked: root.model.openHome()
-                        HoverHandler { id: homeHover }
-                        PlainToolTip { text: root.model.texts.yourThreads; shown: homeHover.hovered }
-                    }
-                    // Stand-in for the shared on/off switch until it is merged.
-                    TolmSwitch {
-                        id: lookSwitch
-                        objectName: "lookingSwitch"
-                        anchors.verticalCenter: parent.verticalCenter
-                        small: true
-                        checked: root.model.switchOn
-                        text: root.model.switchLabel
-                        onToggled: root.model.toggleSwitch()
-                        HoverHandler { id: switchHover }
-                        PlainToolTip { text: root.model.switchHelp; shown: switchHover.hovered }
-                    }
-                    PlainText {
-                        objectName: "switchLabel"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: lookSwitch.text
-                        color: Design.textSecondary
-                        font.pixelSize: 13
-                    }
-                    Item {
-                        width: Math.max(0, footRow.width - x - (goButton.visible ? goButton.implicitWidth : 0))
-                        height: 1
-                    }
-                    TolmButton {
-                        id: goButton
-                        objectName: "beforeYouGo"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: root.model.beforeYouGo
-                        kind: "quiet"
-                        text: root.model.texts.beforeYouGo
-                        onClicked: root.model.closeMyDay()
-                    }
+                inset: 10
+                TolmButton {
+                    id: homeButton
+                    objectName: "yourThreads"
+                    kind: "quiet"
+                    icon: "home"
+                    text: ""
+                    Accessible.name: root.model.texts.yourThreads
+                    onClicked: root.model.openHome()
+                    HoverHandler { id: homeHover }
+                    PlainToolTip { text: root.model.texts.yourThreads; shown: homeHover.hovered }
+                }
+                // Stand-in for the shared on/off switch until it is merged.
+                TolmSwitch {
+                    id: lookSwitch
+                    objectName: "lookingSwitch"
+                    small: true
+                    checked: root.model.switchOn
+                    text: root.model.switchLabel
+                    onToggled: root.model.toggleSwitch()
+                    HoverHandler { id: switchHover }
+                    PlainToolTip { text: root.model.switchHelp; shown: switchHover.hovered }
+                }
+                PlainText {
+                    objectName: "switchLabel"
+                    text: lookSwitch.text
+                    color: Design.textSecondary
+                    font.pixelSize: 13
+                }
+                Item { Layout.fillWidth: true; height: 1 }
+                TolmButton {
+                    id: goButton
+                    objectName: "beforeYouGo"
+                    visible: root.model.beforeYouGo
+                    kind: "quiet"
+                    text: root.model.texts.beforeYouGo
+                    onClicked: root.model.closeMyDay()
                 }
             }
         }
