@@ -11,6 +11,7 @@ Column {
 
     PlainText {
         objectName: "allClosedHeading"
+        horizontalAlignment: Text.AlignLeft
         width: root.width
         text: root.model ? root.model.heading : ""
         color: Design.textPrimary
@@ -66,6 +67,7 @@ Column {
                             spacing: 4
                             PlainText {
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: rowColumn.modelData.title
                                 color: Design.textPrimary
                                 font.pixelSize: 15

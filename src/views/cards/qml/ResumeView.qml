@@ -55,6 +55,7 @@ Item {
                     }
                     PlainText {
                         id: statusText
+                        horizontalAlignment: Text.AlignLeft
                         objectName: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, bandRow.width - (bandRow.hasChoice ? choice.implicitWidth + 8 : 0)
@@ -75,6 +76,7 @@ Item {
                     }
                     PlainText {
                         id: choice
+                        horizontalAlignment: Text.AlignLeft
                         objectName: "statusChoice"
                         visible: bandRow.hasChoice
                         anchors.verticalCenter: parent.verticalCenter
@@ -131,6 +133,7 @@ Item {
                         }
                         PlainText {
                             id: missedText
+                            horizontalAlignment: Text.AlignLeft
                             width: body.width - 21
                             text: root.model.missedText
                             color: Design.textPrimary
@@ -146,6 +149,7 @@ Item {
                         spacing: 8
                         PlainText {
                             text: root.model.tabChoiceTitle
+                            horizontalAlignment: Text.AlignLeft
                             color: Design.textSecondary
                             font.pixelSize: 13
                             font.weight: Font.Medium
@@ -162,13 +166,16 @@ Item {
                     Item { objectName: "questionSlot"; visible: false; width: body.width }
 
                     // --- Threads section ---
-                    ThreadTabs {
+                    Loader {
+                        objectName: "heroSlot"
+                        active: root.model.variant === "hero" && root.model.heroTabs !== null
+                        visible: active
+                        width: body.width
+                        sourceComponent: ThreadTabs {
                         id: heroTabs
                         objectName: "hero"
-                        visible: root.model.variant === "hero" && root.model.heroTabs !== null
                         width: body.width
                         model: root.model.heroTabs
-                        ViewEnvironment.inCard: false
                         Column {
                             width: heroTabs.width
                             spacing: 14
@@ -183,6 +190,7 @@ Item {
                                     spacing: 4
                                     PlainText {
                                         objectName: "heroTitle"
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         text: root.model.heroTitle
                                         color: Design.textPrimary
@@ -200,6 +208,7 @@ Item {
                                     }
                                     PlainText {
                                         objectName: "heroLine"
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         text: root.model.heroLine
                                         color: Design.textSecondary
@@ -207,18 +216,23 @@ Item {
                                         elide: Text.ElideRight
                                     }
                                     TabIcons {
-                                        visible: heroTabs.model !== null && heroTabs.model.hasIcons
+                                        visible: heroTabs.model.hasIcons
                                         model: heroTabs.model
                                     }
                                 }
                             }
-                            NoteLine {
+                            Loader {
                                 x: 36
                                 width: parent.width - 36
-                                visible: root.model.heroNote !== null
-                                model: root.model.heroNote
+                                active: root.model.heroNote !== null
+                                visible: active
+                                sourceComponent: NoteLine {
+                                    width: parent ? parent.width : 0
+                                    model: root.model.heroNote
+                                }
                             }
                         }
+                    }
                     }
                     TolmButton {
                         objectName: "pickUpButton"
@@ -269,6 +283,7 @@ Item {
                                         spacing: 2
                                         PlainText {
                                             width: parent.width
+                                            horizontalAlignment: Text.AlignLeft
                                             text: rowTabs.modelData.title
                                             color: Design.textPrimary
                                             font.pixelSize: 15
@@ -278,6 +293,7 @@ Item {
                                         }
                                         PlainText {
                                             width: parent.width
+                                            horizontalAlignment: Text.AlignLeft
                                             text: rowTabs.modelData.sub
                                             color: Design.textSecondary
                                             font.pixelSize: 13
@@ -294,6 +310,7 @@ Item {
                                     }
                                     PlainText {
                                         id: trailing
+                                        horizontalAlignment: Text.AlignLeft
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: rowTabs.modelData.trailing
@@ -322,6 +339,7 @@ Item {
                         }
                         PlainText {
                             width: Math.min(implicitWidth, body.width - 36)
+                            horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.model.texts.firstThread
                             color: Design.textPrimary
@@ -335,6 +353,7 @@ Item {
                         height: linkText.implicitHeight + 2
                         PlainText {
                             id: linkText
+                            horizontalAlignment: Text.AlignLeft
                             objectName: "notInThreadLink"
                             y: 2
                             text: root.model.texts.link
@@ -382,6 +401,7 @@ Item {
                         }
                         PlainText {
                             text: root.model.texts.rest
+                            horizontalAlignment: Text.AlignLeft
                             color: Design.textSecondary
                             font.pixelSize: 13
                             maximumLineCount: 1
@@ -418,6 +438,7 @@ Item {
                 }
                 PlainText {
                     objectName: "switchLabel"
+                    horizontalAlignment: Text.AlignLeft
                     text: lookSwitch.text
                     color: Design.textSecondary
                     font.pixelSize: 13
