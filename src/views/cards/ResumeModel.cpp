@@ -165,7 +165,7 @@ void ResumeModel::refresh()
     if (const auto choice = brain.resumeChoice(today.currentThread, yesterdayPick))
         section.resumeChoice = choice->thread;
     section.places = places;
-    section.resting = brain.restingThreadIDs(state.prefs().workdays, now);
+    section.resting = brain.restingIDs(state.prefs().workdays, now, places);
     section.todayEntries = todayEntries;
     section.recentlyLeftThread = facts.recentlyLeftThread;
     if (facts.match && facts.match->kind == Match::Kind::thread)

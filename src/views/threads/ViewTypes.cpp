@@ -3,6 +3,7 @@
 #include "views/cards/AllClosedBlock.h"
 #include "views/cards/CardLooks.h"
 #include "views/cards/FlowButtons.h"
+#include "views/cards/NotedToday.h"
 #include "views/cards/ResumeModel.h"
 #include "views/cards/ThreadChoice.h"
 #include "views/threads/NoteLine.h"
@@ -43,6 +44,7 @@ void registerViewTypes()
     qmlRegisterUncreatableType<ThreadChoice>(uri, 1, 0, "ThreadChoiceModel", byModels);
     qmlRegisterUncreatableType<AllClosedBlock>(uri, 1, 0, "AllClosedBlockModel", byModels);
     qmlRegisterUncreatableType<ResumeModel>(uri, 1, 0, "ResumeModel", byModels);
+    qmlRegisterUncreatableType<NotedToday>(uri, 1, 0, "NotedTodayModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);

@@ -260,6 +260,7 @@ int main(int argc, char** argv)
     });
     add(QStringLiteral("no-permission"), [](Card& c) {
         healthy(c, false);
+        c.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1"));
         c.window.trusted = false;
         c.layer->tick();
         c.settle();
