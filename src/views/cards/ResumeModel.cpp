@@ -132,7 +132,8 @@ void ResumeModel::refresh()
     const std::optional<DayFile> todayFile = brain.dayLog().todayFile();
     const QList<DayEntry> todayEntries = todayFile ? todayFile->entries : QList<DayEntry>{};
     // Read once for the hero, "Also open" and the all-closed block.
-    const History::PlacesByThread places = History::recentTitles(m_stores.runtime, 14, 12);
+    const History::PlacesByThread places = History::recentTitles(m_stores.runtime, 14, 12,
+        todayFile ? std::optional<QList<DayEntry>>(todayEntries) : std::nullopt);
 
     // Status band.
     StatusLine::Facts facts = statusFacts();
