@@ -69,6 +69,10 @@ QList<ClaudeLogLine> readApiLog(const Runtime& runtime, const QString& day);
 PlacesByThread recentPlaces(const Runtime& runtime, int perThread);
 // The newest distinct places of each thread over the last `days` days, titles cleaned.
 PlacesByThread recentTitles(const Runtime& runtime, int days, int perThread);
+// The same with today's entries as the caller holds them in memory (the day log's),
+// instead of reading today's file again.
+PlacesByThread recentTitles(const Runtime& runtime, int days, int perThread,
+                            const std::optional<QList<DayEntry>>& todayEntries);
 // Time, apps and last entry of each thread on one day, most time first.
 QList<ThreadDay> threadDays(const Runtime& runtime, const QString& day,
                             const std::optional<QList<DayEntry>>& entries);

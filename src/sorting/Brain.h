@@ -347,6 +347,10 @@ public:
     // 1 Sunday ... 7 Saturday): nothing sorted into them today, and two workdays passed
     // since their last activity or their reopening. Reads the stores, changes nothing.
     QSet<QString> restingIDs(const QList<int>& workdays, const QDateTime& now) const;
+    // The same over recent places the caller has already read (`History::recentTitles`
+    // with 14 days and 12 places), so a view that needs them too reads them once.
+    QSet<QString> restingIDs(const QList<int>& workdays, const QDateTime& now,
+                             const QHash<QString, QList<DayEntry>>& recent) const;
     // The same set, under the name the cards use.
     QSet<QString> restingThreadIDs(const QList<int>& workdays, const QDateTime& now) const;
 

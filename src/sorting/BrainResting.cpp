@@ -8,14 +8,18 @@ namespace vesk {
 
 QSet<QString> Brain::restingIDs(const QList<int>& workdays, const QDateTime& now) const
 {
+    return restingIDs(workdays, now, History::recentTitles(m_runtime, 14, 12));
+}
+
+QSet<QString> Brain::restingIDs(const QList<int>& workdays, const QDateTime& now,
+                                const QHash<QString, QList<DayEntry>>& recent) const
+{
     QSet<QString> today;
     if (const auto file = m_dayLog.todayFile()) {
         for (const DayEntry& e : file->entries)
             if (e.isThreadEntry())
                 today.insert(*e.match.threadID);
     }
-    const History::PlacesByThread recent = History::recentTitles(m_runtime, 14, 12);
-
     QSet<QString> resting;
     for (const WorkThread& thread : m_threads.openThreads()) {
         if (today.contains(thread.id) || !thread.isOpen())

@@ -4,7 +4,12 @@
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/NestedTabsItem.h"
+#include "views/cards/AllClosedBlock.h"
 #include "views/cards/CardLooks.h"
+#include "views/cards/FlowButtons.h"
+#include "views/cards/NotedToday.h"
+#include "views/cards/ResumeModel.h"
+#include "views/cards/ThreadChoice.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/SlidingChoice.h"
@@ -55,6 +60,11 @@ void registerViewTypes()
     qmlRegisterUncreatableType<OtherThreadRow>(uri, 1, 0, "OtherThreadRowModel", byModels);
     qmlRegisterUncreatableType<HomeThreadRow>(uri, 1, 0, "HomeThreadRowModel", byModels);
     qmlRegisterUncreatableType<RestingFold>(uri, 1, 0, "RestingFoldModel", byModels);
+    qmlRegisterUncreatableType<FlowButtons>(uri, 1, 0, "FlowButtonsModel", byModels);
+    qmlRegisterUncreatableType<ThreadChoice>(uri, 1, 0, "ThreadChoiceModel", byModels);
+    qmlRegisterUncreatableType<AllClosedBlock>(uri, 1, 0, "AllClosedBlockModel", byModels);
+    qmlRegisterUncreatableType<ResumeModel>(uri, 1, 0, "ResumeModel", byModels);
+    qmlRegisterUncreatableType<NotedToday>(uri, 1, 0, "NotedTodayModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);

@@ -1,0 +1,85 @@
+// One refresh of the resume card's model with 200 open threads and a day of 500
+// entries: the status line, the hero, "Also open", the resting threads, the link and
+// the footer, with the recent places read from today's day file as in a real run.
+#include "../../tests/sorting/BrainFixture.h"
+
+#include "model/AppState.h"
+#include "views/cards/ResumeActions.h"
+#include "views/cards/ResumeModel.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace vesk;
+
+namespace {
+
+struct Card : test::BrainFixture {
+    std::unique_ptr<AppState> state;
+    ResumeActions actions;
+    std::unique_ptr<ResumeModel> model;
+
+    Card()
+    {
+        QList<WorkThread> threads;
+        for (int i = 0; i < 200; ++i) {
+            WorkThread w = test::makeThreadRecord(QStringLiteral("thread-%1").arg(i), QStringLiteral("Thread %1").arg(i));
+            WorkThread::Location loc;
+            loc.app = QStringLiteral("Google Chrome");
+            loc.bundleID = QStringLiteral("com.google.Chrome");
+            loc.title = QStringLiteral("Page of thread %1").arg(i);
+            loc.url = QStringLiteral("https://example.org/thread/%1").arg(i);
+            loc.at = t.clock.now().addSecs(-60 * i);
+            w.lastLocation = loc;
+            w.lastTouched = loc.at;
+            threads.append(w);
+        }
+        addThreads(threads);
+        start();
+        DayLog& log = brain->dayLog();
+        log.rollIfNeeded();
+        const QDateTime begin = t.clock.now().addSecs(-8 * 3600);
+        for (int i = 0; i < 500; ++i) {
+            DayEntry e;
+            e.start = begin.addSecs(i * 50);
+            e.end = e.start.addSecs(45);
+            e.app = QStringLiteral("Google Chrome");
+            e.bundleID = QStringLiteral("com.google.Chrome");
+            e.title = QStringLiteral("Page %1").arg(i % 300);
+            e.url = QStringLiteral("https://example.org/page/%1").arg(i % 300);
+            if (i % 7 != 0) {
+                e.match.kind = Match::Kind::thread;
+                e.match.threadID = QStringLiteral("thread-%1").arg(i % 200);
+                e.match.how = QStringLiteral("rule");
+            } else {
+                e.match.how = QStringLiteral("ai");
+            }
+            log.day().entries.append(e);
+        }
+        log.save();
+        state = std::make_unique<AppState>(t.rt());
+        state->editPrefs([](Preferences& p) { p.setupDone = true; });
+        model = std::make_unique<ResumeModel>(
+            ResumeModel::Stores{t.rt(), *brain, *store, *state, *layer, nullptr}, &actions);
+    }
+};
+
+void BM_ResumeRefresh(benchmark::State& s)
+{
+    Card card;
+    for (auto _ : s)
+        card.model->refresh();
+    s.counters["alsoOpen"] = double(card.model->alsoOpen().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ResumeRefresh)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
