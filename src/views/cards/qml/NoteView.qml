@@ -13,7 +13,7 @@ Item {
     implicitWidth: 480
     implicitHeight: cancelButton.y + cancelButton.height + 16
 
-    Component.onCompleted: if (model) model.cameOnScreen()
+    Component.onCompleted: if (model) model.prepare()
 
     FieldFrame {
         id: field
@@ -50,6 +50,6 @@ Item {
         y: cancelButton.y
         kind: "primary"
         text: "Save"
-        onClicked: if (root.model) root.model.save()
+        onClicked: if (root.model) root.model.commit()
     }
 }
