@@ -43,6 +43,10 @@ class NoteModel final : public QObject {
     Q_PROPERTY(QString goesToLabel READ goesToLabel CONSTANT)
     Q_PROPERTY(QString hintText READ hintText CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QString fieldName READ fieldName CONSTANT)
+    Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
+    Q_PROPERTY(QString makeThreadLabel READ makeThreadLabel CONSTANT)
+    Q_PROPERTY(QString pickFirstText READ pickFirstText CONSTANT)
 
 public:
     NoteModel(Brain& brain, ThreadStore& threads, Runtime& runtime, QString shortcut, QObject* parent = nullptr);
@@ -78,6 +82,10 @@ public:
     QString goesToLabel() const { return QStringLiteral("Goes to"); }
     QString hintText() const { return QStringLiteral("Ctrl+1, Ctrl+2, Ctrl+3 pick a thread. Esc folds this."); }
     QString placeholder() const { return QStringLiteral("What just came to mind?"); }
+    QString fieldName() const { return QStringLiteral("Quick note"); }
+    QString saveLabel() const { return QStringLiteral("Save"); }
+    QString makeThreadLabel() const { return QStringLiteral("Make a thread"); }
+    QString pickFirstText() const { return QStringLiteral("Pick a thread first."); }
 
     // The card came on screen: the field takes the keyboard, the default target is
     // frozen, and Escape asks this card first.
