@@ -65,13 +65,18 @@ Item {
                         Layout.fillWidth: true
                         model: root.model ? root.model.pausedLine : null
                     }
-                    Loader {
-                        Layout.fillWidth: true
-                        active: !!root.model && !!root.model.pickUp
-                        visible: active
-                        sourceComponent: StartHero {
-                            thread: root.model.pickUp
-                            spacing: 12
+                    Repeater {
+                        model: root.model && root.model.pickUp ? [root.model.pickUp] : []
+                        // Held in a plain item: a layout does not follow the tab list's height.
+                        Item {
+                            Layout.fillWidth: true
+                            implicitHeight: hero.implicitHeight
+                            StartHero {
+                                id: hero
+                                width: parent.width
+                                thread: modelData
+                                spacing: 12
+                            }
                         }
                     }
                     ColumnLayout {

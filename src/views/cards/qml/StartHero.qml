@@ -15,6 +15,7 @@ ThreadTabs {
 
     ColumnLayout {
         width: root.width
+        height: implicitHeight
         spacing: root.spacing
         RowLayout {
             Layout.fillWidth: true

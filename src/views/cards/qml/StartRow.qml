@@ -12,11 +12,17 @@ ColumnLayout {
     property var thread
     spacing: 0
 
-    ThreadTabs {
+    // Held in a plain item: a layout does not follow the tab list's height.
+    Item {
         Layout.fillWidth: true
+        implicitHeight: tabs.implicitHeight
+    ThreadTabs {
+        id: tabs
+        width: parent.width
         model: root.thread.tabs
         RowHover {
             width: parent.width
+            height: 44
             showsHighlight: true
             Item {
                 width: parent.width
@@ -64,6 +70,7 @@ ColumnLayout {
                 }
             }
         }
+    }
     }
     WordsLine {
         visible: root.thread.hasNote

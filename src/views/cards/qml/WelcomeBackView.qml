@@ -48,7 +48,6 @@ Item {
                             text: root.model ? root.model.awayLine : ""
                             wrapMode: Text.Wrap
                             font.pixelSize: 15
-                            font.features: { "tnum": 1 }
                             color: Design.textSecondary
                         }
                     }
@@ -56,13 +55,18 @@ Item {
                         Layout.fillWidth: true
                         model: root.model ? root.model.pausedLine : null
                     }
-                    Loader {
-                        Layout.fillWidth: true
-                        active: !!root.model && !!root.model.pickUp
-                        visible: active
-                        sourceComponent: StartHero {
-                            thread: root.model.pickUp
-                            spacing: 14
+                    Repeater {
+                        model: root.model && root.model.pickUp ? [root.model.pickUp] : []
+                        // Held in a plain item: a layout does not follow the tab list's height.
+                        Item {
+                            Layout.fillWidth: true
+                            implicitHeight: hero.implicitHeight
+                            StartHero {
+                                id: hero
+                                width: parent.width
+                                thread: modelData
+                                spacing: 14
+                            }
                         }
                     }
                     PlainText {
