@@ -41,12 +41,14 @@ Item {
                     RowHover {
                         id: target
                         objectName: "targetButton"
-                        width: Math.min(implicitWidth, parent.width - 6)
+                        // The button keeps its own width, never more than the line less 6.
+                        readonly property real widest: parent.width - 6
+                        width: targetBody.width
+                        height: targetBody.height
                         Item {
-                            implicitWidth: targetRow.implicitWidth + 20
-                            implicitHeight: targetRow.implicitHeight + 10
-                            width: target.width
-                            height: implicitHeight
+                            id: targetBody
+                            width: Math.min(targetRow.implicitWidth + 20, target.widest)
+                            height: targetRow.implicitHeight + 10
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 8
@@ -68,11 +70,19 @@ Item {
                                 ThreadMark {
                                     visible: !!root.model && root.model.hasTarget
                                     size: 18
+                                    Layout.preferredWidth: width
+                                }
+                                TextMetrics {
+                                    id: titleMetrics
+                                    font: targetTitle.font
+                                    text: targetTitle.text
                                 }
                                 PlainText {
+                                    id: targetTitle
                                     objectName: "targetTitle"
                                     Layout.fillWidth: true
-                                    Layout.maximumWidth: implicitWidth
+                                    Layout.preferredWidth: Math.ceil(titleMetrics.advanceWidth) + 1
+                                    Layout.maximumWidth: Math.ceil(titleMetrics.advanceWidth) + 1
                                     text: root.model ? root.model.targetTitle : ""
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
@@ -81,6 +91,7 @@ Item {
                                     color: Design.textPrimary
                                 }
                                 IconImage {
+                                    Layout.preferredWidth: width
                                     name: "down"
                                     size: 13
                                     tint: Design.textTertiary
