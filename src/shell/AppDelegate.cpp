@@ -24,6 +24,8 @@
 #include "views/cards/NoteModel.h"
 #include "views/cards/QuestionActions.h"
 #include "views/cards/ResumeActions.h"
+#include "views/cards/ResumeModel.h"
+#include "backend/AccountStore.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -756,16 +758,20 @@ void AppDelegate::showResume()
     actions->setParent(this);
     m_resumeActions = actions.get();
 
+    // The card's model lives with its actions and goes with the next card's.
+    auto* model = new ResumeModel(
+        ResumeModel::Stores{m_runtime, brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
+        actions.get(), actions.get());
+    model->requestAccessibility = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->requestAccessibility();
+    };
+
     CardPanel::Showing card;
     card.view = QUrl(QStringLiteral("qrc:/vesk/cards/qml/ResumeView.qml"));
     card.properties = {
-        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
-        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("model"), QVariant::fromValue<QObject*>(model)},
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
-        {QStringLiteral("lastMissed"), m_state->lastMissed().value_or(QString())},
-        {QStringLiteral("picking"), false},
     };
     card.tag = QStringLiteral("resume");
     card.anchor = statusButtonRect();
