@@ -86,6 +86,17 @@ void NoteModel::setPicking(bool open)
     if (open == m_picking)
         return;
     m_picking = open;
+    if (m_choice)
+        m_choice->deleteLater();
+    m_choice = nullptr;
+    if (open && m_threads) {
+        const auto t = target();
+        m_choice = new ThreadChoice(*m_threads, t ? std::optional(t->id) : std::nullopt, false, true, this);
+        m_choice->pick = [self = QPointer<NoteModel>(this)](const QString& id) {
+            if (self)
+                self->choose(id);
+        };
+    }
     emit pickingChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WorkThread.h"
+#include "views/cards/ThreadChoice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,7 @@ class NoteModel final : public QObject {
     Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY pickingChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
     Q_PROPERTY(QString chosen READ chosenText NOTIFY changed)
+    Q_PROPERTY(vesk::ThreadChoice* choice READ choice NOTIFY pickingChanged)
     Q_PROPERTY(QString shortcut READ shortcut CONSTANT)
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY changed)
     Q_PROPERTY(QString targetID READ targetID NOTIFY changed)
@@ -72,6 +74,9 @@ public:
     const std::optional<QString>& chosen() const { return m_chosen; }
     QString chosenText() const { return m_chosen.value_or(QString()); }
     QString shortcut() const { return m_shortcut; }
+    // The thread list while the picker is open, made anew each time it opens; none
+    // while it is shut.
+    ThreadChoice* choice() const { return m_choice; }
 
     bool hasTarget() const { return target().has_value(); }
     QString targetID() const;
@@ -114,6 +119,7 @@ private:
     bool m_focused = false;
     std::optional<QString> m_chosen;
     QString m_shortcut;
+    QPointer<ThreadChoice> m_choice;
 };
 
 } // namespace vesk

@@ -8,12 +8,17 @@
 
 namespace vesk {
 
-QuestionBlock::QuestionBlock(Brain::Stuck stuck, QuestionActions* actions, bool framed, QObject* parent)
+QuestionBlock::QuestionBlock(Brain::Stuck stuck, ThreadStore* threads, QuestionActions* actions, bool framed,
+                             QObject* parent)
     : QObject(parent)
     , m_stuck(std::move(stuck))
     , m_actions(actions)
     , m_framed(framed)
 {
+    if (threads) {
+        m_choice = new ThreadChoice(*threads, std::nullopt, true, false, this);
+        m_choice->pick = [this](const QString& id) { pickChoice(id); };
+    }
 }
 
 bool QuestionBlock::hasOwnTitle(const Brain::Stuck& stuck)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sorting/Brain.h"
+#include "views/cards/ThreadChoice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 namespace vesk {
 
 class QuestionActions;
+class ThreadStore;
 
 // "Which thread is this?" about one place Vesk did not sort: its texts, derived from
 // the question on every drawing, and the answers, handed to the caller's actions. The
@@ -25,9 +27,13 @@ class QuestionBlock final : public QObject {
     Q_PROPERTY(QString showNameLabel READ showNameLabel CONSTANT)
     Q_PROPERTY(QString showNameTooltip READ showNameTooltip CONSTANT)
     Q_PROPERTY(QString skipLabel READ skipLabel CONSTANT)
+    Q_PROPERTY(vesk::ThreadChoice* choice READ choice CONSTANT)
 
 public:
-    QuestionBlock(Brain::Stuck stuck, QuestionActions* actions, bool framed, QObject* parent = nullptr);
+    // With a store, the block lists its threads to pick from ("New thread" and "Not
+    // work" at the end); without one it offers only "Skip for today".
+    QuestionBlock(Brain::Stuck stuck, ThreadStore* threads, QuestionActions* actions, bool framed,
+                  QObject* parent = nullptr);
 
     // A window whose title is present and is not its app's name (in any letter case).
     static bool hasOwnTitle(const Brain::Stuck& stuck);
@@ -52,6 +58,7 @@ public:
     QString showNameTooltip() const;
     QString skipLabel() const { return QStringLiteral("Skip for today"); }
     const Brain::Stuck& stuck() const { return m_stuck; }
+    ThreadChoice* choice() const { return m_choice; }
 
     // A choice of the thread list: "tolm.new" is a new thread, the empty id not work,
     // anything else a thread.
@@ -63,6 +70,7 @@ private:
     Brain::Stuck m_stuck;
     QPointer<QuestionActions> m_actions;
     bool m_framed;
+    ThreadChoice* m_choice = nullptr;
 };
 
 } // namespace vesk

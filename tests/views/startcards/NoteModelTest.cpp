@@ -191,6 +191,26 @@ TEST_F(Note, WithoutATargetTheNoteWaitsForAThread)
     EXPECT_EQ(saved.value(0), std::make_pair(QStringLiteral("idea"), QStringLiteral("a")));
 }
 
+TEST_F(Note, ThePickerListsTheOtherOpenThreadsAndAChoiceShutsIt)
+{
+    addThreads({placed(QStringLiteral("a")), placed(QStringLiteral("b")), placed(QStringLiteral("c"), QStringLiteral("closed"))});
+    sortByTitle();
+    start();
+    stay(editor(QStringLiteral("a draft")), 20);
+    auto model = card();
+    model->prepare();
+    EXPECT_EQ(model->choice(), nullptr);
+    model->togglePicker();
+    ASSERT_NE(model->choice(), nullptr);
+    const auto items = model->choice()->buttons()->items();
+    ASSERT_EQ(items.size(), 1) << "the target itself and closed threads are left out";
+    EXPECT_TRUE(model->choice()->buttons()->numbered());
+    model->choice()->buttons()->choose(items.first().id);
+    EXPECT_FALSE(model->picking());
+    EXPECT_EQ(model->choice(), nullptr);
+    EXPECT_EQ(model->targetID(), QStringLiteral("b"));
+}
+
 TEST_F(Note, TheChosenThreadRemovedMeanwhileLeavesNoTarget)
 {
     addThreads({placed(QStringLiteral("a")), placed(QStringLiteral("b"))});

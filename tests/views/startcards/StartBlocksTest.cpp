@@ -177,7 +177,7 @@ TEST(QuestionBlock, EachChoiceReachesItsOwnAnswer)
     actions.newThreadAction = [&] { calls.append(QStringLiteral("new")); };
     actions.notWorkAction = [&] { calls.append(QStringLiteral("not work")); };
     actions.notNowAction = [&] { calls.append(QStringLiteral("not now")); };
-    QuestionBlock block(window(QStringLiteral("x")), &actions, false);
+    QuestionBlock block(window(QStringLiteral("x")), nullptr, &actions, false);
     EXPECT_FALSE(block.offersShowName());
     block.pickChoice(QStringLiteral("tolm.new"));
     block.pickChoice(QString());

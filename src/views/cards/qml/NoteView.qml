@@ -12,8 +12,6 @@ Item {
     property var brain
     property var threads
     property var model
-    // The thread list to pick from (the thread choice), laid out by the caller.
-    property Component choice: null
 
     implicitWidth: 480
     implicitHeight: card.implicitHeight
@@ -131,12 +129,11 @@ Item {
                     Layout.fillWidth: true
                     visible: !!root.model && root.model.picking
                     spacing: 8
-                    Loader {
-                        objectName: "threadChoiceSlot"
+                    ThreadChoice {
+                        objectName: "threadChoice"
                         Layout.fillWidth: true
-                        active: root.choice !== null && !!root.model && root.model.picking
-                        visible: active
-                        sourceComponent: root.choice
+                        visible: !!root.model && !!root.model.choice
+                        model: root.model ? root.model.choice : null
                     }
                     HintLine {
                         Layout.fillWidth: true

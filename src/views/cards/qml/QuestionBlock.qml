@@ -9,9 +9,6 @@ BlockFrame {
     id: root
     objectName: "questionBlock"
     property var model
-    property var threads
-    // The thread list to pick from (the thread choice), laid out by the caller.
-    property Component choice: null
     framed: model ? model.framed : false
 
     ColumnLayout {
@@ -56,12 +53,11 @@ BlockFrame {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 6
-            Loader {
-                objectName: "threadChoiceSlot"
+            ThreadChoice {
+                objectName: "threadChoice"
                 Layout.fillWidth: true
-                active: root.choice !== null
-                visible: active
-                sourceComponent: root.choice
+                visible: !!root.model && !!root.model.choice
+                model: root.model ? root.model.choice : null
             }
             HintLine {
                 objectName: "questionHint"

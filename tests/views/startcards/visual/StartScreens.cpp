@@ -391,11 +391,11 @@ int main(int argc, char** argv)
             const QString frame = framed ? QStringLiteral("framed") : QStringLiteral("unframed");
             screens.append({QStringLiteral("question-app-") + frame,
                             "QuestionBlock { width: parent.width; model: page.m }",
-                            new QuestionBlock(app1, actions, framed, &app), 424, 100, 300, false,
+                            new QuestionBlock(app1, f.store.get(), actions, framed, &app), 424, 100, 300, false,
                             {QStringLiteral("showNameButton"), QStringLiteral("skipButton")}, {}});
             screens.append({QStringLiteral("question-window-") + frame,
                             "QuestionBlock { width: parent.width; model: page.m }",
-                            new QuestionBlock(Brain::Stuck::unplaced(s), new QuestionActions(&app), framed, &app), 424,
+                            new QuestionBlock(Brain::Stuck::unplaced(s), f.store.get(), new QuestionActions(&app), framed, &app), 424,
                             100, 300, true, {QStringLiteral("skipButton")}, {QStringLiteral("showNameButton")}});
             screens.append({QStringLiteral("reopen-") + frame, "ReopenBlock { width: parent.width; model: page.m }",
                             new ReopenBlock(QStringLiteral("Quarterly plan"), f.t.clock.now().addSecs(-86400 * 3),
