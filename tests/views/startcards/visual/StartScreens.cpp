@@ -406,14 +406,11 @@ int main(int argc, char** argv)
                                           "for the design team."),
                            [] {});
         f.brain->pause(false);
-        auto* lines = new QObject(&app);
-        lines->setProperty("undo", QVariant::fromValue<QObject*>(new UndoLine(*f.brain, lines)));
-        lines->setProperty("paused", QVariant::fromValue<QObject*>(new StillPausedLine(*f.brain, f.t.clock, lines)));
-        screens.append({QStringLiteral("lines-undo-paused"),
-                        "Column { width: parent.width; spacing: 12\n"
-                        "UndoLine { width: parent.width; model: page.m.undo }\n"
-                        "StillPausedLine { width: parent.width; model: page.m.paused } }",
-                        lines, 424, 30, 120, true, {QStringLiteral("undoLine"), QStringLiteral("stillPausedLine")}, {}});
+        screens.append({QStringLiteral("line-undo"), "UndoLine { width: parent.width; model: page.m }",
+                        new UndoLine(*f.brain, &app), 424, 30, 80, true, {QStringLiteral("undoLine")}, {}});
+        screens.append({QStringLiteral("line-paused"), "StillPausedLine { width: parent.width; model: page.m }",
+                        new StillPausedLine(*f.brain, f.t.clock, &app), 424, 30, 80, false,
+                        {QStringLiteral("stillPausedLine")}, {}});
     }
 
     const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
