@@ -45,7 +45,7 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 8
-                        StartTitle {
+                        CardTitle {
                             Layout.fillWidth: true
                             icon: "sunrise"
                             time: "sunrise"
@@ -108,34 +108,31 @@ Item {
                         color: Design.textPrimary
                     }
                 }
-                StartFooter {
+                CardFooter {
                     Layout.fillWidth: true
-                    RowLayout {
-                        width: parent.width
-                        spacing: 8
-                        Item {
-                            Layout.fillWidth: true
-                            visible: !pickUpButton.visible
-                        }
-                        TolmButton {
-                            objectName: "gotItButton"
-                            kind: "quiet"
-                            text: root.model ? root.model.gotItLabel : ""
-                            onClicked: if (root.model) root.model.notNowTapped()
-                        }
-                        Item {
-                            Layout.fillWidth: true
-                            visible: pickUpButton.visible
-                        }
-                        TolmButton {
-                            id: pickUpButton
-                            objectName: "pickUpButton"
-                            visible: !!root.model && root.model.showsPickUpButton
-                            kind: "plain"
-                            icon: "pickup"
-                            text: root.model ? root.model.pickUpLabel : ""
-                            onClicked: if (root.model) root.model.pickUpFirst()
-                        }
+                    inset: 10
+                    Item {
+                        Layout.fillWidth: true
+                        visible: !pickUpButton.visible
+                    }
+                    TolmButton {
+                        objectName: "gotItButton"
+                        kind: "quiet"
+                        text: root.model ? root.model.gotItLabel : ""
+                        onClicked: if (root.model) root.model.notNowTapped()
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        visible: pickUpButton.visible
+                    }
+                    TolmButton {
+                        id: pickUpButton
+                        objectName: "pickUpButton"
+                        visible: !!root.model && root.model.showsPickUpButton
+                        kind: "plain"
+                        icon: "pickup"
+                        text: root.model ? root.model.pickUpLabel : ""
+                        onClicked: if (root.model) root.model.pickUpFirst()
                     }
                 }
             }

@@ -35,7 +35,7 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 8
-                        StartTitle {
+                        CardTitle {
                             Layout.fillWidth: true
                             icon: "coffee"
                             time: "any"
@@ -98,34 +98,31 @@ Item {
                         }
                     }
                 }
-                StartFooter {
+                CardFooter {
                     Layout.fillWidth: true
-                    RowLayout {
-                        width: parent.width
-                        spacing: 8
-                        Item {
-                            Layout.fillWidth: true
-                            visible: !pickUpButton.visible
-                        }
-                        TolmButton {
-                            objectName: "gotItButton"
-                            kind: "quiet"
-                            text: root.model ? root.model.gotItLabel : ""
-                            onClicked: if (root.model) root.model.notNowTapped()
-                        }
-                        Item {
-                            Layout.fillWidth: true
-                            visible: pickUpButton.visible
-                        }
-                        TolmButton {
-                            id: pickUpButton
-                            objectName: "pickUpButton"
-                            visible: !!root.model && root.model.hasPickUp
-                            kind: "plain"
-                            icon: "pickup"
-                            text: root.model ? root.model.pickUpLabel : ""
-                            onClicked: if (root.model) root.model.resume()
-                        }
+                    inset: 10
+                    Item {
+                        Layout.fillWidth: true
+                        visible: !pickUpButton.visible
+                    }
+                    TolmButton {
+                        objectName: "gotItButton"
+                        kind: "quiet"
+                        text: root.model ? root.model.gotItLabel : ""
+                        onClicked: if (root.model) root.model.notNowTapped()
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        visible: pickUpButton.visible
+                    }
+                    TolmButton {
+                        id: pickUpButton
+                        objectName: "pickUpButton"
+                        visible: !!root.model && root.model.hasPickUp
+                        kind: "plain"
+                        icon: "pickup"
+                        text: root.model ? root.model.pickUpLabel : ""
+                        onClicked: if (root.model) root.model.resume()
                     }
                 }
             }
