@@ -967,12 +967,12 @@ void AppDelegate::showNote()
 
 CardPanel::Showing AppDelegate::makeNoteView()
 {
-    auto* model = new NoteModel(m_state->prefs().shortcut, this);
+    auto* model = new NoteModel(brain(), *m_threads, m_runtime, m_state->prefs().shortcut, this);
     if (m_noteModel)
         m_noteModel->deleteLater();
     m_noteModel = model;
     QPointer<AppDelegate> self(this);
-    model->saveAction = [self](const QString& text, const std::optional<QString>& threadID) {
+    model->saveAction = [self](const QString& text, const QString& threadID) {
         if (self)
             self->saveNote(text, threadID);
     };

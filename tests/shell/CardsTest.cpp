@@ -178,16 +178,14 @@ struct Cards : ::testing::Test {
 TEST_F(Cards, ACardClosesFromItsOwnButton)
 {
     start();
-    delegate->showResume();
-    ASSERT_TRUE(resume().isShowing());
-    // The resume card's own button opens the note: the resume card is closed and
-    // replaced while its click handler runs.
-    click(resume(), "noteButton");
+    // A thread to go to, so the note's Save is enabled.
+    delegate->threads().setThreads({thread(QStringLiteral("plan"), place(QStringLiteral("Plan")))});
+    delegate->showNote();
     ASSERT_TRUE(resume().isShowing());
     EXPECT_EQ(resume().tag, QStringLiteral("note"));
     QCoreApplication::processEvents();
-    // The note's Cancel closes the note from inside its own handler.
-    click(resume(), "cancelButton");
+    // Save with nothing typed closes the note from inside its own handler.
+    click(resume(), "saveButton");
     EXPECT_FALSE(resume().isShowing());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(resume().panel()->card(), nullptr);
@@ -310,7 +308,8 @@ TEST_F(Cards, AStoreChangeRefitsTheResumeCardButNotTheNote)
     start();
     delegate->showResume();
     const int before = resume().panel()->geometry().height();
-    resume().panel()->card()->setProperty("lastMissed", QString(QStringLiteral("A long missed place. ")).repeated(40));
+    delegate->state().setLastMissed(QString(QStringLiteral("A long missed place. ")).repeated(40));
+    QCoreApplication::processEvents(); // the card's model refreshes on the next turn
     delegate->refreshCards();
     QCoreApplication::processEvents();
     EXPECT_GT(resume().panel()->geometry().height(), before);
@@ -318,9 +317,9 @@ TEST_F(Cards, AStoreChangeRefitsTheResumeCardButNotTheNote)
     delegate->showNote();
     QCoreApplication::processEvents();
     const QRect note = resume().panel()->geometry();
-    auto* text = item(resume(), "noteText");
+    auto* text = item(resume(), "noteField");
     ASSERT_NE(text, nullptr);
-    text->setProperty("text", QString(QStringLiteral("line\n")).repeated(30));
+    text->setProperty("text", QString(QStringLiteral("a long line ")).repeated(30));
     delegate->refreshCards();
     QCoreApplication::processEvents();
     EXPECT_EQ(resume().panel()->geometry(), note);
@@ -358,11 +357,11 @@ TEST_F(Cards, NoteKeepsItsTextAndEscapeAsksTheNoteFirst)
     auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
     ASSERT_NE(model, nullptr);
     model->setText(QStringLiteral("half a thought"));
-    model->setChoosing(true);
+    model->setPicking(true);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(resume().panel(), &escape);
     EXPECT_TRUE(resume().isShowing()); // the thread list closed instead
-    EXPECT_FALSE(model->choosing());
+    EXPECT_FALSE(model->picking());
     QCoreApplication::sendEvent(resume().panel(), &escape);
     EXPECT_FALSE(resume().isShowing());
     // Opened again, the note has the text typed so far.
