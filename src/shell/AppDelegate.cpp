@@ -24,6 +24,9 @@
 #include "views/cards/NoteModel.h"
 #include "views/cards/QuestionActions.h"
 #include "views/cards/ResumeActions.h"
+#include "views/home/HomeActions.h"
+#include "views/setup/SetupActions.h"
+#include "backend/AccountStore.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -127,6 +130,8 @@ AppDelegate::~AppDelegate()
     m_toast.reset();
     m_resume.reset();
     m_side.reset();
+    m_home.reset();
+    m_setup.reset();
     m_engine.reset();
     m_seeing.reset();
     m_platform.accessibilityQueue.flush();
@@ -164,7 +169,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     Scheduler& days = scheduler();
     days.showEvening = [self] {
         if (self)
-            self->showEvening(false);
+            self->showEvening(true);
     };
     days.touchedToday = [self] { return self && self->touchedToday(); };
     days.showMorning = [self] {
@@ -408,7 +413,7 @@ void AppDelegate::pulseStatusIcon()
 void AppDelegate::statusClicked(bool onMoon)
 {
     if (onMoon)
-        showEvening(true);
+        showEvening(false);
     else
         showResume();
 }
@@ -446,7 +451,7 @@ CardPanel::Anchor AppDelegate::statusButtonRect() const
 
 void AppDelegate::menuResume() { showResume(); }
 void AppDelegate::menuHome() { showHome(HomeTab::home, false); }
-void AppDelegate::menuCloseDay() { showEvening(true); }
+void AppDelegate::menuCloseDay() { showEvening(false); }
 void AppDelegate::menuPause() { brain().pause(false); }
 void AppDelegate::menuPauseHour() { brain().pause(true); }
 void AppDelegate::menuStart() { menuStartBody(); }
@@ -500,7 +505,7 @@ void AppDelegate::handleCommand(const QStringList& addresses)
         } else if (name == u"note") {
             showNote();
         } else if (name == u"evening") {
-            showEvening(true);
+            showEvening(false);
         } else if (name == u"notice") {
             showToast(QStringLiteral("Opened VS Code"),
                       QStringLiteral("Look for \u201CTolm evening round, 23 Oct, review of the account flows\u201D there."),
@@ -560,18 +565,19 @@ void AppDelegate::notBuilt(const QString& what)
     debugLog(m_runtime, what + QStringLiteral(": not in this build yet"));
 }
 
-QString AppDelegate::homeTabName(HomeTab tab)
+HomeWindow& AppDelegate::home()
 {
-    switch (tab) {
-    case HomeTab::home: return QStringLiteral("home");
-    case HomeTab::reflect: return QStringLiteral("reflect");
-    case HomeTab::sees: return QStringLiteral("sees");
-    case HomeTab::privacy: return QStringLiteral("privacy");
-    case HomeTab::settings: return QStringLiteral("settings");
-    }
-    return QStringLiteral("home");
+    if (!m_home)
+        m_home = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, QStringLiteral("TolmHome"));
+    return *m_home;
 }
 
+HomeWindow& AppDelegate::setupWindow()
+{
+    if (!m_setup)
+        m_setup = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, std::nullopt);
+    return *m_setup;
+}
 
 void AppDelegate::showHome(HomeTab tab, bool describing)
 {
@@ -579,15 +585,181 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
         showSetup();
         return;
     }
-    Q_UNUSED(describing);
-    notBuilt(QStringLiteral("home window (") + homeTabName(tab) + QLatin1Char(')'));
+    if (m_resume)
+        m_resume->closeCard();
+    presentWindow(makeHomeView(tab, describing), home());
 }
 
-void AppDelegate::showSetup() { notBuilt(QStringLiteral("setup window")); }
-void AppDelegate::showEvening(bool byUser)
+HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
 {
-    notBuilt(byUser ? QStringLiteral("evening card") : QStringLiteral("evening card (automatic)"));
+    std::unique_ptr<HomeActions> actions = homeActions();
+    if (m_homeActions)
+        m_homeActions->deleteLater();
+    actions->setParent(this);
+    m_homeActions = actions.get();
+
+    HomeWindow::Content view;
+    // The Home view itself comes with its own issue; until then a stand-in with the
+    // same inputs.
+    view.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/HomeStandIn.qml"));
+    view.properties = {
+        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
+        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
+        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
+        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
+        {QStringLiteral("tab"), homeTabName(tab)},
+        {QStringLiteral("describing"), describing},
+        {QStringLiteral("toTop"), 0},
+        {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
+    };
+    return view;
 }
+
+void AppDelegate::showSetup()
+{
+    // A desktop without a Dock has no activation policy to switch: closing the setup
+    // window leaves setup not done, and the next launch or reopen shows it again.
+    presentWindow(makeSetupView(), setupWindow());
+}
+
+HomeWindow::Content AppDelegate::makeSetupView()
+{
+    auto* actions = new SetupActions(this);
+    if (m_setupActions)
+        m_setupActions->deleteLater();
+    m_setupActions = actions;
+    QPointer<AppDelegate> self(this);
+    actions->finishAction = [self] {
+        if (self)
+            self->finishSetup();
+    };
+    actions->showNameAction = [self](const QString& bundleID, const QString& app) {
+        if (self)
+            self->teachName(bundleID, app);
+    };
+    QVariantList days;
+    for (const auto& [number, name] : setupDays())
+        days << QVariant(QVariantMap{{QStringLiteral("number"), number}, {QStringLiteral("name"), name}});
+
+    HomeWindow::Content view;
+    // The first-run view comes with its own issue; until then a stand-in with the same inputs.
+    view.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SetupStandIn.qml"));
+    view.properties = {
+        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
+        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
+        {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
+        {QStringLiteral("seesStep"), 1},
+        {QStringLiteral("accountStep"), 2},
+        {QStringLiteral("chatsStep"), 5},
+        {QStringLiteral("lastStep"), 6},
+        {QStringLiteral("days"), days},
+        {QStringLiteral("times"), setupTimes()},
+    };
+    return view;
+}
+
+QStringList AppDelegate::setupTimes()
+{
+    QStringList times;
+    for (int hour = 6; hour <= 22; ++hour)
+        for (const char* minutes : {"00", "30"})
+            times << QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(QLatin1String(minutes));
+    return times;
+}
+
+QList<std::pair<int, QString>> AppDelegate::setupDays()
+{
+    return {{2, QStringLiteral("Mon")}, {3, QStringLiteral("Tue")}, {4, QStringLiteral("Wed")},
+            {5, QStringLiteral("Thu")}, {6, QStringLiteral("Fri")}, {7, QStringLiteral("Sat")},
+            {1, QStringLiteral("Sun")}};
+}
+
+void AppDelegate::presentWindow(const HomeWindow::Content& view, HomeWindow& holder)
+{
+    holder.present(view);
+}
+
+void AppDelegate::finishSetup()
+{
+    m_state->editPrefs([](Preferences& p) { p.setupDone = true; });
+    // A test copy never touches the user's session start.
+    if (!m_runtime.isTestCopy())
+        m_platform.loginItem.setEnabled(m_state->prefs().openAtLogin);
+    if (m_setup)
+        m_setup->orderOut();
+    // Noting starts from the first minute after setup, even outside the work hours.
+    if (brain().isPaused() || m_seeing->offHours()) {
+        m_brain->unpause();
+        if (!scheduler().isOnNow())
+            m_state->editToday([](Day& d) { d.onByHand = true; });
+    }
+    scheduler().applyWorkHours();
+    refreshStatusItem();
+    showHome(HomeTab::home, false);
+}
+
+std::unique_ptr<HomeActions> AppDelegate::homeActions()
+{
+    auto actions = std::make_unique<HomeActions>();
+    QPointer<AppDelegate> self(this);
+    actions->pickUpAction = [self](const WorkThread& thread) {
+        if (self)
+            self->pickUp(thread);
+    };
+    actions->openTabAction = [self](const WorkThread& thread, const WorkThread::Location& place) {
+        if (self)
+            self->openTab(thread, place);
+    };
+    actions->openPlaceAction = [self](const WorkThread::Location& place) {
+        if (self)
+            self->reopenPlace(place, place.bundleID, QStringLiteral("noted"));
+    };
+    actions->noteAction = [self] {
+        if (self)
+            self->showNote();
+    };
+    actions->closeMyDayAction = [self] {
+        if (self)
+            self->showEvening(false);
+    };
+    actions->questionAction = [self]() -> std::unique_ptr<QuestionActions> {
+        return self ? self->questionActions() : nullptr;
+    };
+    actions->shareMonthAction = [self] {
+        if (self)
+            self->notBuilt(QStringLiteral("share month"));
+    };
+    actions->deleteEverythingAction = [self] {
+        if (self)
+            self->deleteEverything();
+    };
+    actions->forgetRecentAction = [self] {
+        if (self)
+            self->forgetRecent();
+    };
+    actions->togglePauseAction = [self] {
+        if (self)
+            self->menuStartBody();
+    };
+    // Unlike the resume card's, Home's show-name closes no card.
+    actions->showNameAction = [self](const QString& bundleID, const QString& app) {
+        if (self)
+            self->teachName(bundleID, app);
+    };
+    actions->threadWithID = [self](const QString& id) -> std::optional<WorkThread> {
+        return self ? self->m_threads->threadWithID(id) : std::nullopt;
+    };
+    return actions;
+}
+
+void AppDelegate::showEvening(bool scheduled)
+{
+    notBuilt(scheduled ? QStringLiteral("evening card (automatic)") : QStringLiteral("evening card"));
+}
+void AppDelegate::deleteEverything() { notBuilt(QStringLiteral("delete everything")); }
 void AppDelegate::showMorning() { notBuilt(QStringLiteral("morning card")); }
 void AppDelegate::showWelcomeBack(int minutes, bool immediately)
 {
@@ -818,7 +990,7 @@ std::unique_ptr<ResumeActions> AppDelegate::resumeActions()
     };
     actions->closeMyDayAction = [self] {
         if (self)
-            self->showEvening(true);
+            self->showEvening(false);
     };
     actions->togglePauseAction = [self] {
         if (self)

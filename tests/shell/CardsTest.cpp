@@ -227,7 +227,8 @@ TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
 {
     start(false);
     delegate->showResume();
-    EXPECT_TRUE(lines().contains(QStringLiteral("setup window: not in this build yet")));
+    ASSERT_NE(delegate->setupWindow().window(), nullptr);
+    EXPECT_TRUE(delegate->setupWindow().window()->isVisible());
     EXPECT_FALSE(delegate->resume().isShowing());
 
     delegate.reset();
