@@ -32,6 +32,8 @@
 #include "shell/StatusIcon.h"
 #include "shell/ToastPanel.h"
 #include "shell/UrlCommand.h"
+#include "shell/Updates.h"
+#include "ShellBuildSettings.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
 #include "views/threads/ViewTypes.h"
@@ -102,6 +104,9 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_threads = std::make_unique<ThreadStore>(m_runtime);
     m_state = std::make_unique<AppState>(m_runtime);
     m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
+    // No updater is built in: a feed named at build time still finds nothing to run.
+    m_updates = std::make_unique<Updates>(m_runtime, QStringLiteral(VESK_UPDATE_FEED),
+                                          [] { return std::make_unique<NullUpdater>(); });
 
     QPointer<AppDelegate> self(this);
     m_shortcuts = std::make_unique<ShortcutKeys>(
@@ -163,6 +168,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_theme->setAppearancePreference(m_state->prefs().appearance);
     installStatusItem();
     registerShortcut();
+    m_updates->startUpdater();
 
     QPointer<AppDelegate> self(this);
     // The scheduler with its 30-second timer, and at once the moments it hands over.
@@ -511,7 +517,8 @@ void AppDelegate::handleCommand(const QStringList& addresses)
                       QStringLiteral("Look for \u201CTolm evening round, 23 Oct, review of the account flows\u201D there."),
                       true);
         } else if (name == u"updatepill") {
-            notBuilt(QStringLiteral("update pill"));
+            if (m_runtime.isTestCopy())
+                m_updates->setPill(Updates::Pill::ready, QStringLiteral("0.1.1"));
         } else if (name == u"morning") {
             showMorning();
         } else if (name == u"welcome") {
@@ -588,6 +595,7 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     if (m_resume)
         m_resume->closeCard();
     presentWindow(makeHomeView(tab, describing), home());
+    m_updates->checkUpdatesIfDue();
 }
 
 HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
@@ -612,6 +620,7 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         {QStringLiteral("describing"), describing},
         {QStringLiteral("toTop"), 0},
         {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
+        {QStringLiteral("updates"), QVariant::fromValue<QObject*>(m_updates.get())},
     };
     return view;
 }

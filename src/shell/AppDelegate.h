@@ -35,6 +35,7 @@ class Opener;
 class QuestionActions;
 class ResumeActions;
 class HomeActions;
+class Updates;
 class Brain;
 class PowerClock;
 class Scheduler;
@@ -168,6 +169,8 @@ public:
     void presentWindow(const HomeWindow::Content& view, HomeWindow& holder);
     // The end of setup (the setup view's finish).
     void finishSetup();
+    // The update pill and the updater behind it.
+    Updates& updates() { return *m_updates; }
     // The Home and setup windows' holders, kept for the run.
     HomeWindow& home();
     HomeWindow& setupWindow();
@@ -265,6 +268,7 @@ private:
     std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
     std::unique_ptr<CardPanel> m_resume;
     std::unique_ptr<CardPanel> m_side;
+    std::unique_ptr<Updates> m_updates;
     std::unique_ptr<HomeWindow> m_home;
     std::unique_ptr<HomeWindow> m_setup;
     std::function<void()> m_sideShown;

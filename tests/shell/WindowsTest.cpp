@@ -4,6 +4,7 @@
 #include "seeing/SeeingLayer.h"
 #include "shell/HomeTab.h"
 #include "shell/HomeWindow.h"
+#include "shell/Updates.h"
 #include "sorting/Brain.h"
 #include "views/home/HomeActions.h"
 
@@ -232,4 +233,15 @@ TEST_F(Windows, HomeActionsReachTheProgram)
     actions->closeMyDay();
     actions->togglePause();
     EXPECT_EQ(actions->questionObject(), nullptr);
+}
+
+TEST_F(Windows, TheUpdatePillCommandIsATestCopysAndHomeGetsTheUpdates)
+{
+    start();
+    EXPECT_FALSE(delegate->updates().canUpdate());
+    delegate->handleCommand({QStringLiteral("tolm://updatepill")});
+    EXPECT_EQ(delegate->updates().pillName(), QStringLiteral("ready"));
+    EXPECT_EQ(delegate->updates().pillVersion(), QStringLiteral("0.1.1"));
+    delegate->showHome(HomeTab::home, false);
+    EXPECT_EQ(delegate->home().root()->property("updates").value<QObject*>(), &delegate->updates());
 }
