@@ -1,5 +1,6 @@
 #include "views/threads/ViewTypes.h"
 
+#include "views/cards/CardLooks.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/TabFixer.h"
@@ -36,6 +37,7 @@ void registerViewTypes()
     qmlRegisterUncreatableType<NoteLine>(uri, 1, 0, "NoteLineModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
+    registerCardTypes(uri);
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ThreadTexts; });
     // Every component file of the views becomes a type of the module.
