@@ -270,7 +270,7 @@ void AppDelegate::periodicCheck()
         refreshStatusItem();
     else if (m_seeing->showsNoAccess() != m_lostWas)
         refreshStatusItem();
-    // The start-card check comes with the morning and welcome-back cards.
+    checkStartCard();
     brain().checkReopen();
     const Preferences& prefs = m_state->prefs();
     if (!prefs.setupDone || !prefs.whichThreadCard)
@@ -764,17 +764,7 @@ std::unique_ptr<HomeActions> AppDelegate::homeActions()
     return actions;
 }
 
-void AppDelegate::showEvening(bool scheduled)
-{
-    notBuilt(scheduled ? QStringLiteral("evening card (automatic)") : QStringLiteral("evening card"));
-}
 void AppDelegate::deleteEverything() { notBuilt(QStringLiteral("delete everything")); }
-void AppDelegate::showMorning() { notBuilt(QStringLiteral("morning card")); }
-void AppDelegate::showWelcomeBack(int minutes, bool immediately)
-{
-    Q_UNUSED(immediately);
-    notBuilt(QStringLiteral("welcome-back card (%1 minutes)").arg(minutes));
-}
 void AppDelegate::announceFirstThread()
 {
     const Preferences& prefs = m_state->prefs();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DayEntry.h"
 #include "model/WorkThread.h"
 #include "seeing/OpenPlace.h"
 #include "shell/CardPanel.h"
@@ -10,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QDateTime>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -183,8 +185,32 @@ public:
     void focusCard();
     // The evening card, asked for by the scheduler (`scheduled`) or by the user.
     void showEvening(bool scheduled);
+    // --- Side cards: evening, morning, welcome back ---
+    void presentEvening(bool scheduled);
+    CardPanel::Showing makeEveningView(bool scheduled);
+    void eveningLater();
+    void openCardPlace(const WorkThread::Location& place, const QString& label);
+    void pickUpIfPlaced(const WorkThread& thread);
+    // Return on the side card runs this action.
+    void setSideReturn(std::function<void()> action);
     void showMorning();
+    void reshowMorning();
+    CardPanel::Showing makeMorningView();
+    // Closes a morning or welcome-back card the user has worked past for two minutes.
+    void checkStartCard();
+    std::optional<QDateTime> workingSince() const { return m_workingSince; }
+    // The welcome-back card after `minutes` away: after 20 seconds, or at once.
     void showWelcomeBack(int minutes, bool immediately);
+    void presentWelcomeBack(const std::optional<DayEntry>& place, double delay);
+    void reshowWelcomeBack();
+    CardPanel::Showing makeWelcomeBackView();
+    void resumeFromWelcome(const std::optional<DayEntry>& place);
+    int welcomeMinutes() const { return m_welcomeMinutes; }
+    const std::optional<DayEntry>& welcomePlace() const { return m_welcomePlace; }
+    // Up to three other open threads of today with a last place, latest activity first.
+    QList<WorkThread> alsoToday(const std::optional<QString>& cardThreadID);
+    // What a shown card says to a screen reader (replaceable in tests).
+    std::function<void(const QString&)> announcer = announce;
     void refreshCards();
     void announceFirstThread();
     void forgetRecent();
@@ -273,6 +299,10 @@ private:
     std::unique_ptr<HomeWindow> m_setup;
     std::function<void()> m_sideShown;
     std::function<void()> m_sideWaiting;
+    std::optional<QDateTime> m_workingSince;
+    int m_welcomeMinutes = 0;
+    std::optional<DayEntry> m_welcomePlace;
+    QPointer<QObject> m_sideModel;
     // What the open cards were given; replaced with each showing.
     QPointer<QObject> m_resumeActions;
     QPointer<QObject> m_noteModel;

@@ -100,6 +100,7 @@ struct Cards : ::testing::Test {
             state.editPrefs([&](Preferences& p) {
                 p.setupDone = setupDone;
                 p.firstThreadShown = true;
+                p.morningCard = false; // no morning card of the scheduler's own
             });
         }
         delegate = std::make_unique<AppDelegate>(

@@ -102,6 +102,7 @@ struct ShellRig {
         prefs([&](Preferences& p) {
             p.setupDone = setupDone;
             p.firstThreadShown = true;
+            p.morningCard = false; // the tests ask for the cards themselves
         });
         make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
         QCoreApplication::processEvents();
