@@ -1,5 +1,6 @@
 #include "views/threads/ViewTypes.h"
 
+#include "views/cards/CardLooks.h"
 #include "views/threads/DayLine.h"
 #include "views/threads/NestedTabsItem.h"
 #include "views/threads/NoteLine.h"
@@ -44,6 +45,7 @@ void registerViewTypes()
     qmlRegisterType<NestedTabsItem>(uri, 1, 0, "NestedTabs");
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
+    registerCardTypes(uri);
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ThreadTexts; });
     // Every component file of the views becomes a type of the module.

@@ -1,0 +1,139 @@
+#include "views/cards/EveningRowList.h"
+
+#include "views/cards/EveningActions.h"
+#include "views/threads/OpenThreadID.h"
+#include "views/threads/ThreadTabs.h"
+
+namespace vesk {
+
+EveningRowList::EveningRowList(EveningView& view, OpenThreadID& unfolded, const Clock& clock)
+    : QAbstractListModel(&view)
+    , m_view(view)
+    , m_unfolded(unfolded)
+    , m_clock(clock)
+{
+}
+
+int EveningRowList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QHash<int, QByteArray> EveningRowList::roleNames() const
+{
+    return {
+        {ThreadIDRole, "threadID"},
+        {TitleRole, "title"},
+        {IsNewRole, "isNew"},
+        {NoteRole, "note"},
+        {HasNoteRole, "hasNote"},
+        {TimeTextRole, "timeText"},
+        {TooltipRole, "tooltip"},
+        {ShowButtonsRole, "showButtons"},
+        {FieldOpenRole, "fieldOpen"},
+        {NoteButtonTextRole, "noteButtonText"},
+        {NoteIconRole, "noteIcon"},
+        {IsLastRole, "isLast"},
+        {TabsRole, "tabs"},
+    };
+}
+
+QVariant EveningRowList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const EveningView::Row& row = m_rows.at(index.row());
+    const std::optional<WorkThread> thread = m_view.thread(row.threadID);
+    const std::optional<QString> note = thread ? thread->noteForNextTime() : std::nullopt;
+    switch (role) {
+    case ThreadIDRole:
+        return row.threadID;
+    case TitleRole:
+        return thread ? thread->title : QString();
+    case IsNewRole:
+        return thread && thread->isUnsettled();
+    case NoteRole:
+        return note.value_or(QString());
+    case HasNoteRole:
+        return note.has_value();
+    case TimeTextRole:
+        return m_view.rowTimeText(row);
+    case TooltipRole:
+        return thread && thread->lastLocation ? QStringLiteral("Click to pick it up") : QString();
+    case ShowButtonsRole:
+        return m_view.hoverRow() == row.threadID && !m_view.fieldOpen().contains(row.threadID);
+    case FieldOpenRole:
+        return m_view.fieldOpen().contains(row.threadID);
+    case NoteButtonTextRole:
+        return note ? QStringLiteral("Change") : QStringLiteral("Note");
+    case NoteIconRole:
+        return note ? QStringLiteral("rename") : QStringLiteral("add");
+    case IsLastRole:
+        return m_lastIsLast && index.row() == m_rows.size() - 1;
+    case TabsRole:
+        return QVariant::fromValue<QObject*>(m_tabs.value(row.threadID));
+    default:
+        return {};
+    }
+}
+
+QStringList EveningRowList::ids() const
+{
+    QStringList out;
+    for (const auto& r : m_rows)
+        out.append(r.threadID);
+    return out;
+}
+
+void EveningRowList::sync(const QList<EveningView::Row>& rows, bool lastIsLast)
+{
+    QStringList next;
+    for (const auto& r : rows)
+        next.append(r.threadID);
+
+    // Rows that left go first, from the end so the positions still hold.
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (!next.contains(m_rows.at(i).threadID)) {
+            beginRemoveRows({}, int(i), int(i));
+            m_rows.removeAt(i);
+            endRemoveRows();
+        }
+    }
+    // The rows that stayed keep their order unless the new order moved them.
+    QStringList kept = ids();
+    QStringList keptInNext;
+    for (const auto& id : next)
+        if (kept.contains(id))
+            keptInNext.append(id);
+    if (kept != keptInNext) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    } else {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i < m_rows.size() && m_rows.at(i).threadID == rows.at(i).threadID) {
+                m_rows[i] = rows.at(i);
+                continue;
+            }
+            beginInsertRows({}, int(i), int(i));
+            m_rows.insert(i, rows.at(i));
+            endInsertRows();
+        }
+    }
+    m_lastIsLast = lastIsLast;
+
+    // One tab switch per thread, kept while the card lives.
+    for (const auto& r : m_rows) {
+        ThreadTabs*& tabs = m_tabs[r.threadID];
+        if (!tabs) {
+            tabs = new ThreadTabs(r.threadID, true, TabsPlace::row(8), m_unfolded, m_clock, this);
+            QPointer<EveningView> view(&m_view);
+            tabs->open = [view](const WorkThread::Location& place) {
+                if (view)
+                    view->openTab(place);
+            };
+        }
+        tabs->setEntries(r.tabs);
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+} // namespace vesk

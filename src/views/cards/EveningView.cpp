@@ -1,0 +1,715 @@
+#include "views/cards/EveningView.h"
+
+#include "model/AppState.h"
+#include "model/DayKey.h"
+#include "model/History.h"
+#include "model/Runtime.h"
+#include "model/ThreadStore.h"
+#include "seeing/SeeingLayer.h"
+#include "shell/Sentences.h"
+#include "sorting/Brain.h"
+#include "views/cards/EveningActions.h"
+#include "views/cards/EveningRowList.h"
+#include "views/cards/FeelingPicker.h"
+#include "views/home/reflect/ReflectReading.h"
+#include "views/threads/ContextMenu.h"
+#include "views/threads/OpenThreadID.h"
+#include "views/threads/PlaceTexts.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QPoint>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+const QString kClosed = QStringLiteral("closed");
+const QString kOpen = QStringLiteral("open");
+
+// The key by which two entries are the same place: the bundle id, "|", then the
+// title, else the address, else nothing.
+QString placeKey(const DayEntry& e)
+{
+    return e.bundleID + QLatin1Char('|') + (e.title ? *e.title : e.url.value_or(QString()));
+}
+
+} // namespace
+
+EveningView::EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, AppState& state,
+    EveningActions& actions, SeeingLayer* seeing, QObject* parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_brain(&brain)
+    , m_threads(&threads)
+    , m_state(&state)
+    , m_actions(&actions)
+    , m_seeing(seeing)
+{
+    m_unfolded = new OpenThreadID(this);
+    m_rowList = new EveningRowList(*this, *m_unfolded, runtime.clock());
+    connect(&threads, &ThreadStore::threadsChanged, this, &EveningView::scheduleRefresh);
+    connect(&state, &AppState::changed, this, &EveningView::scheduleRefresh);
+    connect(&brain, &Brain::dayLogChanged, this, &EveningView::scheduleEntryCheck);
+    connect(&brain, &Brain::pausedUntilChanged, this, &EveningView::scheduleRefresh);
+    if (seeing)
+        connect(seeing, &SeeingLayer::offHoursChanged, this, &EveningView::scheduleRefresh);
+}
+
+EveningView::~EveningView() = default;
+
+// --- Reads ---
+
+QString EveningView::dayKey() const
+{
+    const QString date = m_state ? m_state->today().date : QString();
+    return date.isEmpty() ? vesk::dayKey(m_runtime.now()) : date;
+}
+
+bool EveningView::isToday() const { return dayKey() == vesk::dayKey(m_runtime.now()); }
+
+std::optional<DayFile> EveningView::dayFile() const
+{
+    if (isToday())
+        return m_brain ? m_brain->dayLog().todayFile() : std::nullopt;
+    return History::loadDay(m_runtime, dayKey());
+}
+
+int EveningView::todayEntryCount() const
+{
+    if (!isToday() || !m_brain)
+        return 0;
+    const auto file = m_brain->dayLog().todayFile();
+    return file ? int(file->entries.size()) : 0;
+}
+
+bool EveningView::weekMode() const { return m_state && m_state->isLastWorkdayOfWeek(); }
+
+QList<DayEntry> EveningView::dayTabs(const QString& threadID, const QList<DayEntry>& entries)
+{
+    QList<DayEntry> out;
+    QSet<QString> seen;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const DayEntry& e = entries.at(i);
+        if (e.match.threadID != threadID)
+            continue;
+        const QString key = placeKey(e);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        out.append(e);
+    }
+    return out;
+}
+
+QList<DayEntry> EveningView::dayTabs(const QString& threadID) const
+{
+    const auto file = dayFile();
+    return file ? dayTabs(threadID, file->entries) : QList<DayEntry>{};
+}
+
+EveningView::Row EveningView::uniqueTabs(Row row)
+{
+    QList<DayEntry> kept;
+    QSet<QString> seen;
+    for (const DayEntry& e : row.tabs) {
+        const QString key = placeKey(e);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.append(e);
+    }
+    row.tabs = kept;
+    return row;
+}
+
+std::optional<WorkThread> EveningView::thread(const QString& id) const
+{
+    return m_threads ? m_threads->threadWithID(id) : std::nullopt;
+}
+
+bool EveningView::closedOnDay(const WorkThread& thread) const
+{
+    return thread.closedAt && vesk::dayKey(*thread.closedAt) == dayKey();
+}
+
+int EveningView::shownRowCount() const
+{
+    int n = 0;
+    for (const Row& r : m_rows) {
+        const auto t = thread(r.threadID);
+        if (t && t->status != u"dismissed")
+            ++n;
+    }
+    return n;
+}
+
+QList<EveningView::Row> EveningView::openRows() const
+{
+    QList<Row> out;
+    for (const Row& r : m_rows) {
+        const auto t = thread(r.threadID);
+        if (t && t->isOpen())
+            out.append(r);
+    }
+    return out;
+}
+
+QList<EveningView::Row> EveningView::visibleRows() const
+{
+    QList<Row> rows = openRows();
+    if (!m_showAll && rows.size() > kFoldedRows)
+        rows = rows.mid(0, kFoldedRows);
+    return rows;
+}
+
+QList<WorkThread> EveningView::closedThreads() const
+{
+    if (!m_threads || !m_state)
+        return {};
+    const QString today = dayKey();
+    const bool week = weekMode();
+    QList<WorkThread> out;
+    for (const WorkThread& t : m_threads->threads()) {
+        if ((t.status != kClosed && t.status != u"dropped") || !t.closedAt)
+            continue;
+        const QString closingDay = vesk::dayKey(*t.closedAt);
+        if (closingDay == today || (week && m_weekDays.contains(closingDay)))
+            out.append(t);
+    }
+    std::stable_sort(out.begin(), out.end(),
+        [](const WorkThread& a, const WorkThread& b) { return *a.closedAt > *b.closedAt; });
+    return out;
+}
+
+QList<WorkThread> EveningView::pickCandidates() const
+{
+    QList<WorkThread> out;
+    for (const Row& r : openRows()) {
+        const auto t = thread(r.threadID);
+        if (t && t->lastLocation)
+            out.append(*t);
+    }
+    return out;
+}
+
+std::optional<WorkThread> EveningView::pickUpThread() const
+{
+    const QList<WorkThread> candidates = pickCandidates();
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> preferred[] = {
+        m_state ? m_state->today().startFrom : std::nullopt,
+        m_brain ? m_brain->threadsTouchedToday() : std::nullopt,
+    };
+    for (const auto& id : preferred) {
+        if (!id)
+            continue;
+        for (const WorkThread& c : candidates)
+            if (c.id == *id)
+                return thread(*id);
+    }
+    const WorkThread* best = &candidates.first();
+    for (const WorkThread& c : candidates) {
+        const QDateTime at = c.lastTouched.value_or(QDateTime());
+        const QDateTime bestAt = best->lastTouched.value_or(QDateTime());
+        if (at.isValid() && (!bestAt.isValid() || at > bestAt))
+            best = &c;
+    }
+    return *best;
+}
+
+std::optional<QString> EveningView::feeling() const { return m_state ? m_state->today().feeling : std::nullopt; }
+
+bool EveningView::doneShown() const { return m_done || (m_state && m_state->today().closedAt); }
+
+// --- Texts ---
+
+QString EveningView::headerSentence() const
+{
+    const int count = shownRowCount();
+    return count > 0 ? threadsYouWereInText(count, weekMode()) : QString();
+}
+
+QString EveningView::moreText() const
+{
+    const qsizetype hidden = openRows().size() - visibleRows().size();
+    return hidden > 0 ? moreCountText(int(hidden), weekMode()) : QString();
+}
+
+QString EveningView::pausedLine() const
+{
+    const auto since = m_brain ? m_brain->pausedEarlierToday() : std::nullopt;
+    return since ? QStringLiteral("Vesk was paused from ") + clockText(*since) + QLatin1Char('.') : QString();
+}
+
+QString EveningView::closeDayText() const
+{
+    const auto next = m_state ? m_state->nextWorkdayName() : std::nullopt;
+    return QStringLiteral("See you ") + next.value_or(QStringLiteral("tomorrow"));
+}
+
+QString EveningView::pickHeading() const
+{
+    return whereYouPickUpText(weekMode() ? m_state->nextWorkdayName() : std::nullopt);
+}
+
+QString EveningView::pickTitle() const
+{
+    const auto pick = pickUpThread();
+    return pick ? pick->title : QString();
+}
+
+QVariantMap EveningView::pickPlace() const
+{
+    const auto pick = pickUpThread();
+    if (!pick || !pick->lastLocation)
+        return {};
+    const PlaceLineTexts texts = placeLineTexts(*pick->lastLocation, std::nullopt, std::nullopt);
+    return {{QStringLiteral("bundleID"), texts.bundleID}, {QStringLiteral("text"), texts.text},
+        {QStringLiteral("tooltip"), texts.tooltip}};
+}
+
+QVariantList EveningView::choices() const
+{
+    const auto pick = pickUpThread();
+    QVariantList out;
+    for (const WorkThread& c : pickCandidates()) {
+        if (pick && c.id == pick->id)
+            continue;
+        out.append(QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("title"), c.title}});
+    }
+    return out;
+}
+
+QString EveningView::closedHeading() const
+{
+    return weekMode() ? QStringLiteral("Closed this week") : QStringLiteral("Closed today");
+}
+
+QVariantList EveningView::closedRows() const
+{
+    QVariantList out;
+    for (const WorkThread& t : closedThreads())
+        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("title"), t.title},
+            {QStringLiteral("canUndo"), closedOnDay(t)}});
+    return out;
+}
+
+QString EveningView::feelingQuestion() const
+{
+    return weekMode() ? QStringLiteral("How did this week feel?") : QStringLiteral("How did today feel?");
+}
+
+QVariantList EveningView::feelingOptions() const
+{
+    QVariantList out;
+    for (const auto& o : FeelingPicker::options(feeling(), FeelingPicker::eveningWords(), feelingQuestion()))
+        out.append(QVariantMap{{QStringLiteral("key"), o.key}, {QStringLiteral("shown"), o.shown},
+            {QStringLiteral("selected"), o.selected}, {QStringLiteral("accessibleName"), o.accessibleName}});
+    return out;
+}
+
+QString EveningView::heavyNote() const
+{
+    return heavyDayMorningNote(feeling(), m_state ? m_state->nextWorkdayName() : std::nullopt).value_or(QString());
+}
+
+QString EveningView::youPickUpLead() const
+{
+    if (youPickUpTitle().isEmpty())
+        return {};
+    return youPickUpText(weekMode() ? m_state->nextWorkdayName() : std::nullopt);
+}
+
+QString EveningView::youPickUpTitle() const
+{
+    const auto start = m_state ? m_state->today().startFrom : std::nullopt;
+    const auto t = start ? thread(*start) : std::nullopt;
+    return t && t->isOpen() ? t->title : QString();
+}
+
+QString EveningView::staysOnLine() const
+{
+    const bool paused = m_brain && m_brain->isPaused();
+    const bool offHours = m_seeing && m_seeing->offHours();
+    return paused || offHours ? QString() : QStringLiteral("Vesk stays on until 4:00. Pause it any time.");
+}
+
+QString EveningView::rowTimeText(const Row& row) const { return durationText(row.seconds) + QStringLiteral(" spent"); }
+
+// --- Loading ---
+
+void EveningView::appeared()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_entryCount = todayEntryCount();
+    load();
+}
+
+void EveningView::load()
+{
+    if (!m_threads || !m_state)
+        return;
+    if (!weekMode()) {
+        const auto file = dayFile();
+        const std::optional<QList<DayEntry>> entries =
+            file ? std::optional<QList<DayEntry>>(file->entries) : std::nullopt;
+        const QList<DayEntry> all = entries.value_or(QList<DayEntry>{});
+        QList<Row> rows;
+        for (const History::ThreadDay& day : History::threadDays(m_runtime, dayKey(), entries))
+            rows.append({day.threadID, day.seconds, dayTabs(day.threadID, all)});
+        m_rows = rows;
+        m_weekLine.reset();
+    } else {
+        // The two weeks of history are read once for the whole load.
+        const ReflectData data = readReflectData(m_runtime, m_threads->threads(), *m_state);
+        m_weekDays = data.weekNames;
+        QList<Row> merged;
+        QHash<QString, qsizetype> at;
+        for (const ReflectData::Day& day : data.days) {
+            if (!m_weekDays.contains(day.name))
+                continue;
+            for (const ReflectData::Row& r : day.rows) {
+                if (r.seconds <= 0 && r.tabs.isEmpty())
+                    continue;
+                const auto found = at.constFind(r.thread.id);
+                if (found == at.constEnd()) {
+                    at.insert(r.thread.id, merged.size());
+                    merged.append({r.thread.id, r.seconds, r.tabs});
+                } else {
+                    Row& row = merged[*found];
+                    row.seconds += r.seconds;
+                    row.tabs.append(r.tabs);
+                }
+            }
+        }
+        for (Row& r : merged)
+            r = uniqueTabs(r);
+        std::stable_sort(merged.begin(), merged.end(), [](const Row& a, const Row& b) { return a.seconds > b.seconds; });
+        m_rows = merged;
+        if (data.week)
+            m_weekLine = data.week->span + QStringLiteral(", ") + durationText(data.week->seconds)
+                + QStringLiteral(" in your threads.");
+        else
+            m_weekLine.reset();
+    }
+    refreshNow();
+}
+
+void EveningView::scheduleEntryCheck()
+{
+    if (m_entryCheckQueued)
+        return;
+    m_entryCheckQueued = true;
+    QMetaObject::invokeMethod(this, &EveningView::checkEntries, Qt::QueuedConnection);
+}
+
+void EveningView::checkEntries()
+{
+    m_entryCheckQueued = false;
+    if (!m_appeared)
+        return;
+    const int count = todayEntryCount();
+    if (count == m_entryCount) {
+        refreshNow();
+        return;
+    }
+    m_entryCount = count;
+    load();
+}
+
+void EveningView::scheduleRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &EveningView::refreshNow, Qt::QueuedConnection);
+}
+
+void EveningView::refreshNow()
+{
+    m_refreshQueued = false;
+    const QList<Row> visible = visibleRows();
+    m_rowList->sync(visible, visible.size() == openRows().size());
+    emit changed();
+}
+
+// --- Actions ---
+
+void EveningView::setDecision(const QString& threadID, const QString& decision)
+{
+    m_state->editToday([&](Day& d) { d.decisions.insert(threadID, decision); });
+}
+
+void EveningView::closeThread(const QString& threadID)
+{
+    if (!m_state || !m_threads)
+        return;
+    setDecision(threadID, kClosed);
+    const QDateTime now = m_runtime.now();
+    if (m_threads->editThread(threadID, [&](WorkThread& t) {
+            t.status = kClosed;
+            t.closedAt = now;
+        }))
+        m_threads->save();
+    if (m_state->today().startFrom == threadID) {
+        m_state->editToday([](Day& d) { d.startFrom.reset(); });
+        m_clearedPick = threadID;
+    }
+    m_hoverRow.reset();
+    refreshNow();
+}
+
+void EveningView::reopenThread(const QString& threadID)
+{
+    if (!m_state || !m_threads)
+        return;
+    setDecision(threadID, kOpen);
+    if (m_threads->editThread(threadID, [](WorkThread& t) {
+            t.status = kOpen;
+            t.closedAt.reset();
+        }))
+        m_threads->save();
+    if (m_clearedPick == threadID) {
+        // A pick made since the close stays: only an empty place is given back.
+        if (!m_state->today().startFrom)
+            m_state->editToday([&](Day& d) { d.startFrom = threadID; });
+        m_clearedPick.reset();
+    }
+    refreshNow();
+}
+
+void EveningView::closeDay()
+{
+    if (!m_state || !m_threads)
+        return;
+    const std::optional<WorkThread> pick = pickUpThread();
+    const QDateTime now = m_runtime.now();
+    for (const Row& row : openRows()) {
+        const QString& id = row.threadID;
+        if (!m_state->today().decisions.contains(id))
+            setDecision(id, kOpen);
+        const auto draft = m_drafts.constFind(id);
+        const auto t = thread(id);
+        if (draft != m_drafts.constEnd() && t && draft->trimmed() != t->noteForNextTime().value_or(QString())) {
+            const QString text = *draft;
+            m_threads->editThread(id, [&](WorkThread& stored) { stored.addNote(text, now); });
+            m_threads->save();
+        }
+    }
+    if (!m_state->today().startFrom && pick)
+        m_state->editToday([&](Day& d) { d.startFrom = pick->id; });
+    m_state->editToday([&](Day& d) { d.closedAt = now; });
+    const QString key = dayKey();
+    if (!m_state->closedDays().contains(key)) {
+        QStringList days = m_state->closedDays();
+        days.append(key);
+        m_state->setClosedDays(days);
+    }
+    m_done = true;
+    refreshNow();
+    if (m_actions)
+        m_actions->closed();
+}
+
+void EveningView::reopenDay()
+{
+    if (!m_state)
+        return;
+    m_state->editToday([](Day& d) { d.closedAt.reset(); });
+    const QString key = dayKey();
+    QStringList days = m_state->closedDays();
+    days.removeAll(key);
+    m_state->setClosedDays(days);
+    m_done = false;
+    refreshNow();
+}
+
+void EveningView::setFeeling(const std::optional<QString>& word)
+{
+    if (!m_state)
+        return;
+    m_state->editToday([&](Day& d) { d.feeling = word; });
+    QMap<QString, QString> feelings = m_state->feelings();
+    if (word)
+        feelings.insert(dayKey(), *word);
+    else
+        feelings.remove(dayKey());
+    m_state->setFeelings(feelings);
+    refreshNow();
+}
+
+void EveningView::tapFeeling(const QString& key) { setFeeling(FeelingPicker::toggle(feeling(), key)); }
+
+void EveningView::pickThread(const QString& threadID)
+{
+    if (!m_state)
+        return;
+    m_state->editToday([&](Day& d) { d.startFrom = threadID; });
+    m_choosing = false;
+    refreshNow();
+}
+
+void EveningView::toggleChoosing()
+{
+    m_choosing = !m_choosing;
+    refreshNow();
+}
+
+void EveningView::revealAll()
+{
+    m_showAll = true;
+    refreshNow();
+}
+
+void EveningView::setHover(bool hovering, const QString& threadID)
+{
+    if (hovering)
+        m_hoverRow = threadID;
+    else if (m_hoverRow == threadID)
+        m_hoverRow.reset();
+    else
+        return;
+    refreshNow();
+}
+
+void EveningView::pickUp(const QString& threadID)
+{
+    const auto t = thread(threadID);
+    if (t && m_actions)
+        m_actions->pickUp(*t);
+}
+
+void EveningView::openTab(const WorkThread::Location& place)
+{
+    if (m_actions)
+        m_actions->openTab(place);
+}
+
+void EveningView::later()
+{
+    if (m_actions)
+        m_actions->later();
+}
+
+void EveningView::goodNight()
+{
+    if (m_actions)
+        m_actions->goodNight();
+}
+
+// --- Notes ---
+
+void EveningView::openNoteField(const QString& threadID)
+{
+    m_fieldOpen.insert(threadID);
+    refreshNow();
+}
+
+QString EveningView::draftText(const QString& threadID) const { return m_drafts.value(threadID); }
+
+void EveningView::setDraftText(const QString& threadID, const QString& text) { m_drafts.insert(threadID, text); }
+
+void EveningView::startNote(const QString& threadID)
+{
+    if (!m_drafts.contains(threadID)) {
+        const auto t = thread(threadID);
+        if (const auto note = t ? t->noteForNextTime() : std::nullopt)
+            m_drafts.insert(threadID, *note);
+    }
+    setFocusedField(threadID);
+}
+
+void EveningView::focusNoteSoon(const QString& threadID)
+{
+    QTimer::singleShot(0, this, [this, threadID] { startNote(threadID); });
+}
+
+void EveningView::commitNote(const QString& threadID)
+{
+    const auto draft = m_drafts.constFind(threadID);
+    if (draft != m_drafts.constEnd()) {
+        const auto t = thread(threadID);
+        const QString current = t ? t->noteForNextTime().value_or(QString()) : QString();
+        if (t && draft->trimmed() != current && m_threads) {
+            const QString text = *draft;
+            const QDateTime now = m_runtime.now();
+            m_threads->editThread(threadID, [&](WorkThread& stored) { stored.addNote(text, now); });
+            m_threads->save();
+        }
+        m_drafts.remove(threadID);
+    }
+    m_fieldOpen.remove(threadID);
+    refreshNow();
+}
+
+void EveningView::submitNote(const QString& threadID)
+{
+    commitNote(threadID);
+    setFocusedField(std::nullopt);
+}
+
+void EveningView::cancelNote(const QString& threadID)
+{
+    m_fieldOpen.remove(threadID);
+    setFocusedField(std::nullopt);
+    refreshNow();
+}
+
+void EveningView::setFocusedField(const std::optional<QString>& threadID)
+{
+    if (m_focusedField == threadID)
+        return;
+    const std::optional<QString> before = m_focusedField;
+    m_focusedField = threadID;
+    emit focusChanged();
+    if (before)
+        noteFocusChanged(before, threadID, *before);
+}
+
+void EveningView::noteFocusChanged(const std::optional<QString>& before, const std::optional<QString>& after,
+    const QString& threadID)
+{
+    // Only a field still open is written: one closed by Escape keeps its draft unsaved.
+    if (before == threadID && after != threadID && m_fieldOpen.contains(threadID))
+        commitNote(threadID);
+}
+
+void EveningView::fieldFocus(const QString& threadID, bool focused)
+{
+    if (focused)
+        setFocusedField(threadID);
+    else if (m_focusedField == threadID)
+        setFocusedField(std::nullopt);
+}
+
+// --- Context menu ---
+
+QList<EveningView::MenuEntry> EveningView::rowMenu(const QString& threadID)
+{
+    const auto t = thread(threadID);
+    const bool hasNote = t && t->noteForNextTime();
+    QPointer<EveningView> self(this);
+    return {
+        {QStringLiteral("Pick up"), [self, threadID] { if (self) self->pickUp(threadID); }},
+        {QStringLiteral("Close"), [self, threadID] { if (self) self->closeThread(threadID); }},
+        {hasNote ? QStringLiteral("Change") : QStringLiteral("Note"),
+            [self, threadID] { if (self) self->openNoteField(threadID); }},
+    };
+}
+
+void EveningView::showRowMenu(const QString& threadID, double globalX, double globalY)
+{
+    QList<ContextMenu::Entry> entries;
+    for (const MenuEntry& e : rowMenu(threadID))
+        entries.append({e.text, e.action, true});
+    ContextMenu::popup(entries, QPoint(int(globalX), int(globalY)));
+}
+
+} // namespace vesk

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "model/DayEntry.h"
+#include "model/DayFile.h"
+#include "model/WorkThread.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace vesk {
+
+class AppState;
+class Brain;
+class EveningActions;
+class EveningRowList;
+class OpenThreadID;
+class Runtime;
+class SeeingLayer;
+class ThreadStore;
+
+// The evening card "Before you go": where the user has been today (on the last
+// workday of the week: this week), thread by thread, with the closing of threads,
+// notes for next time, tomorrow's thread, the day's feeling and the close of the day.
+// It holds only the card's own state (drafts, open fields, hover, the done flag, the
+// rows of the last load); everything else is read from the stores each time, and
+// every change is written to them at once. Main thread only.
+//
+// Made by the presenter for one showing of the card and given to the QML view
+// (qrc:/vesk/views/qml/EveningCard.qml, property `model`), which calls `appeared()`.
+class EveningView final : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("views/cards/EveningRowList.h")
+    Q_MOC_INCLUDE("views/threads/OpenThreadID.h")
+    Q_PROPERTY(vesk::EveningRowList* rowList READ rowList CONSTANT)
+    Q_PROPERTY(vesk::OpenThreadID* unfolded READ unfolded CONSTANT)
+    // The done state is shown (closed on this card, or earlier today).
+    Q_PROPERTY(bool doneShown READ doneShown NOTIFY changed)
+    // The day was closed on this card: the done state closes itself.
+    Q_PROPERTY(bool done READ done NOTIFY changed)
+    Q_PROPERTY(QString headerSentence READ headerSentence NOTIFY changed)
+    Q_PROPERTY(QString weekLine READ weekLineText NOTIFY changed)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+    Q_PROPERTY(QString moreText READ moreText NOTIFY changed)
+    Q_PROPERTY(QString pausedLine READ pausedLine NOTIFY changed)
+    Q_PROPERTY(QString closeDayText READ closeDayText NOTIFY changed)
+    Q_PROPERTY(bool returnClosesDay READ returnClosesDay NOTIFY changed)
+    Q_PROPERTY(bool hasPick READ hasPick NOTIFY changed)
+    Q_PROPERTY(QString pickHeading READ pickHeading NOTIFY changed)
+    Q_PROPERTY(QString pickTitle READ pickTitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap pickPlace READ pickPlace NOTIFY changed)
+    Q_PROPERTY(bool showPickAnother READ showPickAnother NOTIFY changed)
+    Q_PROPERTY(bool choosing READ choosing NOTIFY changed)
+    Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+    Q_PROPERTY(QString closedHeading READ closedHeading NOTIFY changed)
+    Q_PROPERTY(QVariantList closedRows READ closedRows NOTIFY changed)
+    Q_PROPERTY(QString feelingQuestion READ feelingQuestion NOTIFY changed)
+    Q_PROPERTY(QVariantList feelingOptions READ feelingOptions NOTIFY changed)
+    Q_PROPERTY(QString heavyNote READ heavyNote NOTIFY changed)
+    Q_PROPERTY(QString youPickUpLead READ youPickUpLead NOTIFY changed)
+    Q_PROPERTY(QString youPickUpTitle READ youPickUpTitle NOTIFY changed)
+    Q_PROPERTY(QString staysOnLine READ staysOnLine NOTIFY changed)
+    Q_PROPERTY(QString focusedField READ focusedFieldText NOTIFY focusChanged)
+
+public:
+    // One thread's row: the seconds spent in it on the card's day (or in the week) and
+    // its places, one entry per place, newest first.
+    struct Row {
+        QString threadID;
+        qint64 seconds = 0;
+        QList<DayEntry> tabs;
+        bool operator==(const Row&) const = default;
+    };
+
+    // The rows shown before "more".
+    static constexpr int kFoldedRows = 5;
+    // The done state closes itself this long after the day was closed on the card.
+    static constexpr double kDoneCloseSeconds = 5;
+
+    EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, AppState& state, EveningActions& actions,
+        SeeingLayer* seeing = nullptr, QObject* parent = nullptr);
+    ~EveningView() override;
+
+    EveningRowList* rowList() const { return m_rowList; }
+    OpenThreadID* unfolded() const { return m_unfolded; }
+
+    // --- Reads of the stores and the card's state ---
+    QString dayKey() const;
+    bool isToday() const;
+    std::optional<DayFile> dayFile() const;
+    int todayEntryCount() const;
+    bool weekMode() const;
+    const QList<Row>& rows() const { return m_rows; }
+    const QSet<QString>& weekDays() const { return m_weekDays; }
+    const std::optional<QString>& weekLine() const { return m_weekLine; }
+    QList<DayEntry> dayTabs(const QString& threadID) const;
+    static QList<DayEntry> dayTabs(const QString& threadID, const QList<DayEntry>& entries);
+    static Row uniqueTabs(Row row);
+    bool closedOnDay(const WorkThread& thread) const;
+    int shownRowCount() const;
+    QList<Row> openRows() const;
+    QList<Row> visibleRows() const;
+    QList<WorkThread> closedThreads() const;
+    QList<WorkThread> pickCandidates() const;
+    std::optional<WorkThread> pickUpThread() const;
+    std::optional<QString> feeling() const;
+    std::optional<WorkThread> thread(const QString& id) const;
+
+    // --- The card's own state ---
+    bool done() const { return m_done; }
+    bool doneShown() const;
+    bool showAll() const { return m_showAll; }
+    bool choosing() const { return m_choosing; }
+    const std::optional<QString>& hoverRow() const { return m_hoverRow; }
+    const std::optional<QString>& clearedPick() const { return m_clearedPick; }
+    const std::optional<QString>& focusedField() const { return m_focusedField; }
+    QString focusedFieldText() const { return m_focusedField.value_or(QString()); }
+    const QSet<QString>& fieldOpen() const { return m_fieldOpen; }
+    const QMap<QString, QString>& drafts() const { return m_drafts; }
+
+    // --- Texts ---
+    QString headerSentence() const;
+    QString weekLineText() const { return m_weekLine.value_or(QString()); }
+    bool showEmpty() const { return openRows().isEmpty(); }
+    QString moreText() const;
+    QString pausedLine() const;
+    QString closeDayText() const;
+    bool returnClosesDay() const { return m_fieldOpen.isEmpty() && !doneShown(); }
+    bool hasPick() const { return pickUpThread().has_value(); }
+    QString pickHeading() const;
+    QString pickTitle() const;
+    QVariantMap pickPlace() const;
+    bool showPickAnother() const { return pickCandidates().size() >= 2; }
+    QVariantList choices() const;
+    QString closedHeading() const;
+    QVariantList closedRows() const;
+    QString feelingQuestion() const;
+    QVariantList feelingOptions() const;
+    QString heavyNote() const;
+    QString youPickUpLead() const;
+    QString youPickUpTitle() const;
+    QString staysOnLine() const;
+    // What one row shows (the row list's roles).
+    QString rowTimeText(const Row& row) const;
+
+    // --- Loading ---
+    // The card came on screen: loads the rows and starts following today's entries.
+    Q_INVOKABLE void appeared();
+    void load();
+
+    // --- Actions ---
+    Q_INVOKABLE void closeThread(const QString& threadID);
+    Q_INVOKABLE void reopenThread(const QString& threadID);
+    Q_INVOKABLE void closeDay();
+    Q_INVOKABLE void reopenDay();
+    void setFeeling(const std::optional<QString>& word);
+    // A tap on a feeling word: the chosen one again clears the feeling.
+    Q_INVOKABLE void tapFeeling(const QString& key);
+    Q_INVOKABLE void pickThread(const QString& threadID);
+    Q_INVOKABLE void toggleChoosing();
+    Q_INVOKABLE void revealAll();
+    Q_INVOKABLE void setHover(bool hovering, const QString& threadID);
+    Q_INVOKABLE void pickUp(const QString& threadID);
+    void openTab(const WorkThread::Location& place);
+    Q_INVOKABLE void later();
+    Q_INVOKABLE void goodNight();
+
+    // --- Notes ---
+    Q_INVOKABLE void openNoteField(const QString& threadID);
+    Q_INVOKABLE QString draftText(const QString& threadID) const;
+    Q_INVOKABLE void setDraftText(const QString& threadID, const QString& text);
+    void startNote(const QString& threadID);
+    // Runs startNote on the next turn of the event loop, once the field exists.
+    Q_INVOKABLE void focusNoteSoon(const QString& threadID);
+    void commitNote(const QString& threadID);
+    Q_INVOKABLE void submitNote(const QString& threadID);
+    Q_INVOKABLE void cancelNote(const QString& threadID);
+    void setFocusedField(const std::optional<QString>& threadID);
+    void noteFocusChanged(const std::optional<QString>& before, const std::optional<QString>& after,
+        const QString& threadID);
+    // The note field of the thread gained or lost the keyboard.
+    Q_INVOKABLE void fieldFocus(const QString& threadID, bool focused);
+
+    // --- Context menu of a row ---
+    struct MenuEntry {
+        QString text;
+        std::function<void()> action;
+    };
+    QList<MenuEntry> rowMenu(const QString& threadID);
+    Q_INVOKABLE void showRowMenu(const QString& threadID, double globalX, double globalY);
+
+    // Recomputes what the view shows now (the coalesced refresh runs it on its own).
+    void refreshNow();
+
+signals:
+    void changed();
+    void focusChanged();
+
+private:
+    void scheduleRefresh();
+    void scheduleEntryCheck();
+    void checkEntries();
+    void setDecision(const QString& threadID, const QString& decision);
+
+    Runtime& m_runtime;
+    QPointer<Brain> m_brain;
+    QPointer<ThreadStore> m_threads;
+    QPointer<AppState> m_state;
+    QPointer<EveningActions> m_actions;
+    QPointer<SeeingLayer> m_seeing;
+    EveningRowList* m_rowList;
+    OpenThreadID* m_unfolded;
+
+    QMap<QString, QString> m_drafts;
+    QSet<QString> m_fieldOpen;
+    bool m_done = false;
+    std::optional<QString> m_hoverRow;
+    bool m_showAll = false;
+    bool m_choosing = false;
+    std::optional<QString> m_clearedPick;
+    std::optional<QString> m_focusedField;
+    QList<Row> m_rows;
+    QSet<QString> m_weekDays;
+    std::optional<QString> m_weekLine;
+
+    bool m_appeared = false;
+    int m_entryCount = 0;
+    bool m_refreshQueued = false;
+    bool m_entryCheckQueued = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,200 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// One open thread on the evening card: its row (title, tab icons, and the time spent,
+// or "Close" and "Note" under the pointer) inside its tab switch, then its note or the
+// field to write it. The card model decides everything; this only lays it out.
+Item {
+    id: block
+    property var card
+    required property string threadID
+    required property string title
+    required property bool isNew
+    required property string note
+    required property bool hasNote
+    required property string timeText
+    required property string tooltip
+    required property bool showButtons
+    required property bool fieldOpen
+    required property string noteButtonText
+    required property string noteIcon
+    required property bool isLast
+    required property var tabs
+    implicitHeight: 5 + column.implicitHeight + 5
+
+    HoverHandler {
+        onHoveredChanged: block.card.setHover(hovered, block.threadID)
+    }
+    Column {
+        id: column
+        y: 5
+        width: block.width
+        spacing: 8
+
+        ThreadTabs {
+            width: column.width
+            model: block.tabs
+            Item {
+                id: row
+                objectName: "eveningRow"
+                width: column.width
+                implicitHeight: Math.max(left.implicitHeight, right.implicitHeight) + 12
+                height: implicitHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: block.title
+                Accessible.description: block.tooltip
+                Accessible.onPressAction: block.card.pickUp(block.threadID)
+                Keys.onReturnPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
+                Keys.onEnterPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                        const p = row.mapToGlobal(8, row.height);
+                        block.card.showRowMenu(block.threadID, p.x, p.y);
+                        event.accepted = true;
+                    }
+                }
+                // The row's own click picks the thread up; its buttons and tab icons
+                // take their own clicks first.
+                MouseArea {
+                    id: rowArea
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    hoverEnabled: true
+                    onClicked: (mouse) => {
+                        if (mouse.button === Qt.RightButton) {
+                            const p = rowArea.mapToGlobal(mouse.x, mouse.y);
+                            block.card.showRowMenu(block.threadID, p.x, p.y);
+                        } else {
+                            block.card.pickUp(block.threadID);
+                        }
+                    }
+                }
+                PlainToolTip { text: block.tooltip; shown: rowArea.containsMouse }
+                Column {
+                    id: left
+                    x: 8
+                    y: 6
+                    width: Math.max(0, right.x - 8 - x)
+                    spacing: 4
+                    Row {
+                        spacing: 6
+                        width: left.width
+                        PlainText {
+                            id: titleText
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, left.width - (newTag.visible ? newTag.width + 6 : 0))
+                            text: block.title
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            HoverHandler { id: titleHover }
+                            PlainToolTip { text: titleText.truncated ? block.title : ""; shown: titleHover.hovered }
+                        }
+                        NewTag {
+                            id: newTag
+                            visible: block.isNew
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    TabIcons {
+                        visible: block.tabs && block.tabs.hasIcons
+                        model: block.tabs
+                    }
+                }
+                Item {
+                    id: right
+                    x: row.width - 8 - width
+                    width: block.showButtons ? buttons.implicitWidth : time.implicitWidth
+                    implicitHeight: block.showButtons ? buttons.implicitHeight : time.implicitHeight
+                    height: implicitHeight
+                    anchors.verticalCenter: parent.verticalCenter
+                    RowTime {
+                        id: time
+                        objectName: "rowTime"
+                        visible: !block.showButtons
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: block.timeText
+                    }
+                    Row {
+                        id: buttons
+                        visible: block.showButtons
+                        spacing: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        TolmButton {
+                            objectName: "closeButton"
+                            kind: "quiet"
+                            small: true
+                            text: "Close"
+                            onClicked: block.card.closeThread(block.threadID)
+                            PlainToolTip {
+                                text: "Close it, finished or let go. You can reopen it any time."
+                                shown: parent.hover
+                            }
+                        }
+                        EveningLabelButton {
+                            objectName: "noteButton"
+                            text: block.noteButtonText
+                            leadingIcon: block.noteIcon
+                            onClicked: block.card.openNoteField(block.threadID)
+                        }
+                    }
+                }
+            }
+        }
+        FieldFrame {
+            id: frame
+            visible: block.fieldOpen
+            x: 8
+            width: column.width - 8
+            focused: block.card.focusedField === block.threadID
+            TakeKeyboard {
+                anchors.fill: field
+                active: frame.focused
+            }
+            TextInput {
+                id: field
+                objectName: "noteField"
+                width: frame.width - 20
+                text: { block.card.focusedField; return block.card.draftText(block.threadID); }
+                onTextEdited: block.card.setDraftText(block.threadID, text)
+                font.family: Design.textFamily
+                font.pixelSize: 13
+                color: Design.textPrimary
+                selectionColor: Design.accentSoft
+                selectedTextColor: Design.textPrimary
+                clip: true
+                readonly property bool wanted: block.card.focusedField === block.threadID
+                onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
+                Keys.onReturnPressed: block.card.submitNote(block.threadID)
+                Keys.onEnterPressed: block.card.submitNote(block.threadID)
+                Keys.onEscapePressed: block.card.cancelNote(block.threadID)
+                onActiveFocusChanged: block.card.fieldFocus(block.threadID, activeFocus)
+                onVisibleChanged: if (visible) block.card.focusNoteSoon(block.threadID)
+                Component.onCompleted: if (visible) block.card.focusNoteSoon(block.threadID)
+                PlainText {
+                    visible: field.text.length === 0
+                    text: "Add a note for next time"
+                    color: Design.textTertiary
+                    font.pixelSize: 13
+                }
+            }
+        }
+        WordsLine {
+            visible: !block.fieldOpen && block.hasNote
+            x: 8
+            width: column.width - 8
+            tag: "Your note"
+            text: block.note
+        }
+    }
+    Rectangle {
+        visible: !block.isLast
+        y: block.height - 1
+        width: block.width
+        height: 1
+        color: Design.line
+    }
+}
