@@ -1,5 +1,8 @@
 #include "shell/AppDelegate.h"
 
+#include "views/home/HomeView.h"
+#include "views/threads/ViewEnvironment.h"
+
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
 #include "model/SerialQueue.h"
@@ -595,6 +598,9 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     if (m_resume)
         m_resume->closeCard();
     presentWindow(makeHomeView(tab, describing), home());
+    // Rows anywhere in the window move a tab entry through the root model.
+    if (home().window() && m_homeModel)
+        ViewEnvironment::of(*home().window()).setTabFixer(&m_homeModel->tabFixer());
     m_updates->checkUpdatesIfDue();
 }
 
@@ -606,20 +612,41 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     actions->setParent(this);
     m_homeActions = actions.get();
 
+    // A fresh root model with each opening: the tab asked for, nothing scrolled.
+    QPointer<HomeActions> calls(actions.get());
+    QPointer<AppDelegate> self(this);
+    HomeView::Actions hooks;
+    hooks.togglePause = [calls] {
+        if (calls)
+            calls->togglePause();
+    };
+    hooks.requestAccessibility = [self] {
+        if (self)
+            self->requestAccessibility();
+    };
+    hooks.pillTapped = [self] {
+        if (self)
+            self->m_updates->pillTapped();
+    };
+    auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
+                               std::move(hooks), int(tab), describing, actions.get());
+    // A test copy shows the pill its "updatepill" command sets, though it never updates.
+    const auto followUpdates = [model, updates = m_updates.get(), testCopy = m_runtime.isTestCopy()] {
+        const auto pill = updates->pill() == Updates::Pill::ready ? HomeSidebar::PillKind::ready
+            : updates->pill() == Updates::Pill::available         ? HomeSidebar::PillKind::available
+                                                                  : HomeSidebar::PillKind::none;
+        model->setUpdates({updates->canUpdate() || testCopy, pill, updates->pillVersion()});
+    };
+    followUpdates();
+    connect(m_updates.get(), &Updates::pillChanged, model, followUpdates);
+    m_homeModel = model;
+
     HomeWindow::Content view;
-    // The Home view itself comes with its own issue; until then a stand-in with the
-    // same inputs.
-    view.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/HomeStandIn.qml"));
+    view.view = QUrl(QStringLiteral("qrc:/vesk/views/qml/HomeView.qml"));
     view.properties = {
-        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
-        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("model"), QVariant::fromValue<QObject*>(model)},
+        // The actions of the pages, handed on to each page as it comes.
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
-        {QStringLiteral("tab"), homeTabName(tab)},
-        {QStringLiteral("describing"), describing},
-        {QStringLiteral("toTop"), 0},
-        {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
         {QStringLiteral("updates"), QVariant::fromValue<QObject*>(m_updates.get())},
     };
     return view;

@@ -38,6 +38,7 @@ class QuestionActions;
 class ResumeActions;
 class HomeActions;
 class Updates;
+class HomeView;
 class Brain;
 class PowerClock;
 class Scheduler;
@@ -307,6 +308,7 @@ private:
     QPointer<QObject> m_resumeActions;
     QPointer<QObject> m_noteModel;
     QPointer<QObject> m_homeActions;
+    QPointer<HomeView> m_homeModel;
     QPointer<QObject> m_setupActions;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;

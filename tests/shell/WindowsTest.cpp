@@ -7,6 +7,7 @@
 #include "shell/Updates.h"
 #include "sorting/Brain.h"
 #include "views/home/HomeActions.h"
+#include "views/home/HomeView.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -244,4 +245,10 @@ TEST_F(Windows, TheUpdatePillCommandIsATestCopysAndHomeGetsTheUpdates)
     EXPECT_EQ(delegate->updates().pillVersion(), QStringLiteral("0.1.1"));
     delegate->showHome(HomeTab::home, false);
     EXPECT_EQ(delegate->home().root()->property("updates").value<QObject*>(), &delegate->updates());
+    // The root model shows the pill the command set.
+    auto* model = qobject_cast<HomeView*>(delegate->home().root()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->pill());
+    EXPECT_TRUE(model->pill()->ready);
+    EXPECT_EQ(model->pill()->accessibleName, QStringLiteral("Restart to update, Vesk 0.1.1"));
 }

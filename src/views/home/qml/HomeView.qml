@@ -7,7 +7,14 @@ import Vesk.Design
 // the gate and every text come from `model` (the root model); this file only lays out.
 Rectangle {
     id: root
+    objectName: "homeView"
     property var model
+    // The actions into the application, handed on to the pages.
+    property var actions
+    // The update state (the model shows its pill).
+    property var updates
+    // The tab shown, by its name ("home" ... "settings").
+    readonly property string tab: model ? model.tabName : ""
     // The page of each tab, in the order of the tabs; a tab without one shows an empty page.
     property list<Component> pages
     // Slots for views built elsewhere: the sign-in panel, the feedback link, the looking
