@@ -3,12 +3,18 @@
 #include "views/cards/CardLooks.h"
 #include "views/threads/DayLine.h"
 #include "views/threads/NestedTabsItem.h"
+#include "views/threads/HomeThreadRow.h"
+#include "views/threads/LookingSwitch.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/SlidingChoice.h"
 #include "views/threads/TabFixer.h"
+#include "views/threads/OtherThreadRow.h"
+#include "views/threads/RestingFold.h"
 #include "views/threads/TabRings.h"
 #include "views/threads/TakeKeyboard.h"
+#include "views/threads/ThreadHero.h"
+#include "views/threads/ThreadName.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/ThreadTexts.h"
 #include "views/threads/TrailList.h"
@@ -43,6 +49,12 @@ void registerViewTypes()
     qmlRegisterUncreatableType<DayLine>(uri, 1, 0, "DayLineModel", byModels);
     qmlRegisterUncreatableType<WhereThingsGo>(uri, 1, 0, "WhereThingsGoModel", byModels);
     qmlRegisterType<NestedTabsItem>(uri, 1, 0, "NestedTabs");
+    qmlRegisterUncreatableType<LookingSwitch>(uri, 1, 0, "LookingSwitchModel", byModels);
+    qmlRegisterUncreatableType<ThreadName>(uri, 1, 0, "ThreadNameModel", byModels);
+    qmlRegisterUncreatableType<ThreadHero>(uri, 1, 0, "ThreadHeroModel", byModels);
+    qmlRegisterUncreatableType<OtherThreadRow>(uri, 1, 0, "OtherThreadRowModel", byModels);
+    qmlRegisterUncreatableType<HomeThreadRow>(uri, 1, 0, "HomeThreadRowModel", byModels);
+    qmlRegisterUncreatableType<RestingFold>(uri, 1, 0, "RestingFoldModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);

@@ -1,0 +1,236 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Views
+
+// One thread's row of the home tab. A click anywhere the row's own parts do not take
+// picks the thread up (its model decides whether it may); the name's pencil, the tab
+// icons and the buttons over the right end take their own clicks.
+Item {
+    id: root
+    property var model
+    // The keyboard focus is on the row or on one of its buttons.
+    readonly property bool focusInside: {
+        let item = root.Window.activeFocusItem;
+        while (item) {
+            if (item === root)
+                return true;
+            item = item.parent;
+        }
+        return false;
+    }
+    implicitHeight: content.implicitHeight + 16
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.model.title
+    Accessible.onPressAction: root.model.openIfAllowed()
+    Keys.onPressed: (event) => {
+        const at = root.mapToGlobal(root.width / 2, root.height / 2);
+        event.accepted = root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
+    }
+    Binding {
+        target: root.model
+        property: "rowFocused"
+        value: root.focusInside
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: root.model.openIfAllowed()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            const at = root.mapToGlobal(point.position.x, point.position.y);
+            root.model.showContextMenu(at.x, at.y);
+        }
+    }
+
+    RowHover {
+        id: hover
+        objectName: "homeRowHover"
+        anchors.fill: parent
+        showsHighlight: root.model.highlights
+        onHoveringChanged: root.model.hover = hovering
+        Item {
+            width: root.width
+            height: root.height
+            // Pressed, the row shrinks a little and dims, as every whole-row button.
+            scale: tap.pressed && !Design.reduceMotion ? 0.985 : 1
+            opacity: tap.pressed ? 0.85 : 1
+            Behavior on scale { NumberAnimation { duration: 80 } }
+
+            RowLayout {
+                id: content
+                x: 10
+                y: 8
+                width: parent.width - 20
+                spacing: 12
+                ColumnLayout {
+                    spacing: 4
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    // Reopen-only rows: the title struck through, nothing else.
+                    PlainText {
+                        id: struck
+                        objectName: "homeRowStruck"
+                        // Outside text keeps the row's own direction, right-to-left titles too.
+                        horizontalAlignment: Text.AlignLeft
+                        visible: root.model.reopenOnly
+                        text: root.model.title
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        font.strikeout: true
+                        color: Design.textSecondary
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    RowLayout {
+                        id: nameLine
+                        visible: !root.model.reopenOnly
+                        spacing: 6
+                        Layout.fillWidth: true
+                        ThreadName {
+                            id: name
+                            objectName: "homeRowName"
+                            model: root.model.name
+                            opacity: root.model.nameOpacity
+                            Layout.maximumWidth: Math.max(0, content.width - 12 - 20 - time.implicitWidth
+                                - (badge.visible ? badge.implicitWidth + 6 : 0) - (newTag.visible ? newTag.implicitWidth + 6 : 0))
+                            Layout.preferredWidth: implicitWidth
+                            Layout.alignment: Qt.AlignVCenter
+                        }
+                        Rectangle {
+                            id: badge
+                            objectName: "tomorrowBadge"
+                            visible: root.model.showsTomorrow
+                            implicitWidth: badgeText.implicitWidth + 14
+                            implicitHeight: badgeText.implicitHeight + 4
+                            radius: height / 2
+                            color: Design.accentSoft
+                            Layout.alignment: Qt.AlignVCenter
+                            PlainText {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: root.model.tomorrowText
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                color: Design.accent
+                            }
+                        }
+                        NewTag {
+                            id: newTag
+                            visible: root.model.showsNew
+                            Layout.alignment: Qt.AlignVCenter
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    Loader {
+                        objectName: "homeRowIcons"
+                        active: root.model.showsIcons
+                        visible: active
+                        opacity: root.model.iconsOpacity
+                        Layout.preferredWidth: item ? item.implicitWidth : 0
+                        Layout.preferredHeight: item ? item.implicitHeight : 0
+                        sourceComponent: TabIcons { model: root.model.tabs }
+                    }
+                    PlainText {
+                        objectName: "homeRowSub"
+                        horizontalAlignment: Text.AlignLeft
+                        visible: !root.model.showsIcons
+                        text: root.model.secondLine
+                        font.pixelSize: 13
+                        color: Design.textSecondary
+                        maximumLineCount: 1
+                        elide: Text.ElideMiddle
+                        Layout.fillWidth: true
+                        HoverHandler { id: subHover }
+                        PlainToolTip { text: root.model.secondLineTooltip; shown: subHover.hovered }
+                    }
+                }
+                RowTime {
+                    id: time
+                    objectName: "homeRowTime"
+                    text: root.model.time
+                    Layout.leftMargin: 20
+                    Layout.minimumWidth: implicitWidth
+                    Layout.alignment: Qt.AlignTop
+                    // On the first line's baseline.
+                    Layout.topMargin: Math.max(0, (root.model.reopenOnly ? struck.baselineOffset
+                        : nameLine.y + name.y + name.baselineOffset) - baselineOffset)
+                }
+            }
+
+            // The row's buttons over its right end, on a backing that hides the time.
+            Rectangle {
+                id: controls
+                objectName: "homeRowControls"
+                visible: root.model.showsControls
+                anchors.right: parent.right
+                height: parent.height
+                width: buttons.implicitWidth + 14 + 10
+                radius: 8
+                color: Design.surface
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: Design.hoverFill
+                }
+                Row {
+                    id: buttons
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Repeater {
+                        model: root.model.controls
+                        Item {
+                            implicitWidth: modelData.menu ? trash.width : button.implicitWidth
+                            implicitHeight: modelData.menu ? trash.height : button.implicitHeight
+                            width: implicitWidth
+                            height: implicitHeight
+                            anchors.verticalCenter: parent.verticalCenter
+                            TolmButton {
+                                id: button
+                                objectName: "control-" + modelData.text
+                                visible: !modelData.menu
+                                kind: "plain"
+                                small: true
+                                text: modelData.text
+                                onClicked: root.model.runControl(index)
+                                PlainToolTip { text: modelData.help; shown: button.hover }
+                            }
+                            PressStyle {
+                                id: trash
+                                objectName: "removeMenu"
+                                visible: modelData.menu
+                                width: 25
+                                height: 21
+                                Accessible.role: Accessible.ButtonMenu
+                                Accessible.name: modelData.text
+                                Accessible.onPressAction: clicked()
+                                onClicked: {
+                                    const at = trash.mapToGlobal(0, trash.height);
+                                    root.model.showRemoveMenu(at.x, at.y);
+                                }
+                                Item {
+                                    width: 25
+                                    height: 21
+                                    IconImage {
+                                        anchors.centerIn: parent
+                                        name: "trash"
+                                        size: 13
+                                        tint: Design.textSecondary
+                                    }
+                                }
+                                HoverHandler { id: trashHover }
+                                PlainToolTip { text: modelData.help; shown: trashHover.hovered }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    PlainToolTip { text: root.model.tooltip; shown: hover.hovering }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Views
+
+// The on/paused switch with an optional label before or after it. The switch follows
+// `model.on`; a flip only asks the model, which calls its owner.
+RowLayout {
+    id: root
+    property var model
+    spacing: 8
+
+    PlainText {
+        objectName: "switchLabelBefore"
+        visible: root.model.labelled && !root.model.labelAfter
+        text: root.model.label
+        font.pixelSize: 13
+        color: Design.textSecondary
+        wrapMode: Text.NoWrap
+        Layout.alignment: Qt.AlignVCenter
+    }
+    Item {
+        visible: root.model.spread
+        Layout.fillWidth: true
+        Layout.minimumWidth: 6
+    }
+    TolmSwitch {
+        id: toggle
+        objectName: "lookingSwitch"
+        small: root.model.small
+        day: true
+        checked: root.model.on
+        text: root.model.switchTitle
+        onToggled: root.model.flip()
+        Layout.alignment: Qt.AlignVCenter
+    }
+    PlainText {
+        objectName: "switchLabelAfter"
+        visible: root.model.labelled && root.model.labelAfter
+        text: root.model.label
+        font.pixelSize: 13
+        color: Design.textSecondary
+        wrapMode: Text.NoWrap
+        Layout.alignment: Qt.AlignVCenter
+    }
+    HoverHandler { id: hover }
+    PlainToolTip { text: root.model.tooltip; shown: hover.hovered }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// The head of one thread: small heading, mark and name, then a line or the last place,
+// then the caller's tab icons. Its model (ThreadHeroModel) decides what shows.
+Column {
+    id: root
+    property var model
+    spacing: root.model.spacing
+
+    Eyebrow {
+        objectName: "heroLabel"
+        visible: root.model.showsLabel
+        text: root.model.label
+    }
+    Row {
+        id: head
+        width: root.width
+        spacing: 8
+        Item {
+            width: mark.width
+            height: mark.height + root.model.markTopInset
+            ThreadMark {
+                id: mark
+                objectName: "heroMark"
+                y: root.model.markTopInset
+                size: 28
+            }
+        }
+        ThreadName {
+            objectName: "heroName"
+            width: Math.max(0, head.width - 36)
+            model: root.model.name
+        }
+    }
+    // Starts under the name: the mark's 28 points and the 8 between.
+    Column {
+        id: under
+        objectName: "heroUnder"
+        x: 36
+        width: Math.max(0, root.width - 36)
+        spacing: 6
+        visible: root.model.showsLine || root.model.showsPlace || root.model.tabs !== null
+        // The small style: 13 points with figures of one width.
+        StyledText {
+            objectName: "heroLine"
+            // Outside text keeps the row's own direction, right-to-left titles too.
+            horizontalAlignment: Text.AlignLeft
+            visible: root.model.showsLine
+            size: 13
+            width: Math.min(implicitWidth, under.width)
+            text: root.model.line
+            elide: Text.ElideRight
+        }
+        PlaceLine {
+            objectName: "heroPlace"
+            visible: root.model.showsPlace
+            width: under.width
+            lead: root.model.lead
+            bundleID: root.model.placeBundleID
+            text: root.model.placeText
+            tooltip: root.model.placeTooltip
+        }
+        Loader {
+            active: root.model.tabs !== null
+            visible: active
+            sourceComponent: TabIcons { model: root.model.tabs }
+        }
+    }
+}

@@ -1,0 +1,162 @@
+#include "QmlFixture.h"
+#include "model/ThreadStore.h"
+#include "views/threads/ThreadName.h"
+
+#include <QFile>
+#include <QFont>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+WorkThread planThread()
+{
+    WorkThread t;
+    t.id = QStringLiteral("plan");
+    t.title = QStringLiteral("Quarterly plan");
+    t.lastTouched = local(2026, 3, 5, 9, 0);
+    return t;
+}
+
+struct Store {
+    TestRuntime rt{local(2026, 3, 5, 15, 0)};
+    ThreadStore threads{rt.rt()};
+    int changes = 0;
+    Store(QList<WorkThread> list)
+    {
+        threads.setThreads(std::move(list));
+        QObject::connect(&threads, &ThreadStore::threadsChanged, [this] { ++changes; });
+    }
+    bool saved() const { return QFile::exists(threads.filePath()); }
+};
+
+} // namespace
+
+TEST(ThreadName, RenameCommitsOnlyANewTrimmedNameOfAThreadStillStored)
+{
+    const WorkThread other = [] {
+        WorkThread t;
+        t.id = QStringLiteral("other");
+        t.title = QStringLiteral("Hiring");
+        return t;
+    }();
+    const struct {
+        const char* what;
+        QString draft;
+        bool stored;
+        std::optional<QString> title; // the stored title afterwards, when it changed
+    } cases[] = {
+        {"blank", QStringLiteral("  \n\t "), true, std::nullopt},
+        {"the same name with spaces", QStringLiteral("  Quarterly plan \n"), true, std::nullopt},
+        {"a new name with spaces and line breaks", QStringLiteral("\n Q2 plan  \t"), true, QStringLiteral("Q2 plan")},
+        {"a thread removed meanwhile", QStringLiteral("Q2 plan"), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store({other, planThread()});
+        ThreadName name(planThread(), store.threads, 15, true, false);
+        if (!c.stored)
+            store.threads.setThreads({other});
+        store.changes = 0;
+        name.startRename();
+        ASSERT_TRUE(name.editing());
+        name.setDraft(c.draft);
+        name.commitRename();
+        EXPECT_FALSE(name.editing()) << "editing ends in every case";
+        EXPECT_EQ(store.changes, c.title ? 1 : 0);
+        EXPECT_EQ(store.saved(), c.title.has_value());
+        if (c.stored) {
+            const WorkThread t = *store.threads.threadWithID(QStringLiteral("plan"));
+            EXPECT_EQ(t.title, c.title.value_or(QStringLiteral("Quarterly plan")));
+            EXPECT_EQ(t.named, c.title.has_value());
+            EXPECT_EQ(t.lastTouched, planThread().lastTouched);
+        }
+        EXPECT_EQ(store.threads.threadWithID(QStringLiteral("other"))->title, QStringLiteral("Hiring"));
+    }
+}
+
+TEST(ThreadName, EscapeKeepsTheTitleAndTheNextStartShowsTheCurrentOne)
+{
+    Store store({planThread()});
+    ThreadName name(planThread(), store.threads, 26, true, true);
+    name.startRename();
+    name.setDraft(QStringLiteral("Abandoned"));
+    name.cancelRename();
+    EXPECT_FALSE(name.editing());
+    EXPECT_EQ(store.threads.threadWithID(QStringLiteral("plan"))->title, QStringLiteral("Quarterly plan"));
+    // Renamed elsewhere meanwhile: the next start shows the name the store has now.
+    store.threads.editThread(QStringLiteral("plan"), [](WorkThread& t) { t.title = QStringLiteral("Plan for Q2"); });
+    name.startRename();
+    EXPECT_EQ(name.draft(), QStringLiteral("Plan for Q2"));
+}
+
+TEST(ThreadName, FontLinesAndOpeningFollowTheSizeAndTheCaller)
+{
+    const struct {
+        int size;
+        bool display;
+        int weight;
+        int lines;
+    } sizes[] = {{11, true, QFont::Bold, 2}, {13, true, QFont::Bold, 2}, {15, false, QFont::DemiBold, 1},
+        {20, true, QFont::Bold, 2}, {26, true, QFont::Bold, 2}};
+    Store store({planThread()});
+    for (const auto& s : sizes) {
+        ThreadName name(planThread(), store.threads, s.size, true, false);
+        EXPECT_EQ(name.displayFace(), s.display) << s.size;
+        EXPECT_EQ(name.fontWeight(), s.weight) << s.size;
+        EXPECT_EQ(name.maxLines(), s.lines) << s.size;
+    }
+
+    int opened = 0;
+    ThreadName opening(planThread(), store.threads, 26, true, false, [&] { ++opened; });
+    ThreadName plain(planThread(), store.threads, 26, false, true);
+    EXPECT_EQ(opening.tooltip(), QStringLiteral("Quarterly plan\nClick to pick it up"));
+    EXPECT_EQ(plain.tooltip(), QStringLiteral("Quarterly plan"));
+    opening.setHover(true);
+    plain.setHover(true);
+    EXPECT_TRUE(opening.accented());
+    EXPECT_FALSE(plain.accented());
+    EXPECT_TRUE(opening.returnPressed());
+    EXPECT_FALSE(plain.returnPressed());
+    plain.open();
+    EXPECT_EQ(opened, 1);
+    // Double clicks rename only where the pencil exists too.
+    plain.doubleClicked();
+    EXPECT_FALSE(plain.editing());
+    opening.doubleClicked();
+    EXPECT_FALSE(opening.editing());
+}
+
+TEST_F(QmlFixture, RenamingInTheFieldSavesOnReturnAndEscapeLeavesTheTitle)
+{
+    Store store({planThread()});
+    ThreadName name(planThread(), store.threads, 26, true, true);
+    ASSERT_TRUE(make("ThreadName { property var m; width: 400; model: m }", &name));
+
+    // A double click anywhere on the name starts the rename; the field takes the keys.
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(find("threadTitle")));
+    ASSERT_TRUE(name.editing());
+    QCoreApplication::processEvents(); // the field takes the focus on the next turn
+    QQuickItem* field = find("renameField");
+    ASSERT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Quarterly plan"));
+    type("X");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(name.editing());
+    EXPECT_FALSE(store.saved());
+
+    name.setHover(true);
+    click(find("renamePencil"));
+    ASSERT_TRUE(name.editing());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Quarterly plan"));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    type(" Q2 plan ");
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_FALSE(name.editing());
+    EXPECT_EQ(store.threads.threadWithID(QStringLiteral("plan"))->title, QStringLiteral("Q2 plan"));
+    EXPECT_TRUE(store.saved());
+    EXPECT_EQ(find("threadTitle")->property("text").toString(), QStringLiteral("Q2 plan"));
+    root.reset(); // the view goes before its model
+}
