@@ -212,7 +212,11 @@ int main(int argc, char** argv)
                 r.view->setUpdates({true, HomeSidebar::PillKind::ready, QStringLiteral("0.1.1")});
             }},
         {QStringLiteral("window-900-sees-noaccess"), 900, 600, true, HomeView::sees,
-            [](Run& r) { r.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1")); }},
+            [](Run& r) {
+                r.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1"));
+                r.window.trusted = false;
+                r.layer->tick();
+            }},
         {QStringLiteral("window-1040-privacy-undo"), 1040, 640, true, HomeView::privacy,
             [](Run& r) {
                 r.brain->offerUndo(QStringLiteral("Quarterly plan is closed."), [] {});
