@@ -70,7 +70,7 @@ PressStyle {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: Math.ceil(13 * 0.9)
+                    minimumPixelSize: Math.floor(13 * 0.9)
                     font.pixelSize: 13
                     font.weight: root.selected ? Font.DemiBold : Font.Medium
                     color: root.selected ? Design.textPrimary : Design.textSecondary
