@@ -1,5 +1,8 @@
 #include "shell/AppDelegate.h"
 
+#include "views/home/HomeView.h"
+#include "views/threads/ViewEnvironment.h"
+
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
 #include "model/SerialQueue.h"
@@ -25,12 +28,16 @@
 #include "views/cards/QuestionActions.h"
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
+#include "views/home/HomeActions.h"
+#include "views/setup/SetupActions.h"
 #include "backend/AccountStore.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
 #include "shell/ToastPanel.h"
 #include "shell/UrlCommand.h"
+#include "shell/Updates.h"
+#include "ShellBuildSettings.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
 #include "views/threads/ViewTypes.h"
@@ -101,6 +108,9 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_threads = std::make_unique<ThreadStore>(m_runtime);
     m_state = std::make_unique<AppState>(m_runtime);
     m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
+    // No updater is built in: a feed named at build time still finds nothing to run.
+    m_updates = std::make_unique<Updates>(m_runtime, QStringLiteral(VESK_UPDATE_FEED),
+                                          [] { return std::make_unique<NullUpdater>(); });
 
     QPointer<AppDelegate> self(this);
     m_shortcuts = std::make_unique<ShortcutKeys>(
@@ -129,6 +139,8 @@ AppDelegate::~AppDelegate()
     m_toast.reset();
     m_resume.reset();
     m_side.reset();
+    m_home.reset();
+    m_setup.reset();
     m_engine.reset();
     m_seeing.reset();
     m_platform.accessibilityQueue.flush();
@@ -160,13 +172,14 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_theme->setAppearancePreference(m_state->prefs().appearance);
     installStatusItem();
     registerShortcut();
+    m_updates->startUpdater();
 
     QPointer<AppDelegate> self(this);
     // The scheduler with its 30-second timer, and at once the moments it hands over.
     Scheduler& days = scheduler();
     days.showEvening = [self] {
         if (self)
-            self->showEvening(false);
+            self->showEvening(true);
     };
     days.touchedToday = [self] { return self && self->touchedToday(); };
     days.showMorning = [self] {
@@ -261,7 +274,7 @@ void AppDelegate::periodicCheck()
         refreshStatusItem();
     else if (m_seeing->showsNoAccess() != m_lostWas)
         refreshStatusItem();
-    // The start-card check comes with the morning and welcome-back cards.
+    checkStartCard();
     brain().checkReopen();
     const Preferences& prefs = m_state->prefs();
     if (!prefs.setupDone || !prefs.whichThreadCard)
@@ -410,7 +423,7 @@ void AppDelegate::pulseStatusIcon()
 void AppDelegate::statusClicked(bool onMoon)
 {
     if (onMoon)
-        showEvening(true);
+        showEvening(false);
     else
         showResume();
 }
@@ -448,7 +461,7 @@ CardPanel::Anchor AppDelegate::statusButtonRect() const
 
 void AppDelegate::menuResume() { showResume(); }
 void AppDelegate::menuHome() { showHome(HomeTab::home, false); }
-void AppDelegate::menuCloseDay() { showEvening(true); }
+void AppDelegate::menuCloseDay() { showEvening(false); }
 void AppDelegate::menuPause() { brain().pause(false); }
 void AppDelegate::menuPauseHour() { brain().pause(true); }
 void AppDelegate::menuStart() { menuStartBody(); }
@@ -502,13 +515,14 @@ void AppDelegate::handleCommand(const QStringList& addresses)
         } else if (name == u"note") {
             showNote();
         } else if (name == u"evening") {
-            showEvening(true);
+            showEvening(false);
         } else if (name == u"notice") {
             showToast(QStringLiteral("Opened VS Code"),
                       QStringLiteral("Look for \u201CTolm evening round, 23 Oct, review of the account flows\u201D there."),
                       true);
         } else if (name == u"updatepill") {
-            notBuilt(QStringLiteral("update pill"));
+            if (m_runtime.isTestCopy())
+                m_updates->setPill(Updates::Pill::ready, QStringLiteral("0.1.1"));
         } else if (name == u"morning") {
             showMorning();
         } else if (name == u"welcome") {
@@ -562,18 +576,19 @@ void AppDelegate::notBuilt(const QString& what)
     debugLog(m_runtime, what + QStringLiteral(": not in this build yet"));
 }
 
-QString AppDelegate::homeTabName(HomeTab tab)
+HomeWindow& AppDelegate::home()
 {
-    switch (tab) {
-    case HomeTab::home: return QStringLiteral("home");
-    case HomeTab::reflect: return QStringLiteral("reflect");
-    case HomeTab::sees: return QStringLiteral("sees");
-    case HomeTab::privacy: return QStringLiteral("privacy");
-    case HomeTab::settings: return QStringLiteral("settings");
-    }
-    return QStringLiteral("home");
+    if (!m_home)
+        m_home = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, QStringLiteral("TolmHome"));
+    return *m_home;
 }
 
+HomeWindow& AppDelegate::setupWindow()
+{
+    if (!m_setup)
+        m_setup = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, std::nullopt);
+    return *m_setup;
+}
 
 void AppDelegate::showHome(HomeTab tab, bool describing)
 {
@@ -581,21 +596,203 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
         showSetup();
         return;
     }
-    Q_UNUSED(describing);
-    notBuilt(QStringLiteral("home window (") + homeTabName(tab) + QLatin1Char(')'));
+    if (m_resume)
+        m_resume->closeCard();
+    presentWindow(makeHomeView(tab, describing), home());
+    // Rows anywhere in the window move a tab entry through the root model.
+    if (home().window() && m_homeModel)
+        ViewEnvironment::of(*home().window()).setTabFixer(&m_homeModel->tabFixer());
+    m_updates->checkUpdatesIfDue();
 }
 
-void AppDelegate::showSetup() { notBuilt(QStringLiteral("setup window")); }
-void AppDelegate::showEvening(bool byUser)
+HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
 {
-    notBuilt(byUser ? QStringLiteral("evening card") : QStringLiteral("evening card (automatic)"));
+    std::unique_ptr<HomeActions> actions = homeActions();
+    if (m_homeActions)
+        m_homeActions->deleteLater();
+    actions->setParent(this);
+    m_homeActions = actions.get();
+
+    // A fresh root model with each opening: the tab asked for, nothing scrolled.
+    QPointer<HomeActions> calls(actions.get());
+    QPointer<AppDelegate> self(this);
+    HomeView::Actions hooks;
+    hooks.togglePause = [calls] {
+        if (calls)
+            calls->togglePause();
+    };
+    hooks.requestAccessibility = [self] {
+        if (self)
+            self->requestAccessibility();
+    };
+    hooks.pillTapped = [self] {
+        if (self)
+            self->m_updates->pillTapped();
+    };
+    auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
+                               std::move(hooks), int(tab), describing, actions.get());
+    // A test copy shows the pill its "updatepill" command sets, though it never updates.
+    const auto followUpdates = [model, updates = m_updates.get(), testCopy = m_runtime.isTestCopy()] {
+        const auto pill = updates->pill() == Updates::Pill::ready ? HomeSidebar::PillKind::ready
+            : updates->pill() == Updates::Pill::available         ? HomeSidebar::PillKind::available
+                                                                  : HomeSidebar::PillKind::none;
+        model->setUpdates({updates->canUpdate() || testCopy, pill, updates->pillVersion()});
+    };
+    followUpdates();
+    connect(m_updates.get(), &Updates::pillChanged, model, followUpdates);
+    m_homeModel = model;
+
+    HomeWindow::Content view;
+    view.view = QUrl(QStringLiteral("qrc:/vesk/views/qml/HomeView.qml"));
+    view.properties = {
+        {QStringLiteral("model"), QVariant::fromValue<QObject*>(model)},
+        // The actions of the pages, handed on to each page as it comes.
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
+        {QStringLiteral("updates"), QVariant::fromValue<QObject*>(m_updates.get())},
+    };
+    return view;
 }
-void AppDelegate::showMorning() { notBuilt(QStringLiteral("morning card")); }
-void AppDelegate::showWelcomeBack(int minutes, bool immediately)
+
+void AppDelegate::showSetup()
 {
-    Q_UNUSED(immediately);
-    notBuilt(QStringLiteral("welcome-back card (%1 minutes)").arg(minutes));
+    // A desktop without a Dock has no activation policy to switch: closing the setup
+    // window leaves setup not done, and the next launch or reopen shows it again.
+    presentWindow(makeSetupView(), setupWindow());
 }
+
+HomeWindow::Content AppDelegate::makeSetupView()
+{
+    auto* actions = new SetupActions(this);
+    if (m_setupActions)
+        m_setupActions->deleteLater();
+    m_setupActions = actions;
+    QPointer<AppDelegate> self(this);
+    actions->finishAction = [self] {
+        if (self)
+            self->finishSetup();
+    };
+    actions->showNameAction = [self](const QString& bundleID, const QString& app) {
+        if (self)
+            self->teachName(bundleID, app);
+    };
+    QVariantList days;
+    for (const auto& [number, name] : setupDays())
+        days << QVariant(QVariantMap{{QStringLiteral("number"), number}, {QStringLiteral("name"), name}});
+
+    HomeWindow::Content view;
+    // The first-run view comes with its own issue; until then a stand-in with the same inputs.
+    view.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SetupStandIn.qml"));
+    view.properties = {
+        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
+        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
+        {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
+        {QStringLiteral("seesStep"), 1},
+        {QStringLiteral("accountStep"), 2},
+        {QStringLiteral("chatsStep"), 5},
+        {QStringLiteral("lastStep"), 6},
+        {QStringLiteral("days"), days},
+        {QStringLiteral("times"), setupTimes()},
+    };
+    return view;
+}
+
+QStringList AppDelegate::setupTimes()
+{
+    QStringList times;
+    for (int hour = 6; hour <= 22; ++hour)
+        for (const char* minutes : {"00", "30"})
+            times << QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(QLatin1String(minutes));
+    return times;
+}
+
+QList<std::pair<int, QString>> AppDelegate::setupDays()
+{
+    return {{2, QStringLiteral("Mon")}, {3, QStringLiteral("Tue")}, {4, QStringLiteral("Wed")},
+            {5, QStringLiteral("Thu")}, {6, QStringLiteral("Fri")}, {7, QStringLiteral("Sat")},
+            {1, QStringLiteral("Sun")}};
+}
+
+void AppDelegate::presentWindow(const HomeWindow::Content& view, HomeWindow& holder)
+{
+    holder.present(view);
+}
+
+void AppDelegate::finishSetup()
+{
+    m_state->editPrefs([](Preferences& p) { p.setupDone = true; });
+    // A test copy never touches the user's session start.
+    if (!m_runtime.isTestCopy())
+        m_platform.loginItem.setEnabled(m_state->prefs().openAtLogin);
+    if (m_setup)
+        m_setup->orderOut();
+    // Noting starts from the first minute after setup, even outside the work hours.
+    if (brain().isPaused() || m_seeing->offHours()) {
+        m_brain->unpause();
+        if (!scheduler().isOnNow())
+            m_state->editToday([](Day& d) { d.onByHand = true; });
+    }
+    scheduler().applyWorkHours();
+    refreshStatusItem();
+    showHome(HomeTab::home, false);
+}
+
+std::unique_ptr<HomeActions> AppDelegate::homeActions()
+{
+    auto actions = std::make_unique<HomeActions>();
+    QPointer<AppDelegate> self(this);
+    actions->pickUpAction = [self](const WorkThread& thread) {
+        if (self)
+            self->pickUp(thread);
+    };
+    actions->openTabAction = [self](const WorkThread& thread, const WorkThread::Location& place) {
+        if (self)
+            self->openTab(thread, place);
+    };
+    actions->openPlaceAction = [self](const WorkThread::Location& place) {
+        if (self)
+            self->reopenPlace(place, place.bundleID, QStringLiteral("noted"));
+    };
+    actions->noteAction = [self] {
+        if (self)
+            self->showNote();
+    };
+    actions->closeMyDayAction = [self] {
+        if (self)
+            self->showEvening(false);
+    };
+    actions->questionAction = [self]() -> std::unique_ptr<QuestionActions> {
+        return self ? self->questionActions() : nullptr;
+    };
+    actions->shareMonthAction = [self] {
+        if (self)
+            self->notBuilt(QStringLiteral("share month"));
+    };
+    actions->deleteEverythingAction = [self] {
+        if (self)
+            self->deleteEverything();
+    };
+    actions->forgetRecentAction = [self] {
+        if (self)
+            self->forgetRecent();
+    };
+    actions->togglePauseAction = [self] {
+        if (self)
+            self->menuStartBody();
+    };
+    // Unlike the resume card's, Home's show-name closes no card.
+    actions->showNameAction = [self](const QString& bundleID, const QString& app) {
+        if (self)
+            self->teachName(bundleID, app);
+    };
+    actions->threadWithID = [self](const QString& id) -> std::optional<WorkThread> {
+        return self ? self->m_threads->threadWithID(id) : std::nullopt;
+    };
+    return actions;
+}
+
+void AppDelegate::deleteEverything() { notBuilt(QStringLiteral("delete everything")); }
 void AppDelegate::announceFirstThread()
 {
     const Preferences& prefs = m_state->prefs();
@@ -824,7 +1021,7 @@ std::unique_ptr<ResumeActions> AppDelegate::resumeActions()
     };
     actions->closeMyDayAction = [self] {
         if (self)
-            self->showEvening(true);
+            self->showEvening(false);
     };
     actions->togglePauseAction = [self] {
         if (self)

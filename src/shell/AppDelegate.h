@@ -1,13 +1,17 @@
 #pragma once
 
+#include "model/DayEntry.h"
 #include "model/WorkThread.h"
 #include "seeing/OpenPlace.h"
 #include "shell/CardPanel.h"
+#include "shell/HomeTab.h"
+#include "shell/HomeWindow.h"
 #include "shell/StatusMenu.h"
 #include "sorting/Brain.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QDateTime>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -32,6 +36,9 @@ class BrowserTab;
 class Opener;
 class QuestionActions;
 class ResumeActions;
+class HomeActions;
+class Updates;
+class HomeView;
 class Brain;
 class PowerClock;
 class Scheduler;
@@ -58,9 +65,6 @@ struct LaunchRequest;
 
 // Tells a listening screen reader that a card or toast with this text was shown.
 void announce(const QString& text);
-
-// The Home window's tabs.
-enum class HomeTab { home, reflect, sees, privacy, settings };
 
 // The one application delegate: owns the long-lived objects for the whole run, wires
 // them together at start-up, keeps the status item current and answers the status
@@ -158,16 +162,61 @@ public:
 
     // --- Cards and windows (each shows its card or window once that is built) ---
     void showResume();
+    // The Home window on `tab` (the setup window while setup is not done).
     void showHome(HomeTab tab, bool describing);
     void showSetup();
+    // The Home window's root view, made anew for each showing.
+    HomeWindow::Content makeHomeView(HomeTab tab, bool describing);
+    HomeWindow::Content makeSetupView();
+    // Shows the view in the holder's window, placed, in front and with the keyboard.
+    void presentWindow(const HomeWindow::Content& view, HomeWindow& holder);
+    // The end of setup (the setup view's finish).
+    void finishSetup();
+    // The update pill and the updater behind it.
+    Updates& updates() { return *m_updates; }
+    // The Home and setup windows' holders, kept for the run.
+    HomeWindow& home();
+    HomeWindow& setupWindow();
+    // The start and stop times offered by setup: every half hour from 06:00 to 22:30.
+    static QStringList setupTimes();
+    // The weekdays offered by setup, Monday first: (weekday number, Sunday 1; short name).
+    static QList<std::pair<int, QString>> setupDays();
+    std::unique_ptr<HomeActions> homeActions();
     void showNote();
     void focusCard();
-    void showEvening(bool byUser);
+    // The evening card, asked for by the scheduler (`scheduled`) or by the user.
+    void showEvening(bool scheduled);
+    // --- Side cards: evening, morning, welcome back ---
+    void presentEvening(bool scheduled);
+    CardPanel::Showing makeEveningView(bool scheduled);
+    void eveningLater();
+    void openCardPlace(const WorkThread::Location& place, const QString& label);
+    void pickUpIfPlaced(const WorkThread& thread);
+    // Return on the side card runs this action.
+    void setSideReturn(std::function<void()> action);
     void showMorning();
+    void reshowMorning();
+    CardPanel::Showing makeMorningView();
+    // Closes a morning or welcome-back card the user has worked past for two minutes.
+    void checkStartCard();
+    std::optional<QDateTime> workingSince() const { return m_workingSince; }
+    // The welcome-back card after `minutes` away: after 20 seconds, or at once.
     void showWelcomeBack(int minutes, bool immediately);
+    void presentWelcomeBack(const std::optional<DayEntry>& place, double delay);
+    void reshowWelcomeBack();
+    CardPanel::Showing makeWelcomeBackView();
+    void resumeFromWelcome(const std::optional<DayEntry>& place);
+    int welcomeMinutes() const { return m_welcomeMinutes; }
+    const std::optional<DayEntry>& welcomePlace() const { return m_welcomePlace; }
+    // Up to three other open threads of today with a last place, latest activity first.
+    QList<WorkThread> alsoToday(const std::optional<QString>& cardThreadID);
+    // What a shown card says to a screen reader (replaceable in tests).
+    std::function<void(const QString&)> announcer = announce;
     void refreshCards();
     void announceFirstThread();
     void forgetRecent();
+    // Asks, then removes everything the program kept and quits.
+    void deleteEverything();
     void closeAll();
     void requestAccessibility();
     void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
@@ -181,8 +230,6 @@ public:
     // The toast panel, once a toast has been shown.
     ToastPanel* toastPanel() const { return m_toast.get(); }
     Theme& theme() { return *m_theme; }
-
-    static QString homeTabName(HomeTab tab);
 
     // --- Card presentation ---
     // The panel of the resume card and the quick note, and the panel of the evening,
@@ -248,11 +295,21 @@ private:
     std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
     std::unique_ptr<CardPanel> m_resume;
     std::unique_ptr<CardPanel> m_side;
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<HomeWindow> m_home;
+    std::unique_ptr<HomeWindow> m_setup;
     std::function<void()> m_sideShown;
     std::function<void()> m_sideWaiting;
+    std::optional<QDateTime> m_workingSince;
+    int m_welcomeMinutes = 0;
+    std::optional<DayEntry> m_welcomePlace;
+    QPointer<QObject> m_sideModel;
     // What the open cards were given; replaced with each showing.
     QPointer<QObject> m_resumeActions;
     QPointer<QObject> m_noteModel;
+    QPointer<QObject> m_homeActions;
+    QPointer<HomeView> m_homeModel;
+    QPointer<QObject> m_setupActions;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;
 

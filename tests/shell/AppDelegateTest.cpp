@@ -129,6 +129,16 @@ struct Rig {
 
 struct Delegate : ::testing::Test, Rig {};
 
+// Which of the two windows is on screen: "home <tab>", "setup" or "".
+QString shownWindow(AppDelegate& d)
+{
+    if (d.home().window() && d.home().window()->isVisible() && d.home().root())
+        return QStringLiteral("home ") + d.home().root()->property("tab").toString();
+    if (d.setupWindow().window() && d.setupWindow().window()->isVisible())
+        return QStringLiteral("setup");
+    return {};
+}
+
 } // namespace
 
 TEST_F(Delegate, LaunchByHandWithSetupDoneOpensHomeAndRegistersTheLoginItem)
@@ -138,7 +148,7 @@ TEST_F(Delegate, LaunchByHandWithSetupDoneOpensHomeAndRegistersTheLoginItem)
     make().startUp(LaunchRequest::fromArguments({"vesk"}));
     const QStringList l = lines();
     EXPECT_TRUE(l.contains(QStringLiteral("launched by hand")));
-    EXPECT_TRUE(l.contains(QStringLiteral("home window (home): not in this build yet")));
+    EXPECT_EQ(shownWindow(*delegate), QStringLiteral("home home"));
     EXPECT_TRUE(login.enabled);
     EXPECT_TRUE(keys.held.contains(HotKey::kNoteKeyID));
 }
@@ -153,7 +163,7 @@ TEST_F(Delegate, LaunchAtLoginOrByLinkOpensNoWindow)
         run.make().startUp(LaunchRequest::fromArguments(args));
         const QStringList l = run.lines();
         EXPECT_TRUE(l.contains(QStringLiteral("launched at login or by a link"))) << args.join(' ').toStdString();
-        EXPECT_FALSE(l.join('\n').contains(QStringLiteral("home window"))) << args.join(' ').toStdString();
+        EXPECT_EQ(shownWindow(*run.delegate), QString()) << args.join(' ').toStdString();
         EXPECT_EQ(run.login.changes, 0); // already enabled: not again
     }
 }
@@ -172,7 +182,7 @@ TEST_F(Delegate, FirstRunShowsSetupEvenAtLoginAndLeavesTheLoginItem)
 {
     normalRun();
     make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
-    EXPECT_TRUE(lines().contains(QStringLiteral("setup window: not in this build yet")));
+    EXPECT_EQ(shownWindow(*delegate), QStringLiteral("setup"));
     EXPECT_EQ(login.changes, 0);
 }
 
@@ -194,7 +204,7 @@ TEST_F(Delegate, TestCopyOpensNoHomeHasNoKeysAndNeverTouchesTheLoginItem)
     make().startUp(LaunchRequest::fromArguments({"vesk"}));
     const QStringList l = lines();
     EXPECT_TRUE(l.contains(QStringLiteral("test copy running on ") + t.rt().dataDirectory()));
-    EXPECT_FALSE(l.join('\n').contains(QStringLiteral("home window")));
+    EXPECT_EQ(shownWindow(*delegate), QString());
     EXPECT_EQ(login.changes, 0);
     EXPECT_EQ(keys.grabCalls, 0);
 }
@@ -208,9 +218,7 @@ TEST_F(Delegate, CommandsOutsideATestCopy)
     const QStringList l = lines();
     const QStringList expected = {
         "open url tolm://home",
-        "home window (home): not in this build yet",
         "open url tolm://settings",
-        "home window (settings): not in this build yet",
         "ignored tolm://which: test copies only",
         "ignored tolm://Home: test copies only",
         "open url tolm://note",
@@ -218,6 +226,7 @@ TEST_F(Delegate, CommandsOutsideATestCopy)
     // Then the resume panel's earlier card is closed and the note shown.
     EXPECT_EQ(l.mid(l.size() - expected.size() - 2, expected.size()), expected);
     EXPECT_TRUE(l.last().startsWith(QStringLiteral("card note shown frame=")));
+    EXPECT_EQ(shownWindow(*delegate), QStringLiteral("home settings"));
 }
 
 TEST_F(Delegate, SignInCallbackGoesToTheAccountStoreUnlogged)
@@ -286,8 +295,7 @@ TEST_F(Delegate, LaterLaunchesAreHandledLikeTheirRequests)
     delegate->receiveLaunch(LaunchRequest::fromLines({"reopen"}));
     delegate->receiveLaunch(LaunchRequest::fromLines({"open tolm://resume"}));
     const QStringList l = lines();
-    const QStringList expected = {"opened again", "home window (home): not in this build yet", "open url tolm://resume",
-                                  "card  close requested, open=false"};
+    const QStringList expected = {"opened again", "open url tolm://resume", "card  close requested, open=false"};
     EXPECT_EQ(l.mid(l.size() - expected.size() - 1, expected.size()), expected);
     EXPECT_TRUE(l.last().startsWith(QStringLiteral("card resume shown frame=")));
 }
@@ -448,7 +456,7 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
     for (QAction* a : menu->actions())
         if (a->text() == u"Your threads")
             a->trigger();
-    EXPECT_TRUE(lines().contains(QStringLiteral("home window (home): not in this build yet")));
+    EXPECT_EQ(shownWindow(*delegate), QStringLiteral("home home"));
     window.trusted = false;
     delegate->seeing().tick();
     QCoreApplication::processEvents();

@@ -100,6 +100,7 @@ struct Cards : ::testing::Test {
             state.editPrefs([&](Preferences& p) {
                 p.setupDone = setupDone;
                 p.firstThreadShown = true;
+                p.morningCard = false; // no morning card of the scheduler's own
             });
         }
         delegate = std::make_unique<AppDelegate>(
@@ -225,7 +226,8 @@ TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
 {
     start(false);
     delegate->showResume();
-    EXPECT_TRUE(lines().contains(QStringLiteral("setup window: not in this build yet")));
+    ASSERT_NE(delegate->setupWindow().window(), nullptr);
+    EXPECT_TRUE(delegate->setupWindow().window()->isVisible());
     EXPECT_FALSE(delegate->resume().isShowing());
 
     delegate.reset();

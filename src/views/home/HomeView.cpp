@@ -10,6 +10,7 @@
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
 #include "sorting/PlaceKeys.h"
+#include "views/threads/LookingSwitch.h"
 #include "views/threads/TabFixer.h"
 
 #include <QMetaObject>
@@ -38,6 +39,7 @@ HomeView::HomeView(Runtime& runtime, Stores stores, Actions actions, int firstTa
     m_tabFixer = std::make_unique<TabFixer>(stores.threads, [this](const DayEntry& entry, const QString& choice) {
         placeThreadChoice(entry, choice);
     });
+    m_lookingSwitch = new LookingSwitch([this] { switchClicked(); }, this);
     const auto later = [this] { scheduleRefresh(); };
     Brain* brain = &stores.brain;
     connect(brain, &Brain::undoOfferChanged, this, later);
@@ -171,6 +173,15 @@ void HomeView::refresh()
     if (sw.paused)
         sw.pauseText = brain.pauseText();
     m_switch = HomeSidebar::lookingSwitch(sw);
+    m_lookingSwitch->setOn(m_switch.on);
+    m_lookingSwitch->setSmall(m_switch.small);
+    m_lookingSwitch->setLabelled(m_switch.labelled);
+    m_lookingSwitch->setLabelAfter(m_switch.labelAfter);
+    m_lookingSwitch->setSpread(m_switch.spread);
+    m_lookingSwitch->setOffHours(m_switch.offHoursLabel
+            ? std::optional<LookingSwitch::OffHours>({*m_switch.offHoursLabel, m_switch.offHoursHelp.value_or(QString())})
+            : std::nullopt);
+    m_lookingSwitch->setPausedLabel(m_switch.pausedLabel);
 
     m_undoText = brain.undoOffer() ? std::optional<QString>(brain.undoOffer()->text) : std::nullopt;
     emit changed();
@@ -287,6 +298,11 @@ QVariant HomeView::accountItemValue() const
 QObject* HomeView::accountObject() const
 {
     return m_account.data();
+}
+
+QObject* HomeView::lookingSwitchObject() const
+{
+    return m_lookingSwitch;
 }
 
 QObject* HomeView::tabFixerObject() const

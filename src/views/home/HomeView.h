@@ -22,6 +22,7 @@ class AppState;
 class Brain;
 class Runtime;
 class SeeingLayer;
+class LookingSwitch;
 class TabFixer;
 class ThreadStore;
 struct DayEntry;
@@ -53,6 +54,8 @@ class HomeView final : public QObject {
     Q_PROPERTY(QVariantList tabRows READ tabRowsValue NOTIFY changed)
     Q_PROPERTY(QVariant pill READ pillValue NOTIFY changed)
     Q_PROPERTY(QVariantMap lookingSwitch READ lookingSwitchValue NOTIFY changed)
+    // The shared switch's own model, kept in step with `lookingSwitch`.
+    Q_PROPERTY(QObject* lookingSwitchModel READ lookingSwitchObject CONSTANT)
     Q_PROPERTY(QVariant accountItem READ accountItemValue NOTIFY changed)
     Q_PROPERTY(QString signedOutLine READ signedOutLine CONSTANT)
     Q_PROPERTY(QObject* tabFixer READ tabFixerObject CONSTANT)
@@ -160,6 +163,7 @@ private:
     QVariant accountItemValue() const;
     QObject* tabFixerObject() const;
     QObject* accountObject() const;
+    QObject* lookingSwitchObject() const;
     bool signedIn() const;
 
     Runtime& m_runtime;
@@ -176,6 +180,7 @@ private:
     HomeSidebar::Switch m_switch;
     std::optional<QString> m_undoText;
     std::unique_ptr<TabFixer> m_tabFixer;
+    LookingSwitch* m_lookingSwitch = nullptr;
     bool m_refreshQueued = false;
 };
 

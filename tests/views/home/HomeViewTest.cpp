@@ -9,6 +9,7 @@
 #include "platform/fake/MemorySecretStore.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/HomeView.h"
+#include "views/threads/LookingSwitch.h"
 #include "views/threads/TabFixer.h"
 
 #include <QSignalSpy>
@@ -159,7 +160,12 @@ TEST_F(HomeViewFixture, StoreChangesRefreshOnceOnTheNextTurn)
     EXPECT_EQ(v.lookingSwitch().pausedLabel, brain->pauseText());
     EXPECT_FALSE(v.lookingSwitch().offHoursLabel) << "a pause during off hours shows the pause";
 
-    v.switchClicked();
+    // The shared switch shows the same and asks the window's action when flipped.
+    auto* shared = qobject_cast<LookingSwitch*>(v.property("lookingSwitchModel").value<QObject*>());
+    ASSERT_TRUE(shared);
+    EXPECT_FALSE(shared->on());
+    EXPECT_EQ(shared->label(), brain->pauseText());
+    shared->flip();
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(accessibilityAsks, 0);
 }

@@ -33,7 +33,7 @@ PressStyle {
                     border.color: Design.line
                     PlainText {
                         anchors.centerIn: parent
-                        visible: root.item && root.item.signedIn
+                        visible: !!(root.item && root.item.signedIn)
                         text: root.item ? root.item.initials : ""
                         font.pixelSize: 13
                         font.weight: Font.DemiBold

@@ -9,7 +9,6 @@ Item {
     property var model
     // Slots filled by the views of other parts of the window once they exist.
     property Component feedbackLink: null
-    property Component lookingSwitch: null
 
     Column {
         id: upper
@@ -81,12 +80,13 @@ Item {
         Item {
             width: bottom.width
             height: switchLoader.height + 16
-            Loader {
+            LookingSwitch {
                 id: switchLoader
+                objectName: "sidebarSwitch"
                 x: 10
                 y: 8
                 width: bottom.width - 20
-                sourceComponent: root.lookingSwitch !== null ? root.lookingSwitch : standInSwitch
+                model: root.model ? root.model.lookingSwitchModel : null
             }
         }
         Column {
@@ -100,38 +100,6 @@ Item {
                 width: bottom.width
                 item: root.model ? root.model.accountItem : null
                 onClicked: root.model.accountClicked()
-            }
-        }
-    }
-
-    // Stands in for the shared looking switch until it is merged: the same fields,
-    // the label chosen the same way, drawn with the plain switch.
-    Component {
-        id: standInSwitch
-        Item {
-            readonly property var fields: root.model ? root.model.lookingSwitch : ({})
-            readonly property string label: fields.on ? "Vesk is on"
-                : (fields.offHoursLabel ? fields.offHoursLabel : (fields.pausedLabel ? fields.pausedLabel : "Paused"))
-            implicitHeight: Math.max(toggle.height, text.implicitHeight)
-            height: implicitHeight
-            PlainText {
-                id: text
-                visible: fields.labelled === true
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - toggle.width - 8)
-                text: parent.label
-                elide: Text.ElideRight
-                font.pixelSize: 13
-                color: Design.textSecondary
-            }
-            TolmSwitch {
-                id: toggle
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                small: true
-                checked: fields.on === true
-                text: "Vesk is on"
-                onToggled: root.model.switchClicked()
             }
         }
     }

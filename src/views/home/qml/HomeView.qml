@@ -7,14 +7,20 @@ import Vesk.Design
 // the gate and every text come from `model` (the root model); this file only lays out.
 Rectangle {
     id: root
+    objectName: "homeView"
     property var model
+    // The actions into the application, handed on to the pages.
+    property var actions
+    // The update state (the model shows its pill).
+    property var updates
+    // The tab shown, by its name ("home" ... "settings").
+    readonly property string tab: model ? model.tabName : ""
     // The page of each tab, in the order of the tabs; a tab without one shows an empty page.
     property list<Component> pages
-    // Slots for views built elsewhere: the sign-in panel, the feedback link, the looking
-    // switch and the undo line (each with a plain stand-in until then).
+    // Slots for views built elsewhere: the sign-in panel, the feedback link and the undo
+    // line (the undo line with a plain stand-in until then).
     property Component signInPanel: null
     property Component feedbackLink: null
-    property Component lookingSwitch: null
     property Component undoLine: null
 
     color: Design.windowBackground
@@ -35,7 +41,6 @@ Rectangle {
         height: root.height
         model: root.model
         feedbackLink: root.feedbackLink
-        lookingSwitch: root.lookingSwitch
     }
     Rectangle {
         id: divider

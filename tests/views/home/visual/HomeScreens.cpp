@@ -12,12 +12,15 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeComputerName.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "platform/fake/FakeOpener.h"
 #include "platform/fake/FakeRandom.h"
 #include "platform/fake/FakeWebAuth.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
+#include "views/account/AccountTypes.h"
+#include "views/account/SignInPanel.h"
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
@@ -56,6 +59,9 @@ struct Run : BrainFixture {
     std::unique_ptr<AppState> state;
     std::unique_ptr<AccountStore> account;
     std::unique_ptr<HomeView> view;
+    FakeOpener opener;
+    FakeAppCatalog catalog;
+    std::unique_ptr<SignInPanel> panel;
 
     Run(bool signedIn, int tab)
     {
@@ -72,10 +78,12 @@ struct Run : BrainFixture {
             BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
         view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
             HomeView::Actions{}, tab);
+        panel = std::make_unique<SignInPanel>(*account, t.clock, opener, catalog);
     }
     ~Run()
     {
         view.reset();
+        panel.reset();
         account.reset();
         settle();
     }
@@ -107,10 +115,14 @@ void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSet
     QQuickWindow window;
     ViewEnvironment::of(window).setTabFixer(&run.view->tabFixer());
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vesk.Views\nHomeView {}",
+    // The host gives the signed-out page its sign-in panel, as the Home window does.
+    component.setData("import QtQuick\nimport Vesk.Views\nimport Vesk.Account\n"
+                      "HomeView { id: home; property var panel\n"
+                      "signInPanel: Component { SignInPanel { model: home.panel } } }",
         QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/HomeScreen.qml")));
     auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())}}));
+        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())},
+            {QStringLiteral("panel"), QVariant::fromValue<QObject*>(run.panel.get())}}));
     if (!root) {
         fail(where + QStringLiteral(": did not load: ") + component.errorString());
         return;
@@ -184,6 +196,7 @@ int main(int argc, char** argv)
     QQmlEngine engine;
     theme.install(engine);
     registerViewTypes();
+    registerAccountTypes();
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
 
     const auto pausedSinceYesterday = [](Run& r) {
@@ -199,7 +212,11 @@ int main(int argc, char** argv)
                 r.view->setUpdates({true, HomeSidebar::PillKind::ready, QStringLiteral("0.1.1")});
             }},
         {QStringLiteral("window-900-sees-noaccess"), 900, 600, true, HomeView::sees,
-            [](Run& r) { r.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1")); }},
+            [](Run& r) {
+                r.t.env.vars.insert(QStringLiteral("TOLM_SHOW_NO_ACCESS"), QStringLiteral("1"));
+                r.window.trusted = false;
+                r.layer->tick();
+            }},
         {QStringLiteral("window-1040-privacy-undo"), 1040, 640, true, HomeView::privacy,
             [](Run& r) {
                 r.brain->offerUndo(QStringLiteral("Quarterly plan is closed."), [] {});

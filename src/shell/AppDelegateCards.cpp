@@ -1,0 +1,355 @@
+// The side panel's cards: the evening card, the morning card and the welcome-back card,
+// and the check that closes a start card the user has worked past.
+#include "shell/AppDelegate.h"
+
+#include "model/AppState.h"
+#include "model/DayKey.h"
+#include "model/FileHelpers.h"
+#include "model/History.h"
+#include "model/Runtime.h"
+#include "model/ThreadStore.h"
+#include "platform/Delays.h"
+#include "platform/DesktopSettings.h"
+#include "seeing/SeeingLayer.h"
+#include "shell/StandInActions.h"
+#include "sorting/Brain.h"
+#include "views/cards/EveningActions.h"
+#include "views/cards/EveningView.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+constexpr double kStartCardWorkSeconds = 120;
+constexpr double kWelcomeDelaySeconds = 20.0;
+constexpr int kAlsoToday = 3;
+
+CardPanel::Showing sideShowing(const QString& tag, double width, bool takesFocus)
+{
+    CardPanel::Showing card;
+    card.tag = tag;
+    card.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+    card.closesOnBlur = false;
+    card.takesFocus = takesFocus;
+    card.width = width;
+    card.fadeSeconds = 0.22;
+    return card;
+}
+
+} // namespace
+
+// --- Evening ---
+
+void AppDelegate::showEvening(bool scheduled)
+{
+    // After the stop time, opening the card uses up the day's automatic evening moment.
+    if (m_state->isPastStopTime() && !m_state->today().eveningShownAt) {
+        const QDateTime now = m_runtime.now();
+        m_state->editToday([&](Day& d) { d.eveningShownAt = now; });
+    }
+    QPointer<AppDelegate> self(this);
+    auto reshow = [self, scheduled] {
+        if (self)
+            self->presentEvening(scheduled);
+    };
+    if (scheduled) {
+        m_sideShown = reshow;
+        if (resume().isShowing()) {
+            m_sideWaiting = reshow;
+            return;
+        }
+    } else {
+        // The user's own request does not wait: the resume card makes way, and nothing
+        // waiting comes back when it closes.
+        m_sideWaiting = nullptr;
+        m_sideShown = reshow;
+        if (m_resume)
+            m_resume->closeCard();
+    }
+    presentEvening(scheduled);
+}
+
+void AppDelegate::presentEvening(bool scheduled)
+{
+    side().showCard(makeEveningView(scheduled));
+    if (scheduled && announcer)
+        announcer(QStringLiteral("Before you go"));
+}
+
+CardPanel::Showing AppDelegate::makeEveningView(bool scheduled)
+{
+    QPointer<AppDelegate> self(this);
+    auto* actions = new EveningActions;
+    actions->laterAction = [self] {
+        if (self)
+            self->eveningLater();
+    };
+    actions->closedAction = [] {};
+    actions->goodNightAction = [self] {
+        if (self)
+            self->closePanelCard(self->side());
+    };
+    actions->openTabAction = [self](const WorkThread::Location& place) {
+        if (self)
+            self->openCardPlace(place, QStringLiteral("evening"));
+    };
+    actions->pickUpAction = [self](const WorkThread& thread) {
+        if (self)
+            self->pickUpIfPlaced(thread);
+    };
+    auto* model = new EveningView(m_runtime, brain(), *m_threads, *m_state, *actions, m_seeing.get(), this);
+    actions->setParent(model);
+    // The card shown before goes with its view, which the panel releases later.
+    if (m_sideModel)
+        m_sideModel->deleteLater();
+    m_sideModel = model;
+
+    CardPanel::Showing card = sideShowing(QStringLiteral("evening"), 520, !scheduled);
+    card.view = QUrl(QStringLiteral("qrc:/vesk/views/qml/EveningCard.qml"));
+    card.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
+    return card;
+}
+
+void AppDelegate::eveningLater()
+{
+    closePanelCard(side());
+    refreshStatusItem();
+    showToast(QStringLiteral("Open it again from the menu bar when you're ready."));
+}
+
+void AppDelegate::openCardPlace(const WorkThread::Location& place, const QString& label)
+{
+    reopenPlace(place, place.bundleID, label);
+}
+
+void AppDelegate::pickUpIfPlaced(const WorkThread& thread)
+{
+    if (thread.lastLocation)
+        pickUp(thread);
+}
+
+void AppDelegate::setSideReturn(std::function<void()> action)
+{
+    side().onReturn = std::move(action);
+}
+
+// --- Morning ---
+
+void AppDelegate::showMorning()
+{
+    QPointer<AppDelegate> self(this);
+    showSideCard([self] {
+        if (self)
+            self->reshowMorning();
+    });
+}
+
+void AppDelegate::reshowMorning()
+{
+    side().showCard(makeMorningView());
+    if (announcer)
+        announcer(QStringLiteral("Good morning"));
+}
+
+CardPanel::Showing AppDelegate::makeMorningView()
+{
+    QPointer<AppDelegate> self(this);
+    auto* actions = new StandInActions(this);
+    actions->closeAction = [self] {
+        if (self)
+            self->closePanelCard(self->side());
+    };
+    if (m_sideModel)
+        m_sideModel->deleteLater();
+    m_sideModel = actions;
+
+    CardPanel::Showing card = sideShowing(QStringLiteral("morning"), 400, false);
+    // The morning card's own view comes with its issue; until then a stand-in.
+    card.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SideCardStandIn.qml"));
+    card.properties = {
+        {QStringLiteral("heading"), QStringLiteral("Good morning")},
+        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
+        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
+        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
+    };
+    return card;
+}
+
+void AppDelegate::checkStartCard()
+{
+    const bool startCard = m_side && m_side->isShowing() && (m_side->tag == u"morning" || m_side->tag == u"welcome");
+    // A card in use, nothing in front, or a screen reader: the count starts again.
+    if (!startCard || !brain().currentSighting() || m_side->isInUse() || m_platform.desktop.screenReaderOn()) {
+        m_workingSince.reset();
+        return;
+    }
+    const QDateTime now = m_runtime.now();
+    if (!m_workingSince)
+        m_workingSince = now;
+    if (m_workingSince->msecsTo(now) >= qint64(kStartCardWorkSeconds * 1000)) {
+        m_workingSince.reset();
+        m_side->closeCard();
+    }
+}
+
+// --- Welcome back ---
+
+namespace {
+
+bool sameThread(const std::optional<QString>& a, const std::optional<QString>& b) { return a == b; }
+
+} // namespace
+
+void AppDelegate::showWelcomeBack(int minutes, bool immediately)
+{
+    m_welcomeMinutes = minutes;
+    const std::optional<QString> touched = brain().threadsTouchedToday();
+    const QList<DayEntry>& entries = m_brain->dayLog().day().entries;
+    std::optional<DayEntry> found;
+    for (auto it = entries.crbegin(); it != entries.crend() && !found; ++it)
+        if (it->match.kind == Match::Kind::thread && sameThread(it->match.threadID, touched))
+            found = *it;
+    // The thread touched last has no entry today: the newest entry of any open thread.
+    for (auto it = entries.crbegin(); it != entries.crend() && !found; ++it) {
+        if (!it->isThreadEntry())
+            continue;
+        const auto thread = m_threads->threadWithID(it->match.threadID);
+        if (thread && thread->status == u"open")
+            found = *it;
+    }
+    m_welcomePlace = found;
+    if (!found)
+        return;
+    if (m_side && m_side->isShowing())
+        return;
+    QPointer<AppDelegate> self(this);
+    const double delay = immediately ? 0.0 : kWelcomeDelaySeconds;
+    auto present = [self, place = *found, delay] {
+        if (self)
+            self->presentWelcomeBack(place, delay);
+    };
+    if (delay > 0)
+        m_platform.delays.after(delay, std::move(present));
+    else
+        QTimer::singleShot(0, this, std::move(present));
+}
+
+void AppDelegate::presentWelcomeBack(const std::optional<DayEntry>& place, double delay)
+{
+    if (m_side && m_side->isShowing())
+        return;
+    if (delay > 0) {
+        // Back at work in the card's thread already: no card.
+        const std::optional<QString> current = brain().current() ? brain().current()->threadID : std::nullopt;
+        if (sameThread(current, place ? place->match.threadID : std::nullopt))
+            return;
+    }
+    QPointer<AppDelegate> self(this);
+    showSideCard([self] {
+        if (self)
+            self->reshowWelcomeBack();
+    });
+}
+
+void AppDelegate::reshowWelcomeBack()
+{
+    side().showCard(makeWelcomeBackView());
+    if (announcer)
+        announcer(QStringLiteral("Welcome back"));
+}
+
+QList<WorkThread> AppDelegate::alsoToday(const std::optional<QString>& cardThreadID)
+{
+    const QString day = dayKey(m_runtime.now());
+    std::optional<QList<DayEntry>> todays;
+    if (const auto file = brain().dayLog().todayFile())
+        todays = file->entries;
+    const QList<History::ThreadDay> days = History::threadDays(m_runtime, day, todays);
+    const History::PlacesByThread recent = History::recentTitles(m_runtime, 14, 12);
+
+    struct Candidate {
+        WorkThread thread;
+        QDateTime activity;
+    };
+    QList<Candidate> list;
+    for (const History::ThreadDay& d : days) {
+        const auto thread = m_threads->threadWithID(d.threadID);
+        if (!thread || thread->status != u"open" || !thread->lastLocation)
+            continue;
+        if (cardThreadID && thread->id == *cardThreadID)
+            continue;
+        const auto activity = thread->lastActivity(recent.value(thread->id));
+        list.append({*thread, activity.value_or(QDateTime())});
+    }
+    // Latest activity first; a thread without any counts as the distant past.
+    std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+        if (!a.activity.isValid() || !b.activity.isValid())
+            return a.activity.isValid() && !b.activity.isValid();
+        return a.activity > b.activity;
+    });
+    QList<WorkThread> out;
+    for (int i = 0; i < list.size() && i < kAlsoToday; ++i)
+        out.append(list.at(i).thread);
+    return out;
+}
+
+CardPanel::Showing AppDelegate::makeWelcomeBackView()
+{
+    const std::optional<QString> placeThread = m_welcomePlace ? m_welcomePlace->match.threadID : std::nullopt;
+    const auto cardThread = placeThread ? m_threads->threadWithID(placeThread) : std::nullopt;
+    const QList<WorkThread> others = alsoToday(cardThread ? std::optional(cardThread->id) : std::nullopt);
+    QVariantList also;
+    for (const WorkThread& t : others)
+        also << t.id;
+
+    QPointer<AppDelegate> self(this);
+    auto* actions = new StandInActions(this);
+    actions->closeAction = [self] {
+        if (self)
+            self->closePanelCard(self->side());
+    };
+    if (m_sideModel)
+        m_sideModel->deleteLater();
+    m_sideModel = actions;
+
+    CardPanel::Showing card = sideShowing(QStringLiteral("welcome"), 380, false);
+    // The welcome-back card's own view comes with its issue; until then a stand-in.
+    card.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SideCardStandIn.qml"));
+    card.properties = {
+        {QStringLiteral("heading"), QStringLiteral("Welcome back")},
+        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
+        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
+        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
+        {QStringLiteral("minutes"), m_welcomeMinutes},
+        {QStringLiteral("threadID"), cardThread ? cardThread->id : QString()},
+        {QStringLiteral("alsoToday"), also},
+    };
+    return card;
+}
+
+void AppDelegate::resumeFromWelcome(const std::optional<DayEntry>& place)
+{
+    const auto thread = place ? m_threads->threadWithID(place->match.threadID) : std::nullopt;
+    if (thread && thread->lastLocation) {
+        pickUp(*thread);
+        return;
+    }
+    if (place) {
+        WorkThread::Location location;
+        location.app = place->app;
+        location.bundleID = place->bundleID;
+        location.title = place->title;
+        location.url = place->url;
+        location.at = place->start;
+        reopenPlace(location, place->bundleID, place->match.threadID.value_or(QStringLiteral("-")));
+        return;
+    }
+    closePanelCard(side());
+}
+
+} // namespace vesk

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The Home window of the real program in a test copy, in a private X session with a
+# window manager: "vesk tolm://home" opens one ordinary top-level window of at least
+# 560 by 460; "vesk tolm://settings" then brings the same window to the front.
+# usage: home-x11.sh <vesk binary>
+set -uo pipefail
+vesk=${1:?vesk binary}
+
+for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "home-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${HOME_X11_INNER:-}" ]; then
+  export HOME_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+. "$(dirname "$0")/private-xvfb.sh" vesk-home
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
+export QT_QUICK_BACKEND=software
+# What Qt's own libraries keep at exit is theirs.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+failures=0
+fail() { echo "home-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The ids of the visible windows titled "Vesk" (bounded wait for at least one).
+home_windows() {
+  for _ in $(seq 100); do
+    local ids
+    ids=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null)
+    [ -n "$ids" ] && { echo "$ids"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+
+home="$work/home"
+data="$work/copy"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+export TOLM_DATA_DIR="$data"
+
+"$vesk" --autostart >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+
+timeout 20 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
+wait_for_line "$log" "open url tolm://home" || fail "no line for tolm://home"
+first=$(home_windows) || fail "no Home window on screen"
+[ "$(echo "$first" | wc -l)" -eq 1 ] || fail "more than one Home window: $first"
+id=$(echo "$first" | head -n1)
+if [ -n "$id" ]; then
+  geometry=$(xwininfo -id "$id")
+  width=$(echo "$geometry" | sed -nE 's/^ *Width: ([0-9]+)/\1/p')
+  height=$(echo "$geometry" | sed -nE 's/^ *Height: ([0-9]+)/\1/p')
+  { [ "${width:-0}" -ge 560 ] && [ "${height:-0}" -ge 460 ]; } || fail "the Home window is ${width}x${height}"
+  # An ordinary top-level window: a normal window type, managed with a frame.
+  xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_NORMAL" \
+    || fail "the Home window is not a normal window"
+  # Something else in front, then the settings command brings the same window back.
+  xdotool windowminimize --sync "$id" 2>/dev/null
+  timeout 20 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
+  wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
+  second=$(home_windows) || fail "the Home window did not come back"
+  [ "$second" = "$id" ] || fail "tolm://settings showed another window ($second, was $id)"
+  for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break; sleep 0.05; done
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "the Home window is not in front"
+fi
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+
+if [ "$failures" -gt 0 ] || [ -n "${HOME_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "home-x11: all passed"
+exit $((failures > 0))

@@ -1,0 +1,254 @@
+#include "ShellRig.h"
+
+#include "model/ThreadStore.h"
+#include "seeing/SeeingLayer.h"
+#include "shell/HomeTab.h"
+#include "shell/HomeWindow.h"
+#include "shell/Updates.h"
+#include "sorting/Brain.h"
+#include "views/home/HomeActions.h"
+#include "views/home/HomeView.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+struct Windows : ::testing::Test, test::ShellRig {
+    Windows() { screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}}; }
+    QQuickWindow* homeWindow() { return delegate->home().window(); }
+    QString shownTab() { return delegate->home().root() ? delegate->home().root()->property("tab").toString() : QString(); }
+};
+
+} // namespace
+
+TEST(HomeTabs, OnlyTheExactNamesMakeATab)
+{
+    EXPECT_EQ(homeTabFromText(QStringLiteral("settings")), HomeTab::settings);
+    for (const char* text : {"Settings", "", " home", "home ", "tab"})
+        EXPECT_EQ(homeTabFromText(QString::fromLatin1(text)), std::nullopt) << text;
+    for (HomeTab tab : {HomeTab::home, HomeTab::reflect, HomeTab::sees, HomeTab::privacy, HomeTab::settings})
+        EXPECT_EQ(homeTabFromText(homeTabName(tab)), tab);
+}
+
+TEST(HomeFrames, TheFirstFrameIsEightyPercentOfTheScreenAtMostAndCentred)
+{
+    struct Case {
+        std::optional<QRectF> visible;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {QRectF(0, 0, 1680, 1050), QRect(210, 130, 1260, 790)},
+        {QRectF(0, 0, 1280, 800), QRect(128, 80, 1024, 640)},
+        // A second screen to the right, below a panel of 32 points.
+        {QRectF(1920, 32, 1280, 768), QRect(1920 + 128, 32 + 77, 1024, 614)},
+        {std::nullopt, QRect(144, 90, 1152, 720)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HomeWindow::defaultFrame(c.visible), c.frame) << c.frame.x();
+}
+
+TEST(SetupFrames, TheSetupWindowFollowsItsViewAndStaysOnScreen)
+{
+    EXPECT_EQ(HomeWindow::setupSize(QSizeF(600, 700)), QSize(600, 700));
+    EXPECT_EQ(HomeWindow::setupSize(QSizeF(400, 300)), QSize(560, 460));
+    EXPECT_EQ(HomeWindow::setupSize(QSizeF(600.2, 300)), QSize(601, 460));
+
+    const QRectF visible(0, 30, 1440, 870); // 30 to 900
+    struct Case {
+        QRect frame;
+        QRect kept;
+    };
+    const Case cases[] = {
+        {QRect(100, 200, 600, 500), QRect(100, 200, 600, 500)}, // inside: left alone
+        {QRect(100, 10, 600, 500), QRect(100, 30, 600, 500)},   // above the top: moved down
+        {QRect(100, 600, 600, 500), QRect(100, 400, 600, 500)}, // below the bottom: sits on it
+        {QRect(100, 0, 600, 1000), QRect(100, 30, 600, 1000)},  // taller: top on top
+        {QRect(-300, 200, 600, 500), QRect(-300, 200, 600, 500)}, // only the height counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HomeWindow::keptOnScreen(c.frame, visible), c.kept) << c.frame.y();
+}
+
+TEST_F(Windows, HomeOpensOnceInTheMiddleAndThenKeepsTheUsersFrame)
+{
+    start();
+    delegate->showHome(HomeTab::home, false);
+    ASSERT_NE(homeWindow(), nullptr);
+    EXPECT_TRUE(homeWindow()->isVisible());
+    EXPECT_EQ(homeWindow()->geometry(), QRect(210, 130, 1260, 790));
+    EXPECT_EQ(homeWindow()->minimumSize(), QSize(560, 460));
+    EXPECT_EQ(homeWindow()->maximumSize(), QSize(4000, 4000));
+    EXPECT_EQ(homeWindow()->title(), QStringLiteral("Vesk"));
+    EXPECT_EQ(shownTab(), QStringLiteral("home"));
+    QQuickItem* first = delegate->home().root();
+    EXPECT_EQ(first->size(), QSizeF(1260, 790)); // the view fills the window
+
+    // The user moves and resizes it, then asks for the settings.
+    const QRect moved(40, 50, 900, 700);
+    homeWindow()->setGeometry(moved);
+    delegate->showHome(HomeTab::settings, false);
+    EXPECT_EQ(homeWindow()->geometry(), moved);
+    EXPECT_EQ(shownTab(), QStringLiteral("settings"));
+    EXPECT_NE(delegate->home().root(), first); // a new view in the same window
+    EXPECT_EQ(delegate->home().root()->size(), QSizeF(900, 700));
+
+    // Closing hides the window and drops its view; the next showing brings both back.
+    QWindow* same = homeWindow();
+    homeWindow()->close();
+    EXPECT_FALSE(same->isVisible());
+    EXPECT_EQ(delegate->home().root(), nullptr);
+    delegate->handleCommand({QStringLiteral("tolm://home")});
+    EXPECT_EQ(homeWindow(), same);
+    EXPECT_TRUE(same->isVisible());
+    EXPECT_EQ(same->geometry(), moved);
+}
+
+TEST_F(Windows, ASavedFrameComesBackUnlessItMeetsNoScreen)
+{
+    start();
+    delegate->showHome(HomeTab::home, false);
+    homeWindow()->setGeometry(QRect(300, 200, 1000, 640));
+    QCoreApplication::processEvents(); // the window system reports the new frame
+    delegate.reset();
+
+    // The next run opens where the user left it.
+    start();
+    delegate->showHome(HomeTab::home, false);
+    EXPECT_EQ(homeWindow()->geometry(), QRect(300, 200, 1000, 640));
+    delegate.reset();
+
+    // The screen it was on is gone: the window opens in the middle of the one there is.
+    screens.list = {{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)}};
+    t.rt().sharedDefaults().setValue(QStringLiteral("windowFrames/TolmHome"), QRect(2000, 100, 1000, 640));
+    start();
+    delegate->showHome(HomeTab::home, false);
+    EXPECT_EQ(homeWindow()->geometry(), QRect(128, 80, 1024, 640));
+}
+
+TEST_F(Windows, HomeBeforeSetupShowsSetupAndHomeClosesTheResumeCard)
+{
+    start(false);
+    delegate->showHome(HomeTab::settings, false);
+    EXPECT_EQ(delegate->home().window(), nullptr);
+    ASSERT_NE(delegate->setupWindow().window(), nullptr);
+    QQuickWindow* setup = delegate->setupWindow().window();
+    EXPECT_TRUE(setup->isVisible());
+    // The setup window takes its view's size, at least 560 by 460, in the middle.
+    const QSize size = HomeWindow::setupSize(
+        QSizeF(delegate->setupWindow().root()->implicitWidth(), delegate->setupWindow().root()->implicitHeight()));
+    EXPECT_EQ(setup->size(), size);
+    EXPECT_EQ(setup->geometry().center(), QRect(0, 0, 1680, 1050).center());
+    const QVariantList times = delegate->setupWindow().root()->property("times").toList();
+    ASSERT_EQ(times.size(), 34);
+    EXPECT_EQ(times.first().toString(), QStringLiteral("06:00"));
+    EXPECT_EQ(times.at(1).toString(), QStringLiteral("06:30"));
+    EXPECT_EQ(times.last().toString(), QStringLiteral("22:30"));
+    const auto days = AppDelegate::setupDays();
+    ASSERT_EQ(days.size(), 7);
+    EXPECT_EQ(days.first(), std::make_pair(2, QStringLiteral("Mon")));
+    EXPECT_EQ(days.last(), std::make_pair(1, QStringLiteral("Sun")));
+
+    // Once set up, Home closes an open resume card.
+    delegate.reset();
+    start();
+    delegate->showResume();
+    ASSERT_TRUE(delegate->resume().isShowing());
+    delegate->showHome(HomeTab::home, false);
+    EXPECT_FALSE(delegate->resume().isShowing());
+}
+
+TEST_F(Windows, ReopeningTheProgramShowsSetupOrHome)
+{
+    start(false);
+    delegate->receiveLaunch(LaunchRequest::fromLines({"reopen"}));
+    EXPECT_TRUE(lines().contains(QStringLiteral("opened again")));
+    EXPECT_TRUE(delegate->setupWindow().window()->isVisible());
+    // Closing setup by hand leaves it not done.
+    delegate->setupWindow().window()->close();
+    EXPECT_FALSE(delegate->state().prefs().setupDone);
+}
+
+namespace {
+
+// Finishing setup at a moment of the week, with workdays Monday to Friday from 09:00.
+struct FinishCase {
+    const char* name;
+    QDateTime at;
+    bool testCopy;
+    bool onByHand;
+};
+
+} // namespace
+
+TEST(FinishSetup, NotesFromTheFirstMinuteAndHidesTheSetupWindow)
+{
+    const FinishCase cases[] = {
+        {"saturday", test::local(2026, 12, 12, 11, 0), true, true},
+        {"workday before the start", test::local(2026, 12, 14, 6, 0), false, true},
+        {"workday in hours", test::local(2026, 12, 14, 10, 0), false, false},
+    };
+    for (const FinishCase& c : cases) {
+        test::ShellRig rig(c.at);
+        rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+        if (!c.testCopy)
+            rig.normalRun();
+        rig.prefs([](Preferences& p) {
+            p.workdays = {2, 3, 4, 5, 6};
+            p.startTime = QStringLiteral("09:00");
+            p.openAtLogin = true;
+        });
+        AppDelegate& d = rig.start(false);
+        ASSERT_TRUE(d.setupWindow().window() && d.setupWindow().window()->isVisible()) << c.name;
+        d.finishSetup();
+        EXPECT_TRUE(d.state().prefs().setupDone) << c.name;
+        EXPECT_EQ(d.state().today().onByHand, c.onByHand) << c.name;
+        EXPECT_FALSE(d.seeing().offHours()) << c.name; // noting now
+        EXPECT_FALSE(d.setupWindow().window()->isVisible()) << c.name;
+        ASSERT_NE(d.home().window(), nullptr) << c.name;
+        EXPECT_TRUE(d.home().window()->isVisible()) << c.name;
+        // The login item follows the preference, except in a test copy.
+        EXPECT_EQ(rig.login.changes, c.testCopy ? 0 : 1) << c.name;
+        EXPECT_EQ(rig.login.enabled, !c.testCopy) << c.name;
+    }
+}
+
+TEST_F(Windows, HomeActionsReachTheProgram)
+{
+    start();
+    auto actions = delegate->homeActions();
+    // Forgetting shows its toast; closing the day asks for the evening card as the user.
+    actions->forgetRecent();
+    EXPECT_TRUE(lines().contains(QStringLiteral("forgot the last 15 minutes")));
+    actions->showName(QStringLiteral("org.example.Chat"), QStringLiteral("Chat"));
+    // A thread that is not there is not picked up.
+    actions->pickUpThread(QStringLiteral("nope"));
+    EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("pick up nope")));
+    // Once the delegate is gone, every action does nothing.
+    delegate.reset();
+    actions->forgetRecent();
+    actions->closeMyDay();
+    actions->togglePause();
+    EXPECT_EQ(actions->questionObject(), nullptr);
+}
+
+TEST_F(Windows, TheUpdatePillCommandIsATestCopysAndHomeGetsTheUpdates)
+{
+    start();
+    EXPECT_FALSE(delegate->updates().canUpdate());
+    delegate->handleCommand({QStringLiteral("tolm://updatepill")});
+    EXPECT_EQ(delegate->updates().pillName(), QStringLiteral("ready"));
+    EXPECT_EQ(delegate->updates().pillVersion(), QStringLiteral("0.1.1"));
+    delegate->showHome(HomeTab::home, false);
+    EXPECT_EQ(delegate->home().root()->property("updates").value<QObject*>(), &delegate->updates());
+    // The root model shows the pill the command set.
+    auto* model = qobject_cast<HomeView*>(delegate->home().root()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->pill());
+    EXPECT_TRUE(model->pill()->ready);
+    EXPECT_EQ(model->pill()->accessibleName, QStringLiteral("Restart to update, Vesk 0.1.1"));
+}
