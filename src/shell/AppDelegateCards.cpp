@@ -303,7 +303,7 @@ CardPanel::Showing AppDelegate::makeWelcomeBackView()
     const std::optional<QString> placeThread = m_welcomePlace ? m_welcomePlace->match.threadID : std::nullopt;
     const auto cardThread = placeThread ? m_threads->threadWithID(placeThread) : std::nullopt;
     const QList<WorkThread> others = alsoToday(cardThread ? std::optional(cardThread->id) : std::nullopt);
-    QVariantList also;
+    QStringList also;
     for (const WorkThread& t : others)
         also << t.id;
 

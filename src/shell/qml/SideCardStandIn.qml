@@ -11,6 +11,10 @@ Item {
     property var threads
     property var state
     property var actions
+    // The welcome-back card's own inputs.
+    property int minutes: 0
+    property string threadID
+    property var alsoToday: []
 
     implicitWidth: 400
     implicitHeight: close.y + close.height + 16
