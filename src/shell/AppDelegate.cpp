@@ -28,6 +28,7 @@
 #include "views/cards/ResumeActions.h"
 #include "views/home/HomeActions.h"
 #include "views/setup/SetupActions.h"
+#include "views/cards/ResumeModel.h"
 #include "backend/AccountStore.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
@@ -979,16 +980,20 @@ void AppDelegate::showResume()
     actions->setParent(this);
     m_resumeActions = actions.get();
 
+    // The card's model lives with its actions and goes with the next card's.
+    auto* model = new ResumeModel(
+        ResumeModel::Stores{m_runtime, brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
+        actions.get(), actions.get());
+    model->requestAccessibility = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->requestAccessibility();
+    };
+
     CardPanel::Showing card;
     card.view = QUrl(QStringLiteral("qrc:/vesk/cards/qml/ResumeView.qml"));
     card.properties = {
-        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
-        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
+        {QStringLiteral("model"), QVariant::fromValue<QObject*>(model)},
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
-        {QStringLiteral("lastMissed"), m_state->lastMissed().value_or(QString())},
-        {QStringLiteral("picking"), false},
     };
     card.tag = QStringLiteral("resume");
     card.anchor = statusButtonRect();
@@ -1184,12 +1189,12 @@ void AppDelegate::showNote()
 
 CardPanel::Showing AppDelegate::makeNoteView()
 {
-    auto* model = new NoteModel(m_state->prefs().shortcut, this);
+    auto* model = new NoteModel(brain(), *m_threads, m_runtime, m_state->prefs().shortcut, this);
     if (m_noteModel)
         m_noteModel->deleteLater();
     m_noteModel = model;
     QPointer<AppDelegate> self(this);
-    model->saveAction = [self](const QString& text, const std::optional<QString>& threadID) {
+    model->saveAction = [self](const QString& text, const QString& threadID) {
         if (self)
             self->saveNote(text, threadID);
     };

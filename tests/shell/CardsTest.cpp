@@ -360,11 +360,11 @@ TEST_F(Cards, NoteKeepsItsTextAndEscapeAsksTheNoteFirst)
     auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
     ASSERT_NE(model, nullptr);
     model->setText(QStringLiteral("half a thought"));
-    model->setChoosing(true);
+    model->setPicking(true);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(resume().panel(), &escape);
     EXPECT_TRUE(resume().isShowing()); // the thread list closed instead
-    EXPECT_FALSE(model->choosing());
+    EXPECT_FALSE(model->picking());
     QCoreApplication::sendEvent(resume().panel(), &escape);
     EXPECT_FALSE(resume().isShowing());
     // Opened again, the note has the text typed so far.

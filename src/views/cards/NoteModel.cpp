@@ -1,8 +1,26 @@
 #include "views/cards/NoteModel.h"
 
-#include <QPointer>
+#include "model/FileHelpers.h"
+#include "model/Runtime.h"
+#include "model/ThreadStore.h"
+#include "shell/Sentences.h"
+#include "sorting/Brain.h"
+#include "sorting/PlaceKeys.h"
+
+#include <QSet>
 
 namespace vesk {
+
+namespace {
+
+// The card whose fold-picker hook Escape reaches now; none once that card went.
+QPointer<NoteModel>& escapeOwner()
+{
+    static QPointer<NoteModel> owner;
+    return owner;
+}
+
+} // namespace
 
 QString& unsavedNoteText()
 {
@@ -16,63 +34,193 @@ std::function<bool()>& noteEscapeHandler()
     return handler;
 }
 
-NoteModel::NoteModel(QString shortcut, QObject* parent)
+NoteModel::NoteModel(Brain& brain, ThreadStore& threads, Runtime& runtime, QString shortcut, QObject* parent)
     : QObject(parent)
+    , m_brain(&brain)
+    , m_threads(&threads)
+    , m_runtime(runtime)
     , m_text(unsavedNoteText())
     , m_shortcut(std::move(shortcut))
 {
+    connect(&brain, &Brain::currentSightingChanged, this, &NoteModel::changed);
+    connect(&brain, &Brain::currentChanged, this, &NoteModel::changed);
+    connect(&brain, &Brain::pausedUntilChanged, this, &NoteModel::changed);
+    connect(&threads, &ThreadStore::threadsChanged, this, &NoteModel::changed);
+}
+
+NoteModel::~NoteModel() { closed(); }
+
+std::optional<WorkThread> NoteModel::targetFor(const std::optional<QString>& chosen, const ThreadStore& threads,
+                                               const Brain& brain)
+{
+    if (chosen)
+        return threads.threadWithID(chosen);
+    if (!brain.currentSighting() || brain.recentlyLeftThread()) {
+        if (const auto choice = brain.resumeChoice(std::nullopt, std::nullopt))
+            return choice->thread;
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkThread> NoteModel::target() const
+{
+    if (!m_brain || !m_threads)
+        return std::nullopt;
+    return targetFor(m_chosen, *m_threads, *m_brain);
 }
 
 void NoteModel::setText(const QString& text)
 {
     if (text == m_text)
         return;
+    const bool wasBlank = m_text.trimmed().isEmpty();
     m_text = text;
     unsavedNoteText() = text;
     emit textChanged();
+    if (wasBlank != m_text.trimmed().isEmpty())
+        emit changed();
 }
 
-void NoteModel::setChoosing(bool open)
+void NoteModel::setPicking(bool open)
 {
-    if (open == m_choosing)
+    if (open == m_picking)
         return;
-    m_choosing = open;
-    emit choosingChanged();
+    m_picking = open;
+    if (m_choice)
+        m_choice->deleteLater();
+    m_choice = nullptr;
+    if (open && m_threads) {
+        const auto t = target();
+        m_choice = new ThreadChoice(*m_threads, t ? std::optional(t->id) : std::nullopt, false, true, this);
+        m_choice->pick = [self = QPointer<NoteModel>(this)](const QString& id) {
+            if (self)
+                self->choose(id);
+        };
+    }
+    emit pickingChanged();
 }
 
-void NoteModel::setChosenThread(const QString& id)
+void NoteModel::setFocused(bool focused)
 {
-    if (id == m_chosen)
+    if (focused == m_focused)
         return;
-    m_chosen = id;
-    emit chosenThreadChanged();
+    m_focused = focused;
+    emit focusedChanged();
 }
 
-void NoteModel::cameOnScreen()
+QString NoteModel::targetID() const
 {
-    noteEscapeHandler() = [self = QPointer<NoteModel>(this)] {
-        if (!self || !self->m_choosing)
-            return false;
-        self->setChoosing(false);
-        return true;
-    };
+    const auto t = target();
+    return t ? t->id : QString();
 }
 
-void NoteModel::save()
+QString NoteModel::targetTitle() const
 {
-    const QString text = m_text;
-    const std::optional<QString> thread = m_chosen.isEmpty() ? std::nullopt : std::optional(m_chosen);
-    // Committed to a thread: the next note starts empty.
-    if (thread)
-        unsavedNoteText().clear();
+    const auto t = target();
+    return t ? t->title : QStringLiteral("Pick a thread");
+}
+
+QString NoteModel::targetTooltip() const
+{
+    QStringList lines;
+    if (const auto t = target(); t && !t->title.isEmpty())
+        lines.append(t->title);
+    if (m_brain) {
+        const QString window = windowLineText(m_brain->currentSighting());
+        if (!window.isEmpty())
+            lines.append(window);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool NoteModel::showsMakeThread() const
+{
+    return !hasTarget() && m_brain && m_brain->currentSighting().has_value();
+}
+
+bool NoteModel::showsPickFirst() const { return !hasTarget() && !m_text.trimmed().isEmpty(); }
+
+void NoteModel::prepare()
+{
+    setFocused(true);
+    if (!m_chosen) {
+        if (const auto t = target()) {
+            m_chosen = t->id;
+            emit changed();
+        }
+    }
+    // Held weakly, and withdrawn when this card goes: a later Escape must not reach
+    // a card that is no longer there.
+    escapeOwner() = this;
+    noteEscapeHandler() = [self = QPointer<NoteModel>(this)] { return self ? self->foldPicker() : false; };
+}
+
+void NoteModel::closed()
+{
+    if (escapeOwner() != this)
+        return;
+    escapeOwner() = nullptr;
+    noteEscapeHandler() = nullptr;
+}
+
+void NoteModel::commit()
+{
+    const QString trimmed = m_text.trimmed();
+    const auto t = target();
+    debugLog(m_runtime, QStringLiteral("note commit text=\"") + trimmed + QStringLiteral("\" target=") +
+                            (t ? t->id : QStringLiteral("nil")));
+    if (trimmed.isEmpty()) {
+        if (cancelAction)
+            cancelAction();
+        return;
+    }
+    if (!t) {
+        setPicking(true);
+        return;
+    }
+    unsavedNoteText().clear();
     if (saveAction)
-        saveAction(text, thread);
+        saveAction(trimmed, t->id);
 }
 
-void NoteModel::cancel()
+void NoteModel::makeThread()
 {
-    if (cancelAction)
-        cancelAction();
+    if (!m_brain || !m_threads)
+        return;
+    const auto sighting = m_brain->currentSighting();
+    if (!sighting)
+        return;
+    QSet<QString> before;
+    for (const WorkThread& t : m_threads->threads())
+        before.insert(t.id);
+    m_brain->startThread(*sighting, threadNameFromTitle(*sighting));
+    // Only a thread this call made becomes the target; when none was made the note
+    // stays here rather than going to whichever thread happens to be last.
+    const QList<WorkThread>& after = m_threads->threads();
+    if (!after.isEmpty() && !before.contains(after.last().id)) {
+        m_chosen = after.last().id;
+        emit changed();
+    }
+}
+
+void NoteModel::choose(const QString& id)
+{
+    m_chosen = id;
+    setPicking(false);
+    // The field takes the keyboard back, also when the model still thought it had it.
+    m_focused = true;
+    emit focusedChanged();
+    emit changed();
+}
+
+void NoteModel::togglePicker() { setPicking(!m_picking); }
+
+bool NoteModel::foldPicker()
+{
+    if (!m_picking)
+        return false;
+    setPicking(false);
+    return true;
 }
 
 } // namespace vesk

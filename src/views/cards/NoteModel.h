@@ -1,12 +1,20 @@
 #pragma once
 
+#include "model/WorkThread.h"
+#include "views/cards/ThreadChoice.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 namespace vesk {
+
+class Brain;
+class Runtime;
+class ThreadStore;
 
 // The quick note's text typed so far, kept for the whole run: a note closed without
 // saving opens again with it.
@@ -15,46 +23,103 @@ QString& unsavedNoteText();
 // the note dealt with Escape itself (it closed its thread list), false otherwise.
 std::function<bool()>& noteEscapeHandler();
 
-// The quick note's own state and actions. It starts with the unsaved text, the thread
-// list closed and no thread chosen; every change of the text is kept in
-// `unsavedNoteText`, which a committed note empties.
+// The quick note: one line filed as a note of one thread. It reads the window in front
+// and the threads, and hands the finished note to the shell's save action. The thread
+// it goes to (the target) is the chosen thread, else a default from the Brain; the
+// default is frozen into the choice when the card comes on screen.
 class NoteModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(bool choosing READ choosing WRITE setChoosing NOTIFY choosingChanged)
-    Q_PROPERTY(QString chosenThread READ chosenThread WRITE setChosenThread NOTIFY chosenThreadChanged)
+    Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY pickingChanged)
+    Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    Q_PROPERTY(QString chosen READ chosenText NOTIFY changed)
+    Q_PROPERTY(vesk::ThreadChoice* choice READ choice NOTIFY pickingChanged)
     Q_PROPERTY(QString shortcut READ shortcut CONSTANT)
-public:
-    explicit NoteModel(QString shortcut, QObject* parent = nullptr);
+    Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY changed)
+    Q_PROPERTY(QString targetID READ targetID NOTIFY changed)
+    Q_PROPERTY(QString targetTitle READ targetTitle NOTIFY changed)
+    Q_PROPERTY(QString targetTooltip READ targetTooltip NOTIFY changed)
+    Q_PROPERTY(bool saveEnabled READ hasTarget NOTIFY changed)
+    Q_PROPERTY(bool showsMakeThread READ showsMakeThread NOTIFY changed)
+    Q_PROPERTY(bool showsPickFirst READ showsPickFirst NOTIFY changed)
+    Q_PROPERTY(QString goesToLabel READ goesToLabel CONSTANT)
+    Q_PROPERTY(QString hintText READ hintText CONSTANT)
+    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QString fieldName READ fieldName CONSTANT)
+    Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
+    Q_PROPERTY(QString makeThreadLabel READ makeThreadLabel CONSTANT)
+    Q_PROPERTY(QString pickFirstText READ pickFirstText CONSTANT)
 
-    // Given by the shell: save the text to the thread (none: nothing is saved), and cancel.
-    std::function<void(const QString& text, const std::optional<QString>& threadID)> saveAction;
+public:
+    NoteModel(Brain& brain, ThreadStore& threads, Runtime& runtime, QString shortcut, QObject* parent = nullptr);
+    ~NoteModel() override;
+
+    // Given by the shell: store the note in the thread; close the card.
+    std::function<void(const QString& text, const QString& threadID)> saveAction;
     std::function<void()> cancelAction;
+
+    // The thread a note goes to: the chosen one (none when it is gone); with nothing
+    // chosen and no window in front or a thread just left, what the Brain offers to
+    // resume; otherwise none.
+    static std::optional<WorkThread> targetFor(const std::optional<QString>& chosen, const ThreadStore& threads,
+                                               const Brain& brain);
+    std::optional<WorkThread> target() const;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
-    bool choosing() const { return m_choosing; }
-    void setChoosing(bool open);
-    QString chosenThread() const { return m_chosen; }
-    void setChosenThread(const QString& id);
+    bool picking() const { return m_picking; }
+    void setPicking(bool open);
+    bool focused() const { return m_focused; }
+    void setFocused(bool focused);
+    const std::optional<QString>& chosen() const { return m_chosen; }
+    QString chosenText() const { return m_chosen.value_or(QString()); }
     QString shortcut() const { return m_shortcut; }
+    // The thread list while the picker is open, made anew each time it opens; none
+    // while it is shut.
+    ThreadChoice* choice() const { return m_choice; }
 
-    // The note came on screen: its Escape handler takes the process-wide slot.
-    Q_INVOKABLE void cameOnScreen();
-    // Commits the note to the chosen thread (an empty id: none).
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void cancel();
+    bool hasTarget() const { return target().has_value(); }
+    QString targetID() const;
+    QString targetTitle() const;
+    QString targetTooltip() const;
+    bool showsMakeThread() const;
+    bool showsPickFirst() const;
+    QString goesToLabel() const { return QStringLiteral("Goes to"); }
+    QString hintText() const { return QStringLiteral("Ctrl+1, Ctrl+2, Ctrl+3 pick a thread. Esc folds this."); }
+    QString placeholder() const { return QStringLiteral("What just came to mind?"); }
+    QString fieldName() const { return QStringLiteral("Quick note"); }
+    QString saveLabel() const { return QStringLiteral("Save"); }
+    QString makeThreadLabel() const { return QStringLiteral("Make a thread"); }
+    QString pickFirstText() const { return QStringLiteral("Pick a thread first."); }
+
+    // The card came on screen: the field takes the keyboard, the default target is
+    // frozen, and Escape asks this card first.
+    Q_INVOKABLE void prepare();
+    // The card went: Escape no longer reaches it.
+    Q_INVOKABLE void closed();
+    Q_INVOKABLE void commit();
+    Q_INVOKABLE void makeThread();
+    Q_INVOKABLE void choose(const QString& id);
+    Q_INVOKABLE void togglePicker();
+    // Shuts an open picker: true when it did.
+    Q_INVOKABLE bool foldPicker();
 
 signals:
     void textChanged();
-    void choosingChanged();
-    void chosenThreadChanged();
+    void pickingChanged();
+    void focusedChanged();
+    void changed();
 
 private:
+    QPointer<Brain> m_brain;
+    QPointer<ThreadStore> m_threads;
+    Runtime& m_runtime;
     QString m_text;
-    bool m_choosing = false;
-    QString m_chosen;
+    bool m_picking = false;
+    bool m_focused = false;
+    std::optional<QString> m_chosen;
     QString m_shortcut;
+    QPointer<ThreadChoice> m_choice;
 };
 
 } // namespace vesk

@@ -1,6 +1,10 @@
 #include "views/threads/ViewTypes.h"
 
+#include "views/cards/AllClosedBlock.h"
 #include "views/cards/CardLooks.h"
+#include "views/cards/FlowButtons.h"
+#include "views/cards/ResumeModel.h"
+#include "views/cards/ThreadChoice.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/TabFixer.h"
@@ -35,6 +39,10 @@ void registerViewTypes()
     qmlRegisterUncreatableType<TrailList>(uri, 1, 0, "TrailListModel", byModels);
     qmlRegisterUncreatableType<TrailRow>(uri, 1, 0, "TrailRowModel", byModels);
     qmlRegisterUncreatableType<NoteLine>(uri, 1, 0, "NoteLineModel", byModels);
+    qmlRegisterUncreatableType<FlowButtons>(uri, 1, 0, "FlowButtonsModel", byModels);
+    qmlRegisterUncreatableType<ThreadChoice>(uri, 1, 0, "ThreadChoiceModel", byModels);
+    qmlRegisterUncreatableType<AllClosedBlock>(uri, 1, 0, "AllClosedBlockModel", byModels);
+    qmlRegisterUncreatableType<ResumeModel>(uri, 1, 0, "ResumeModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);

@@ -1,8 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import Vesk.Design
+import Vesk.Views
 
-// The quick note until its own view exists: the text field over the note's model and
-// the two actions. Laid out with bindings only.
+// The quick note: where the note goes (a button that opens the thread list), the list
+// while it is open, the one-line field, and Save. Everything it decides lives in its
+// model (a NoteModel).
 Item {
     id: root
     objectName: "noteView"
@@ -11,45 +14,203 @@ Item {
     property var model
 
     implicitWidth: 480
-    implicitHeight: cancelButton.y + cancelButton.height + 16
+    implicitHeight: card.implicitHeight
 
-    Component.onCompleted: if (model) model.cameOnScreen()
+    Component.onCompleted: if (model) model.prepare()
+    Component.onDestruction: if (model) model.closed()
 
-    FieldFrame {
-        id: field
-        x: 16
-        y: 16
-        width: root.width - 32
-        height: Math.max(80, noteText.contentHeight + 16)
-        TextEdit {
-            id: noteText
-            objectName: "noteText"
-            anchors.fill: parent
-            anchors.margins: 8
-            focus: true
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            font.family: Design.textFamily
-            font.pixelSize: Design.sizeBody
-            color: Design.textPrimary
-            text: root.model ? root.model.text : ""
-            onTextChanged: if (root.model && root.model.text !== text) root.model.text = text
+    Bezel {
+        id: card
+        lifted: false
+        Item {
+            width: root.width - 8
+            height: column.implicitHeight + 16 + 18
+            ColumnLayout {
+                id: column
+                x: 20
+                y: 16
+                width: parent.width - 40
+                spacing: 12
+
+                // Where the note goes.
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: target.height + 10 + 1
+                    RowHover {
+                        id: target
+                        objectName: "targetButton"
+                        // The button keeps its own width, never more than the line less 6.
+                        readonly property real widest: parent.width - 6
+                        width: targetBody.width
+                        height: targetBody.height
+                        Item {
+                            id: targetBody
+                            width: Math.min(targetRow.implicitWidth + 20, target.widest)
+                            height: targetRow.implicitHeight + 10
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 8
+                                color: "transparent"
+                                border.width: 1
+                                border.color: Design.line
+                            }
+                            RowLayout {
+                                id: targetRow
+                                x: 10
+                                y: 5
+                                width: parent.width - 20
+                                spacing: 8
+                                PlainText {
+                                    text: root.model ? root.model.goesToLabel : ""
+                                    font.pixelSize: 13
+                                    color: Design.textSecondary
+                                }
+                                ThreadMark {
+                                    visible: !!root.model && root.model.hasTarget
+                                    size: 18
+                                    Layout.preferredWidth: width
+                                }
+                                TextMetrics {
+                                    id: titleMetrics
+                                    font: targetTitle.font
+                                    text: targetTitle.text
+                                }
+                                PlainText {
+                                    id: targetTitle
+                                    objectName: "targetTitle"
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: Math.ceil(titleMetrics.advanceWidth) + 1
+                                    Layout.maximumWidth: Math.ceil(titleMetrics.advanceWidth) + 1
+                                    text: root.model ? root.model.targetTitle : ""
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: Design.textPrimary
+                                }
+                                IconImage {
+                                    Layout.preferredWidth: width
+                                    name: "down"
+                                    size: 13
+                                    tint: Design.textTertiary
+                                    rotation: root.model && root.model.picking ? 180 : 0
+                                    Behavior on rotation {
+                                        enabled: !Design.reduceMotion
+                                        NumberAnimation { duration: Design.smoothSpringMs; easing: Design.smoothSpring }
+                                    }
+                                }
+                            }
+                            HoverHandler { id: targetHover }
+                            PlainToolTip {
+                                shown: targetHover.hovered
+                                text: root.model ? root.model.targetTooltip : ""
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: if (root.model) root.model.togglePicker()
+                            }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: (root.model ? root.model.goesToLabel + " " + root.model.targetTitle : "")
+                            Accessible.onPressAction: if (root.model) root.model.togglePicker()
+                        }
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Design.line
+                    }
+                }
+
+                // The thread list, while open.
+                ColumnLayout {
+                    objectName: "picker"
+                    Layout.fillWidth: true
+                    visible: !!root.model && root.model.picking
+                    spacing: 8
+                    ThreadChoice {
+                        objectName: "threadChoice"
+                        Layout.fillWidth: true
+                        visible: !!root.model && !!root.model.choice
+                        model: root.model ? root.model.choice : null
+                    }
+                    HintLine {
+                        Layout.fillWidth: true
+                        text: root.model ? root.model.hintText : ""
+                    }
+                }
+
+                // The note.
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 36
+                    radius: 8
+                    color: Design.surface
+                    border.width: field.activeFocus ? 1.5 : 1
+                    border.color: field.activeFocus ? Design.lineStrong : Design.lineFirm
+                    TextInput {
+                        id: field
+                        objectName: "noteField"
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        verticalAlignment: TextInput.AlignVCenter
+                        clip: true
+                        focus: true
+                        font.family: Design.textFamily
+                        font.pixelSize: 15
+                        color: Design.textPrimary
+                        selectByMouse: true
+                        text: root.model ? root.model.text : ""
+                        onTextEdited: if (root.model) root.model.text = text
+                        onActiveFocusChanged: if (root.model) root.model.focused = activeFocus
+                        Accessible.name: root.model ? root.model.fieldName : ""
+                        Keys.onReturnPressed: (event) => { event.accepted = true; if (root.model) root.model.commit() }
+                        Keys.onEnterPressed: (event) => { event.accepted = true; if (root.model) root.model.commit() }
+                        PlainText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: field.text.length === 0
+                            text: root.model ? root.model.placeholder : ""
+                            font: field.font
+                            color: Design.textTertiary
+                        }
+                        Connections {
+                            target: root.model
+                            function onFocusedChanged() { if (root.model.focused && !field.activeFocus) field.forceActiveFocus() }
+                        }
+                    }
+                }
+
+                // Save.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    TolmButton {
+                        objectName: "saveButton"
+                        kind: "primary"
+                        keycap: "\u21B5"
+                        enabled: !!root.model && root.model.saveEnabled
+                        text: root.model ? root.model.saveLabel : ""
+                        onClicked: if (root.model) root.model.commit()
+                    }
+                    TolmButton {
+                        objectName: "makeThreadButton"
+                        visible: !!root.model && root.model.showsMakeThread
+                        kind: "plain"
+                        small: true
+                        text: root.model ? root.model.makeThreadLabel : ""
+                        onClicked: if (root.model) root.model.makeThread()
+                    }
+                    StyledText {
+                        objectName: "pickFirst"
+                        visible: !!root.model && root.model.showsPickFirst
+                        size: 13
+                        text: root.model ? root.model.pickFirstText : ""
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
         }
-    }
-    TolmButton {
-        id: cancelButton
-        objectName: "cancelButton"
-        x: 16
-        y: field.y + field.height + 10
-        text: "Cancel"
-        onClicked: if (root.model) root.model.cancel()
-    }
-    TolmButton {
-        objectName: "saveButton"
-        x: cancelButton.x + cancelButton.width + 8
-        y: cancelButton.y
-        kind: "primary"
-        text: "Save"
-        onClicked: if (root.model) root.model.save()
     }
 }

@@ -1,51 +1,458 @@
 import QtQuick
+import QtQuick.Layouts
 import Vesk.Design
+import Vesk.Views
 
-// The resume card until its own view exists: its inputs under their final names, a
-// line for the last missed place and the way to the quick note. Laid out with bindings
-// only, so its height follows its texts at once.
+// The resume card: the status band, the body's slots, the "Your day can rest" row and
+// the footer, on the card's bezel. Every text, condition and order comes from the
+// model (ResumeModel); this file only lays them out.
 Item {
     id: root
     objectName: "resumeView"
-    property var brain
-    property var threads
-    property var state
-    property var seeing
+    property var model
     property var actions
-    property var account
-    property string lastMissed
-    property bool picking: false
-    property var openTabs: null
 
     implicitWidth: 560
-    implicitHeight: noteButton.y + noteButton.height + 16
+    implicitHeight: bezel.implicitHeight
 
-    PlainText {
-        id: heading
-        x: 16
-        y: 16
-        width: root.width - 32
-        text: "Pick up where you left off"
-        font.pixelSize: Design.sizeSection
-        font.weight: Font.DemiBold
-    }
-    PlainText {
-        id: missed
-        objectName: "lastMissed"
-        x: 16
-        y: heading.y + heading.height + 10
-        width: root.width - 32
-        visible: root.lastMissed.length > 0
-        height: visible ? implicitHeight : 0
-        wrapMode: Text.Wrap
-        text: root.lastMissed
-    }
-    TolmButton {
-        id: noteButton
-        objectName: "noteButton"
-        x: 16
-        y: missed.y + missed.height + (missed.visible ? 10 : 0)
-        text: "Quick note"
-        onClicked: if (root.actions) root.actions.note()
+    Bezel {
+        id: bezel
+        lifted: false
+        Column {
+            id: card
+            width: root.width - 8
+
+            // --- Status band ---
+            Rectangle {
+                id: band
+                objectName: "statusBand"
+                width: card.width
+                height: bandRow.implicitHeight + 20 + 1
+                color: Design.surfaceInset
+                Row {
+                    id: bandRow
+                    x: 24
+                    y: 10
+                    width: band.width - 48
+                    height: Math.max(16, childrenRect.height)
+                    spacing: 8
+                    visible: root.model.statusShown
+                    readonly property bool standard: root.model.statusForm === "standard"
+                    readonly property bool place: root.model.statusForm === "place"
+                    readonly property bool hasChoice: root.model.statusChoice.length > 0
+                    IconImage {
+                        visible: bandRow.standard
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: root.model.statusIcon
+                        size: 13
+                        tint: Design.textSecondary
+                    }
+                    AppBadge {
+                        visible: bandRow.place && root.model.statusBadge.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        bundleID: root.model.statusBadge
+                        size: 16
+                    }
+                    PlainText {
+                        id: statusText
+                        horizontalAlignment: Text.AlignLeft
+                        objectName: "statusText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, bandRow.width - (bandRow.hasChoice ? choice.implicitWidth + 8 : 0)
+                                        - (bandRow.standard || bandRow.place ? 24 : 0))
+                        text: root.model.statusText
+                        color: Design.textSecondary
+                        font.pixelSize: 13
+                        maximumLineCount: 1
+                        elide: bandRow.standard ? Text.ElideRight : Text.ElideMiddle
+                        HoverHandler { id: statusHover; enabled: bandRow.place }
+                        PlainToolTip { text: root.model.statusText; shown: bandRow.place && statusHover.hovered }
+                    }
+                    Item {
+                        // The standard line's flexible space before its choice.
+                        visible: bandRow.standard && bandRow.hasChoice
+                        width: Math.max(8, bandRow.width - x - choice.implicitWidth)
+                        height: 1
+                    }
+                    PlainText {
+                        id: choice
+                        horizontalAlignment: Text.AlignLeft
+                        objectName: "statusChoice"
+                        visible: bandRow.hasChoice
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.model.statusChoice
+                        color: Design.accent
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: root.model.statusChoose()
+                        MouseArea {
+                            id: choiceArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.model.statusChoose()
+                        }
+                        PlainToolTip { text: root.model.statusChoiceHelp; shown: choiceArea.containsMouse }
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Design.line
+                }
+            }
+
+            // --- Body column ---
+            Item {
+                width: card.width
+                height: body.implicitHeight + 20 + 16
+                Column {
+                    id: body
+                    objectName: "body"
+                    x: 24
+                    y: 20
+                    width: parent.width - 48
+                    spacing: 14
+
+                    // The undo line's slot (filled by the undo line when it exists).
+                    Item { objectName: "undoSlot"; visible: false; width: body.width }
+
+                    Row {
+                        objectName: "missedLine"
+                        visible: root.model.missedShown
+                        width: body.width
+                        spacing: 8
+                        IconImage {
+                            name: "warning"
+                            size: 13
+                            tint: Design.textSecondary
+                            y: missedText.y + missedText.baselineOffset - 11
+                        }
+                        PlainText {
+                            id: missedText
+                            horizontalAlignment: Text.AlignLeft
+                            width: body.width - 21
+                            text: root.model.missedText
+                            color: Design.textPrimary
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                        }
+                    }
+
+                    Column {
+                        objectName: "tabChoice"
+                        visible: root.model.tabChoice !== null
+                        width: body.width
+                        spacing: 8
+                        PlainText {
+                            text: root.model.tabChoiceTitle
+                            horizontalAlignment: Text.AlignLeft
+                            color: Design.textSecondary
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                        }
+                        ThreadChoice {
+                            width: body.width
+                            model: root.model.tabChoice
+                        }
+                    }
+
+                    // The reopen block's and the question's slots (filled by those blocks
+                    // when they exist; an empty slot shows nothing).
+                    Item { objectName: "reopenSlot"; visible: false; width: body.width }
+                    Item { objectName: "questionSlot"; visible: false; width: body.width }
+
+                    // --- Threads section ---
+                    Loader {
+                        objectName: "heroSlot"
+                        active: root.model.variant === "hero" && root.model.heroTabs !== null
+                        visible: active
+                        width: body.width
+                        sourceComponent: ThreadTabs {
+                        id: heroTabs
+                        objectName: "hero"
+                        width: body.width
+                        model: root.model.heroTabs
+                        Column {
+                            width: heroTabs.width
+                            spacing: 14
+                            // Stand-in for the shared thread heading until it is merged.
+                            Row {
+                                id: heroHead
+                                width: parent.width
+                                spacing: 12
+                                ThreadMark { size: 24; y: 4 }
+                                Column {
+                                    width: heroHead.width - 36
+                                    spacing: 4
+                                    PlainText {
+                                        objectName: "heroTitle"
+                                        horizontalAlignment: Text.AlignLeft
+                                        width: parent.width
+                                        text: root.model.heroTitle
+                                        color: Design.textPrimary
+                                        font.family: Design.displayFamily
+                                        font.pixelSize: Design.sizeSection
+                                        font.weight: Font.DemiBold
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        MouseArea {
+                                            anchors.fill: parent
+                                            enabled: root.model.heroOpens
+                                            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                            onClicked: root.model.pickUp(root.model.heroID)
+                                        }
+                                    }
+                                    PlainText {
+                                        objectName: "heroLine"
+                                        horizontalAlignment: Text.AlignLeft
+                                        width: parent.width
+                                        text: root.model.heroLine
+                                        color: Design.textSecondary
+                                        font.pixelSize: 13
+                                        elide: Text.ElideRight
+                                    }
+                                    TabIcons {
+                                        visible: heroTabs.model.hasIcons
+                                        model: heroTabs.model
+                                    }
+                                }
+                            }
+                            Loader {
+                                x: 36
+                                width: parent.width - 36
+                                active: root.model.heroNote !== null
+                                visible: active
+                                sourceComponent: NoteLine {
+                                    width: parent ? parent.width : 0
+                                    model: root.model.heroNote
+                                }
+                            }
+                        }
+                    }
+                    }
+                    TolmButton {
+                        objectName: "pickUpButton"
+                        x: 36
+                        visible: root.model.variant === "hero" && root.model.pickUpLabel.length > 0
+                        kind: "plain"
+                        icon: "pickup"
+                        text: root.model.pickUpLabel
+                        onClicked: root.model.pickUp(root.model.heroID)
+                    }
+                    Column {
+                        objectName: "alsoOpen"
+                        visible: root.model.alsoOpen.length > 0
+                        width: body.width
+                        spacing: 2
+                        CardSection {
+                            width: parent.width
+                            title: root.model.texts.alsoOpen
+                            first: root.model.alsoOpenFirst
+                        }
+                        Item { width: 1; height: 2 }
+                        Repeater {
+                            model: root.model.alsoOpen
+                            ThreadTabs {
+                                id: rowTabs
+                                required property var modelData
+                                objectName: "alsoOpen:" + modelData.id
+                                width: body.width
+                                model: modelData.tabs
+                                // Stand-in for the shared other-thread row until it is merged.
+                                Item {
+                                    width: rowTabs.width
+                                    implicitHeight: 44
+                                    height: implicitHeight
+                                    RowHover { anchors.fill: parent; anchors.margins: -4; hovering: rowArea.containsMouse }
+                                    MouseArea {
+                                        id: rowArea
+                                        anchors.fill: parent
+                                        hoverEnabled: true
+                                        onClicked: root.model.pickUp(rowTabs.modelData.id)
+                                    }
+                                    PlainToolTip { text: rowTabs.modelData.help; shown: rowArea.containsMouse }
+                                    ThreadMark { size: 18; x: 0; y: 6 }
+                                    Column {
+                                        x: 28
+                                        y: 4
+                                        width: parent.width - 28 - trailing.implicitWidth - rowIcons.width - 16
+                                        spacing: 2
+                                        PlainText {
+                                            width: parent.width
+                                            horizontalAlignment: Text.AlignLeft
+                                            text: rowTabs.modelData.title
+                                            color: Design.textPrimary
+                                            font.pixelSize: 15
+                                            font.weight: Font.Medium
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                        }
+                                        PlainText {
+                                            width: parent.width
+                                            horizontalAlignment: Text.AlignLeft
+                                            text: rowTabs.modelData.sub
+                                            color: Design.textSecondary
+                                            font.pixelSize: 13
+                                            elide: Text.ElideRight
+                                        }
+                                    }
+                                    TabIcons {
+                                        id: rowIcons
+                                        anchors.right: trailing.left
+                                        anchors.rightMargin: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: rowTabs.modelData.tabs.hasIcons
+                                        model: rowTabs.modelData.tabs
+                                    }
+                                    PlainText {
+                                        id: trailing
+                                        horizontalAlignment: Text.AlignLeft
+                                        anchors.right: parent.right
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: rowTabs.modelData.trailing
+                                        color: Design.textSecondary
+                                        font.pixelSize: 13
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    AllClosedBlock {
+                        objectName: "allClosed"
+                        visible: root.model.allClosed !== null
+                        width: body.width
+                        model: root.model.allClosed
+                    }
+                    Row {
+                        objectName: "firstThreadHint"
+                        visible: root.model.firstThreadHint
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 8
+                        ThreadMark {
+                            size: 28
+                            color: Design.textTertiary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        PlainText {
+                            width: Math.min(implicitWidth, body.width - 36)
+                            horizontalAlignment: Text.AlignLeft
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.model.texts.firstThread
+                            color: Design.textPrimary
+                            font.pixelSize: 15
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    Item {
+                        visible: root.model.link
+                        width: linkText.implicitWidth
+                        height: linkText.implicitHeight + 2
+                        PlainText {
+                            id: linkText
+                            horizontalAlignment: Text.AlignLeft
+                            objectName: "notInThreadLink"
+                            y: 2
+                            text: root.model.texts.link
+                            color: Design.accent
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.onPressAction: root.model.openHome()
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: root.model.openHome()
+                            }
+                        }
+                    }
+                }
+            }
+
+            // --- "Your day can rest" ---
+            PressStyle {
+                objectName: "restRow"
+                visible: root.model.restRow
+                width: card.width
+                height: visible ? restLine.implicitHeight + 12 : 0
+                pressScale: 0.985
+                onClicked: root.model.closeMyDay()
+                Accessible.role: Accessible.Button
+                Accessible.name: root.model.texts.rest
+                Accessible.onPressAction: root.model.closeMyDay()
+                HoverHandler { id: restHover }
+                PlainToolTip { text: root.model.texts.beforeYouGo; shown: restHover.hovered }
+                Item {
+                    width: card.width
+                    height: restLine.implicitHeight + 12
+                    Row {
+                        id: restLine
+                        x: 22
+                        spacing: 8
+                        IconImage {
+                            name: "moon"
+                            size: 13
+                            tint: Design.textSecondary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        PlainText {
+                            text: root.model.texts.rest
+                            horizontalAlignment: Text.AlignLeft
+                            color: Design.textSecondary
+                            font.pixelSize: 13
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+
+            // --- Footer ---
+            CardFooter {
+                width: card.width
+                inset: 10
+                TolmButton {
+                    id: homeButton
+                    objectName: "yourThreads"
+                    kind: "quiet"
+                    icon: "home"
+                    text: ""
+                    Accessible.name: root.model.texts.yourThreads
+                    onClicked: root.model.openHome()
+                    HoverHandler { id: homeHover }
+                    PlainToolTip { text: root.model.texts.yourThreads; shown: homeHover.hovered }
+                }
+                // Stand-in for the shared on/off switch until it is merged.
+                TolmSwitch {
+                    id: lookSwitch
+                    objectName: "lookingSwitch"
+                    small: true
+                    checked: root.model.switchOn
+                    text: root.model.switchLabel
+                    onToggled: root.model.toggleSwitch()
+                    HoverHandler { id: switchHover }
+                    PlainToolTip { text: root.model.switchHelp; shown: switchHover.hovered }
+                }
+                PlainText {
+                    objectName: "switchLabel"
+                    horizontalAlignment: Text.AlignLeft
+                    text: lookSwitch.text
+                    color: Design.textSecondary
+                    font.pixelSize: 13
+                }
+                Item { Layout.fillWidth: true; height: 1 }
+                TolmButton {
+                    id: goButton
+                    objectName: "beforeYouGo"
+                    visible: root.model.beforeYouGo
+                    kind: "quiet"
+                    text: root.model.texts.beforeYouGo
+                    onClicked: root.model.closeMyDay()
+                }
+            }
+        }
     }
 }

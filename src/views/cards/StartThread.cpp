@@ -1,0 +1,49 @@
+#include "views/cards/StartThread.h"
+
+#include "views/threads/PlaceTexts.h"
+#include "views/threads/ThreadTabs.h"
+
+namespace vesk {
+
+StartThread::StartThread(WorkThread thread, QList<DayEntry> shown, Texts texts, TabsPlace place, OpenThreadID& openID,
+                         const Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_thread(std::move(thread))
+    , m_texts(std::move(texts))
+    , m_tabs(new ThreadTabs(m_thread.id, false, place, openID, clock, this))
+{
+    m_tabs->setEntries(shown);
+    m_tabs->open = [this](const WorkThread::Location& location) {
+        if (openTabAction)
+            openTabAction(location);
+    };
+}
+
+QString StartThread::placeText() const
+{
+    if (!m_thread.lastLocation)
+        return {};
+    return placeLineTexts(*m_thread.lastLocation, m_texts.bundleID, std::nullopt).text;
+}
+
+QString StartThread::placeBundleID() const
+{
+    if (!m_thread.lastLocation)
+        return m_texts.bundleID.value_or(QString());
+    return placeLineTexts(*m_thread.lastLocation, m_texts.bundleID, std::nullopt).bundleID;
+}
+
+QString StartThread::placeTooltip() const
+{
+    if (!m_thread.lastLocation)
+        return {};
+    return placeLineTexts(*m_thread.lastLocation, m_texts.bundleID, std::nullopt).tooltip;
+}
+
+void StartThread::activate()
+{
+    if (activateAction)
+        activateAction();
+}
+
+} // namespace vesk

@@ -1,0 +1,21 @@
+import QtQuick
+import Vesk.Design
+
+// A text button in the accent colour, 13 pt medium, kept at its own size.
+PlainText {
+    id: root
+    signal clicked()
+    font.pixelSize: 13
+    font.weight: Font.Medium
+    color: Design.accent
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -4
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// The short list of open threads to pick one from; "Another thread" unfolds the rest
+// with the standard spring (at once under reduce motion or inside a card).
+Item {
+    id: root
+    property var model
+    implicitWidth: buttons.implicitWidth
+    implicitHeight: buttons.implicitHeight
+    clip: heightMotion.running
+    height: implicitHeight
+    Behavior on height {
+        id: heightMotion
+        property bool running: false
+        enabled: !Design.reduceMotion
+        NumberAnimation {
+            duration: Design.smoothSpringMs
+            easing: Design.smoothSpring
+            onRunningChanged: heightMotion.running = running
+        }
+    }
+    FlowButtons {
+        id: buttons
+        width: root.width
+        model: root.model ? root.model.buttons : null
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+
+// The sentence of the undo offer (two lines at most) with "Undo"; empty without an offer.
+RowLayout {
+    id: root
+    objectName: "undoLine"
+    property var model
+    visible: !!model && model.shown
+    spacing: 8
+
+    PlainText {
+        objectName: "undoText"
+        Layout.fillWidth: true
+        text: root.model ? root.model.text : ""
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: 13
+        color: Design.textPrimary
+    }
+    Item { Layout.preferredWidth: 8 }
+    LinkButton {
+        objectName: "undoButton"
+        text: root.model ? root.model.undoLabel : ""
+        onClicked: if (root.model) root.model.undo()
+    }
+}

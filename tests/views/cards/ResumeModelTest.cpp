@@ -1,0 +1,233 @@
+#include "sorting/BrainFixture.h"
+
+#include "model/AppState.h"
+#include "views/cards/ResumeActions.h"
+#include "views/cards/ResumeFooter.h"
+#include "views/cards/ResumeModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+// A resume card over a real engine and stores on the fake platform. The test day is a
+// Thursday (2026-03-05), a workday with the stop time 18:00.
+struct ResumeCard : ::testing::Test, BrainFixture {
+    std::unique_ptr<AppState> state;
+    ResumeActions actions;
+    std::unique_ptr<ResumeModel> model;
+    QList<QString> calls;
+
+    static WorkThread withPlace(const QString& id, const QDateTime& touched)
+    {
+        WorkThread t = makeThreadRecord(id, QStringLiteral("Thread ") + id);
+        WorkThread::Location loc;
+        loc.app = QStringLiteral("Editor");
+        loc.bundleID = QStringLiteral("org.example.Editor");
+        loc.title = QStringLiteral("Draft ") + id;
+        loc.at = touched;
+        t.lastLocation = loc;
+        t.lastTouched = touched;
+        return t;
+    }
+
+    void open()
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+        state->editPrefs([](Preferences& p) { p.setupDone = true; });
+        actions.makeThreadFromWindowAction = [this](const Sighting&, const QString& name) {
+            calls << QStringLiteral("new ") + name;
+        };
+        actions.closeMyDayAction = [this] { calls << QStringLiteral("close my day"); };
+        actions.togglePauseAction = [this] { calls << QStringLiteral("toggle"); };
+        model = std::make_unique<ResumeModel>(
+            ResumeModel::Stores{t.rt(), *brain, *store, *state, *layer, nullptr}, &actions);
+        model->requestAccessibility = [this] { calls << QStringLiteral("accessibility"); };
+    }
+
+    void at(int day, int hour, int minute)
+    {
+        t.clock.set(local(2026, 3, day, hour, minute));
+        model->refresh();
+    }
+};
+
+} // namespace
+
+TEST_F(ResumeCard, FooterAndRestRowFollowTheStopTime)
+{
+    addThreads({withPlace("a", t.clock.now().addSecs(-600))});
+    sorter.answer = [](const Sighting&) { return threadMatch("a", Match::Label::seen, 0.9, "words"); };
+    open();
+
+    at(5, 17, 10); // an hour before the stop, nothing sorted into a thread yet
+    EXPECT_TRUE(model->beforeYouGo());
+    EXPECT_FALSE(model->restRow());
+    at(5, 18, 5);
+    EXPECT_TRUE(model->beforeYouGo()) << "no thread touched today: no row, the button stays";
+    EXPECT_FALSE(model->restRow());
+
+    visit(editor(QStringLiteral("Draft a")), 20); // a thread touched today
+    model->refresh();
+    EXPECT_TRUE(model->restRow());
+    EXPECT_FALSE(model->beforeYouGo()) << "the row and the button never show together";
+
+    at(6, 2, 30); // the night after the workday still belongs to it
+    EXPECT_TRUE(model->restRow());
+
+    state->editToday([&](Day& d) { d.closedAt = t.clock.now(); });
+    model->refresh();
+    EXPECT_FALSE(model->restRow());
+    EXPECT_FALSE(model->beforeYouGo());
+
+    model->closeMyDay();
+    EXPECT_EQ(calls, QList<QString>{QStringLiteral("close my day")});
+}
+
+TEST_F(ResumeCard, BeforeYouGoNeedsOpenThreadsAndNoEveningCardYet)
+{
+    addThreads({makeThreadRecord("c", "Closed", "closed")});
+    open();
+    at(5, 17, 30);
+    EXPECT_FALSE(model->beforeYouGo()) << "no open thread";
+    EXPECT_TRUE(model->allClosed());
+
+    addThreads({withPlace("a", t.clock.now())});
+    model->refresh();
+    EXPECT_TRUE(model->beforeYouGo());
+    state->editToday([&](Day& d) { d.eveningShownAt = t.clock.now(); });
+    model->refresh();
+    EXPECT_FALSE(model->beforeYouGo()) << "the evening card was shown today";
+}
+
+TEST_F(ResumeCard, PausedSwitchAndStatus)
+{
+    addThreads({withPlace("a", t.clock.now())});
+    open();
+    EXPECT_TRUE(model->switchOn());
+    EXPECT_EQ(model->switchLabel(), "Vesk is on");
+
+    brain->pause(false);
+    settle();
+    model->refresh();
+    EXPECT_FALSE(model->switchOn());
+    EXPECT_TRUE(model->switchLabel().startsWith("Paused since ")) << model->switchLabel().toStdString();
+    EXPECT_FALSE(model->statusShown()) << "while paused only the first four lines show";
+    model->toggleSwitch();
+    EXPECT_EQ(calls, QList<QString>{QStringLiteral("toggle")});
+}
+
+TEST_F(ResumeCard, TabChoiceMovesTheWindowAndClosesAtOnce)
+{
+    addThreads({withPlace("a", t.clock.now().addSecs(-60)), withPlace("b", t.clock.now().addSecs(-120))});
+    sorter.answer = [](const Sighting&) { return threadMatch("a", Match::Label::seen, 0.9, "words"); };
+    open();
+    stay(editor(QStringLiteral("Draft a")), 20);
+    model->refresh();
+    ASSERT_EQ(model->statusChoice(), "Wrong thread?");
+    model->statusChoose();
+    ASSERT_TRUE(model->tabChoice());
+    QStringList ids;
+    for (const auto& item : model->tabChoice()->buttons()->items())
+        ids << item.id;
+    EXPECT_EQ(ids, (QStringList{"b", "tolm.new", ""})) << "the thread of the tab is left out";
+
+    model->tabChoice()->buttons()->choose(QStringLiteral("b"));
+    EXPECT_FALSE(model->picking());
+    EXPECT_EQ(state->today().currentThread, std::optional<QString>("b"));
+    EXPECT_EQ(brain->current()->threadID, std::optional<QString>("b"));
+    settle();
+    model->refresh();
+    EXPECT_FALSE(model->tabChoice());
+
+    // Not work: the window leaves its thread; today's thread stays.
+    model->statusChoose();
+    ASSERT_TRUE(model->tabChoice());
+    model->tabChoice()->buttons()->choose(QString());
+    EXPECT_EQ(state->today().currentThread, std::optional<QString>("b"));
+    EXPECT_EQ(brain->current()->kind, Match::Kind::notWork);
+}
+
+TEST_F(ResumeCard, NewThreadTakesTheProposedNameElseOneFromTheTitle)
+{
+    sorter.answer = [](const Sighting&) { return kindMatch(Match::Kind::new_, "ai", QStringLiteral("Tax return")); };
+    open();
+    stay(editor(QStringLiteral("Forms 2025 - Editor")), 20);
+    model->refresh();
+    ASSERT_EQ(model->statusChoice(), "Which thread is this?");
+    model->statusChoose();
+    ASSERT_TRUE(model->tabChoice());
+    model->tabChoice()->buttons()->choose(QStringLiteral("tolm.new"));
+    EXPECT_EQ(calls, QList<QString>{QStringLiteral("new Tax return")});
+    EXPECT_FALSE(model->picking());
+}
+
+TEST_F(ResumeCard, PickingWithoutAWindowInFrontShowsNoChoiceUntilOneIsBack)
+{
+    addThreads({withPlace("a", t.clock.now())});
+    sorter.answer = [](const Sighting&) { return threadMatch("a", Match::Label::seen, 0.9, "words"); };
+    open();
+    model->setPicking(true);
+    EXPECT_FALSE(model->tabChoice());
+    stay(editor(QStringLiteral("Draft a")), 20);
+    settle();
+    model->refresh();
+    EXPECT_TRUE(model->tabChoice()) << "shown again without another click";
+}
+
+TEST(ResumeFooter, SwitchTable)
+{
+    struct Case {
+        const char* name;
+        ResumeFooter::Facts facts;
+        bool on;
+        QString offHours;
+        QString paused;
+        ResumeFooter::Toggle toggle;
+    };
+    auto facts = [](bool noAccess, bool paused, bool offHours, bool workday) {
+        ResumeFooter::Facts f;
+        f.showsNoAccess = noAccess;
+        f.paused = paused;
+        f.pauseText = QStringLiteral("Paused since 10:00");
+        f.offHours = offHours;
+        f.isWorkday = workday;
+        return f;
+    };
+    using T = ResumeFooter::Toggle;
+    const QList<Case> cases = {
+        {"no access and paused", facts(true, true, false, true), false, "Not seeing", "Paused since 10:00",
+            T::requestAccessibility},
+        {"paused", facts(false, true, true, true), false, "", "Paused since 10:00", T::togglePause},
+        {"off hours on a workday", facts(false, false, true, true), false, "Turn on now", "", T::togglePause},
+        {"off hours on a free day", facts(false, false, true, false), false, "Turn on for today", "", T::togglePause},
+        {"on", facts(false, false, false, true), true, "", "", T::togglePause},
+    };
+    for (const Case& c : cases) {
+        const ResumeFooter f = ResumeFooter::decide(c.facts);
+        EXPECT_EQ(f.on, c.on) << c.name;
+        EXPECT_EQ(f.offHoursLabel, c.offHours) << c.name;
+        EXPECT_EQ(f.pausedLabel, c.paused) << c.name;
+        EXPECT_EQ(f.toggle, c.toggle) << c.name;
+    }
+}
+
+TEST_F(ResumeCard, ChangesOfSeveralStoresRefreshOnceOnTheNextTurn)
+{
+    addThreads({withPlace("a", t.clock.now())});
+    open();
+    int refreshes = 0;
+    QObject::connect(model.get(), &ResumeModel::changed, [&] { ++refreshes; });
+    addThreads({withPlace("a", t.clock.now()), withPlace("b", t.clock.now().addSecs(-60))});
+    state->setLastMissed(QStringLiteral("Could not open the page as it was."));
+    layer->setOffHours(true);
+    EXPECT_EQ(refreshes, 0);
+    settle();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(model->missedShown());
+    EXPECT_EQ(model->alsoOpen().size(), 1);
+    EXPECT_EQ(model->switchLabel(), "Turn on now");
+}

@@ -1,0 +1,306 @@
+// Renders the resume card under an X server in its main states, in light, dark and
+// dark high contrast, to <folder>/cards/resume-<state>-<theme>.png, over a real engine
+// and stores on the fake platform, and checks each with the design system's screen
+// checks: width, height within bounds, not empty, the intended fonts in plain text.
+//
+// usage: resume_screens <output folder>
+#include "sorting/BrainFixture.h"
+
+#include "model/AppState.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
+#include "shell/design/FontSet.h"
+#include "shell/design/Theme.h"
+#include "views/cards/ResumeActions.h"
+#include "views/cards/ResumeModel.h"
+#include "views/threads/ViewEnvironment.h"
+#include "views/threads/ViewTypes.h"
+#include "../../../shell/visual/ScreenChecks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::screens;
+using namespace vesk::test;
+
+namespace {
+
+struct Theme3 {
+    const char* name;
+    bool dark;
+    bool highContrast;
+};
+
+// One state of the card: its engine, stores and model, kept for the whole run.
+struct Card : BrainFixture {
+    std::unique_ptr<AppState> state;
+    ResumeActions actions;
+    std::unique_ptr<ResumeModel> model;
+    QString name;
+    int maxHeight = 700;
+
+    WorkThread thread(const QString& id, const QString& title, int minutesAgo, const QString& bundleID,
+        const QString& app, const QString& place)
+    {
+        WorkThread t = makeThreadRecord(id, title);
+        WorkThread::Location loc;
+        loc.app = app;
+        loc.bundleID = bundleID;
+        loc.title = place;
+        loc.at = t_now().addSecs(-60 * minutesAgo);
+        t.lastLocation = loc;
+        t.lastTouched = loc.at;
+        return t;
+    }
+    QDateTime t_now() { return t.clock.now(); }
+
+    // Sorts every window into the thread whose id starts its title ("a: …").
+    void sortByTitle()
+    {
+        sorter.answer = [](const Sighting& s) {
+            const QString title = s.title.value_or(QString());
+            const qsizetype colon = title.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                return threadMatch(title.left(colon), Match::Label::seen, 0.9, "words");
+            return kindMatch(Match::Kind::unknown, "ai");
+        };
+    }
+
+    void make()
+    {
+        if (!brain)
+            start();
+        if (!state) {
+            state = std::make_unique<AppState>(t.rt());
+            state->editPrefs([](Preferences& p) { p.setupDone = true; });
+        }
+        model = std::make_unique<ResumeModel>(
+            ResumeModel::Stores{t.rt(), *brain, *store, *state, *layer, nullptr}, &actions);
+    }
+};
+
+Sighting window(Card& c, const QString& app, const QString& bundleID, const QString& title)
+{
+    return c.at(app, bundleID, title);
+}
+
+void render(Card& c, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
+    const QDir& out)
+{
+    settings.dark = t.dark;
+    settings.highContrast = t.highContrast;
+    settings.moreContrast = t.highContrast;
+    settings.announceChange();
+    const QString where = QStringLiteral("resume-") + c.name + QLatin1Char('-') + QString::fromLatin1(t.name);
+    const int width = 560 + 24;
+
+    QQuickWindow view;
+    view.setColor(theme.windowBackground());
+    ViewEnvironment::of(view).setInCard(true);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
+                      "Rectangle { id: page; property var m; color: Design.windowBackground; width: "
+        + QByteArray::number(width)
+        + "; implicitHeight: card.height + 24\n"
+          "Loader { id: card; x: 12; y: 12; width: page.width - 24; height: item ? item.implicitHeight : 0\n"
+          "  Component.onCompleted: setSource(\"qrc:/vesk/cards/qml/ResumeView.qml\", {\"model\": page.m}) } }",
+        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/ResumeScreen.qml")));
+    auto* root = qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue<QObject*>(c.model.get())}}));
+    if (!root) {
+        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+        return;
+    }
+    std::unique_ptr<QQuickItem> owned(root);
+    root->setParentItem(view.contentItem());
+    root->setHeight(root->implicitHeight());
+    view.setGeometry(20, 20, width, int(std::ceil(root->height())));
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        fail(where + QStringLiteral(": never shown"));
+        return;
+    }
+    grab(view);
+    root->setHeight(root->implicitHeight());
+    view.setGeometry(20, 20, width, int(std::ceil(root->height())));
+    const QImage image = grab(view);
+    image.save(out.filePath(where + QStringLiteral(".png")));
+    expect(hasContent(image), where + QStringLiteral(" is empty"));
+    expect(image.width() == int(width * view.devicePixelRatio()),
+        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(width));
+    const double h = root->height();
+    expect(h >= 120 && h <= c.maxHeight,
+        QStringLiteral("%1: height %2 outside 120..%3").arg(where).arg(h).arg(c.maxHeight));
+    checkTexts(root, where);
+}
+
+QImage solidIcon(QColor back, QColor front)
+{
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(back);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
+    p.setBrush(front);
+    p.drawEllipse(QRectF(18, 18, 28, 28));
+    return icon;
+}
+
+const QString browser = QStringLiteral("org.example.browser");
+const QString editor = QStringLiteral("org.example.editor");
+const QString mail = QStringLiteral("org.example.mail");
+
+// The healthy card: in the hero's window now, with its tabs, three other threads and
+// a tab that is in no thread.
+void healthy(Card& c, bool longTitles)
+{
+    const QString heroTitle = longTitles
+        ? QStringLiteral("Quarterly planning for the northern region with every department and the board review")
+        : QStringLiteral("Quarterly plan");
+    const QString rtl = QStringLiteral("\u05d3\u05d5\u05d7 \u05e8\u05d1\u05e2\u05d5\u05e0\u05d9 \u05dc\u05d4\u05e0\u05d4\u05dc\u05d4");
+    c.addThreads({c.thread("a", heroTitle, 30, browser, QStringLiteral("Browser"), QStringLiteral("a: Budget")),
+        c.thread("b", longTitles ? rtl : QStringLiteral("Hiring the new designer"), 90, mail, QStringLiteral("Mail"),
+            QStringLiteral("b: Candidates")),
+        c.thread("c", QStringLiteral("Conference talk"), 240, editor, QStringLiteral("Editor"), QStringLiteral("c: Slides")),
+        c.thread("d", QStringLiteral("Tax return"), 400, browser, QStringLiteral("Browser"), QStringLiteral("d: Forms"))});
+    c.sortByTitle();
+    c.start();
+    c.visit(window(c, QStringLiteral("Browser"), browser, QStringLiteral("Loose page about nothing")), 30);
+    c.visit(window(c, QStringLiteral("Editor"), editor, QStringLiteral("c: Slides")), 30);
+    c.visit(window(c, QStringLiteral("Mail"), mail, QStringLiteral("a: Figures from Priya")), 30);
+    c.visit(window(c, QStringLiteral("Editor"), editor, QStringLiteral("a: Summary draft")), 30);
+    c.stay(window(c, QStringLiteral("Browser"), browser,
+               longTitles ? QStringLiteral("a: ") + rtl + QStringLiteral(" and a very long page title that does not fit")
+                          : QStringLiteral("a: Budget")),
+        60);
+    c.settle();
+    c.make();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
+    qputenv("TZ", "Europe/Berlin");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: resume_screens <output folder>\n");
+        return 2;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("cards"));
+    out.cd(QStringLiteral("cards"));
+    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
+        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
+        return 77;
+    }
+    QTemporaryDir temp;
+    FakeAppCatalog apps;
+    const struct {
+        const QString& id;
+        QColor back;
+        QColor front;
+    } icons[] = {
+        {mail, QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
+        {browser, QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
+        {editor, QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
+    };
+    for (const auto& i : icons) {
+        const QString path = temp.filePath(i.id + QStringLiteral(".png"));
+        solidIcon(i.back, i.front).save(path);
+        apps.apps.insert(i.id, path);
+    }
+    FakeDesktopSettings settings;
+    settings.compositor = false;
+    vesk::Theme theme(settings, &apps);
+    theme.applyFontSet(QStringLiteral("B"));
+    QQmlEngine engine;
+    theme.install(engine);
+    registerViewTypes();
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+
+    std::vector<std::unique_ptr<Card>> cards;
+    const auto add = [&](const QString& name, const std::function<void(Card&)>& setUp) {
+        auto c = std::make_unique<Card>();
+        c->name = name;
+        setUp(*c);
+        cards.push_back(std::move(c));
+    };
+
+    add(QStringLiteral("healthy"), [](Card& c) { healthy(c, false); });
+    add(QStringLiteral("long-rtl"), [](Card& c) { healthy(c, true); });
+    add(QStringLiteral("tab-choice"), [](Card& c) {
+        healthy(c, false);
+        c.state->setLastMissed(QStringLiteral(
+            "The page opened, but the window it was in is gone, so Vesk opened it in a new window instead."));
+        c.model->statusChoose();
+    });
+    add(QStringLiteral("paused"), [](Card& c) {
+        healthy(c, false);
+        c.brain->pause(false);
+        c.settle();
+        c.model->refresh();
+    });
+    add(QStringLiteral("no-permission"), [](Card& c) {
+        healthy(c, false);
+        c.window.trusted = false;
+        c.layer->tick();
+        c.settle();
+        c.model->refresh();
+    });
+    add(QStringLiteral("rest-row"), [](Card& c) {
+        c.t.clock.set(local(2026, 3, 5, 18, 5));
+        healthy(c, false);
+    });
+    add(QStringLiteral("before-you-go"), [](Card& c) {
+        c.t.clock.set(local(2026, 3, 5, 17, 10));
+        c.addThreads({c.thread("a", QStringLiteral("Quarterly plan"), 30, browser, QStringLiteral("Browser"),
+                          QStringLiteral("Budget")),
+            c.thread("b", QStringLiteral("Hiring the new designer"), 90, mail, QStringLiteral("Mail"),
+                QStringLiteral("Candidates"))});
+        c.make();
+    });
+    add(QStringLiteral("all-closed"), [](Card& c) {
+        WorkThread one = c.thread("x", QStringLiteral("Spring newsletter"), 600, mail, QStringLiteral("Mail"),
+            QStringLiteral("Draft"));
+        one.status = QStringLiteral("closed");
+        one.closedAt = c.t_now().addSecs(-3600);
+        WorkThread two = c.thread("y", QStringLiteral("Office move"), 3000, browser, QStringLiteral("Browser"),
+            QStringLiteral("Floor plan"));
+        two.status = QStringLiteral("dropped");
+        two.closedAt = c.t_now().addDays(-1);
+        c.addThreads({one, two});
+        c.make();
+    });
+    add(QStringLiteral("first-thread"), [](Card& c) { c.make(); });
+
+    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
+    for (auto& c : cards)
+        for (const Theme3& t : themes)
+            render(*c, t, engine, settings, theme, out);
+
+    if (!g_failures.isEmpty()) {
+        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
+            qPrintable(out.path()));
+        return 1;
+    }
+    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
+    return 0;
+}
