@@ -179,16 +179,14 @@ struct Cards : ::testing::Test {
 TEST_F(Cards, ACardClosesFromItsOwnButton)
 {
     start();
-    delegate->showResume();
-    ASSERT_TRUE(resume().isShowing());
-    // The resume card's own button opens the note: the resume card is closed and
-    // replaced while its click handler runs.
-    click(resume(), "noteButton");
+    // A thread to go to, so the note's Save is enabled.
+    delegate->threads().setThreads({thread(QStringLiteral("plan"), place(QStringLiteral("Plan")))});
+    delegate->showNote();
     ASSERT_TRUE(resume().isShowing());
     EXPECT_EQ(resume().tag, QStringLiteral("note"));
     QCoreApplication::processEvents();
-    // The note's Cancel closes the note from inside its own handler.
-    click(resume(), "cancelButton");
+    // Save with nothing typed closes the note from inside its own handler.
+    click(resume(), "saveButton");
     EXPECT_FALSE(resume().isShowing());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(resume().panel()->card(), nullptr);
@@ -312,7 +310,8 @@ TEST_F(Cards, AStoreChangeRefitsTheResumeCardButNotTheNote)
     start();
     delegate->showResume();
     const int before = resume().panel()->geometry().height();
-    resume().panel()->card()->setProperty("lastMissed", QString(QStringLiteral("A long missed place. ")).repeated(40));
+    delegate->state().setLastMissed(QString(QStringLiteral("A long missed place. ")).repeated(40));
+    QCoreApplication::processEvents(); // the card's model refreshes on the next turn
     delegate->refreshCards();
     QCoreApplication::processEvents();
     EXPECT_GT(resume().panel()->geometry().height(), before);
@@ -320,9 +319,9 @@ TEST_F(Cards, AStoreChangeRefitsTheResumeCardButNotTheNote)
     delegate->showNote();
     QCoreApplication::processEvents();
     const QRect note = resume().panel()->geometry();
-    auto* text = item(resume(), "noteText");
+    auto* text = item(resume(), "noteField");
     ASSERT_NE(text, nullptr);
-    text->setProperty("text", QString(QStringLiteral("line\n")).repeated(30));
+    text->setProperty("text", QString(QStringLiteral("a long line ")).repeated(30));
     delegate->refreshCards();
     QCoreApplication::processEvents();
     EXPECT_EQ(resume().panel()->geometry(), note);

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The quick note and the which-thread question in the real program, in a test copy on a
+# private X session: "vesk --testcopy note" shows the note 480 wide, typing a line and
+# Return files it into the thread it goes to (one "note commit" line); "which" and
+# "which2" raise the question that the resume card (560 wide) then carries. Checks the
+# debug lines and the card windows on screen.
+# usage: start-x11.sh <vesk binary>
+set -uo pipefail
+vesk=${1:?vesk binary}
+
+for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "start-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${START_X11_INNER:-}" ]; then
+  export START_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+. "$(dirname "$0")/private-xvfb.sh" vesk-start
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+
+failures=0
+fail() { echo "start-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+wait_for_window() {
+  local width=$1
+  for _ in $(seq 100); do
+    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+
+home="$work/home"
+data="$work/copy"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "Plan.odt", "at": "%s"}}]}\n' \
+  "$now" "$now" >"$data/threads.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+export TOLM_DATA_DIR="$data"
+
+"$vesk" >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+
+# The note: no window in front, so it goes to the thread touched last; a line with
+# spaces around it is saved trimmed.
+timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
+wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
+grep -F "card note shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 480, [0-9]+\) fitting=\(480, [0-9.]+\) visible=true" \
+  || fail "the note card is not 480 wide and visible"
+wait_for_window 480 || fail "no note card window on screen"
+sleep 0.5
+xdotool type --delay 20 "  call Ana  "
+xdotool key Return
+wait_for_line "$log" 'note commit text="call Ana" target=plan' || fail "no note commit line for the typed note"
+wait_for_line "$log" "card note close requested, open=true" || fail "the saved note did not close"
+grep -q '"call Ana"' "$data/threads.json" || fail "the note was not stored in threads.json"
+
+# The question about an app without window names, then carried by the resume card.
+timeout 20 "$vesk" --testcopy which >>"$work/out.txt" 2>&1 || fail "handing over which failed"
+wait_for_line "$log" "open url tolm://which" || fail "no line for which"
+timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
+grep -F "card resume shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 560, [0-9]+\) fitting=\(560, [0-9.]+\) visible=true" \
+  || fail "the resume card is not 560 wide and visible"
+wait_for_window 560 || fail "no resume card window on screen"
+
+# The question about the window in front: nothing is in front in this session, so
+# it asks nothing, and the program carries on.
+timeout 20 "$vesk" --testcopy which2 >>"$work/out.txt" 2>&1 || fail "handing over which2 failed"
+wait_for_line "$log" "open url tolm://which2" || fail "no line for which2"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
+grep -qE "qrc:/vesk/cards/qml/.*(Error|TypeError|Unable)" "$work/out.txt" && fail "a card's QML reported an error"
+
+if [ "$failures" -gt 0 ] || [ -n "${START_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "start-x11: all passed"
+exit $((failures > 0))
