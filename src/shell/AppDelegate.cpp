@@ -564,6 +564,10 @@ void AppDelegate::handleCommand(const QStringList& addresses)
             }
         } else if (name == u"close") {
             closeAll();
+            if (m_home)
+                m_home->orderOut();
+            if (m_setup)
+                m_setup->orderOut();
         } else if (name == u"font") {
             const QString set = UrlCommand::fontSet(address);
             m_state->editPrefs([&](Preferences& p) { p.fontSet = set; });
