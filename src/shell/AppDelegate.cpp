@@ -5,6 +5,8 @@
 
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
+#include "model/History.h"
+#include "model/KeptFiles.h"
 #include "model/SerialQueue.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
@@ -49,6 +51,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPalette>
 #include <QPixmap>
 #include <QQmlEngine>
@@ -109,6 +113,27 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_state = std::make_unique<AppState>(m_runtime);
     m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
     // No updater is built in: a feed named at build time still finds nothing to run.
+    confirmDelete = [] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vesk"), QStringLiteral("Delete everything Vesk kept?"));
+        box.setInformativeText(QStringLiteral(
+            "Threads, the day logs, the windows Vesk remembered, your feelings and counts, chat titles and the "
+            "privacy log on this Mac. Your settings and skip list stay. This cannot be undone. Vesk quits "
+            "afterwards; open it again to start fresh."));
+        QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == remove;
+    };
+    warnUndeleted = [folder = m_runtime.dataDirectory()](const QStringList& stayed) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vesk"), QStringLiteral("Vesk could not delete everything."));
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(QStringLiteral("These are still in ") + folder + QStringLiteral(":\n") +
+                               stayed.join(QLatin1Char('\n')));
+        box.exec();
+    };
+    quitApp = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     m_updates = std::make_unique<Updates>(m_runtime, QStringLiteral(VESK_UPDATE_FEED),
                                           [] { return std::make_unique<NullUpdater>(); });
 
@@ -542,6 +567,10 @@ void AppDelegate::handleCommand(const QStringList& addresses)
             }
         } else if (name == u"close") {
             closeAll();
+            if (m_home)
+                m_home->orderOut();
+            if (m_setup)
+                m_setup->orderOut();
         } else if (name == u"font") {
             const QString set = UrlCommand::fontSet(address);
             m_state->editPrefs([&](Preferences& p) { p.fontSet = set; });
@@ -792,7 +821,34 @@ std::unique_ptr<HomeActions> AppDelegate::homeActions()
     return actions;
 }
 
-void AppDelegate::deleteEverything() { notBuilt(QStringLiteral("delete everything")); }
+void AppDelegate::deleteEverything()
+{
+    if (!confirmDelete || !confirmDelete())
+        return;
+    // Every writer stops first: the observation layer, the scheduler and the 30-second
+    // check; whatever the brain still does (a late AI answer) writes nothing once writes
+    // are stopped below.
+    m_seeing->stop();
+    if (m_scheduler && m_scheduler->timer())
+        m_scheduler->timer()->stop();
+    if (m_tick)
+        m_tick->stop();
+    History::clearDayCache();
+    // What stays is brought to its fresh form while it can still be written.
+    m_state->clearHistory();
+    m_seeing->forgetNames();
+    m_runtime.stopWrites();
+    // After every append already queued, so none of them brings a file back.
+    QStringList stayed;
+    const QString folder = m_runtime.dataDirectory();
+    m_runtime.logsQueue().post([&stayed, folder] { stayed = KeptFiles::remove(folder); });
+    m_runtime.logsQueue().flush();
+    History::clearDayCache();
+    if (!stayed.isEmpty() && warnUndeleted)
+        warnUndeleted(stayed);
+    if (quitApp)
+        quitApp();
+}
 void AppDelegate::announceFirstThread()
 {
     const Preferences& prefs = m_state->prefs();

@@ -217,6 +217,11 @@ public:
     void forgetRecent();
     // Asks, then removes everything the program kept and quits.
     void deleteEverything();
+    // The questions and the end around deleting everything (replaceable in tests): the
+    // confirmation (true: delete), the warning that names what stayed, and quitting.
+    std::function<bool()> confirmDelete;
+    std::function<void(const QStringList& stayed)> warnUndeleted;
+    std::function<void()> quitApp;
     void closeAll();
     void requestAccessibility();
     void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);

@@ -11,10 +11,11 @@
 #include "platform/Delays.h"
 #include "platform/DesktopSettings.h"
 #include "seeing/SeeingLayer.h"
-#include "shell/StandInActions.h"
 #include "sorting/Brain.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
+#include "views/cards/MorningModel.h"
+#include "views/cards/WelcomeBackModel.h"
 
 #include <QTimer>
 
@@ -158,25 +159,34 @@ void AppDelegate::reshowMorning()
 CardPanel::Showing AppDelegate::makeMorningView()
 {
     QPointer<AppDelegate> self(this);
-    auto* actions = new StandInActions(this);
-    actions->closeAction = [self] {
+    auto* model = new MorningModel(brain(), *m_threads, *m_state, m_runtime, this);
+    model->pickUpAction = [self](const WorkThread& thread) {
+        if (self)
+            self->pickUp(thread);
+    };
+    model->openTabAction = [self](const WorkThread& thread, const WorkThread::Location& place) {
+        if (self)
+            self->openTab(thread, place);
+    };
+    model->turnOnAction = [self] {
+        if (self)
+            self->menuStartBody();
+    };
+    model->onReturnAction = [self](std::function<void()> action) {
+        if (self)
+            self->setSideReturn(std::move(action));
+    };
+    model->notNowAction = [self] {
         if (self)
             self->closePanelCard(self->side());
     };
     if (m_sideModel)
         m_sideModel->deleteLater();
-    m_sideModel = actions;
+    m_sideModel = model;
 
     CardPanel::Showing card = sideShowing(QStringLiteral("morning"), 400, false);
-    // The morning card's own view comes with its issue; until then a stand-in.
-    card.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SideCardStandIn.qml"));
-    card.properties = {
-        {QStringLiteral("heading"), QStringLiteral("Good morning")},
-        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
-        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
-    };
+    card.view = QUrl(QStringLiteral("qrc:/vesk/cards/qml/MorningView.qml"));
+    card.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
     return card;
 }
 
@@ -303,32 +313,42 @@ CardPanel::Showing AppDelegate::makeWelcomeBackView()
     const std::optional<QString> placeThread = m_welcomePlace ? m_welcomePlace->match.threadID : std::nullopt;
     const auto cardThread = placeThread ? m_threads->threadWithID(placeThread) : std::nullopt;
     const QList<WorkThread> others = alsoToday(cardThread ? std::optional(cardThread->id) : std::nullopt);
-    QVariantList also;
-    for (const WorkThread& t : others)
-        also << t.id;
-
     QPointer<AppDelegate> self(this);
-    auto* actions = new StandInActions(this);
-    actions->closeAction = [self] {
+    auto* model = new WelcomeBackModel(brain(), *m_threads, m_runtime, m_welcomeMinutes,
+                                       cardThread ? std::optional(cardThread->id) : std::nullopt, m_welcomePlace,
+                                       others, this);
+    // Resuming goes back to the place offered when the card was built.
+    model->resumeAction = [self, place = m_welcomePlace] {
+        if (self)
+            self->resumeFromWelcome(place);
+    };
+    model->openTabAction = [self](const WorkThread& thread, const WorkThread::Location& place) {
+        if (self)
+            self->openTab(thread, place);
+    };
+    model->pickAction = [self](const WorkThread& thread) {
+        if (self)
+            self->pickUp(thread);
+    };
+    model->turnOnAction = [self] {
+        if (self)
+            self->menuStartBody();
+    };
+    model->onReturnAction = [self](std::function<void()> action) {
+        if (self)
+            self->setSideReturn(std::move(action));
+    };
+    model->notNowAction = [self] {
         if (self)
             self->closePanelCard(self->side());
     };
     if (m_sideModel)
         m_sideModel->deleteLater();
-    m_sideModel = actions;
+    m_sideModel = model;
 
     CardPanel::Showing card = sideShowing(QStringLiteral("welcome"), 380, false);
-    // The welcome-back card's own view comes with its issue; until then a stand-in.
-    card.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SideCardStandIn.qml"));
-    card.properties = {
-        {QStringLiteral("heading"), QStringLiteral("Welcome back")},
-        {QStringLiteral("brain"), QVariant::fromValue<QObject*>(&brain())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
-        {QStringLiteral("minutes"), m_welcomeMinutes},
-        {QStringLiteral("threadID"), cardThread ? cardThread->id : QString()},
-        {QStringLiteral("alsoToday"), also},
-    };
+    card.view = QUrl(QStringLiteral("qrc:/vesk/cards/qml/WelcomeBackView.qml"));
+    card.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
     return card;
 }
 

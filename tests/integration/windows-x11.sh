@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The side cards and the windows of the real program in a test copy, in a private X
+# session with a window manager and a tray host: "vesk --testcopy" with morning,
+# welcome, evening, setup, home, settings and close brings each up and down. Checks the
+# debug lines and the windows on screen with their widths.
+# usage: windows-x11.sh <vesk binary>
+set -uo pipefail
+vesk=${1:?vesk binary}
+
+for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "windows-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${WINDOWS_X11_INNER:-}" ]; then
+  export WINDOWS_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+. "$(dirname "$0")/private-xvfb.sh" vesk-windows
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+
+failures=0
+fail() { echo "windows-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Waits (bounded) for a mapped top-level window of that width; "-" waits for none.
+wait_for_window() {
+  local width=$1 want=${2:-yes}
+  for _ in $(seq 100); do
+    if xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+"; then
+      [ "$want" = yes ] && return 0
+    else
+      [ "$want" = no ] && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+# The "Vesk" windows that are viewable.
+vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | wc -l; }
+wait_for_vesk_windows() {
+  for _ in $(seq 100); do
+    [ "$(vesk_windows)" -eq "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+trayer --expand false >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+
+home="$work/home"
+data="$work/copy"
+mkdir -p "$home/run" "$data/days" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+# One open thread worked on an hour ago, so there is a place to welcome the user back to.
+now=$(date -u +%s)
+iso() { date -u -d "@$1" +%Y-%m-%dT%H:%M:%SZ; }
+printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "Budget sheet", "url": "https://example.org/plan", "at": "%s"}}]}\n' \
+  "$(iso $((now - 3600)))" "$(iso $((now - 3600)))" >"$data/threads.json"
+today=$(date -d '-4 hours' +%Y-%m-%d)
+printf '{"entries": [{"start": "%s", "app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "Budget sheet", "url": "https://example.org/plan", "match": {"kind": "thread", "threadID": "plan", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}], "candidates": []}\n' \
+  "$(iso $((now - 3900)))" "$(iso $((now - 3600)))" >"$data/days/$today.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+export TOLM_DATA_DIR="$data"
+
+"$vesk" >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+
+send morning
+wait_for_line "$log" "card morning shown frame=(" || fail "no morning card line"
+grep -F "card morning shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 400, [0-9]+\) .* visible=true" \
+  || fail "the morning card is not 400 wide and visible"
+wait_for_window 400 || fail "no morning card window on screen"
+
+# While a side card shows, a welcome-back request shows nothing.
+send welcome
+wait_for_line "$log" "open url tolm://welcome" || fail "the welcome command was not run"
+sleep 0.5
+grep -qF "card welcome shown" "$log" && fail "the welcome-back card came over the morning card"
+
+send close
+wait_for_line "$log" "card morning close requested, open=true" || fail "close did not close the morning card"
+
+send welcome
+wait_for_line "$log" "card welcome shown frame=(" || fail "no welcome-back card line"
+grep -F "card welcome shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 380, [0-9]+\) .* visible=true" \
+  || fail "the welcome-back card is not 380 wide and visible"
+wait_for_window 380 || fail "no welcome-back card window on screen"
+
+send evening
+wait_for_line "$log" "card evening shown frame=(" || fail "no evening card line"
+grep -F "card evening shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 520, [0-9]+\) .* visible=true" \
+  || fail "the evening card is not 520 wide and visible"
+wait_for_window 520 || fail "no evening card window on screen"
+
+base=$(vesk_windows)
+send home
+wait_for_vesk_windows $((base + 1)) || fail "no Home window on screen"
+send settings
+sleep 0.3
+[ "$(vesk_windows)" -eq $((base + 1)) ] || fail "settings opened a second window"
+send setup
+wait_for_vesk_windows $((base + 2)) || fail "no setup window beside Home"
+
+send close
+wait_for_line "$log" "card evening close requested, open=true" || fail "close did not close the evening card"
+gone=no
+for _ in $(seq 100); do
+  [ "$(vesk_windows)" -le "$base" ] && { gone=yes; break; }
+  sleep 0.05
+done
+[ "$gone" = yes ] || fail "close left the Home or setup window on screen"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
+
+if [ "$failures" -gt 0 ] || [ -n "${WINDOWS_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "windows-x11: all passed"
+exit $((failures > 0))
