@@ -17,7 +17,8 @@ host and a session bus, with a temporary home, by hand and with setup done:
   machine inflates it little; the ratio program / poller is the figure to watch;
 - resident memory of a test copy at rest and after each view in VIEWS was opened and
   closed through its test-copy command; a command the build does not know yet (its
-  run logs "not in this build yet", or nothing shows) is reported as skipped.
+  run logs "not in this build yet", or nothing shows) is reported as skipped. The
+  scene graph is the one QT_QUICK_BACKEND names (the GL one when unset).
 """
 import json
 import os
@@ -99,14 +100,30 @@ def spawn(argv, **kw):
     return p
 
 
-def start_display():
+def start_server():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-noreset", "-screen", "0", "1280x800x24",
                              "-nolisten", "tcp"], pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    helpers.append(xvfb)
     os.close(w)
     number = os.read(r, 16).decode().strip()
     os.close(r)
+    return xvfb, number
+
+
+def start_display():
+    # Servers starting at the same moment on a shared machine can race for a display
+    # number; one that does not answer is replaced.
+    for _ in range(5):
+        xvfb, number = start_server()
+        try:
+            xdisplay.Display(":" + number).close()
+            break
+        except Exception:
+            xvfb.terminate()
+            xvfb.wait(5)
+    else:
+        raise SystemExit("spine-bench: no X server came up")
+    helpers.append(xvfb)
     os.environ["DISPLAY"] = ":" + number
     bus = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True).stdout
     for line in bus.splitlines():
@@ -261,7 +278,10 @@ def side_by_side(label, proc, during=None):
 
 def open_views(proc, data, env):
     log = os.path.join(data, "debug.log")
-    print(f"test copy, resident memory at rest: {rss_mb(proc.pid):.1f} MB")
+    # The scene graph's back end weighs most once a view was drawn (a GL driver's
+    # libraries and buffers): QT_QUICK_BACKEND=software shows the program's own share.
+    backend = os.environ.get("QT_QUICK_BACKEND", "default")
+    print(f"test copy ({backend} scene graph), resident memory at rest: {rss_mb(proc.pid):.1f} MB")
     rest = rss_mb(proc.pid)
     for command, shown, close in VIEWS:
         start = os.path.getsize(log)
