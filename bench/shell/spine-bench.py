@@ -1,16 +1,24 @@
-#!/usr/bin/env python3
-"""Start-up, memory and idle CPU of the running program (run on the release build).
+#!/usr/bin/python3
+"""Start-up, memory and CPU of the running program (run on the release build).
 
-usage: spine-bench.py <vesk binary> [--seconds N]
+usage: spine-bench.py <vesk binary> [--seconds N] [--only start,rest,switching,views]
 
-Runs the program in a private X server (Xvfb) and session bus with a temporary home,
-by hand and with setup done, so that nothing but the status item is shown:
+Runs the program in a private X server (Xvfb) with a window manager (openbox), a tray
+host and a session bus, with a temporary home, by hand and with setup done:
 - start-up: from starting the process until its launch line is in debug.log (the
   line is written at the end of start-up, after the first observation tick ran);
   the best and the median of five starts;
-- resident memory with no window open, a few seconds after start;
-- CPU over N seconds (default 60) with one unchanged window in front (openbox and an
-  xmessage window).
+- resident memory at rest, with no window of its own open, a few seconds after start;
+- CPU over N seconds (default 60) in two cases, each measured next to a bare poller
+  (python-xlib, reading the front window's class and name once a second) over the
+  same span: "at rest", one unchanged window in front; "switching", two windows of two
+  applications, each with a rule to its own thread, taking turns in front every 2 s.
+  CPU is taken as CPU time (all threads), not as a share of wall time, so a busy
+  machine inflates it little; the ratio program / poller is the figure to watch;
+- resident memory of a test copy at rest and after each view in VIEWS was opened and
+  closed through its test-copy command; a command the build does not know yet (its
+  run logs "not in this build yet", or nothing shows) is reported as skipped. The
+  scene graph is the one QT_QUICK_BACKEND names (the GL one when unset).
 """
 import json
 import os
@@ -20,15 +28,59 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
+
+try:
+    from Xlib import X, display as xdisplay, protocol
+except ImportError:
+    raise SystemExit("spine-bench: python3-xlib is missing (scripts/install-deps)")
+
+# The views opened once each for the memory figure: the test-copy command, the debug
+# line that shows it opened, and the command that closes it again.
+VIEWS = [
+    ("resume", "card resume shown", "close"),
+    ("note", "card note shown", "close"),
+    ("morning", "card morning shown", "close"),
+    ("welcome", "card welcome shown", "close"),
+    ("evening", "card evening shown", "close"),
+    ("home", "home window shown", "close"),
+    ("settings", "home window shown", "close"),
+    ("setup", "setup window shown", "close"),
+]
+
+# The bare poller: what any front-window watcher must do at the least, once a second.
+POLLER = textwrap.dedent("""
+    import time
+    from Xlib import X, display
+    d = display.Display()
+    root = d.screen().root
+    active = d.intern_atom("_NET_ACTIVE_WINDOW")
+    name = d.intern_atom("_NET_WM_NAME")
+    utf8 = d.intern_atom("UTF8_STRING")
+    while True:
+        prop = root.get_full_property(active, X.AnyPropertyType)
+        if prop and prop.value and prop.value[0]:
+            w = d.create_resource_object("window", prop.value[0])
+            try:
+                w.get_wm_class()
+                w.get_full_property(name, utf8)
+            except Exception:
+                pass
+        time.sleep(1)
+""")
 
 binary = os.path.abspath(sys.argv[1])
 seconds = 60
 if "--seconds" in sys.argv:
     seconds = int(sys.argv[sys.argv.index("--seconds") + 1])
+parts = {"start", "rest", "switching", "views"}
+if "--only" in sys.argv:
+    parts = set(sys.argv[sys.argv.index("--only") + 1].split(","))
 
 work = tempfile.mkdtemp(prefix="vesk-bench-")
 helpers = []
+HZ = os.sysconf("SC_CLK_TCK")
 
 
 def cleanup():
@@ -42,14 +94,36 @@ def cleanup():
     shutil.rmtree(work, ignore_errors=True)
 
 
-def start_display():
+def spawn(argv, **kw):
+    p = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+    helpers.append(p)
+    return p
+
+
+def start_server():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-noreset", "-screen", "0", "1280x800x24",
                              "-nolisten", "tcp"], pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    helpers.append(xvfb)
     os.close(w)
     number = os.read(r, 16).decode().strip()
     os.close(r)
+    return xvfb, number
+
+
+def start_display():
+    # Servers starting at the same moment on a shared machine can race for a display
+    # number; one that does not answer is replaced.
+    for _ in range(5):
+        xvfb, number = start_server()
+        try:
+            xdisplay.Display(":" + number).close()
+            break
+        except Exception:
+            xvfb.terminate()
+            xvfb.wait(5)
+    else:
+        raise SystemExit("spine-bench: no X server came up")
+    helpers.append(xvfb)
     os.environ["DISPLAY"] = ":" + number
     bus = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True).stdout
     for line in bus.splitlines():
@@ -59,14 +133,42 @@ def start_display():
             pid = int(line.split("=", 1)[1].strip(";"))
             helpers.append(type("P", (), {"terminate": lambda s, p=pid: os.kill(p, signal.SIGTERM),
                                           "wait": lambda s, t=None: None, "kill": lambda s: None})())
-    for tool in (["openbox"], ["trayer"], ["xmessage", "-title", "Quarterly plan draft", "An unchanged window"]):
-        helpers.append(subprocess.Popen(tool, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    for tool in (["openbox"], ["trayer"],
+                 ["xmessage", "-title", "Quarterly plan draft", "An unchanged window"],
+                 ["xlogo", "-title", "Budget review sheet"]):
+        spawn(tool)
         time.sleep(0.5)
 
 
-def home(name):
+class Desk:
+    """The bench's own X connection: finds the two windows and brings one to the front."""
+
+    def __init__(self):
+        self.d = xdisplay.Display()
+        self.root = self.d.screen().root
+        self.active = self.d.intern_atom("_NET_ACTIVE_WINDOW")
+        self.clients = self.d.intern_atom("_NET_CLIENT_LIST")
+
+    def window(self, title):
+        for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
+            w = self.d.create_resource_object("window", wid)
+            if w.get_wm_name() == title:
+                return w
+        raise SystemExit(f"spine-bench: no window titled {title!r}")
+
+    def wm_class(self, w):
+        return w.get_wm_class()[1]
+
+    def bring_forward(self, w):
+        # A pager's request (source 2), as a task bar makes it.
+        ev = protocol.event.ClientMessage(window=w, client_type=self.active, data=(32, [2, X.CurrentTime, 0, 0, 0]))
+        self.root.send_event(ev, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.sync()
+
+
+def home(name, rules=None, test_copy=False):
     h = os.path.join(work, name)
-    data = os.path.join(h, ".local/share/Halvorn")
+    data = os.path.join(h, ".local/share/Halvorn") if not test_copy else os.path.join(h, "copy")
     os.makedirs(data)
     os.makedirs(os.path.join(h, "run"), mode=0o700)
     # Setup done, so a launch by hand shows no setup window; every hour a work hour, so
@@ -74,28 +176,50 @@ def home(name):
     with open(os.path.join(data, "state.json"), "w") as f:
         json.dump({"prefs": {"setupDone": True, "openAtLogin": False, "workdays": [1, 2, 3, 4, 5, 6, 7],
                              "startTime": "00:00", "stopTime": "23:59"}}, f)
+    if rules:
+        # One thread per application, and a confirmed rule sending all of it there.
+        threads, book = [], []
+        for i, (bundle, title) in enumerate(rules):
+            threads.append({"id": f"bench-{i}", "title": title})
+            book.append({"bundleID": bundle, "place": "*", "threadID": f"bench-{i}", "confirmed": True,
+                         "at": "2026-01-01T00:00:00Z"})
+        with open(os.path.join(data, "threads.json"), "w") as f:
+            json.dump({"threads": threads}, f)
+        with open(os.path.join(data, "rules.json"), "w") as f:
+            json.dump(book, f)
     env = dict(os.environ, HOME=h, XDG_CONFIG_HOME=os.path.join(h, ".config"),
                XDG_DATA_HOME=os.path.join(h, ".local/share"), XDG_RUNTIME_DIR=os.path.join(h, "run"),
                QT_QPA_PLATFORM="xcb")
     env.pop("TOLM_DATA_DIR", None)
-    return h, os.path.join(data, "debug.log"), env
+    if test_copy:
+        env["TOLM_DATA_DIR"] = data
+    return data, env
 
 
-def launch(name):
-    h, log, env = home(name)
-    t0 = time.perf_counter()
-    proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    while True:
+def wait_for(log, text, proc, timeout=30, after=0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
         try:
             with open(log) as f:
-                if "launched by hand" in f.read():
-                    break
+                f.seek(after)
+                if text in f.read():
+                    return True
         except FileNotFoundError:
             pass
-        if proc.poll() is not None:
-            raise SystemExit("the program ended during start-up")
+        if proc is not None and proc.poll() is not None:
+            raise SystemExit("spine-bench: the program ended")
         time.sleep(0.001)
-    return proc, (time.perf_counter() - t0) * 1000
+    return False
+
+
+def launch(name, rules=None, test_copy=False):
+    data, env = home(name, rules, test_copy)
+    log = os.path.join(data, "debug.log")
+    t0 = time.perf_counter()
+    proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not wait_for(log, "test copy running on" if test_copy else "launched by hand", proc):
+        raise SystemExit("spine-bench: no launch line")
+    return proc, (time.perf_counter() - t0) * 1000, data, env
 
 
 def stop(proc):
@@ -103,47 +227,140 @@ def stop(proc):
     proc.wait(10)
 
 
-def cpu_ticks(pid):
+def cpu_seconds(pid):
+    """CPU time of all live threads, from the scheduler's nanosecond counters (the
+    kernel's tick-based counters are too coarse for a tenth of a second a minute)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total / 1e9
+
+
+def cpu_ticks_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+    return (int(fields[11]) + int(fields[12])) / HZ
 
 
-def rss_kb(pid):
+def rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmRSS:"):
-                return int(line.split()[1])
+                return int(line.split()[1]) / 1024
     return 0
+
+
+def side_by_side(label, proc, during=None):
+    poller = spawn([sys.executable, "-c", POLLER])
+    time.sleep(3)  # both settled: the poller imported, the program past its first ticks
+    pids = {"vesk": proc.pid, "poller": poller.pid}
+    before = {k: (cpu_seconds(p), cpu_ticks_seconds(p)) for k, p in pids.items()}
+    t0 = time.perf_counter()
+    if during:
+        during(t0 + seconds)
+    else:
+        time.sleep(seconds)
+    elapsed = time.perf_counter() - t0
+    used = {k: (cpu_seconds(p) - before[k][0], cpu_ticks_seconds(p) - before[k][1]) for k, p in pids.items()}
+    poller.terminate()
+    poller.wait(5)
+    per_min = {k: v[0] * 60 / elapsed for k, v in used.items()}
+    ratio = per_min["vesk"] / per_min["poller"] if per_min["poller"] > 0 else float("nan")
+    print(f"CPU {label} over {elapsed:.0f} s: vesk {per_min['vesk']:.3f} s/min"
+          f" (kernel ticks {used['vesk'][1]:.2f} s), poller {per_min['poller']:.3f} s/min"
+          f" (kernel ticks {used['poller'][1]:.2f} s); ratio {ratio:.2f}")
+    return ratio
+
+
+def open_views(proc, data, env):
+    log = os.path.join(data, "debug.log")
+    # The scene graph's back end weighs most once a view was drawn (a GL driver's
+    # libraries and buffers): QT_QUICK_BACKEND=software shows the program's own share.
+    backend = os.environ.get("QT_QUICK_BACKEND", "default")
+    print(f"test copy ({backend} scene graph), resident memory at rest: {rss_mb(proc.pid):.1f} MB")
+    rest = rss_mb(proc.pid)
+    for command, shown, close in VIEWS:
+        start = os.path.getsize(log)
+        subprocess.run([binary, "--testcopy", command], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=20)
+        t0 = time.monotonic()
+        opened = False
+        while time.monotonic() - t0 < 5:
+            with open(log) as f:
+                f.seek(start)
+                added = f.read()
+            if shown in added:
+                opened = True
+                break
+            if "not in this build yet" in added:
+                break
+            time.sleep(0.01)
+        if not opened:
+            print(f"  {command}: skipped (not in this build)")
+            continue
+        time.sleep(1)
+        shown_mb = rss_mb(proc.pid)
+        subprocess.run([binary, "--testcopy", close], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=20)
+        time.sleep(2)
+        print(f"  {command}: {shown_mb:.1f} MB while open, {rss_mb(proc.pid):.1f} MB after closing")
+    after = rss_mb(proc.pid)
+    print(f"test copy, resident memory after the views: {after:.1f} MB ({after - rest:+.1f} MB)")
 
 
 try:
     start_display()
-    times = []
-    for i in range(5):
-        proc, ms = launch(f"start{i}")
-        times.append(ms)
-        stop(proc)
-    print(f"start-up to a running tick: best {min(times):.0f} ms, median {statistics.median(times):.0f} ms")
+    desk = Desk()
+    first = desk.window("Quarterly plan draft")
+    second = desk.window("Budget review sheet")
+    desk.bring_forward(first)
 
-    proc, _ = launch("idle")
-    time.sleep(3)
-    print(f"resident memory, no window open: {rss_kb(proc.pid) / 1024:.1f} MB")
-    with open(os.path.join(work, "idle", ".local/share/Halvorn/debug.log")) as f:
-        if "launched by hand" not in f.read():
-            print("warning: no launch line")
-    hz = os.sysconf("SC_CLK_TCK")
-    before = cpu_ticks(proc.pid)
-    t0 = time.perf_counter()
-    time.sleep(seconds)
-    used = (cpu_ticks(proc.pid) - before) / hz
-    elapsed = time.perf_counter() - t0
-    if used == 0:
-        # Less than one clock tick of the kernel's accounting in the whole span.
-        print(f"CPU over {elapsed:.0f} s, nothing changing: below {100 / hz / elapsed:.3f}% of one core")
-    else:
-        print(f"CPU over {elapsed:.0f} s, nothing changing: {100 * used / elapsed:.3f}% of one core")
-    print(f"resident memory after that: {rss_kb(proc.pid) / 1024:.1f} MB")
-    stop(proc)
+    if "start" in parts:
+        times = []
+        for i in range(5):
+            proc, ms, _, _ = launch(f"start{i}")
+            times.append(ms)
+            stop(proc)
+        print(f"start-up to a running tick: best {min(times):.0f} ms, median {statistics.median(times):.0f} ms")
+
+    if "rest" in parts:
+        proc, _, _, _ = launch("rest")
+        time.sleep(3)
+        print(f"resident memory at rest, no window open: {rss_mb(proc.pid):.1f} MB")
+        side_by_side("at rest (one unchanged window)", proc)
+        print(f"resident memory after that: {rss_mb(proc.pid):.1f} MB")
+        stop(proc)
+
+    if "switching" in parts:
+        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
+        proc, _, data, _ = launch("switching", rules)
+
+        def take_turns(until):
+            windows = [second, first]
+            i = 0
+            while time.perf_counter() < until:
+                desk.bring_forward(windows[i % 2])
+                i += 1
+                time.sleep(min(2, max(0, until - time.perf_counter())))
+
+        side_by_side("switching every 2 s (two windows, a rule each)", proc, take_turns)
+        stop(proc)
+        # The visits the program noted, to show that it followed the switches.
+        seen = os.path.join(data, "seen")
+        visits = [json.loads(line) for name in (os.listdir(seen) if os.path.isdir(seen) else [])
+                  for line in open(os.path.join(seen, name)) if line.strip()]
+        apps = sorted({v.get("bundleID", "?") for v in visits})
+        print(f"  visits noted while switching: {len(visits)} ({', '.join(apps)})")
+        desk.bring_forward(first)
+
+    if "views" in parts:
+        proc, _, data, env = launch("views", test_copy=True)
+        time.sleep(3)
+        open_views(proc, data, env)
+        stop(proc)
 finally:
     cleanup()

@@ -83,16 +83,23 @@ void announce(const QString& text)
 
 namespace {
 
-QIcon iconFrom(bool dimmed, bool bold, bool dot, bool moon)
+using IconLook = AppDelegate::IconLook;
+
+IconLook lookOf(bool dimmed, bool bold, bool dot, bool moon)
 {
     // Drawn in the panel's text colour, at 1x and at the screen's own ratio.
-    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(StatusIcon::draw(dimmed, bold, dot, moon, 1.0, ink)));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
-    if (dpr > 1.0)
-        icon.addPixmap(QPixmap::fromImage(StatusIcon::draw(dimmed, bold, dot, moon, dpr, ink)));
+    return IconLook{dimmed, bold, dot, moon, QGuiApplication::palette().color(QPalette::WindowText).rgba(),
+                    screen ? screen->devicePixelRatio() : 1.0};
+}
+
+QIcon iconFrom(const IconLook& look)
+{
+    const QColor ink = QColor::fromRgba(look.ink);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(StatusIcon::draw(look.dimmed, look.bold, look.dot, look.moon, 1.0, ink)));
+    if (look.dpr > 1.0)
+        icon.addPixmap(QPixmap::fromImage(StatusIcon::draw(look.dimmed, look.bold, look.dot, look.moon, look.dpr, ink)));
     return icon;
 }
 
@@ -372,7 +379,8 @@ void AppDelegate::installStatusItem()
         return;
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         debugLog(m_runtime, QStringLiteral("no status area: the status item shows once one appears"));
-    m_tray = new QSystemTrayIcon(iconFrom(false, false, false, false));
+    m_trayLook = lookOf(false, false, false, false);
+    m_tray = new QSystemTrayIcon(iconFrom(*m_trayLook));
     m_tray->setToolTip(StatusIcon::label(m_runtime.isTestCopy()));
     m_menu = new QMenu;
     m_menu->setAccessibleName(QStringLiteral("Vesk menu"));
@@ -422,9 +430,21 @@ void AppDelegate::refreshStatusItem()
     m_pulsing = false;
     if (!m_tray)
         return;
-    m_tray->setIcon(iconFrom(!on, false, questionWaiting(), moon));
+    showOnTray(lookOf(!on, false, questionWaiting(), moon));
     // The tool tip carries what a screen reader would say of the item.
-    m_tray->setToolTip(StatusIcon::label(m_runtime.isTestCopy()) + QLatin1Char('\n') + m_statusValue);
+    const QString toolTip = StatusIcon::label(m_runtime.isTestCopy()) + QLatin1Char('\n') + m_statusValue;
+    if (toolTip != m_tray->toolTip())
+        m_tray->setToolTip(toolTip);
+}
+
+void AppDelegate::showOnTray(const IconLook& look)
+{
+    // The item refreshes after every change of state, most of which leave the icon as
+    // it was: drawing and handing the panel the same pixels again is work for nothing.
+    if (m_trayLook == look)
+        return;
+    m_trayLook = look;
+    m_tray->setIcon(iconFrom(look));
 }
 
 void AppDelegate::pulseStatusIcon()
@@ -437,7 +457,7 @@ void AppDelegate::pulseStatusIcon()
         return;
     m_pulsing = true;
     if (m_tray)
-        m_tray->setIcon(iconFrom(false, true, false, moonNow()));
+        showOnTray(lookOf(false, true, false, moonNow()));
     QPointer<AppDelegate> self(this);
     m_platform.delays.after(kPulseSeconds, [self] {
         if (self)

@@ -9,6 +9,7 @@
 #include "shell/StatusMenu.h"
 #include "sorting/Brain.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QDateTime>
@@ -137,6 +138,20 @@ public:
     bool lostWas() const { return m_lostWas; }
     // The bold pulse is on the icon, until the refresh 0.35 s later puts it back.
     bool pulsing() const { return m_pulsing; }
+
+    // What the status icon shows: with the ink and the pixel ratio it is drawn in, the
+    // whole of what decides its pixels.
+    struct IconLook {
+        bool dimmed = false;
+        bool bold = false;
+        bool dot = false;
+        bool moon = false;
+        QRgb ink = 0;
+        qreal dpr = 1.0;
+        bool operator==(const IconLook&) const = default;
+    };
+    // Sets the icon only when it would look different.
+    void showOnTray(const IconLook& look);
     // The item's area on screen, when the tray tells it.
     std::optional<QRect> toastAnchor() const;
 
@@ -319,6 +334,7 @@ private:
     std::unique_ptr<OpenPlace::Services> m_openServices;
 
     QSystemTrayIcon* m_tray = nullptr;
+    std::optional<IconLook> m_trayLook; // what the tray item shows now
     QMenu* m_menu = nullptr;
     QTimer* m_debounce = nullptr;
     QTimer* m_tick = nullptr;

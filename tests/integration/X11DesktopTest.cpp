@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include <signal.h>
 
 using namespace vesk;
@@ -205,6 +210,64 @@ TEST(X11DesktopWithoutX, SeesNoWindows)
     EXPECT_EQ(desktop->idle->idleSeconds(), 0);
     EXPECT_TRUE(desktop->windows->windows().isEmpty());
     EXPECT_EQ(desktop->frontWindow->focusedWindow(RunningApp{"A", QString("a"), 1, 5}), WindowTexts{});
+}
+
+// The manager check is kept between ticks and read again only when the server tells of
+// a change: a check property taken away, pointing elsewhere, or put back is seen.
+TEST_F(X11DesktopTest, TheManagerCheckFollowsChangesOfTheRootsCheckProperty)
+{
+    const QByteArray display = x.display().toLocal8Bit();
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(display.constData(), &screenNumber);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    const xcb_window_t root = it.data->root;
+    const char* name = "_NET_SUPPORTING_WM_CHECK";
+    auto* atomReply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    ASSERT_TRUE(atomReply);
+    const xcb_atom_t atom = atomReply->atom;
+    std::free(atomReply);
+    auto* prop = xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    ASSERT_TRUE(prop && xcb_get_property_value_length(prop) == 4);
+    const xcb_window_t check = *static_cast<const xcb_window_t*>(xcb_get_property_value(prop));
+    std::free(prop);
+
+    // A window that does not point back, as a manager that quit leaves its stale id.
+    const xcb_window_t stranger = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, stranger, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+
+    auto trustedBecomes = [&](bool wanted) {
+        return X11Harness::waitFor([&] {
+            QCoreApplication::processEvents();
+            return desktop->frontWindow->isTrusted() == wanted;
+        });
+    };
+    ASSERT_TRUE(desktop->frontWindow->isTrusted());
+    ASSERT_TRUE(desktop->frontWindow->isTrusted()); // answered from memory
+
+    struct Step {
+        const char* what;
+        std::optional<xcb_window_t> points; // the root's property afterwards; nothing: removed
+        bool trusted;
+    };
+    const Step steps[] = {
+        {"removed", std::nullopt, false},
+        {"put back", check, true},
+        {"pointing at a window that does not point back", stranger, false},
+        {"put back again", check, true},
+    };
+    for (const Step& step : steps) {
+        if (step.points)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom, XCB_ATOM_WINDOW, 32, 1, &*step.points);
+        else
+            xcb_delete_property(c, root, atom);
+        xcb_flush(c);
+        EXPECT_TRUE(trustedBecomes(step.trusted)) << step.what;
+    }
+    xcb_disconnect(c);
 }
 
 } // namespace

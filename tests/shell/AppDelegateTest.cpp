@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,33 @@ TEST_F(Delegate, StatusValueSaysHonestlyWhatIsSeen)
         run.delegate->refreshStatusItem();
         EXPECT_EQ(run.delegate->statusValue(), QString::fromUtf8(c.value)) << c.value;
     }
+}
+
+TEST_F(Delegate, TheStatusIconIsSetAgainOnlyWhenItLooksDifferent)
+{
+    make().startUp(LaunchRequest::fromArguments({"vesk"}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(delegate->hasStatusItem());
+    const auto icon = [&] { return delegate->statusItem()->icon().cacheKey(); };
+    const auto refreshWith = [&](bool offHours) {
+        delegate->seeing().setOffHours(offHours);
+        delegate->refreshStatusItem();
+        return icon();
+    };
+    const auto on = refreshWith(false);
+    EXPECT_TRUE(delegate->statusItem()->toolTip().endsWith(QStringLiteral("\nVesk is on")));
+    // Refreshes that change nothing the icon shows keep the icon that is there.
+    for (int i = 0; i < 3; ++i) {
+        delegate->refreshAfterChange();
+        delegate->refreshStatusItem();
+    }
+    EXPECT_EQ(icon(), on);
+    // A change it shows sets a new one, and going back sets one again.
+    const auto off = refreshWith(true);
+    EXPECT_NE(off, on);
+    EXPECT_TRUE(delegate->statusItem()->toolTip().endsWith(QStringLiteral("\nPaused")));
+    EXPECT_EQ(refreshWith(true), off);
+    EXPECT_NE(refreshWith(false), off);
 }
 
 TEST_F(Delegate, WithoutATrayTheProgramRunsAndSaysSoOnce)
