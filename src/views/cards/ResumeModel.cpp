@@ -27,6 +27,7 @@ ResumeModel::ResumeModel(Stores stores, ResumeActions* actions, QObject* parent)
     , m_actions(actions)
     , m_backendConfigured(BackendConfig::build().isConfigured())
     , m_openTabs(new OpenThreadID(this))
+    , m_undoLine(new UndoLine(stores.brain, this))
 {
     Brain& brain = stores.brain;
     for (auto signal : {&Brain::currentChanged, &Brain::currentSightingChanged, &Brain::reopenedChanged,
@@ -37,7 +38,11 @@ ResumeModel::ResumeModel(Stores stores, ResumeActions* actions, QObject* parent)
         m_askQuestion = true;
         scheduleRefresh();
     });
-    connect(&stores.threads, &ThreadStore::threadsChanged, this, &ResumeModel::scheduleRefresh);
+    connect(&stores.threads, &ThreadStore::threadsChanged, this, [this] {
+        // The question's thread list is read when its block is made.
+        m_threadsChanged = true;
+        scheduleRefresh();
+    });
     connect(&stores.state, &AppState::changed, this, &ResumeModel::scheduleRefresh);
     SeeingLayer& seeing = stores.seeing;
     for (auto signal : {&SeeingLayer::accessibilityChanged, &SeeingLayer::unreadableChanged,
@@ -157,6 +162,7 @@ void ResumeModel::refresh()
     }
     if (!brain.question())
         m_question = nullptr;
+    updateBlocks();
 
     // Threads section.
     ThreadsSection::Facts section;
@@ -378,6 +384,44 @@ QString ResumeModel::statusForm() const
 }
 
 QObject* ResumeModel::questionActions() const { return m_question.data(); }
+
+void ResumeModel::updateBlocks()
+{
+    const Brain& brain = m_stores.brain;
+    // Blocks are dropped with deleteLater: the card may still hold the old one until it
+    // hears of the change.
+    const std::optional<Brain::Stuck> question = m_question ? brain.question() : std::nullopt;
+    const bool questionStale = question != m_questionFor || m_question.data() != m_questionBlockActions
+        || (question && m_threadsChanged);
+    m_threadsChanged = false;
+    if (questionStale) {
+        if (m_questionBlock)
+            m_questionBlock->deleteLater();
+        m_questionBlock = question ? new QuestionBlock(*question, &m_stores.threads, m_question, false, this) : nullptr;
+        m_questionFor = question;
+        m_questionBlockActions = m_question.data();
+    }
+
+    std::optional<Brain::Reopened> reopened;
+    QString title;
+    if (!m_reopenedID.isEmpty()) {
+        reopened = brain.reopened();
+        if (const auto thread = m_stores.threads.threadWithID(m_reopenedID))
+            title = thread->title;
+    }
+    if (reopened != m_reopenFor || title != m_reopenTitle) {
+        if (m_reopenBlock)
+            m_reopenBlock->deleteLater();
+        m_reopenBlock = nullptr;
+        if (reopened) {
+            m_reopenBlock = new ReopenBlock(title, reopened->closedAt, m_stores.runtime.clock(), false, this);
+            m_reopenBlock->closeAgainAction = [this] { keepClosed(); };
+            m_reopenBlock->okAction = [this] { clearReopened(); };
+        }
+        m_reopenFor = reopened;
+        m_reopenTitle = title;
+    }
+}
 
 QString ResumeModel::variant() const
 {

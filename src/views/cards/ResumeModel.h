@@ -4,10 +4,13 @@
 #include "sorting/Match.h"
 #include "views/cards/AllClosedBlock.h"
 #include "views/cards/QuestionActions.h"
+#include "views/cards/QuestionBlock.h"
+#include "views/cards/ReopenBlock.h"
 #include "views/cards/ResumeFooter.h"
 #include "views/cards/StatusLine.h"
 #include "views/cards/ThreadChoice.h"
 #include "views/cards/ThreadsSection.h"
+#include "views/cards/UndoLine.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/ThreadTabs.h"
@@ -59,6 +62,9 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(QString reopenedID READ reopenedID NOTIFY changed)
     Q_PROPERTY(bool questionShown READ questionShown NOTIFY changed)
     Q_PROPERTY(QObject* questionActions READ questionActions NOTIFY changed)
+    Q_PROPERTY(vesk::QuestionBlock* questionBlock READ questionBlock NOTIFY changed)
+    Q_PROPERTY(vesk::ReopenBlock* reopenBlock READ reopenBlock NOTIFY changed)
+    Q_PROPERTY(vesk::UndoLine* undoLine READ undoLine CONSTANT)
     // Threads section.
     Q_PROPERTY(QString variant READ variant NOTIFY changed)
     Q_PROPERTY(QString heroID READ heroID NOTIFY changed)
@@ -126,6 +132,12 @@ public:
     QString reopenedID() const { return m_reopenedID; }
     bool questionShown() const { return m_question != nullptr; }
     QObject* questionActions() const;
+    // The blocks the body shows: the question and the reopen notice while there is one
+    // (made again only when what they show changed), the undo line always (it hides
+    // itself without an offer).
+    QuestionBlock* questionBlock() const { return m_questionBlock; }
+    ReopenBlock* reopenBlock() const { return m_reopenBlock; }
+    UndoLine* undoLine() const { return m_undoLine; }
     QString variant() const;
     QString heroID() const;
     QString heroTitle() const;
@@ -177,6 +189,7 @@ private:
     void updateTabChoice();
     ThreadTabs* tabsFor(const QString& id, bool hero, QHash<QString, ThreadTabs*>& keep);
     StatusLine::Facts statusFacts() const;
+    void updateBlocks();
 
     Stores m_stores;
     QPointer<ResumeActions> m_actions;
@@ -192,6 +205,14 @@ private:
     ResumeFooter m_footer;
     QString m_reopenedID;
     QPointer<QuestionActions> m_question;
+    QuestionBlock* m_questionBlock = nullptr;
+    std::optional<Brain::Stuck> m_questionFor;
+    QuestionActions* m_questionBlockActions = nullptr;
+    bool m_threadsChanged = false;
+    ReopenBlock* m_reopenBlock = nullptr;
+    std::optional<Brain::Reopened> m_reopenFor;
+    QString m_reopenTitle;
+    UndoLine* m_undoLine = nullptr;
 
     ThreadChoice* m_tabChoice = nullptr;
     std::optional<QString> m_tabExcept;

@@ -231,3 +231,63 @@ TEST_F(ResumeCard, ChangesOfSeveralStoresRefreshOnceOnTheNextTurn)
     EXPECT_EQ(model->alsoOpen().size(), 1);
     EXPECT_EQ(model->switchLabel(), "Turn on now");
 }
+
+TEST_F(ResumeCard, BodyBlocksFollowTheEngineAndAnswerThroughIt)
+{
+    // Closed threads come back once a day each: one for each answer to the notice.
+    const auto closed = [this](const char* id) {
+        WorkThread c = makeThreadRecord(id, QStringLiteral("Thread ") + id, QStringLiteral("closed"));
+        c.closedAt = t.clock.now().addDays(-1);
+        return c;
+    };
+    addThreads({withPlace("a", t.clock.now().addSecs(-60)), closed("c"), closed("d")});
+    actions.questionAction = [] { return std::make_unique<QuestionActions>(); };
+    open();
+    EXPECT_FALSE(model->reopenBlock());
+    EXPECT_FALSE(model->questionBlock());
+    ASSERT_TRUE(model->undoLine());
+    EXPECT_FALSE(model->undoLine()->shown());
+
+    // The reopen notice: "Close it again" keeps the thread closed, and the block goes.
+    brain->noteReopened(QStringLiteral("c"));
+    model->refresh();
+    ASSERT_TRUE(model->reopenBlock());
+    EXPECT_EQ(model->reopenBlock()->headline(), "Vesk reopened Thread c.");
+    ReopenBlock* shown = model->reopenBlock();
+    model->refresh();
+    EXPECT_EQ(model->reopenBlock(), shown) << "an unchanged notice keeps its block";
+    shown->closeAgain();
+    model->refresh();
+    EXPECT_FALSE(brain->reopened());
+    EXPECT_TRUE(store->threadWithID(QStringLiteral("c"))->isClosed());
+    EXPECT_FALSE(model->reopenBlock());
+
+    // "OK" only clears the notice.
+    brain->noteReopened(QStringLiteral("d"));
+    model->refresh();
+    ASSERT_TRUE(model->reopenBlock());
+    model->reopenBlock()->ok();
+    model->refresh();
+    EXPECT_FALSE(brain->reopened());
+    EXPECT_FALSE(store->threadWithID(QStringLiteral("d"))->isClosed());
+    EXPECT_FALSE(model->reopenBlock());
+
+    // The question block comes and goes with the engine's question.
+    brain->setQuestion(Brain::Stuck::unreadable(QStringLiteral("Editor"), QStringLiteral("org.example.Editor"),
+        t.clock.now().addSecs(-300)));
+    model->refresh();
+    ASSERT_TRUE(model->questionBlock());
+    EXPECT_EQ(model->questionBlock()->placeNameText(), "Editor");
+    brain->setQuestion(std::nullopt);
+    model->refresh();
+    EXPECT_FALSE(model->questionBlock());
+
+    // The undo line shows the engine's offer and takes it once.
+    int undone = 0;
+    brain->offerUndo(QStringLiteral("Moved to Thread a."), [&undone] { ++undone; });
+    EXPECT_TRUE(model->undoLine()->shown());
+    model->undoLine()->undo();
+    model->undoLine()->undo();
+    EXPECT_EQ(undone, 1);
+    EXPECT_FALSE(model->undoLine()->shown());
+}

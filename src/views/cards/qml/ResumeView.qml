@@ -117,8 +117,11 @@ Item {
                     width: parent.width - 48
                     spacing: 14
 
-                    // The undo line's slot (filled by the undo line when it exists).
-                    Item { objectName: "undoSlot"; visible: false; width: body.width }
+                    UndoLine {
+                        objectName: "undoSlot"
+                        width: body.width
+                        model: root.model.undoLine
+                    }
 
                     Row {
                         objectName: "missedLine"
@@ -160,10 +163,26 @@ Item {
                         }
                     }
 
-                    // The reopen block's and the question's slots (filled by those blocks
-                    // when they exist; an empty slot shows nothing).
-                    Item { objectName: "reopenSlot"; visible: false; width: body.width }
-                    Item { objectName: "questionSlot"; visible: false; width: body.width }
+                    Loader {
+                        objectName: "reopenSlot"
+                        active: root.model.reopenShown && root.model.reopenBlock !== null
+                        visible: active
+                        width: body.width
+                        sourceComponent: ReopenBlock {
+                            width: body.width
+                            model: root.model.reopenBlock
+                        }
+                    }
+                    Loader {
+                        objectName: "questionSlot"
+                        active: root.model.questionShown && root.model.questionBlock !== null
+                        visible: active
+                        width: body.width
+                        sourceComponent: QuestionBlock {
+                            width: body.width
+                            model: root.model.questionBlock
+                        }
+                    }
 
                     // --- Threads section ---
                     Loader {
