@@ -291,6 +291,23 @@ int main(int argc, char** argv)
         c.make();
     });
     add(QStringLiteral("first-thread"), [](Card& c) { c.make(); });
+    // The body's blocks at once: an undo offer, a reopened thread and the question.
+    add(QStringLiteral("blocks"), [](Card& c) {
+        c.maxHeight = 760;
+        WorkThread closed = c.thread("r", QStringLiteral("Spring newsletter"), 600, mail, QStringLiteral("Mail"),
+            QStringLiteral("Draft"));
+        closed.status = QStringLiteral("closed");
+        closed.closedAt = c.t_now().addDays(-3);
+        c.addThreads({c.thread("a", QStringLiteral("Quarterly plan"), 30, browser, QStringLiteral("Browser"),
+                          QStringLiteral("Budget")),
+            closed});
+        c.actions.questionAction = [] { return std::make_unique<QuestionActions>(); };
+        c.start();
+        c.brain->offerUndo(QStringLiteral("Moved \u201cBudget\u201d to Quarterly plan."), [] {});
+        c.brain->noteReopened(QStringLiteral("r"));
+        c.brain->setQuestion(Brain::Stuck::unreadable(QStringLiteral("Editor"), editor, c.t_now().addSecs(-600)));
+        c.make();
+    });
 
     const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (auto& c : cards)
