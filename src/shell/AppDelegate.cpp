@@ -6,6 +6,7 @@
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
 #include "model/History.h"
+#include "views/threads/ShareCardView.h"
 #include "model/KeptFiles.h"
 #include "model/SerialQueue.h"
 #include "model/Runtime.h"
@@ -620,11 +621,6 @@ void AppDelegate::runTestCopyCommand(const QString& text)
 
 // --- Cards and windows ---
 
-void AppDelegate::notBuilt(const QString& what)
-{
-    debugLog(m_runtime, what + QStringLiteral(": not in this build yet"));
-}
-
 HomeWindow& AppDelegate::home()
 {
     if (!m_home)
@@ -816,7 +812,7 @@ std::unique_ptr<HomeActions> AppDelegate::homeActions()
     };
     actions->shareMonthAction = [self] {
         if (self)
-            self->notBuilt(QStringLiteral("share month"));
+            self->shareMonth();
     };
     actions->deleteEverythingAction = [self] {
         if (self)
@@ -906,6 +902,18 @@ QQmlEngine& AppDelegate::engine()
         registerViewTypes();
     }
     return *m_engine;
+}
+
+void AppDelegate::shareMonth()
+{
+    const History::Month month = History::month(m_runtime, m_threads->threads(), *m_state);
+    // Without the desktop's opener the picture is still written, only not shown.
+    const ShareCardView::Outcome outcome = m_platform.opener
+        ? ShareCardView::share(month, ShareCardView::desktopFolder(), *m_platform.opener, m_runtime)
+        : ShareCardView::writePicture(month, ShareCardView::desktopFolder());
+    // The reason is in debug.log; the user only needs to know there is no picture.
+    if (!outcome.ok)
+        showToast(QStringLiteral("Vesk could not save the picture of this month."), std::nullopt, false);
 }
 
 void AppDelegate::showToast(const QString& title, const std::optional<QString>& detail, bool missed)

@@ -290,7 +290,8 @@ signals:
     void refreshed();
 
 private:
-    void notBuilt(const QString& what);
+    // Writes this month's share picture to the Desktop and shows it; a toast when it fails.
+    void shareMonth();
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
     void scheduleRefresh();
