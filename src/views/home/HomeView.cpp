@@ -14,6 +14,7 @@
 #include "views/threads/TabFixer.h"
 
 #include <QMetaObject>
+#include <QQmlEngine>
 
 namespace vesk {
 
@@ -236,6 +237,18 @@ void HomeView::pillClicked()
 {
     if (pill() && m_actions.pillTapped)
         m_actions.pillTapped();
+}
+
+QObject* HomeView::makePage(int tab, QObject* parent)
+{
+    if (tab < 0 || tab >= int(m_actions.pages.size()) || !m_actions.pages[std::size_t(tab)] || !parent)
+        return nullptr;
+    QObject* page = m_actions.pages[std::size_t(tab)](parent);
+    if (page) {
+        page->setParent(parent);
+        QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    }
+    return page;
 }
 
 void HomeView::undoClicked()

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ public:
         std::function<void()> togglePause;
         std::function<void()> requestAccessibility;
         std::function<void()> pillTapped;
+        // Makes the view model of a tab's page, by tab, owned by `parent` (the page item,
+        // so the model lives exactly as long as the page shown). Empty: the page has none.
+        std::array<std::function<QObject*(QObject* parent)>, 5> pages;
     };
 
     // The update offer shown in the sidebar; nothing while the updater cannot update.
@@ -146,6 +150,9 @@ public:
     Q_INVOKABLE void pillClicked();
     // The undo line's button (a stand-in until the shared undo line is merged).
     Q_INVOKABLE void undoClicked();
+    // A new view model for the page of `tab`, owned by `parent`; null when the tab has none.
+    // Each page makes its own when it comes, so a page's state starts fresh with its tab.
+    Q_INVOKABLE QObject* makePage(int tab, QObject* parent);
 
 signals:
     void tabChanged();

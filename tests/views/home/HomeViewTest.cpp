@@ -63,7 +63,7 @@ struct HomeViewFixture : ::testing::Test, BrainFixture {
     {
         view = std::make_unique<HomeView>(t.rt(),
             HomeView::Stores{*brain, *store, *state, *layer, account.get()},
-            HomeView::Actions{[this] { ++toggles; }, [this] { ++accessibilityAsks; }, {}}, tab);
+            HomeView::Actions{[this] { ++toggles; }, [this] { ++accessibilityAsks; }, {}, {}}, tab);
         view->setWidth(1040);
         return *view;
     }
@@ -219,3 +219,26 @@ TEST_F(HomeViewFixture, MovingATabEntryThroughTheTabFixer)
 }
 
 } // namespace
+
+TEST_F(HomeViewFixture, PagesMakeTheirModelsOwnedByThePageItem)
+{
+    makeAccount(false, false);
+    HomeView::Actions hooks;
+    int made = 0;
+    hooks.pages[HomeView::reflect] = [&made](QObject* parent) {
+        ++made;
+        return new QObject(parent);
+    };
+    view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+                                      std::move(hooks), HomeView::home);
+    auto page = std::make_unique<QObject>();
+    QPointer<QObject> model = view->makePage(HomeView::reflect, page.get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->parent(), page.get());
+    EXPECT_EQ(view->makePage(HomeView::home, page.get()), nullptr);   // no page model
+    EXPECT_EQ(view->makePage(7, page.get()), nullptr);                // no such tab
+    EXPECT_EQ(view->makePage(HomeView::reflect, nullptr), nullptr);   // never unowned
+    EXPECT_EQ(made, 1);
+    page.reset(); // the model goes with its page
+    EXPECT_TRUE(model.isNull());
+}

@@ -15,8 +15,9 @@ Rectangle {
     property var updates
     // The tab shown, by its name ("home" ... "settings").
     readonly property string tab: model ? model.tabName : ""
-    // The page of each tab, in the order of the tabs; a tab without one shows an empty page.
-    property list<Component> pages
+    // The page of each tab, in the order of the tabs. A page makes its own view model
+    // with `model.makePage(tab, page)` when it comes, and it goes with the page.
+    property list<Component> pages: [homeTabPage, reflectTabPage, seesTabPage, privacyTabPage, settingsTabPage]
     // Slots for views built elsewhere: the sign-in panel, the feedback link and the undo
     // line (the undo line with a plain stand-in until then).
     property Component signInPanel: null
@@ -141,6 +142,36 @@ Rectangle {
             else
                 toTopMotion.start();
         }
+    }
+
+    // The Home tab's page.
+    Component {
+        id: homeTabPage
+        Item { implicitHeight: 1 }
+    }
+
+    // The Reflect tab's page.
+    Component {
+        id: reflectTabPage
+        Item { implicitHeight: 1 }
+    }
+
+    // The Sees tab's page.
+    Component {
+        id: seesTabPage
+        Item { implicitHeight: 1 }
+    }
+
+    // The Privacy tab's page.
+    Component {
+        id: privacyTabPage
+        Item { implicitHeight: 1 }
+    }
+
+    // The Settings tab's page.
+    Component {
+        id: settingsTabPage
+        Item { implicitHeight: 1 }
     }
 
     Component {
