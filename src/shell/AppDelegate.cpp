@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "views/home/HomeView.h"
+#include "views/home/reflect/ReflectTabView.h"
 #include "views/threads/ViewEnvironment.h"
 
 #include "model/AppState.h"
@@ -673,6 +674,17 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     hooks.pillTapped = [self] {
         if (self)
             self->m_updates->pillTapped();
+    };
+    // "Your days": the look back over two weeks, built each time the page appears.
+    hooks.pages[HomeView::reflect] = [self, calls](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        return new ReflectTabView(self->m_runtime, *self->m_threads, *self->m_state,
+            [calls](const WorkThread::Location& place) {
+                if (calls)
+                    calls->openPlace(place);
+            },
+            parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());
