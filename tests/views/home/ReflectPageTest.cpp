@@ -1,0 +1,130 @@
+// The Reflect tab page and the closed list driven through their QML: the page builds
+// its look back when it appears, a click on a line unfolds its tabs, and the see-all
+// buttons show more or fewer lines.
+#include "HomeGuiFixture.h"
+#include "model/ThreadStore.h"
+#include "support/TestRuntime.h"
+#include "views/home/ClosedList.h"
+#include "views/home/HomeRowList.h"
+#include "views/home/HomeRows.h"
+#include "views/home/reflect/ReflectDay.h"
+#include "views/home/reflect/ReflectRowLine.h"
+#include "views/home/reflect/ReflectTabView.h"
+#include "views/threads/OpenThreadID.h"
+#include "views/threads/ThreadTabs.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct ReflectPageTest : HomeGuiFixture {
+    TestRuntime t;
+    int builds = 0;
+
+    // Items made by repeaters are visual children only, so the walk follows those.
+    QList<QQuickItem*> allNamed(const char* name) const
+    {
+        QList<QQuickItem*> out;
+        QList<QQuickItem*> todo;
+        if (root)
+            todo.append(root.get());
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == QLatin1String(name) && item->isVisible())
+                out.append(item);
+            todo.append(item->childItems());
+        }
+        return out;
+    }
+    QQuickItem* named(const char* name) const
+    {
+        const QList<QQuickItem*> all = allNamed(name);
+        return all.isEmpty() ? nullptr : all.first();
+    }
+
+    static DayEntry tab(const QString& id, const QString& title, const QDateTime& at)
+    {
+        DayEntry e;
+        e.start = at;
+        e.end = at.addSecs(60);
+        e.app = QStringLiteral("Editor");
+        e.bundleID = QStringLiteral("org.example.editor");
+        e.title = title;
+        e.match.kind = Match::Kind::thread;
+        e.match.threadID = id;
+        return e;
+    }
+};
+
+TEST_F(ReflectPageTest, thePageBuildsWhenItAppearsAndALineClickUnfoldsItsTabs)
+{
+    ReflectData data;
+    ReflectData::Day day{QStringLiteral("2026-03-05"), QStringLiteral("Today"), QStringLiteral("Thursday"), {}};
+    for (int i = 0; i < 8; ++i) {
+        ReflectData::Row r;
+        r.thread.id = QStringLiteral("t%1").arg(i);
+        r.thread.title = QStringLiteral("Thread %1").arg(i);
+        r.seconds = 600;
+        const QDateTime at = t.clock.now().addSecs(-600 * (i + 1));
+        r.tabs = {tab(r.thread.id, QStringLiteral("One"), at), tab(r.thread.id, QStringLiteral("Two"), at.addSecs(-60))};
+        day.rows.append(r);
+    }
+    data.days = {day};
+    ReflectTabView view(t.rt(), [&] {
+        ++builds;
+        return data;
+    }, {});
+
+    ASSERT_TRUE(make("ReflectTabPage { width: 600 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&view)}}));
+    EXPECT_EQ(builds, 1);
+    QQuickItem* empty = named("reflectEmpty");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible()) << "no week: the text stands in for the box";
+
+    const QList<QQuickItem*> lines = allNamed("reflectLine");
+    ASSERT_EQ(lines.size(), 7);
+    click(lines.at(1));
+    EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t1"));
+    click(lines.at(1));
+    EXPECT_EQ(view.unfolded()->id(), QString());
+
+    QQuickItem* seeAll = named("daySeeAll");
+    ASSERT_TRUE(seeAll);
+    ASSERT_TRUE(seeAll->isVisible());
+    click(seeAll);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(allNamed("reflectLine").size(), 8);
+    EXPECT_EQ(builds, 1) << "nothing but an appearance rebuilds";
+    root.reset(); // the page goes before its model, as in the window
+}
+
+TEST_F(ReflectPageTest, theClosedListsButtonUnfoldsAllRows)
+{
+    ThreadStore store(t.rt());
+    OpenThreadID openTabs;
+    QList<WorkThread> closed;
+    for (int i = 0; i < 3; ++i) {
+        WorkThread c;
+        c.id = QStringLiteral("c%1").arg(i);
+        c.title = QStringLiteral("Closed %1").arg(i);
+        c.status = QStringLiteral("closed");
+        closed.append(c);
+    }
+    bool showAll = false;
+    ClosedList list(store, openTabs, t.clock, [&] { return showAll; }, [&](bool v) { showAll = v; });
+    list.update(closed, HomeRows({closed, {}, {}, std::nullopt, std::nullopt, t.clock.now(), {}}));
+
+    ASSERT_TRUE(make("ClosedList { width: 600 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&list)}}));
+    QQuickItem* button = named("closedSeeAll");
+    ASSERT_TRUE(button);
+    click(button);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showAll);
+    EXPECT_EQ(list.rows()->count(), 3);
+    root.reset();
+}
+
+} // namespace
