@@ -20,6 +20,7 @@
 #include "sorting/Brain.h"
 #include "sorting/Matcher.h"
 #include "sorting/Scheduler.h"
+#include "sorting/Sorter.h"
 #include "seeing/BrowserTab.h"
 #include "shell/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
@@ -345,6 +346,11 @@ void AppDelegate::applicationShouldHandleReopen()
         showHome(HomeTab::home, false);
     else
         showSetup();
+}
+
+std::shared_ptr<const ClaudeClient> AppDelegate::aiClient() const
+{
+    return m_platform.sorter.aiClient();
 }
 
 Brain& AppDelegate::brain()
