@@ -17,6 +17,7 @@
 #include "platform/fake/MemorySecretStore.h"
 #include "sorting/BrainFixture.h"
 #include "views/account/AccountTypes.h"
+#include "views/account/FeedbackLink.h"
 #include "views/account/SignInPanel.h"
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
@@ -45,7 +46,7 @@ struct Run : BrainFixture {
     std::unique_ptr<HomeView> view;
     FakeOpener opener;
     FakeAppCatalog catalog;
-    std::unique_ptr<SignInPanel> panel;
+    std::unique_ptr<FeedbackLink> feedback;
 
     Run(bool signedIn, int tab)
     {
@@ -60,14 +61,21 @@ struct Run : BrainFixture {
                     QStringLiteral("u1"), QStringLiteral("sam.keller@example.com")});
         account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
             BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+        // The panel comes through the root model, a fresh one for each showing, as in
+        // the Home window.
+        HomeView::Actions actions;
+        actions.signInPanel = [this](QObject* parent) -> QObject* {
+            return new SignInPanel(*account, t.clock, opener, catalog, parent);
+        };
         view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
-            HomeView::Actions{}, tab);
-        panel = std::make_unique<SignInPanel>(*account, t.clock, opener, catalog);
+            std::move(actions), tab);
+        feedback.reset(FeedbackLink::make(
+            QUrl(QStringLiteral("mailto:help@example.org?subject=Vesk%20beta%20feedback%200.1.0")), opener));
     }
     ~Run()
     {
         view.reset();
-        panel.reset();
+        feedback.reset();
         account.reset();
         settle();
     }
@@ -93,14 +101,16 @@ void render(ScreenProgram& program, const Screen& s, const Theme3& t)
     BrainFixture::settle();
     run.view->refresh();
 
-    // The host gives the signed-out page its sign-in panel, as the Home window does.
+    // The host fills the slots for the sign-in panel and the feedback link, as the Home
+    // window does.
     const Rendered r = renderItem(program,
         {"import QtQuick\nimport Vesk.Views\nimport Vesk.Account\n"
-         "HomeView { id: home; property var panel\n"
-         "signInPanel: Component { SignInPanel { model: home.panel } } }",
+         "HomeView { id: home; property var feedback\n"
+         "signInPanel: Component { SignInPanel { model: home.model.makeSignInPanel(this) } }\n"
+         "feedbackLink: Component { FeedbackLink { model: home.feedback } } }",
             QStringLiteral("HomeScreen.qml")},
         {{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())},
-            {QStringLiteral("panel"), QVariant::fromValue<QObject*>(run.panel.get())}},
+            {QStringLiteral("feedback"), QVariant::fromValue<QObject*>(run.feedback.get())}},
         Qt::white, s.width, where, s.height,
         [&run](QQuickWindow& window) { ViewEnvironment::of(window).setTabFixer(&run.view->tabFixer()); });
     if (!r)
@@ -110,6 +120,14 @@ void render(ScreenProgram& program, const Screen& s, const Theme3& t)
     checkTexts(root, where);
 
     const HomeLayout layout = HomeLayout::forWidth(s.width);
+    QQuickItem* link = findItem(root, QStringLiteral("feedbackLink"));
+    expect((link && reallyVisible(link)) == !layout.narrow,
+        where + QStringLiteral(": the feedback link shows exactly when the window is not narrow"));
+    if (run.view->showsSignedOutPage()) {
+        QQuickItem* page = findItem(root, QStringLiteral("signedOutPage"));
+        expect(page && showsText(page, QStringLiteral("Sign in to Vesk")),
+            where + QStringLiteral(": the signed-out page has no sign-in panel"));
+    }
     if (auto* sidebar = root->findChild<QQuickItem*>(QStringLiteral("sidebar")))
         expectNear(sidebar->width(), layout.sidebarWidth, 0.5, where + QStringLiteral(": sidebar width"));
     else
