@@ -45,7 +45,8 @@ Column {
             id: box
             objectName: "describeBox"
             width: root.width
-            height: root.model.boxHeight
+            implicitHeight: root.model.boxHeight
+            height: implicitHeight
 
             Rectangle {
                 anchors.fill: parent

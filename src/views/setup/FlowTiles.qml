@@ -96,6 +96,7 @@ Item {
                                 }
                                 PlainText {
                                     id: label
+                                    objectName: "tileLabel"
                                     x: mark.x + mark.width + 8
                                     width: Math.max(0, parent.width - x - 10)
                                     anchors.verticalCenter: parent.verticalCenter
