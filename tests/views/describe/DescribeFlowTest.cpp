@@ -124,6 +124,15 @@ TEST_F(DescribeFlow, HostedRouteSendsTheBodyAndKeepsProposals)
               (Json{{"text", "  Landing page for Acme\nand licence pricing "},
                     {"existing", {"Tax return"}},
                     {"purpose", "describe"}}));
+
+    // Add: the two threads follow the stored ones in threads.json.
+    v->createThreads();
+    QStringList onDisk;
+    for (const WorkThread& th : ThreadStore::decode(threadsFile()))
+        onDisk.append(th.id);
+    EXPECT_EQ(onDisk, (QStringList{QStringLiteral("tax"), QStringLiteral("old"), QStringLiteral("landing-page-bold-cut"),
+                                   QStringLiteral("licence-pricing")}));
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(DescribeFlow, DirectRouteSendsModelTokensThinkingAndTexts)
