@@ -41,6 +41,7 @@ class HomeActions;
 class Updates;
 class HomeView;
 class Brain;
+class ClaudeClient;
 class PowerClock;
 class Scheduler;
 class Sorter;
@@ -113,6 +114,9 @@ public:
     // Made on first use, which start-up forces early.
     Brain& brain();
     Scheduler& scheduler();
+    // The AI client the sorting pipeline talks to, for "Describe my work"; none in a
+    // run whose sorter has no client.
+    std::shared_ptr<const ClaudeClient> aiClient() const;
 
     // --- Start-up and ticks ---
     bool launchedByHand() const { return m_launchedByHand; }
