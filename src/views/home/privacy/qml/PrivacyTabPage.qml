@@ -183,8 +183,9 @@ Column {
                                         PlainText {
                                             id: destination
                                             objectName: "sentDestination"
-                                            // Its natural width, up to half the row; the sent text takes the rest.
-                                            width: Math.min(implicitWidth, rowLine.width / 2)
+                                            // Its natural width, up to two fifths of the row; the sent text
+                                            // takes the rest, so a narrow column still shows some of it.
+                                            width: Math.min(implicitWidth, rowLine.width * 0.4)
                                             x: rowLine.width - width
                                             text: sentRow.modelData.destination
                                             color: Design.textSecondary
