@@ -17,6 +17,8 @@
 #include <QMetaProperty>
 #include <QVariantMap>
 
+#include <tuple>
+
 namespace vesk {
 
 PrivacyTabView::PrivacyTabView(Runtime& runtime, Stores stores, Services services, QObject* parent)
@@ -37,8 +39,8 @@ PrivacyTabView::PrivacyTabView(Runtime& runtime, Stores stores, Services service
     if (m_account)
         listen(m_account);
     if (m_exporter) {
-        connect(m_exporter, &DataExport::runningChanged, this, &PrivacyTabView::changed);
-        connect(m_exporter, &DataExport::problemChanged, this, &PrivacyTabView::changed);
+        connect(m_exporter, &DataExport::runningChanged, this, &PrivacyTabView::exportChanged);
+        connect(m_exporter, &DataExport::problemChanged, this, &PrivacyTabView::exportChanged);
     }
     refresh();
 }
@@ -93,6 +95,8 @@ void PrivacyTabView::scheduleRefresh()
 void PrivacyTabView::refresh()
 {
     m_refreshQueued = false;
+    const auto before = std::make_tuple(m_sortingLine, m_sortingOn, m_sortingEnabled, m_caption, m_rows, m_groupCount,
+        m_emptyText, m_showAllLabel, m_unanswered);
     const bool needs = needsSignIn();
     const bool sortWithClaude = m_stores.state.prefs().sortWithClaude;
     m_sortingLine = sortingLine(needs, sortWithClaude);
@@ -121,15 +125,17 @@ void PrivacyTabView::refresh()
     m_emptyText = answered.isEmpty() ? QStringLiteral("Nothing sent yet. Vesk sorted everything on your Mac.") : QString();
     m_showAllLabel = SentRequests::showAllButton(m_groupCount, m_showAll).value_or(QString());
     m_unanswered = SentRequests::unansweredLine(SentRequests::failed(lines)).value_or(QString());
-    emit changed();
+    if (before != std::make_tuple(m_sortingLine, m_sortingOn, m_sortingEnabled, m_caption, m_rows, m_groupCount,
+                      m_emptyText, m_showAllLabel, m_unanswered))
+        emit changed();
 }
 
 QList<PrivacyTabView::DataRow> PrivacyTabView::dataRows() const
 {
     return {
-        {QStringLiteral("folder"), QStringLiteral("Show the folder"), QStringLiteral("Open"), true},
-        {QStringLiteral("export"), QStringLiteral("Export everything"), QStringLiteral("Export\u2026"), !exporting()},
-        {QStringLiteral("trash"), QStringLiteral("Delete everything"), QStringLiteral("Delete\u2026"), true},
+        {QStringLiteral("folder"), QStringLiteral("Show the folder"), QStringLiteral("Open")},
+        {QStringLiteral("export"), QStringLiteral("Export everything"), QStringLiteral("Export\u2026")},
+        {QStringLiteral("trash"), QStringLiteral("Delete everything"), QStringLiteral("Delete\u2026")},
     };
 }
 
@@ -208,8 +214,7 @@ QVariantList PrivacyTabView::dataRowsValue() const
     for (const DataRow& row : dataRows())
         out.append(QVariantMap{{QStringLiteral("icon"), row.icon},
             {QStringLiteral("title"), row.title},
-            {QStringLiteral("button"), row.button},
-            {QStringLiteral("enabled"), row.enabled}});
+            {QStringLiteral("button"), row.button}});
     return out;
 }
 

@@ -44,9 +44,11 @@ class PrivacyTabView final : public QObject {
     // How the list moved at the last toggle: "standard" when it opened, "quick" when it closed.
     Q_PROPERTY(QString listMotion READ listMotion NOTIFY changed)
     Q_PROPERTY(QString unansweredLine READ unansweredLine NOTIFY changed)
-    Q_PROPERTY(QVariantList dataRows READ dataRowsValue NOTIFY changed)
-    Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
-    Q_PROPERTY(QString exportProblem READ exportProblem NOTIFY changed)
+    Q_PROPERTY(QVariantList dataRows READ dataRowsValue CONSTANT)
+    // The data row whose button waits (the export's while one runs); -1 for none.
+    Q_PROPERTY(int waitingRow READ waitingRow NOTIFY exportChanged)
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportChanged)
+    Q_PROPERTY(QString exportProblem READ exportProblem NOTIFY exportChanged)
 
 public:
     struct Stores {
@@ -67,7 +69,6 @@ public:
         QString icon;
         QString title;
         QString button;
-        bool enabled = true;
     };
     enum DataAction { openFolder = 0, exportAll = 1, deleteAll = 2 };
 
@@ -99,6 +100,7 @@ public:
     QString listMotion() const { return m_listMotion; }
     QString unansweredLine() const { return m_unanswered; }
     QList<DataRow> dataRows() const;
+    int waitingRow() const { return exporting() ? int(exportAll) : -1; }
     bool exporting() const;
     QString exportProblem() const;
 
@@ -116,7 +118,10 @@ public:
     Q_INVOKABLE void deleteEverything();
 
 signals:
+    // What the page shows changed (emitted only when something differs, so the rows
+    // under the pointer stay as they are through refreshes that change nothing).
     void changed();
+    void exportChanged();
 
 private slots:
     void scheduleRefresh();

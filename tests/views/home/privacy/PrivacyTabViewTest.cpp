@@ -241,6 +241,11 @@ TEST_F(PrivacyFixture, ARequestLoggedLaterShowsAtTheNextPublishedChange)
     EXPECT_EQ(changes.count(), 1);
     ASSERT_EQ(v.sentRows().size(), 1);
     EXPECT_EQ(v.sentRows()[0].destination, QStringLiteral("\u2192 New: Garden"));
+
+    // A refresh that finds nothing new leaves the rows as they are.
+    state->editPrefs([](Preferences& p) { p.firstName = QStringLiteral("Kim"); });
+    settle();
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST_F(PrivacyFixture, BeforeFourTheListIsStillYesterdaysDay)
@@ -269,12 +274,12 @@ TEST_F(PrivacyFixture, DataRowsOpenTheFolderExportOnceAndHandDeleteOn)
 
     v.dataRowClicked(PrivacyTabView::exportAll);
     EXPECT_TRUE(v.exporting());
-    EXPECT_FALSE(v.dataRows()[1].enabled) << "the export button waits while one runs";
+    EXPECT_EQ(v.waitingRow(), int(PrivacyTabView::exportAll)) << "the export button waits while one runs";
     promise->addResult(DataExport::Result{false, QStringLiteral("the data folder is not there")});
     promise->finish();
     settle();
     EXPECT_FALSE(v.exporting());
-    EXPECT_TRUE(v.dataRows()[1].enabled);
+    EXPECT_EQ(v.waitingRow(), -1);
     EXPECT_EQ(v.exportProblem(), QStringLiteral("Export failed: the data folder is not there."));
 
     v.dataRowClicked(PrivacyTabView::deleteAll);

@@ -304,7 +304,7 @@ Column {
                             kind: "plain"
                             small: true
                             text: dataRow.modelData.button
-                            enabled: dataRow.modelData.enabled
+                            enabled: root.model ? dataRow.index !== root.model.waitingRow : true
                             onClicked: root.model.dataRowClicked(dataRow.index)
                         }
                     }
