@@ -4,7 +4,8 @@ import Vesk.Views
 
 // The privacy tab's page: where things go with the sorting switch, today's requests
 // exactly as sent, and the data folder. Every text, count and choice comes from
-// `model` (PrivacyTabView); this file only lays out and animates.
+// `model` (PrivacyTabView); this file only lays out and animates. Without a model
+// (a window that makes no page model) the page shows nothing.
 Column {
     id: root
     objectName: "privacyTabPage"
@@ -17,6 +18,7 @@ Column {
 
     HomeSection {
         objectName: "whereSection"
+        visible: root.model ? true : false
         width: root.width
         title: root.model ? root.model.whereTitle : ""
 
@@ -31,9 +33,14 @@ Column {
                 bottomInset: 14
                 leadingInset: 16
                 trailingInset: 16
-                WhereThingsGo {
+                // The drawing reads its model's lists at once, so it comes with the model.
+                Loader {
                     width: parent.width
-                    model: root.model ? root.model.whereThingsGo : null
+                    height: item ? item.implicitHeight : 0
+                    active: root.model ? true : false
+                    sourceComponent: WhereThingsGo {
+                        model: root.model.whereThingsGo
+                    }
                 }
             }
 
@@ -86,6 +93,7 @@ Column {
 
     HomeSection {
         objectName: "sentSection"
+        visible: root.model ? true : false
         width: root.width
         title: root.model ? root.model.sentTitle : ""
         small: root.model ? root.model.sentCaption : ""
@@ -259,6 +267,7 @@ Column {
 
     HomeSection {
         objectName: "dataSection"
+        visible: root.model ? true : false
         width: root.width
         title: root.model ? root.model.dataTitle : ""
 
