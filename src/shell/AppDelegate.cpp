@@ -2,6 +2,8 @@
 
 #include "views/home/HomeView.h"
 #include "views/home/reflect/ReflectTabView.h"
+#include "views/home/privacy/DataExport.h"
+#include "views/home/privacy/PrivacyTabView.h"
 #include "views/threads/ViewEnvironment.h"
 
 #include "model/AppState.h"
@@ -40,6 +42,7 @@
 #include "views/account/SignInPanel.h"
 #include "views/setup/SetupActions.h"
 #include "backend/AccountStore.h"
+#include "backend/BackendConfig.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -55,6 +58,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -733,6 +737,33 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
             return nullptr;
         return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
                                *self->m_platform.catalog, parent);
+    };
+    // The privacy tab: the export is made once and outlives its page; the save dialog
+    // offers the proposed name in the current folder.
+    if (!m_dataExport)
+        m_dataExport = new DataExport(m_runtime, m_platform.opener, [](const QString& name) -> std::optional<QString> {
+            QFileDialog dialog;
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilter(QStringLiteral("Zip archive (*.zip)"));
+            dialog.setDefaultSuffix(QStringLiteral("zip"));
+            dialog.selectFile(name);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            return dialog.selectedFiles().first();
+        }, this);
+    hooks.pages[HomeView::privacy] = [self, calls](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        return new PrivacyTabView(self->m_runtime,
+            PrivacyTabView::Stores{self->brain(), *self->m_state, AccountStore::shared()},
+            PrivacyTabView::Services{self->m_platform.opener, self->m_dataExport.data(),
+                [calls] {
+                    if (calls)
+                        calls->deleteEverything();
+                },
+                BackendConfig::build().isConfigured()},
+            parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());

@@ -40,6 +40,7 @@ class ResumeActions;
 class HomeActions;
 class Updates;
 class HomeView;
+class DataExport;
 class Brain;
 class ClaudeClient;
 class PowerClock;
@@ -334,6 +335,8 @@ private:
     QPointer<QObject> m_noteModel;
     QPointer<QObject> m_homeActions;
     QPointer<HomeView> m_homeModel;
+    // The privacy tab's export, kept for the whole run so an export outlives its page.
+    QPointer<DataExport> m_dataExport;
     QPointer<QObject> m_setupActions;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;

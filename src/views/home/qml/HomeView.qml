@@ -165,10 +165,13 @@ Rectangle {
         Item { implicitHeight: 1 }
     }
 
-    // The Privacy tab's page.
+    // The Privacy tab's page (tab 3).
     Component {
         id: privacyTabPage
-        Item { implicitHeight: 1 }
+        PrivacyTabPage {
+            id: privacyPage
+            model: root.model ? root.model.makePage(3, privacyPage) : null
+        }
     }
 
     // The Settings tab's page.
