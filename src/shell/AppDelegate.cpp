@@ -709,13 +709,6 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         if (self)
             self->m_updates->pillTapped();
     };
-    // The signed-out page's sign-in panel: a fresh one each time the page shows.
-    hooks.signInPanel = [self](QObject* parent) -> QObject* {
-        if (!self || !AccountStore::shared() || !self->m_platform.opener || !self->m_platform.catalog)
-            return nullptr;
-        return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
-                               *self->m_platform.catalog, parent);
-    };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());
     // A test copy shows the pill its "updatepill" command sets, though it never updates.
@@ -727,6 +720,13 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     };
     followUpdates();
     connect(m_updates.get(), &Updates::pillChanged, model, followUpdates);
+    // The signed-out page's sign-in panel: a fresh one each time the page shows.
+    model->signInPanelMaker = [self](QObject* parent) -> QObject* {
+        if (!self || !AccountStore::shared() || !self->m_platform.opener || !self->m_platform.catalog)
+            return nullptr;
+        return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
+                               *self->m_platform.catalog, parent);
+    };
     m_homeModel = model;
 
     HomeWindow::Content view;
