@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Start-up, memory and CPU of the running program (run on the release build).
 
-usage: spine-bench.py <vesk binary> [--seconds N] [--only start,rest,switching,views]
+usage: spine-bench.py <vesk binary> [--seconds N] [--only start,rest,switching,views,cards]
 
 Runs the program in a private X server (Xvfb) with a window manager (openbox), a tray
 host and a session bus, with a temporary home, by hand and with setup done:
@@ -19,6 +19,12 @@ host and a session bus, with a temporary home, by hand and with setup done:
   closed through its test-copy command; a command the build does not know yet (its
   run logs "not in this build yet", or nothing shows) is reported as skipped. The
   scene graph is the one QT_QUICK_BACKEND names (the GL one when unset).
+- card keys: from the card key (Control-Alt-Return, the resume card) and the note key
+  (Control-Alt-Space, the quick note), pressed through XTEST, to the card's window
+  mapped (a new viewable window of the card's width) and to its first frame drawn (the
+  window's pixels no longer all one colour), read from outside with python-xlib; the
+  first press (the view compiled and made for the first time) and the median of the
+  following ones, each closed again with Escape.
 """
 import json
 import os
@@ -32,7 +38,8 @@ import textwrap
 import time
 
 try:
-    from Xlib import X, display as xdisplay, protocol
+    from Xlib import X, XK, display as xdisplay, protocol
+    from Xlib.ext import xtest
 except ImportError:
     raise SystemExit("spine-bench: python3-xlib is missing (scripts/install-deps)")
 
@@ -74,7 +81,7 @@ binary = os.path.abspath(sys.argv[1])
 seconds = 60
 if "--seconds" in sys.argv:
     seconds = int(sys.argv[sys.argv.index("--seconds") + 1])
-parts = {"start", "rest", "switching", "views"}
+parts = {"start", "rest", "switching", "views", "cards"}
 if "--only" in sys.argv:
     parts = set(sys.argv[sys.argv.index("--only") + 1].split(","))
 
@@ -312,6 +319,92 @@ def open_views(proc, data, env):
     print(f"test copy, resident memory after the views: {after:.1f} MB ({after - rest:+.1f} MB)")
 
 
+def viewable_windows(d, width):
+    """The viewable windows of that width among the top-level windows and their
+    children (the window manager's frames hold the clients)."""
+    found = set()
+    for top in d.screen().root.query_tree().children:
+        try:
+            below = list(top.query_tree().children)
+        except Exception:  # gone meanwhile
+            continue
+        for w in [top] + below:
+            try:
+                if w.get_attributes().map_state == X.IsViewable and w.get_geometry().width == width:
+                    found.add(w.id)
+            except Exception:
+                pass
+    return found
+
+
+def drawn(d, wid):
+    """Whether the window shows more than one colour (its first frame is on screen)."""
+    w = d.create_resource_object("window", wid)
+    try:
+        g = w.get_geometry()
+        data = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+    except Exception:
+        return False
+    return len(set(data[i:i + 4] for i in range(0, len(data), 4 * 97))) > 1
+
+
+def press(d, keys):
+    codes = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in keys]
+    for c in codes:
+        xtest.fake_input(d, X.KeyPress, c)
+    for c in reversed(codes):
+        xtest.fake_input(d, X.KeyRelease, c)
+    d.sync()
+
+
+def card_key_times(proc, log, keys, width, shown, tries=6):
+    """Milliseconds from the key to the card's window mapped and to its first frame,
+    one pair per try; the card is closed with Escape between tries."""
+    d = xdisplay.Display()
+    results = []
+    for _ in range(tries):
+        before = viewable_windows(d, width)
+        start = os.path.getsize(log)
+        t0 = time.perf_counter()
+        press(d, keys)
+        mapped = frame = None
+        wid = None
+        while time.perf_counter() - t0 < 10:
+            if wid is None:
+                new = viewable_windows(d, width) - before
+                if new:
+                    wid = new.pop()
+                    mapped = (time.perf_counter() - t0) * 1000
+            if wid is not None and drawn(d, wid):
+                frame = (time.perf_counter() - t0) * 1000
+                break
+            time.sleep(0.001)
+        if frame is None or not wait_for(log, shown, proc, 5, start):
+            print(f"  {' + '.join(keys)}: no card came")
+            break
+        results.append((mapped, frame))
+        time.sleep(0.5)
+        press(d, ["Escape"])
+        end = time.perf_counter() + 5
+        while viewable_windows(d, width) - before and time.perf_counter() < end:
+            time.sleep(0.01)
+        time.sleep(0.5)
+    d.close()
+    return results
+
+
+def report_card(label, results):
+    if not results:
+        return
+    first, rest = results[0], results[1:]
+    line = f"{label}: first press mapped {first[0]:.0f} ms, drawn {first[1]:.0f} ms"
+    if rest:
+        line += (f"; then median mapped {statistics.median(r[0] for r in rest):.0f} ms,"
+                 f" drawn {statistics.median(r[1] for r in rest):.0f} ms"
+                 f" (worst drawn {max(r[1] for r in rest):.0f} ms, {len(rest)} presses)")
+    print(line)
+
+
 try:
     start_display()
     desk = Desk()
@@ -356,6 +449,20 @@ try:
         apps = sorted({v.get("bundleID", "?") for v in visits})
         print(f"  visits noted while switching: {len(visits)} ({', '.join(apps)})")
         desk.bring_forward(first)
+
+    if "cards" in parts:
+        # Not a test copy: a test copy has no global keys.
+        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
+        proc, _, data, _ = launch("cards", rules)
+        time.sleep(3)
+        log = os.path.join(data, "debug.log")
+        backend = os.environ.get("QT_QUICK_BACKEND", "default")
+        print(f"card keys ({backend} scene graph), target: drawn within 100 ms")
+        report_card("  resume card (Control-Alt-Return)",
+                    card_key_times(proc, log, ["Control_L", "Alt_L", "Return"], 560, "card resume shown"))
+        report_card("  quick note (Control-Alt-Space)",
+                    card_key_times(proc, log, ["Control_L", "Alt_L", "space"], 480, "card note shown"))
+        stop(proc)
 
     if "views" in parts:
         proc, _, data, env = launch("views", test_copy=True)

@@ -731,13 +731,6 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
             },
             parent);
     };
-    // The signed-out page's sign-in panel: a fresh one each time the page shows.
-    hooks.signInPanel = [self](QObject* parent) -> QObject* {
-        if (!self || !AccountStore::shared() || !self->m_platform.opener || !self->m_platform.catalog)
-            return nullptr;
-        return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
-                               *self->m_platform.catalog, parent);
-    };
     // The privacy tab: the export is made once and outlives its page; the save dialog
     // offers the proposed name in the current folder.
     if (!m_dataExport)
@@ -776,6 +769,13 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     };
     followUpdates();
     connect(m_updates.get(), &Updates::pillChanged, model, followUpdates);
+    // The signed-out page's sign-in panel: a fresh one each time the page shows.
+    model->signInPanelMaker = [self](QObject* parent) -> QObject* {
+        if (!self || !AccountStore::shared() || !self->m_platform.opener || !self->m_platform.catalog)
+            return nullptr;
+        return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
+                               *self->m_platform.catalog, parent);
+    };
     m_homeModel = model;
 
     HomeWindow::Content view;

@@ -57,6 +57,13 @@ home="$work/home"
 data="$work/copy"
 mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+# Open threads with a place and no note: the morning card offers them.
+now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+thread() { # id title
+  printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s page", "at": "%s"}}' \
+    "$1" "$2" "$now" "$2" "$now"
+}
+printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan")" "$(thread talk "Conference talk")" >"$data/threads.json"
 log="$data/debug.log"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
 export TOLM_DATA_DIR="$data"
@@ -86,9 +93,16 @@ wait_for_window 480 || fail "no note card window on screen"
 timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
 wait_for_line "$log" "card note close requested, open=true" || fail "the second note request did not close the note"
 
+timeout 20 "$vesk" --testcopy morning >>"$work/out.txt" 2>&1 || fail "handing over morning failed"
+wait_for_line "$log" "card morning shown frame=(" || fail "no morning card line"
+sleep 0.5
+
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
+# Warnings of our own QML files (a binding reading a model that is not there, a binding
+# loop) are faults of the cards.
+grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 
 if [ "$failures" -gt 0 ] || [ -n "${CARDS_X11_VERBOSE:-}" ]; then
   echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"

@@ -119,3 +119,19 @@ TEST_F(ShareFixture, AFailedWriteIsReportedAndNotShown)
         EXPECT_TRUE(debugLog().contains("share picture not made")) << c.what;
     }
 }
+
+// A long count shrinks to its cell: nothing of a seven-digit number reaches the gap
+// before the next cell (card units: cells of 190 from 40, 24 apart; the picture is
+// drawn at twice that).
+TEST_F(ShareFixture, ALongCountStaysInItsCell)
+{
+    for (const qint64 count : {qint64(1234567), qint64(9876543210)}) {
+        const QImage image = ShareCardView(month(0, 0, count, 0, "March")).render();
+        const QColor paper(0x16, 0x26, 0x3f);
+        int stray = 0;
+        for (int x = (40 + 3 * 190 + 2 * 24) * 2; x < (40 + 3 * 190 + 3 * 24) * 2; ++x)
+            for (int y = 60 * 2; y < 200 * 2; ++y)
+                stray += image.pixelColor(x, y) != paper;
+        EXPECT_EQ(stray, 0) << count;
+    }
+}

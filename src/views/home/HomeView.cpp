@@ -253,9 +253,9 @@ QObject* HomeView::makePage(int tab, QObject* parent)
 
 QObject* HomeView::makeSignInPanel(QObject* parent)
 {
-    if (!m_actions.signInPanel || !parent)
+    if (!signInPanelMaker || !parent)
         return nullptr;
-    QObject* panel = m_actions.signInPanel(parent);
+    QObject* panel = signInPanelMaker(parent);
     if (panel) {
         panel->setParent(parent);
         QQmlEngine::setObjectOwnership(panel, QQmlEngine::CppOwnership);

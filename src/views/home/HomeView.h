@@ -83,9 +83,6 @@ public:
         // Makes the view model of a tab's page, by tab, owned by `parent` (the page item,
         // so the model lives exactly as long as the page shown). Empty: the page has none.
         std::array<std::function<QObject*(QObject* parent)>, 5> pages;
-        // Makes the signed-out page's sign-in panel model, owned by `parent` (the panel
-        // item, so each showing of the page starts a fresh panel). Empty: none.
-        std::function<QObject*(QObject* parent)> signInPanel;
     };
 
     // The update offer shown in the sidebar; nothing while the updater cannot update.
@@ -132,6 +129,9 @@ public:
     QString signedOutLine() const { return QStringLiteral("Vesk keeps remembering on this Mac meanwhile."); }
 
     void setUpdates(const Updates& updates);
+    // Given by the host: makes the signed-out page's sign-in panel model, owned by
+    // `parent` (the panel item, so each showing of the page starts a fresh panel).
+    std::function<QObject*(QObject* parent)> signInPanelMaker;
 
     TabFixer& tabFixer() const { return *m_tabFixer; }
     // Moves a tab entry: "tolm.new" starts a new thread from its window, the empty

@@ -40,22 +40,37 @@ QFont font(const QString& family, double points, QFont::Weight weight, double tr
     return f;
 }
 
-// Draws a number with every digit in a box of the same width, so numbers of the same
-// length line up whatever their digits. Returns the height drawn.
-double drawFigures(QPainter& p, const QFont& f, const QString& digits, QPointF topLeft)
+// The width of the widest digit of the font.
+double digitCell(const QFontMetricsF& fm)
 {
-    const QFontMetricsF fm(f, p.device());
     double cell = 0;
     for (char c = '0'; c <= '9'; ++c)
         cell = std::max(cell, fm.horizontalAdvance(QChar::fromLatin1(c)));
-    p.setFont(f);
+    return cell;
+}
+
+// Draws a number with every digit in a box of the same width, so numbers of the same
+// length line up whatever their digits. A number wider than `width` is drawn smaller on
+// the same baseline, so it stays in its cell and the labels stay in line. Returns the
+// height of the full-size figures.
+double drawFigures(QPainter& p, const QFont& f, const QString& digits, QPointF topLeft, double width)
+{
+    const QFontMetricsF full(f, p.device());
+    QFont used = f;
+    double cell = digitCell(full);
+    if (!digits.isEmpty() && cell * double(digits.size()) > width) {
+        used.setPointSizeF(f.pointSizeF() * width / (cell * double(digits.size())));
+        cell = digitCell(QFontMetricsF(used, p.device()));
+    }
+    const QFontMetricsF fm(used, p.device());
+    p.setFont(used);
     double x = topLeft.x();
     for (const QChar c : digits) {
         const double advance = fm.horizontalAdvance(c);
-        p.drawText(QPointF(x + (cell - advance) / 2, topLeft.y() + fm.ascent()), QString(c));
+        p.drawText(QPointF(x + (cell - advance) / 2, topLeft.y() + full.ascent()), QString(c));
         x += cell;
     }
-    return fm.height();
+    return full.height();
 }
 
 // Draws a text wrapped to `width` from `topLeft`; returns the height it takes.
@@ -136,7 +151,7 @@ QImage ShareCardView::render() const
     double x = kPadding;
     for (const auto& cell : cells) {
         p.setPen(paper);
-        const double figures = drawFigures(p, figureFont, QString::number(cell.value), QPointF(x, y));
+        const double figures = drawFigures(p, figureFont, QString::number(cell.value), QPointF(x, y), kCellWidth);
         p.setPen(slate);
         const double label = drawWrapped(p, labelFont, QString::fromLatin1(cell.label), QPointF(x, y + figures + 4),
             kCellWidth);

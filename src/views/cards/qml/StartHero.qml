@@ -22,11 +22,17 @@ ThreadTabs {
             Layout.fillWidth: true
             model: root.thread.hero
         }
-        NoteLine {
-            visible: !!root.thread.noteLine
+        // Made only with a note: a line without its model would read from nothing.
+        Loader {
+            active: !!root.thread.noteLine
+            visible: active
             Layout.fillWidth: true
             Layout.leftMargin: 36
-            model: root.thread.noteLine
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: NoteLine {
+                width: parent ? parent.width : 0
+                model: root.thread.noteLine
+            }
         }
     }
 }

@@ -1,28 +1,37 @@
 import QtQuick
-import QtQuick.Layouts
 import Vesk.Design
 import Vesk.Views
 
 // One row of "Also open" or "Also today": the shared other-thread row (a click picks
 // the thread up; its tab icons unfold its tabs under it), and in the morning its note.
 // `thread` is a StartThread.
-ColumnLayout {
+Column {
     id: root
     objectName: "startRow"
     property var thread
     spacing: 0
 
-    OtherThreadRow {
-        Layout.fillWidth: true
-        Layout.preferredHeight: implicitHeight
-        model: root.thread.row
+    // Held in a plain item without a width of its own: in the card's layout the row
+    // follows the width it is given, not its tab list's.
+    Item {
+        width: root.width
+        height: row.implicitHeight
+        OtherThreadRow {
+            id: row
+            width: parent.width
+            model: root.thread.row
+        }
     }
-    WordsLine {
+    Item {
         visible: root.thread.hasNote
-        Layout.fillWidth: true
-        Layout.leftMargin: 8
-        Layout.bottomMargin: 6
-        tag: root.thread.noteTag
-        text: root.thread.note
+        width: root.width
+        height: visible ? note.implicitHeight + 6 : 0
+        WordsLine {
+            id: note
+            x: 8
+            width: parent.width - 8
+            tag: root.thread.noteTag
+            text: root.thread.note
+        }
     }
 }

@@ -63,12 +63,11 @@ struct Run : BrainFixture {
             BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
         // The panel comes through the root model, a fresh one for each showing, as in
         // the Home window.
-        HomeView::Actions actions;
-        actions.signInPanel = [this](QObject* parent) -> QObject* {
+        view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+            HomeView::Actions{}, tab);
+        view->signInPanelMaker = [this](QObject* parent) -> QObject* {
             return new SignInPanel(*account, t.clock, opener, catalog, parent);
         };
-        view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
-            std::move(actions), tab);
         feedback.reset(FeedbackLink::make(
             QUrl(QStringLiteral("mailto:help@example.org?subject=Vesk%20beta%20feedback%200.1.0")), opener));
     }
