@@ -142,10 +142,12 @@ Item {
                     }
                     SettingsDivider {}
                     SettingsRow {
+                        id: appearanceRow
                         width: parent.width
                         title: page.texts.appearanceTitle
                         SlidingChoice {
-                            width: 330
+                            // Narrower only where the page has no room for its 330.
+                            width: Math.min(330, appearanceRow.width - 20)
                             model: page.m.appearanceChoice
                         }
                     }
@@ -164,17 +166,20 @@ Item {
                 }
             }
 
-            Row {
+            Flow {
                 objectName: "footer"
+                width: page.width
                 spacing: 10
                 PlainText {
-                    anchors.verticalCenter: parent.verticalCenter
+                    height: ackButton.height
+                    verticalAlignment: Text.AlignVCenter
                     text: page.m.versionText
                     font.family: Design.figureFamily
                     font.pixelSize: 13
                     color: Design.textSecondary
                 }
                 TolmButton {
+                    id: ackButton
                     text: page.texts.acknowledgements
                     onClicked: page.m.openAcknowledgements()
                 }

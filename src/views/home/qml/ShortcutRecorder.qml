@@ -30,7 +30,7 @@ Item {
                 radius: 6
                 color: "transparent"
                 border.width: 1
-                border.color: Design.lineFirm
+                border.color: Design.line
             }
             PlainText {
                 id: listening
