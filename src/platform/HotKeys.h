@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace vesk {
 
 // System-wide key combinations. A combination is given by its key code in the
@@ -21,6 +23,14 @@ public:
     virtual void release(quint32 id) = 0;
     // Whether this session offers global keys at all (an X display answers).
     virtual bool available() const { return true; }
+    // The keysym the key with this native scan code types with no modifier held (the
+    // first level of the keyboard map), so a recorded key is the key itself, not what
+    // Shift makes of it. Nothing when the session has no keyboard map to ask.
+    virtual std::optional<quint32> levelZeroKeysym(quint32 scanCode) const
+    {
+        Q_UNUSED(scanCode);
+        return std::nullopt;
+    }
 
 signals:
     // A held combination was pressed (auto-repeat is not reported).

@@ -40,6 +40,8 @@
 #include "views/account/AccountTypes.h"
 #include "views/account/FeedbackLink.h"
 #include "views/account/SignInPanel.h"
+#include "views/home/settings/SettingsTabView.h"
+#include "views/account/AccountSettings.h"
 #include "views/setup/SetupActions.h"
 #include "backend/AccountStore.h"
 #include "backend/BackendConfig.h"
@@ -758,6 +760,45 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
                 BackendConfig::build().isConfigured()},
             parent);
     };
+    // The settings page: its own model each time the tab is shown.
+    hooks.pages[HomeView::settings] = [self, calls](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        AppDelegate& app = *self;
+        SettingsTabView::Services services{app.m_runtime, *app.m_state, *app.m_seeing, &app.m_platform.hotKeys,
+                                           app.m_platform.loginItem, app.m_platform.opener, {}, {}, {}, {}, {}, {}};
+        services.applyAppearance = [self](const QString& id) {
+            if (self)
+                self->m_theme->setAppearancePreference(id);
+        };
+        services.requestAccessibility = [self] {
+            if (self)
+                self->requestAccessibility();
+        };
+        if (app.m_updates->canUpdate())
+            services.checkForUpdates = [self] {
+                if (self)
+                    self->m_updates->checkNow();
+            };
+        AccountStore* account = AccountStore::shared();
+        if (account && account->client().configured() && app.m_platform.opener && app.m_platform.catalog)
+            services.makeAccountPage = [self, account, calls](QObject* owner) -> QObject* {
+                if (!self)
+                    return nullptr;
+                return new AccountSettings({*account, *self->m_state, self->m_runtime.clock(), *self->m_platform.opener,
+                                            *self->m_platform.catalog,
+                                            [calls] {
+                                                if (calls)
+                                                    calls->deleteEverything();
+                                            },
+                                            [] { QCoreApplication::quit(); }},
+                                           false, owner);
+            };
+        services.versionText = versionText();
+        services.acknowledgementFolders = SettingsTabView::resourceFolders(QCoreApplication::applicationDirPath());
+        const bool wide = app.m_homeModel && app.m_homeModel->settingsWide();
+        return new SettingsTabView(std::move(services), wide, parent);
+    };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());
     // A test copy shows the pill its "updatepill" command sets, though it never updates.
@@ -868,7 +909,7 @@ void AppDelegate::finishSetup()
     m_state->editPrefs([](Preferences& p) { p.setupDone = true; });
     // A test copy never touches the user's session start.
     if (!m_runtime.isTestCopy())
-        m_platform.loginItem.setEnabled(m_state->prefs().openAtLogin);
+        SettingsTabView::setOpenAtLogin(m_runtime, m_platform.loginItem, m_state->prefs().openAtLogin);
     if (m_setup)
         m_setup->orderOut();
     // Noting starts from the first minute after setup, even outside the work hours.

@@ -104,6 +104,16 @@ std::optional<quint32> HotKey::keysymForCode(quint32 code)
     return std::nullopt;
 }
 
+std::optional<quint32> HotKey::codeForKeysym(quint32 keysym)
+{
+    if (keysym >= 'A' && keysym <= 'Z')
+        keysym += 'a' - 'A';
+    for (const HotKey::Key& k : kKeys)
+        if (k.keysym == keysym)
+            return k.code;
+    return std::nullopt;
+}
+
 std::optional<KeyCombo> HotKey::parse(const QString& text)
 {
     const QStringList list = words(text);

@@ -58,6 +58,9 @@ public:
     static std::optional<quint32> codeForName(const QString& name);
     static std::optional<QString> nameForCode(quint32 code);
     static std::optional<quint32> keysymForCode(quint32 code);
+    // The table's key for the keysym a key types without modifiers; a Latin capital
+    // counts as its small letter (some layouts put capitals at the first level).
+    static std::optional<quint32> codeForKeysym(quint32 keysym);
 
     // The combination a shortcut text names, or nothing when it names no key or has
     // neither Control nor Option.

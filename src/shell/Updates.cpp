@@ -45,6 +45,12 @@ void Updates::checkUpdatesIfDue()
         m_updater->checkInBackground();
 }
 
+void Updates::checkNow()
+{
+    if (m_updater)
+        m_updater->checkByUser();
+}
+
 void Updates::pillTapped()
 {
     switch (m_pill) {

@@ -36,6 +36,8 @@ public:
     bool started() const { return m_updater != nullptr; }
     void checkUpdatesIfDue();
     Q_INVOKABLE void pillTapped();
+    // A check the user asked for, in the updater's own window; nothing without an updater.
+    void checkNow();
 
     Pill pill() const { return m_pill; }
     QString pillName() const;

@@ -45,8 +45,13 @@ TEST(HotKeyTable, KeysMapToTheirXKeys)
     for (const auto& c : cases) {
         ASSERT_EQ(HotKey::codeForName(QString::fromLatin1(c.name)), c.code) << c.name;
         EXPECT_EQ(HotKey::keysymForCode(c.code), c.keysym) << c.name;
+        EXPECT_EQ(HotKey::codeForKeysym(c.keysym), c.code) << c.name;
     }
     EXPECT_FALSE(HotKey::keysymForCode(105));
+    // A capital at the first level is its letter; keys outside the table have no code.
+    EXPECT_EQ(HotKey::codeForKeysym('K'), HotKey::codeForName(QStringLiteral("k")));
+    for (quint32 keysym : {0u, quint32('!'), 0xff9cu /* keypad End */, 0xffcau /* F13 */, 0xff50u /* Home */})
+        EXPECT_FALSE(HotKey::codeForKeysym(keysym)) << keysym;
 }
 
 TEST(HotKeyParse, Cases)

@@ -138,3 +138,17 @@ TEST(Updates, AReadyPillWithoutAnInstallOnlyWritesItsLine)
     EXPECT_TRUE(rig.log().contains(QStringLiteral("update: restart from the pill")));
     EXPECT_EQ(updates->pill(), Updates::Pill::ready);
 }
+
+// "Check for updates" asks the updater for a check in its own window; before the
+// updater is started there is nothing to ask.
+TEST(Updates, CheckNowIsAUserCheckOnlyWithAnUpdater)
+{
+    UpdatesRig rig;
+    auto updates = rig.make(QStringLiteral("https://updates.example.org/feed.xml"));
+    updates->checkNow();
+    EXPECT_EQ(rig.updater, nullptr);
+    updates->startUpdater();
+    updates->checkNow();
+    EXPECT_EQ(rig.updater->byUser, 1);
+    EXPECT_EQ(rig.updater->background, 0);
+}

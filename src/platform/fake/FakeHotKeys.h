@@ -22,6 +22,15 @@ public:
     QList<Grab> taken;      // combinations another program holds
     int grabCalls = 0;
     bool session = true; // false: a session without global keys
+    QHash<quint32, quint32> keymap; // scan code -> first-level keysym
+
+    std::optional<quint32> levelZeroKeysym(quint32 scanCode) const override
+    {
+        const auto it = keymap.constFind(scanCode);
+        if (it == keymap.constEnd())
+            return std::nullopt;
+        return *it;
+    }
 
     bool available() const override { return session; }
 

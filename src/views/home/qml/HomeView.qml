@@ -177,7 +177,11 @@ Rectangle {
     // The Settings tab's page.
     Component {
         id: settingsTabPage
-        Item { implicitHeight: 1 }
+        SettingsTabPage {
+            id: settingsPage
+            model: root.model ? root.model.makePage(4, settingsPage) : null
+            wide: root.model ? root.model.settingsWide : false
+        }
     }
 
     Component {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The quick-note shortcut recorded through the settings tab of the real program, then
+# grabbed: inside a private session with the accessibility bus (run-atspi-session.sh),
+# "Change" is clicked with the real pointer, Ctrl+Alt+K is typed with xdotool, the
+# new shortcut is stored and registered, and pressing it opens the quick note.
+# usage: run-atspi-session.sh settings-x11.sh <vesk binary> <atspi find tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
+
+for tool in xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "settings-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d /tmp/vesk-settings-XXXXXX)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+failures=0
+fail() { echo "settings-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local file=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A normal run (a test copy has no global keys) in a home of its own, setup done.
+home="$work/home"
+data="$home/.local/share/Halvorn"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+unset TOLM_DATA_DIR
+
+"$vesk" --autostart >"$work/out.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "shortcut registered: control option space" || fail "the default shortcut was not registered"
+
+timeout 20 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
+wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
+id=""
+for _ in $(seq 100); do
+  id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
+  [ -n "$id" ] && break
+  sleep 0.05
+done
+[ -n "$id" ] || fail "no Home window on screen"
+
+# The Home window has the keyboard before the click, so the click changes no focus.
+[ -n "$id" ] && xdotool windowactivate --sync "$id" 2>/dev/null
+# The Quick note block lies below the fold: the page scrolls until "Change" shows.
+spot=""
+if [ -n "$id" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
+  for _ in $(seq 30); do
+    spot=$("$finder" vesk "push button" "Change" 2>/dev/null) && break
+    xdotool click --repeat 3 5
+    sleep 0.2
+  done
+fi
+if [ -z "$spot" ]; then
+  fail "no Change button through AT-SPI"
+else
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y" click 1
+  "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || sleep 0.3
+  "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || fail "Change did not start recording"
+  xdotool key ctrl+alt+k
+  wait_for_line "$data/state.json" '"shortcut": "control option k"' || fail "the recorded shortcut was not stored"
+  wait_for_line "$log" "shortcut registered: control option k" || fail "the recorded shortcut was not registered"
+  # The Home window still has the keyboard: the press goes to the global grab.
+  xdotool key ctrl+alt+k
+  wait_for_line "$log" "card note shown" || fail "the new shortcut did not open the quick note"
+fi
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+pid=""
+
+if [ "$failures" -gt 0 ] || [ -n "${SETTINGS_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "settings-x11: all passed"
+exit $((failures > 0))

@@ -1,0 +1,80 @@
+// Finds a visible control by its accessible role and name in the running applications
+// of the accessibility bus and prints the screen position of its centre ("x y"), so a
+// test can click it with the real pointer. Exits 1 when nothing matches or the match
+// is scrolled out of sight. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
+// usage: vesk_atspi_find <application name> <role name> <accessible name>
+#include <atspi/atspi.h>
+
+#include <cstdio>
+#include <cstring>
+
+static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char* name, int depth)
+{
+    if (!node || depth > 60)
+        return nullptr;
+    gchar* nodeName = atspi_accessible_get_name(node, nullptr);
+    gchar* nodeRole = atspi_accessible_get_role_name(node, nullptr);
+    const int match = nodeName && nodeRole && strcmp(nodeName, name) == 0 && strcmp(nodeRole, role) == 0;
+    if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
+        fprintf(stderr, "%*s%s \"%s\"\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "");
+    g_free(nodeName);
+    g_free(nodeRole);
+    if (match) {
+        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+        const int showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        if (states)
+            g_object_unref(states);
+        if (showing)
+            return static_cast<AtspiAccessible*>(g_object_ref(node));
+    }
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
+        AtspiAccessible* found = find(child, role, name, depth + 1);
+        if (child)
+            g_object_unref(child);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s <application name> <role name> <accessible name>\n", argv[0]);
+        return 2;
+    }
+    if (atspi_init() < 0)
+        return 1;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    AtspiAccessible* found = nullptr;
+    const gint apps = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint i = 0; i < apps && !found; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (!app)
+            continue;
+        gchar* appName = atspi_accessible_get_name(app, nullptr);
+        if (appName && g_ascii_strcasecmp(appName, argv[1]) == 0)
+            found = find(app, argv[2], argv[3], 0);
+        else if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
+            fprintf(stderr, "application \"%s\"\n", appName ? appName : "");
+        g_free(appName);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    if (!found)
+        return 1;
+    AtspiComponent* component = atspi_accessible_get_component_iface(found);
+    AtspiRect* box = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+    int status = 1;
+    if (box && box->width > 0 && box->height > 0) {
+        printf("%d %d\n", box->x + box->width / 2, box->y + box->height / 2);
+        status = 0;
+    }
+    g_free(box);
+    if (component)
+        g_object_unref(component);
+    g_object_unref(found);
+    return status;
+}
