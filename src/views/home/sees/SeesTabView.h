@@ -69,6 +69,10 @@ class SeesTabView final : public QObject {
     Q_PROPERTY(QString newSite READ newSite WRITE setNewSite NOTIFY newSiteChanged)
     Q_PROPERTY(bool canAddSite READ canAddSite NOTIFY newSiteChanged)
     Q_PROPERTY(QString sitePlaceholder READ sitePlaceholder CONSTANT)
+    Q_PROPERTY(QString siteFieldLabel READ sitesTitle CONSTANT)
+    Q_PROPERTY(QString addText READ addText CONSTANT)
+    // The label of the remove buttons of both lists, and the help of a site's.
+    Q_PROPERTY(QString removeText READ removeText CONSTANT)
 
 public:
     struct Actions {
@@ -107,6 +111,10 @@ public:
     static QString leftAloneCaption() { return QStringLiteral("you said not work"); }
     static QString sitesTitle() { return QStringLiteral("Sites Vesk skips"); }
     static QString sitePlaceholder() { return SeesLists::sitePlaceholder(); }
+    static QString addText() { return QStringLiteral("Add"); }
+    static QString removeText() { return QStringLiteral("Remove"); }
+    // What assistive tools call a site's remove button.
+    Q_INVOKABLE static QString removeSiteLabel(const QString& site) { return removeText() + QLatin1Char(' ') + site; }
 
     // As of the last refresh.
     bool showsReaders() const { return !m_readerRows.isEmpty(); }
