@@ -19,6 +19,7 @@ BezelPanel {
                 height: Math.max(site.height, remove.height) + 12
                 PlainText {
                     id: site
+                    objectName: "siteText"
                     x: 10
                     width: Math.max(0, remove.x - 8 - x)
                     anchors.verticalCenter: parent.verticalCenter
