@@ -103,6 +103,22 @@ TEST_F(SeesTabPageTest, OptionalSectionsFollowTheirListsAndThePageGoesWithItsMod
     EXPECT_TRUE(made.isNull());
 }
 
+TEST_F(SeesTabPageTest, TheHomeWindowShowsThePageOnItsTab)
+{
+    HomeGuiFixture::window.resize(1040, 600);
+    ASSERT_TRUE(make("HomeView { width: 1040; height: 600 }",
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(home.get())}}));
+    QTest::qWait(30);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(shown(QStringLiteral("logSection")));
+    home->selectTab(HomeView::home);
+    QTest::qWait(30);
+    EXPECT_TRUE(made.isNull()) << "the page's model goes with the page";
+    home->selectTab(HomeView::sees);
+    QTest::qWait(30);
+    EXPECT_FALSE(made.isNull()) << "and a fresh one comes with it again";
+}
+
 TEST_F(SeesTabPageTest, TypingASiteAndReturnAddsItAndItsButtonRemovesIt)
 {
     layer->setSkipSites({});
