@@ -4,8 +4,6 @@
 #include "seeing/SeeingLayer.h"
 #include "shell/HomeTab.h"
 #include "views/home/sees/SeesTabView.h"
-
-#include <QTest>
 #include "shell/HomeWindow.h"
 #include "shell/Updates.h"
 #include "sorting/Brain.h"
@@ -14,6 +12,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
