@@ -698,6 +698,7 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         };
         sees.opener = self->m_platform.opener;
         sees.installed = self->installedApps();
+        sees.catalog = self->m_platform.catalog;
         return new SeesTabView(self->m_runtime, *self->m_seeing, self->brain(), std::move(sees), parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},

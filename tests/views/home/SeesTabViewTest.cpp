@@ -2,6 +2,7 @@
 // refresh, and every change it makes through the observation layer, the rule book and
 // the desktop.
 #include "model/RuleBook.h"
+#include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeOpener.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/sees/SeesTabView.h"
@@ -100,6 +101,22 @@ TEST_F(SeesTabFixture, SectionsForReadersAndLeftAloneTabsComeWithTheirLists)
     EXPECT_EQ(v.skippedSites(), QStringList{QStringLiteral("a.example")});
 }
 
+TEST_F(SeesTabFixture, AIChatRowsListTheInstalledChatAppsAskedAnewAtEachRefresh)
+{
+    FakeAppCatalog catalog;
+    SeesTabView::Actions actions;
+    actions.catalog = &catalog;
+    view = std::make_unique<SeesTabView>(t.rt(), *layer, *brain, actions);
+    EXPECT_TRUE(view->aiChatApps().isEmpty());
+
+    catalog.installed.append({QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"), QString()});
+    layer->setSkipSites({});
+    settle();
+    ASSERT_EQ(view->aiChatApps().size(), 1);
+    EXPECT_EQ(view->aiChatApps().first().toMap().value(QStringLiteral("bundleID")).toString(),
+        QStringLiteral("com.openai.chat"));
+}
+
 TEST_F(SeesTabFixture, TypedSitesAreAddedOnceAndTheFieldEmptiesEveryTime)
 {
     layer->setSkipSites({QStringLiteral("a.example"), QStringLiteral("discord.com")});
@@ -176,7 +193,9 @@ TEST_F(SeesTabFixture, ReadersAreSwitchedStoppedAndTaughtThroughTheLayer)
     EXPECT_FALSE(v.readerRows().first().taught);
 
     v.showName(obsidian);
-    EXPECT_EQ(taught, (QList<QPair<QString, QString>>{{obsidian, QStringLiteral("Obsidian")}}));
+    v.teach(QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"));
+    EXPECT_EQ(taught, (QList<QPair<QString, QString>>{{obsidian, QStringLiteral("Obsidian")},
+                          {QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT")}}));
     v.forget();
     EXPECT_EQ(forgets, 1);
 }

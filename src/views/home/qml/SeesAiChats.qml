@@ -1,12 +1,12 @@
 import QtQuick
 import Vesk.Design
+import "../setup"
 
-// "Your AI chats": only the chat's name is kept; the installed AI chat apps, when
-// their rows are given, and the note that browser chats need nothing.
+// "Your AI chats": only the chat's name is kept; the installed AI chat apps in a
+// panel (none: no panel), and the note that browser chats need nothing.
 Column {
     id: root
     property var model
-    property Component rows: null
     spacing: 10
 
     PlainText {
@@ -16,13 +16,17 @@ Column {
         text: root.model.aiChatsLead
         font.pixelSize: Design.sizeSmall
     }
-    Loader {
+    BezelPanel {
         objectName: "aiChatRows"
-        active: root.rows !== null
-        visible: active && item !== null && item.implicitHeight > 0
+        visible: root.model.aiChatApps.length > 0
         width: root.width
-        height: visible ? item.implicitHeight : 0
-        sourceComponent: root.rows
+        height: visible ? implicitHeight : 0
+        AIChatRows {
+            width: root.width - 8
+            seeing: root.model.seeing
+            apps: root.model.aiChatApps
+            showName: (bundleID, name) => root.model.teach(bundleID, name)
+        }
     }
     PlainText {
         objectName: "aiChatsTail"

@@ -1,13 +1,13 @@
 import QtQuick
 import Vesk.Design
+import "../setup"
 
-// Today's log: what Vesk keeps (when the drawing is given), then the line that every
+// Today's log: the drawing of what Vesk keeps, a rule, then the line that every
 // name remembered today is in the log, with "Forget the last 15 minutes" and "Show
 // today's log" beside it when they fit, else under it.
 BezelPanel {
     id: root
     property var model
-    property Component illustration: null
     topInset: 14
     bottomInset: 14
     leadingInset: 16
@@ -18,17 +18,12 @@ BezelPanel {
         width: root.width - 8 - root.leadingInset - root.trailingInset
         spacing: 12
 
-        Loader {
+        SeesIllustration {
             objectName: "illustration"
-            active: root.illustration !== null
-            visible: active
             width: column.width
-            height: item ? item.implicitHeight : 0
-            sourceComponent: root.illustration
         }
         Rectangle {
             objectName: "rule"
-            visible: root.illustration !== null
             width: column.width
             height: 1
             color: Design.line

@@ -10,10 +10,6 @@ Item {
     property var model: null
     // The Home window's root model, which makes the page's model.
     property var home: null
-    // Views built elsewhere, shown where they belong when given: the drawing of what
-    // is kept, and the rows of the AI chat apps.
-    property Component illustration: null
-    property Component aiChatRows: null
 
     implicitHeight: content.item ? content.item.implicitHeight : 0
     Component.onCompleted: {
@@ -38,7 +34,6 @@ Item {
                 SeesLogPanel {
                     width: sections.width
                     model: sections.m
-                    illustration: root.illustration
                 }
             }
             HomeSection {
@@ -48,7 +43,6 @@ Item {
                 SeesAiChats {
                     width: sections.width
                     model: sections.m
-                    rows: root.aiChatRows
                 }
             }
             HomeSection {

@@ -7,6 +7,7 @@
 #include "seeing/AppPicker.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
+#include "views/setup/AIChatRows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ void SeesTabView::refresh()
     m_leftAloneRules = m_brain ? m_brain->rules().leftAloneRules() : QList<Rule>{};
     m_leftAlone = SeesLists::leftAloneList(m_leftAloneRules, m_allLeftAlone);
     m_skippedSites = SeesLists::shownSkipSites(m_seeing.skipSites());
+    m_aiChatApps = m_actions.catalog ? AIChatRows::appsValue(AIChatRows::aiChatApps(*m_actions.catalog)) : QVariantList{};
     emit changed();
 }
 
@@ -92,6 +94,11 @@ void SeesTabView::setNewSite(const QString& text)
 QObject* SeesTabView::pickerObject() const
 {
     return m_picker;
+}
+
+QObject* SeesTabView::seeingObject() const
+{
+    return &m_seeing;
 }
 
 QVariantList SeesTabView::readerRowsValue() const
@@ -155,6 +162,12 @@ void SeesTabView::showName(const QString& bundleID)
         return;
     m_actions.showName(bundleID,
         SeesLists::readerAppRow(bundleID, m_seeing.hidesNames(), m_seeing.readers(), m_seeing.lastNames()).name);
+}
+
+void SeesTabView::teach(const QString& bundleID, const QString& name)
+{
+    if (m_actions.showName)
+        m_actions.showName(bundleID, name);
 }
 
 void SeesTabView::setReaderOn(bool on, const QString& bundleID)

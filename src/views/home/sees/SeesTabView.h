@@ -16,6 +16,7 @@
 
 namespace vesk {
 
+class AppCatalog;
 class AppPicker;
 class Brain;
 class InstalledApps;
@@ -42,6 +43,11 @@ class SeesTabView final : public QObject {
     Q_PROPERTY(QString aiChatsTitle READ aiChatsTitle CONSTANT)
     Q_PROPERTY(QString aiChatsLead READ aiChatsLead CONSTANT)
     Q_PROPERTY(QString aiChatsTail READ aiChatsTail CONSTANT)
+    // The installed AI chat apps as maps {bundleID, name}, asked anew at each refresh;
+    // empty: no rows.
+    Q_PROPERTY(QVariantList aiChatApps READ aiChatApps NOTIFY changed)
+    // The observation layer, for the rows that show what a reader reads.
+    Q_PROPERTY(QObject* seeing READ seeingObject CONSTANT)
     // Section 3: the apps.
     Q_PROPERTY(QString appsTitle READ appsTitle CONSTANT)
     Q_PROPERTY(QString appsHint READ appsHint CONSTANT)
@@ -84,6 +90,8 @@ public:
         Opener* opener = nullptr;
         // The installed applications for the app picker; none: no picker.
         InstalledApps* installed = nullptr;
+        // Which AI chat apps are installed; none: no AI chat rows.
+        const AppCatalog* catalog = nullptr;
     };
 
     SeesTabView(Runtime& runtime, SeeingLayer& seeing, Brain& brain, Actions actions, QObject* parent = nullptr);
@@ -135,6 +143,7 @@ public:
     bool canAddSite() const { return SeesLists::canAddSite(m_newSite); }
 
     AppPicker* picker() const { return m_picker; }
+    const QVariantList& aiChatApps() const { return m_aiChatApps; }
 
     // Recomputes everything from the stores now (the coalesced refresh runs this).
     void refresh();
@@ -152,6 +161,8 @@ public:
     }
     // The point-at buttons of a reader row: teach where the app shows its names.
     Q_INVOKABLE void showName(const QString& bundleID);
+    // The AI chat rows' "Show the name": teach with the app's own name.
+    Q_INVOKABLE void teach(const QString& bundleID, const QString& name);
     Q_INVOKABLE void setReaderOn(bool on, const QString& bundleID);
     void storeReader(const QString& bundleID, const std::optional<NameReader>& reader);
     // The stop button of a reader row.
@@ -172,6 +183,7 @@ signals:
 private:
     void scheduleRefresh();
     QObject* pickerObject() const;
+    QObject* seeingObject() const;
     QVariantList readerRowsValue() const;
     QVariantList leftAloneRowsValue() const;
 
@@ -189,6 +201,7 @@ private:
     QList<Rule> m_leftAloneRules;
     SeesLists::LeftAloneList m_leftAlone;
     QStringList m_skippedSites;
+    QVariantList m_aiChatApps;
     bool m_refreshQueued = false;
 };
 

@@ -2,7 +2,8 @@
 // every optional one (name readers in their three states, six and more tabs left alone
 // folded and unfolded, skipped sites), at the page widths of a wide and of a narrow
 // Home window, in light, dark and dark high contrast, to
-// <folder>/home/sees-<state>-<theme>.png, and checks them mechanically: the sections
+// <folder>/home/sees-<state>-<theme>.png (the AI chat apps installed only with the
+// optional sections), and checks them mechanically: the sections
 // shown, the log line's form, the fonts and no text cut but the ones that may be.
 //
 // usage: sees_screens <output folder>
@@ -45,6 +46,11 @@ struct Run : BrainFixture {
 
     void fill()
     {
+        catalog.installed.append({QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT"), QString()});
+        catalog.installed.append({QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"), QString()});
+        NameReader chat;
+        chat.app = QStringLiteral("ChatGPT");
+        chat.example = QStringLiteral("Trip planning");
         layer->setHidesNames({{QStringLiteral("com.microsoft.VSCode"), QStringLiteral("Code")},
             {QStringLiteral("md.obsidian"), QStringLiteral("Obsidian")},
             {QStringLiteral("net.shinyfrog.bear"), QStringLiteral("Bear")},
@@ -56,7 +62,8 @@ struct Run : BrainFixture {
         bear.app = QStringLiteral("Bear");
         bear.on = false;
         bear.example = QStringLiteral("Groceries for the long weekend at the lake house with everyone");
-        layer->setReaders({{QStringLiteral("md.obsidian"), obsidian}, {QStringLiteral("net.shinyfrog.bear"), bear}});
+        layer->setReaders({{QStringLiteral("md.obsidian"), obsidian}, {QStringLiteral("net.shinyfrog.bear"), bear},
+            {QStringLiteral("com.openai.chat"), chat}});
         layer->setLastNames({{QStringLiteral("md.obsidian"), QStringLiteral("Quarterly plan")}});
 
         const struct {
@@ -88,6 +95,7 @@ struct Run : BrainFixture {
         SeesTabView::Actions actions;
         actions.opener = &opener;
         actions.installed = installed.get();
+        actions.catalog = &catalog;
         return std::make_unique<SeesTabView>(t.rt(), *layer, *brain, actions);
     }
 };
@@ -106,9 +114,9 @@ bool mayBeCut(QQuickItem* item)
 
 void checkSections(QQuickItem* root, const QString& where, bool optional)
 {
-    for (const char* name : {"logSection", "aiChatsSection", "appsSection", "sitesSection"})
+    for (const char* name : {"logSection", "illustration", "aiChatsSection", "appsSection", "sitesSection"})
         expect(reallyVisible(findItem(root, QString::fromLatin1(name))), where + QStringLiteral(": %1 missing").arg(name));
-    for (const char* name : {"readersSection", "leftAloneSection"}) {
+    for (const char* name : {"readersSection", "leftAloneSection", "aiChatRows"}) {
         QQuickItem* item = findItem(root, QString::fromLatin1(name));
         expect(item && reallyVisible(item) == optional,
             where + QStringLiteral(": %1 %2").arg(name, optional ? "missing" : "shown"));
@@ -136,7 +144,8 @@ int main(int argc, char** argv)
         return *program.exitCode;
     program.addIcons({QStringLiteral("org.example.editor"), QStringLiteral("org.example.browser"),
         QStringLiteral("org.example.sheet"), QStringLiteral("org.example.mail"), QStringLiteral("org.example.chat"),
-        QStringLiteral("md.obsidian"), QStringLiteral("com.microsoft.VSCode")});
+        QStringLiteral("md.obsidian"), QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.openai.chat"),
+        QStringLiteral("com.anthropic.claudefordesktop")});
 
     Run bare;
     Run full;
