@@ -4,6 +4,8 @@
 #include "views/home/reflect/ReflectTabView.h"
 #include "views/home/privacy/DataExport.h"
 #include "views/home/privacy/PrivacyTabView.h"
+#include "views/home/sees/SeesTabView.h"
+#include "seeing/InstalledApps.h"
 #include "views/threads/ViewEnvironment.h"
 
 #include "model/AppState.h"
@@ -698,6 +700,13 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     m_updates->checkUpdatesIfDue();
 }
 
+InstalledApps* AppDelegate::installedApps()
+{
+    if (!m_installedApps && m_platform.catalog)
+        m_installedApps = std::make_unique<InstalledApps>(m_runtime, *m_platform.catalog);
+    return m_installedApps.get();
+}
+
 HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
 {
     std::unique_ptr<HomeActions> actions = homeActions();
@@ -798,6 +807,24 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         services.acknowledgementFolders = SettingsTabView::resourceFolders(QCoreApplication::applicationDirPath());
         const bool wide = app.m_homeModel && app.m_homeModel->settingsWide();
         return new SettingsTabView(std::move(services), wide, parent);
+    };
+    // The Sees tab: what is noted, the apps, the readers, the tabs left alone, the sites.
+    hooks.pages[HomeView::sees] = [self, calls](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        SeesTabView::Actions sees;
+        sees.showName = [calls](const QString& bundleID, const QString& app) {
+            if (calls)
+                calls->showName(bundleID, app);
+        };
+        sees.forget = [calls] {
+            if (calls)
+                calls->forgetRecent();
+        };
+        sees.opener = self->m_platform.opener;
+        sees.installed = self->installedApps();
+        sees.catalog = self->m_platform.catalog;
+        return new SeesTabView(self->m_runtime, *self->m_seeing, self->brain(), std::move(sees), parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());

@@ -47,6 +47,7 @@ class PowerClock;
 class Scheduler;
 class Sorter;
 class AppCatalog;
+class InstalledApps;
 class AppState;
 class BrowserTabs;
 class Delays;
@@ -202,6 +203,9 @@ public:
     // The weekdays offered by setup, Monday first: (weekday number, Sunday 1; short name).
     static QList<std::pair<int, QString>> setupDays();
     std::unique_ptr<HomeActions> homeActions();
+    // The installed applications the app pickers list, made on first use; none
+    // without an app catalog.
+    InstalledApps* installedApps();
     void showNote();
     void focusCard();
     // The evening card, asked for by the scheduler (`scheduled`) or by the user.
@@ -340,6 +344,7 @@ private:
     QPointer<QObject> m_setupActions;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;
+    std::unique_ptr<InstalledApps> m_installedApps;
 
     QSystemTrayIcon* m_tray = nullptr;
     std::optional<IconLook> m_trayLook; // what the tray item shows now

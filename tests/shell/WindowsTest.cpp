@@ -3,6 +3,7 @@
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/HomeTab.h"
+#include "views/home/sees/SeesTabView.h"
 #include "shell/HomeWindow.h"
 #include "shell/Updates.h"
 #include "sorting/Brain.h"
@@ -11,6 +12,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,20 @@ TEST_F(Windows, HomeActionsReachTheProgram)
     actions->closeMyDay();
     actions->togglePause();
     EXPECT_EQ(actions->questionObject(), nullptr);
+}
+
+TEST_F(Windows, TheSeesTabGetsItsModelWithThePickerAndTheProgramsOpener)
+{
+    start();
+    delegate->showHome(HomeTab::sees, false);
+    QTest::qWait(20);
+    SeesTabView* page = delegate->home().root()->findChild<SeesTabView*>();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->picker(), nullptr);
+    page->openTodaysLog(); // nothing seen yet today: the seen folder
+    EXPECT_EQ(opener.folders.size(), 1);
+    page->forget();
+    EXPECT_TRUE(lines().contains(QStringLiteral("forgot the last 15 minutes")));
 }
 
 TEST_F(Windows, TheUpdatePillCommandIsATestCopysAndHomeGetsTheUpdates)

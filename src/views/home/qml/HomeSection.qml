@@ -29,13 +29,13 @@ Item {
 
         Text {
             id: title
-            // The title keeps its room first; only the accessory comes before it.
+            // The title keeps its room first; only the accessory comes before it. A
+            // title longer than a narrow window wraps rather than losing its end.
             width: Math.min(implicitWidth, Math.max(0, heading.width
                 - (root.accessoryItem ? 10 + accessorySlot.width : 0)))
             textFormat: Text.PlainText
             text: root.title
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
             font.family: Design.displayFamily
             font.pixelSize: Design.sizeSection
             font.weight: Font.DemiBold

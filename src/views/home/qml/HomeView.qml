@@ -162,7 +162,7 @@ Rectangle {
     // The Sees tab's page.
     Component {
         id: seesTabPage
-        Item { implicitHeight: 1 }
+        SeesTabPage { home: root.model }
     }
 
     // The Privacy tab's page (tab 3).

@@ -1,0 +1,169 @@
+// The Sees tab's page driven through its QML: the page makes its model through the
+// Home window's root, the sections come and go with their lists, and the buttons and
+// the field act on the model.
+#include "HomeGuiFixture.h"
+#include "model/AppState.h"
+#include "model/RuleBook.h"
+#include "platform/fake/FakeOpener.h"
+#include "sorting/BrainFixture.h"
+#include "views/home/HomeView.h"
+#include "views/home/sees/SeesTabView.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<HomeView> home;
+    FakeOpener opener;
+    QPointer<SeesTabView> made;
+
+    SeesTabPageTest()
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+        HomeView::Actions hooks;
+        hooks.pages[HomeView::sees] = [this](QObject* parent) -> QObject* {
+            SeesTabView::Actions actions;
+            actions.opener = &opener;
+            made = new SeesTabView(t.rt(), *layer, *brain, actions, parent);
+            return made.data();
+        };
+        home = std::make_unique<HomeView>(
+            t.rt(), HomeView::Stores{*brain, *store, *state, *layer, nullptr}, std::move(hooks), HomeView::sees);
+    }
+    ~SeesTabPageTest() override
+    {
+        root.reset();
+        home.reset();
+    }
+
+    QQuickItem* showPage(int width)
+    {
+        HomeGuiFixture::window.resize(width, 600);
+        QQuickItem* r = make("SeesTabPage { width: " + QByteArray::number(width) + " }",
+            {{QStringLiteral("home"), QVariant::fromValue<QObject*>(home.get())}});
+        QTest::qWait(30);
+        return r;
+    }
+    QQuickItem* named(const QString& name, QQuickItem* under = nullptr)
+    {
+        QList<QQuickItem*> todo{under ? under : root.get()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+    bool shown(const QString& name)
+    {
+        QQuickItem* item = named(name);
+        return item && item->isVisible();
+    }
+};
+
+TEST_F(SeesTabPageTest, OptionalSectionsFollowTheirListsAndThePageGoesWithItsModel)
+{
+    ASSERT_TRUE(showPage(700));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->parent(), root.get());
+    for (const char* always : {"logSection", "aiChatsSection", "appsSection", "sitesSection"})
+        EXPECT_TRUE(shown(QString::fromLatin1(always))) << always;
+    EXPECT_FALSE(shown(QStringLiteral("readersSection")));
+    EXPECT_FALSE(shown(QStringLiteral("leftAloneSection")));
+    const double bare = root->implicitHeight();
+
+    layer->markHidesNames(QStringLiteral("md.obsidian"), QStringLiteral("Obsidian"));
+    Rule rule;
+    rule.bundleID = QStringLiteral("com.google.Chrome");
+    rule.place = QStringLiteral("news.example.com");
+    rule.confirmed = true;
+    rule.at = t.clock.now();
+    brain->rules().rules().append(rule);
+    emit brain->undoOfferChanged();
+    QTest::qWait(30);
+    EXPECT_TRUE(shown(QStringLiteral("readersSection")));
+    EXPECT_TRUE(shown(QStringLiteral("leftAloneSection")));
+    EXPECT_GT(root->implicitHeight(), bare);
+
+    click(named(QStringLiteral("remove"), named(QStringLiteral("leftAloneRow-0"))));
+    QTest::qWait(30);
+    EXPECT_TRUE(brain->rules().rules().isEmpty());
+    EXPECT_FALSE(shown(QStringLiteral("leftAloneSection")));
+
+    root.reset();
+    EXPECT_TRUE(made.isNull());
+}
+
+TEST_F(SeesTabPageTest, TheHomeWindowShowsThePageOnItsTab)
+{
+    HomeGuiFixture::window.resize(1040, 600);
+    ASSERT_TRUE(make("HomeView { width: 1040; height: 600 }",
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(home.get())}}));
+    QTest::qWait(30);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(shown(QStringLiteral("logSection")));
+    home->selectTab(HomeView::home);
+    QTest::qWait(30);
+    EXPECT_TRUE(made.isNull()) << "the page's model goes with the page";
+    home->selectTab(HomeView::sees);
+    QTest::qWait(30);
+    EXPECT_FALSE(made.isNull()) << "and a fresh one comes with it again";
+}
+
+TEST_F(SeesTabPageTest, TypingASiteAndReturnAddsItAndItsButtonRemovesIt)
+{
+    layer->setSkipSites({});
+    ASSERT_TRUE(showPage(700));
+    QQuickItem* add = named(QStringLiteral("add"));
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isEnabled());
+
+    QQuickItem* field = named(QStringLiteral("siteField"));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const char c : std::string("WWW.Shop.example.com/cart"))
+        QTest::keyClick(&(HomeGuiFixture::window), c);
+    EXPECT_TRUE(add->isEnabled());
+    QTest::keyClick(&(HomeGuiFixture::window), Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(layer->skipSites(), QStringList{QStringLiteral("shop.example.com")});
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
+    EXPECT_FALSE(add->isEnabled());
+
+    QQuickItem* row = named(QStringLiteral("site-shop.example.com"));
+    ASSERT_TRUE(row);
+    click(named(QStringLiteral("remove"), row));
+    QTest::qWait(30);
+    EXPECT_TRUE(layer->skipSites().isEmpty());
+    EXPECT_FALSE(named(QStringLiteral("site-shop.example.com")));
+}
+
+TEST_F(SeesTabPageTest, LogLineStandsBesideItsButtonsOnlyWhenTheyFit)
+{
+    ASSERT_TRUE(showPage(900));
+    QQuickItem* text = named(QStringLiteral("logText"));
+    QQuickItem* buttons = named(QStringLiteral("logButtons"));
+    ASSERT_TRUE(text && buttons);
+    EXPECT_LT(buttons->y(), text->y() + text->height()) << "one row";
+    EXPECT_GT(buttons->x(), text->x() + text->width());
+
+    ASSERT_TRUE(showPage(480));
+    text = named(QStringLiteral("logText"));
+    buttons = named(QStringLiteral("logButtons"));
+    EXPECT_GE(buttons->y(), text->y() + text->height() + 10) << "buttons under the text";
+    EXPECT_DOUBLE_EQ(buttons->x(), 0.0);
+
+    click(named(QStringLiteral("showLog")));
+    EXPECT_EQ(opener.folders.size(), 1) << "nothing seen yet today: the seen folder";
+}
+
+} // namespace
