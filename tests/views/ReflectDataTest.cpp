@@ -229,14 +229,15 @@ TEST_F(ReflectTest, TheWeekStartsAtMidnightOfTheMondayOfTheFourOClockDay)
         EXPECT_EQ(ReflectData::weekStart(c.now), c.start) << c.name;
 }
 
-TEST_F(ReflectTest, ClosedSinceMidnightOfMondayCountsForTheWeek)
+TEST_F(ReflectTest, TheWeeksClosedCountFollowsTheDayTheCloseStandsUnder)
 {
-    // The week starts at 00:00 on Monday, so a close at 01:00 counts for this week
-    // although its line stands under Sunday.
+    // A close at 01:00 on Monday stands under Sunday, so it belongs to last week; one
+    // at 04:30 on Monday is this week's.
     const QDateTime now = local(2026, 3, 10, 10, 0);
     Days days;
     days["2026-03-10"] = {QList<DayEntry>{}, {{"a", 60}}};
     const QList<WorkThread> threads{thread("a", "A"), closedThread("night", local(2026, 3, 9, 1, 0)),
+                                    closedThread("monday", local(2026, 3, 9, 4, 30)),
                                     closedThread("sunday", local(2026, 3, 8, 23, 59)), thread("unknown", "No date", "closed"),
                                     closedThread("dismissed", local(2026, 3, 10, 9, 0), "dismissed")};
     const ReflectData data = ReflectData::build(threads, {}, now, window(now), reader(days));

@@ -206,8 +206,10 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
     week.threads = weekThreads.size();
     week.seconds = weekSeconds;
     week.tabs = weekTabs;
+    // A close counts in the week its 04:00 day belongs to, as the day rows place it, so
+    // a close at 01:30 on a Monday stays with the Sunday before.
     for (const WorkThread& t : threads)
-        if (t.isClosed() && t.closedAt && *t.closedAt >= start)
+        if (t.isClosed() && t.closedAt && inThisWeek(dayKey(*t.closedAt)))
             ++week.closed;
     const QMap<QString, int> counted = weekPickUps(pickUps, data.weekNames);
     for (int n : counted)

@@ -1,0 +1,168 @@
+#include "views/home/HomeRows.h"
+
+#include "seeing/FrontWindow.h"
+#include "shell/Sentences.h"
+#include "views/threads/PlaceTexts.h"
+
+namespace vesk {
+
+namespace {
+
+QString isolated(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+// Wraps a closure over one thread so that a missing operation is simply nothing.
+std::function<void()> bound(const std::function<void(const WorkThread&)>& action, const WorkThread& thread)
+{
+    if (!action)
+        return [] {};
+    return [action, thread] { action(thread); };
+}
+
+} // namespace
+
+HomeRows::HomeRows(Context context)
+    : m_context(std::move(context))
+{
+}
+
+QString HomeRows::placeText(const DayEntry& entry)
+{
+    const QString app = shortAppName(entry.app, entry.bundleID);
+    std::optional<QString> detail;
+    if (entry.title) {
+        const QString cleaned = FrontWindow::cleanTitle(*entry.title);
+        if (!cleaned.isEmpty())
+            detail = cleaned;
+    }
+    if (!detail && entry.url && !entry.url->isEmpty())
+        detail = *entry.url;
+    return detail ? app + QStringLiteral(" \u00b7 ") + isolated(*detail) : app;
+}
+
+bool HomeRows::isRecentlyLeft(const WorkThread& thread) const
+{
+    if (!m_context.recentlyLeftThread)
+        return false;
+    // Only an open thread counts, found as the store finds it: the first with the id.
+    for (const WorkThread& t : m_context.threads)
+        if (t.id == *m_context.recentlyLeftThread)
+            return t.isOpen() && t.id == thread.id;
+    return false;
+}
+
+std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) const
+{
+    const WorkThread* found = nullptr;
+    for (const WorkThread& t : m_context.threads) {
+        if (t.id == day.threadID) {
+            found = &t;
+            break;
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    const QString time = durationText(day.seconds) + QStringLiteral(" spent");
+    if (found->isOpen()) {
+        const bool tomorrow = m_context.startFrom && *m_context.startFrom == found->id;
+        return openThreadRow(*found, false, time, tomorrow);
+    }
+
+    // Closed or dropped today: it stays in the list, quiet, and can only be reopened.
+    Row row;
+    row.thread = *found;
+    row.options.quiet = true;
+    row.options.reopenOnly = true;
+    row.options.canOpen = true;
+    row.options.tomorrow = false;
+    row.options.sub = closedWhenText(*found, m_context.now);
+    row.options.time = time;
+    row.actions.open = [] {};
+    row.actions.close = bound(m_context.actions.closeThreadAction, *found);
+    row.actions.remove = bound(m_context.actions.removeThreadAction, *found);
+    return row;
+}
+
+HomeRows::Row HomeRows::earlierRow(const WorkThread& thread, bool resting) const
+{
+    return openThreadRow(thread, resting, QString(), false);
+}
+
+HomeRows::Row HomeRows::openThreadRow(const WorkThread& thread, bool quiet, const QString& time, bool tomorrow) const
+{
+    const QList<DayEntry> entries = m_context.recentEntries.value(thread.id);
+    const bool recent = isRecentlyLeft(thread);
+
+    QStringList places;
+    const auto placed = m_context.recentPlaces.constFind(thread.id);
+    if (placed != m_context.recentPlaces.constEnd())
+        for (const DayEntry& e : *placed)
+            places.append(placeText(e));
+
+    Row row;
+    row.thread = thread;
+    HomeThreadRow::Options& o = row.options;
+    o.quiet = quiet;
+    if (!places.isEmpty())
+        o.sub = places.first();
+    else if (!thread.lastLocation)
+        o.sub = QStringLiteral("No place yet");
+    else
+        o.sub = vesk::placeText(*thread.lastLocation);
+    if (!places.isEmpty())
+        o.subHelp = places.join(QLatin1Char('\n'));
+    if (!time.isEmpty())
+        o.time = time;
+    else if (recent)
+        o.time = QStringLiteral("now");
+    else
+        o.time = rowTimeText(thread.lastActivity(entries), m_context.now);
+    o.reopenOnly = false;
+    o.canOpen = thread.lastLocation.has_value();
+    o.tomorrow = tomorrow;
+
+    const Actions& a = m_context.actions;
+    row.actions.open = bound(a.pickUpIfPlaced, thread);
+    row.actions.close = bound(a.closeIfOpen, thread);
+    row.actions.remove = bound(a.removeOpenThread, thread);
+
+    Row::Tabs tabs;
+    tabs.entries = thread.threadEntries(entries);
+    // A tab made from the last place alone is no recent tab: it picks the thread up.
+    const bool hasRecent = !entries.isEmpty();
+    tabs.open = [a, thread, hasRecent](const WorkThread::Location& place) {
+        if (hasRecent) {
+            if (a.openTab)
+                a.openTab(thread, place);
+        } else if (a.pickUp) {
+            a.pickUp(thread);
+        }
+    };
+    row.tabs = std::move(tabs);
+    return row;
+}
+
+HomeRows::Row HomeRows::closedThreadRow(const WorkThread& thread) const
+{
+    Row row;
+    row.thread = thread;
+    row.options.quiet = true;
+    row.options.sub = closedWhenText(thread, m_context.now);
+    row.options.time = QString();
+    row.options.reopenOnly = true;
+    row.options.canOpen = true;
+    row.options.tomorrow = false;
+    row.actions.open = [] {};
+    const auto reopen = m_context.actions.reopenThread;
+    const QString id = thread.id;
+    row.actions.close = [reopen, id] {
+        if (reopen)
+            reopen(id);
+    };
+    row.actions.remove = bound(m_context.actions.removeThreadAction, thread);
+    return row;
+}
+
+} // namespace vesk

@@ -1,0 +1,41 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// The home tab's thread rows of one list, one under the other without space: an open
+// thread's row with its tab list unfolding under it, a closed thread's row alone.
+Column {
+    id: root
+    // A HomeRowList.
+    property var model
+
+    Repeater {
+        model: root.model
+        delegate: Loader {
+            id: slot
+            required property var row
+            required property var tabs
+            width: root.width
+            sourceComponent: slot.tabs ? withTabs : alone
+
+            Component {
+                id: withTabs
+                ThreadTabs {
+                    width: slot.width
+                    model: slot.tabs
+                    HomeThreadRow {
+                        width: slot.width
+                        model: slot.row
+                    }
+                }
+            }
+            Component {
+                id: alone
+                HomeThreadRow {
+                    width: slot.width
+                    model: slot.row
+                }
+            }
+        }
+    }
+}
