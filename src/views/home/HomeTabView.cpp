@@ -12,7 +12,12 @@
 #include "views/cards/NotedToday.h"
 #include "views/cards/QuestionBlock.h"
 #include "views/cards/ReopenBlock.h"
+#include "views/home/ClosedList.h"
+#include "views/home/EarlierSection.h"
 #include "views/home/HomeActions.h"
+#include "views/home/HomeRowList.h"
+#include "views/home/HomeRows.h"
+#include "views/home/SeeAllControl.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/PlaceTexts.h"
@@ -45,6 +50,12 @@ HomeTabView::HomeTabView(Stores stores, HomeActions* actions, bool narrow, bool 
     , m_narrow(narrow)
     , m_describeLead(describeLead)
     , m_openTabs(new OpenThreadID(this))
+    , m_todayRows(new HomeRowList(stores.threads, *m_openTabs, stores.runtime.clock(), this))
+    , m_todaySeeAll(new SeeAllControl([this] { return m_showAllToday; }, [this](bool on) { setShowAllToday(on); }, this))
+    , m_earlierSection(new EarlierSection(stores.threads, *m_openTabs, stores.runtime.clock(),
+          [this] { return m_showResting; }, [this](bool on) { setShowResting(on); }, this))
+    , m_closedList(new ClosedList(stores.threads, *m_openTabs, stores.runtime.clock(),
+          [this] { return m_showAllClosed; }, [this](bool on) { setShowAllClosed(on); }, this))
 {
     Brain& brain = stores.brain;
     for (auto signal : {&Brain::currentSightingChanged, &Brain::reopenedChanged, &Brain::recentChanged,
@@ -131,6 +142,7 @@ void HomeTabView::refresh()
         drop(m_allClosedBlock);
         drop(m_todayNoted);
         drop(m_notedToday);
+        m_todayRows->sync({});
         updateBlocks();
         emit changed();
         return;
@@ -201,6 +213,50 @@ void HomeTabView::refresh()
     }
     m_earlier = m_allClosed ? QList<WorkThread>{} : HomeTabLists::earlierThreads(m_threads, m_settling, days);
     m_closed = HomeTabLists::closedHomeSection(m_threads, m_allClosed, days, now);
+
+    // The rows of Today, Earlier and Closed, all from the same inputs.
+    HomeRows::Context context;
+    context.threads = m_threads;
+    context.recentPlaces = m_recentPlaces;
+    context.recentEntries = m_recentTitles;
+    if (const auto left = recentlyLeftOpenThread())
+        context.recentlyLeftThread = left->id;
+    context.startFrom = state.today().startFrom;
+    context.now = now;
+    const QPointer<HomeTabView> self(this);
+    const auto byID = [self](void (HomeTabView::*action)(const QString&)) {
+        return [self, action](const WorkThread& t) {
+            if (self)
+                (self.data()->*action)(t.id);
+        };
+    };
+    context.actions.pickUpIfPlaced = byID(&HomeTabView::pickUpIfPlaced);
+    context.actions.closeIfOpen = byID(&HomeTabView::closeIfOpen);
+    context.actions.removeOpenThread = byID(&HomeTabView::removeOpenThread);
+    context.actions.closeThreadAction = byID(&HomeTabView::closeThreadAction);
+    context.actions.removeThreadAction = byID(&HomeTabView::removeThreadAction);
+    context.actions.reopenThread = [self](const QString& id) {
+        if (self)
+            self->reopenByID(id);
+    };
+    context.actions.openTab = [actions = m_actions](const WorkThread& t, const WorkThread::Location& place) {
+        if (actions)
+            actions->openTab(t, place);
+    };
+    context.actions.pickUp = [actions = m_actions](const WorkThread& t) {
+        if (actions)
+            actions->pickUp(t);
+    };
+    const HomeRows rows(std::move(context));
+    QList<HomeRows::Row> todayRows;
+    for (const History::ThreadDay& day : std::as_const(m_today.shown))
+        if (auto row = rows.todayRow(day))
+            todayRows.append(std::move(*row));
+    m_todayRows->sync(todayRows);
+    m_todaySeeAll->setCount(int(m_today.open.size()));
+    if (!m_earlier.isEmpty())
+        m_earlierSection->update(m_earlier, brain.restingIDs(state.prefs().workdays, now, m_recentTitles), rows);
+    m_closedList->update(m_closed ? m_closed->threads : QList<WorkThread>{}, rows);
     emit changed();
 }
 
@@ -452,14 +508,35 @@ void HomeTabView::hideDescribeLead() { setViewState(m_describeLead, false); }
 void HomeTabView::toggleNewThread() { setViewState(m_describeOpen, !m_describeOpen); }
 void HomeTabView::closeNewThread() { setViewState(m_describeOpen, false); }
 
-void HomeTabView::toggleShowAllToday()
+void HomeTabView::toggleShowAllToday() { m_todaySeeAll->toggle(false); }
+void HomeTabView::toggleShowAllClosed() { m_closedList->seeAll()->toggle(false); }
+void HomeTabView::toggleShowResting() { setShowResting(!m_showResting); }
+
+void HomeTabView::setShowAllToday(bool on)
 {
-    setViewState(m_showAllToday, !m_showAllToday);
+    setViewState(m_showAllToday, on);
     refresh();
 }
 
-void HomeTabView::toggleShowAllClosed() { setViewState(m_showAllClosed, !m_showAllClosed); }
-void HomeTabView::toggleShowResting() { setViewState(m_showResting, !m_showResting); }
+void HomeTabView::setShowAllClosed(bool on)
+{
+    setViewState(m_showAllClosed, on);
+    m_closedList->refresh();
+}
+
+void HomeTabView::setShowResting(bool on)
+{
+    setViewState(m_showResting, on);
+    m_earlierSection->refresh();
+}
+
+std::optional<WorkThread> HomeTabView::recentlyLeftOpenThread() const
+{
+    const auto thread = m_stores.threads.threadWithID(m_stores.brain.recentlyLeftThread());
+    if (thread && thread->status == kOpen)
+        return thread;
+    return std::nullopt;
+}
 
 void HomeTabView::setNewThreadName(const QString& name)
 {
@@ -518,14 +595,6 @@ QVariantList HomeTabView::placeholderRows()
         return QVariantMap{{QStringLiteral("bar"), bar}, {QStringLiteral("icons"), icons}};
     };
     return {row(220, 3), row(160, 2), row(260, 3)};
-}
-
-QVariantList HomeTabView::todayDaysValue() const
-{
-    QVariantList rows;
-    for (const History::ThreadDay& d : m_today.shown)
-        rows.append(QVariantMap{{QStringLiteral("threadID"), d.threadID}, {QStringLiteral("seconds"), d.seconds}});
-    return rows;
 }
 
 QStringList HomeTabView::earlierIDs() const

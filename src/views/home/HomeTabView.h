@@ -18,6 +18,10 @@
 namespace vesk {
 
 class AllClosedBlock;
+class ClosedList;
+class EarlierSection;
+class HomeRowList;
+class SeeAllControl;
 class AppState;
 class Delays;
 class HomeActions;
@@ -45,6 +49,10 @@ class HomeTabView final : public QObject {
     Q_MOC_INCLUDE("views/cards/NotedToday.h")
     Q_MOC_INCLUDE("views/cards/QuestionBlock.h")
     Q_MOC_INCLUDE("views/cards/ReopenBlock.h")
+    Q_MOC_INCLUDE("views/home/ClosedList.h")
+    Q_MOC_INCLUDE("views/home/EarlierSection.h")
+    Q_MOC_INCLUDE("views/home/HomeRowList.h")
+    Q_MOC_INCLUDE("views/home/SeeAllControl.h")
     Q_MOC_INCLUDE("views/threads/NoteLine.h")
     Q_MOC_INCLUDE("views/threads/OpenThreadID.h")
     Q_MOC_INCLUDE("views/threads/ThreadHero.h")
@@ -83,17 +91,18 @@ class HomeTabView final : public QObject {
     Q_PROPERTY(QString todaySmall READ todaySmall NOTIFY changed)
     Q_PROPERTY(vesk::NotedToday* todayNoted READ todayNoted NOTIFY changed)
     Q_PROPERTY(bool todayEmptyText READ todayEmptyText NOTIFY changed)
-    Q_PROPERTY(QVariantList todayDays READ todayDaysValue NOTIFY changed)
-    Q_PROPERTY(int todayOpenCount READ todayOpenCount NOTIFY changed)
+    Q_PROPERTY(vesk::HomeRowList* todayRows READ todayRows CONSTANT)
     Q_PROPERTY(bool todaySeeAll READ todaySeeAll NOTIFY changed)
+    Q_PROPERTY(vesk::SeeAllControl* todaySeeAllControl READ todaySeeAllControl CONSTANT)
     Q_PROPERTY(bool dayEndShown READ dayEndShown NOTIFY changed)
     Q_PROPERTY(bool dayResting READ dayResting NOTIFY changed)
     // The places not in a thread, Earlier and Closed.
     Q_PROPERTY(vesk::NotedToday* notedToday READ notedToday NOTIFY changed)
-    Q_PROPERTY(QStringList earlierIDs READ earlierIDs NOTIFY changed)
+    Q_PROPERTY(bool earlierShown READ earlierShown NOTIFY changed)
+    Q_PROPERTY(vesk::EarlierSection* earlierSection READ earlierSection CONSTANT)
     Q_PROPERTY(bool closedShown READ closedShown NOTIFY changed)
     Q_PROPERTY(QString closedSmall READ closedSmall NOTIFY changed)
-    Q_PROPERTY(QStringList closedIDs READ closedIDs NOTIFY changed)
+    Q_PROPERTY(vesk::ClosedList* closedList READ closedList CONSTANT)
 
 public:
     struct Stores {
@@ -150,15 +159,18 @@ public:
     const HomeTabLists::TodayLists& todayLists() const { return m_today; }
     NotedToday* todayNoted() const { return m_todayNoted; }
     bool todayEmptyText() const { return m_todayEmptyText; }
-    QVariantList todayDaysValue() const;
-    int todayOpenCount() const { return int(m_today.open.size()); }
+    HomeRowList* todayRows() const { return m_todayRows; }
     bool todaySeeAll() const { return m_today.open.size() >= HomeTabLists::todayFoldAt; }
+    SeeAllControl* todaySeeAllControl() const { return m_todaySeeAll; }
     bool dayEndShown() const { return m_dayEndShown; }
     bool dayResting() const { return m_dayResting; }
     NotedToday* notedToday() const { return m_notedToday; }
     const QList<DayEntry>& notedTodayEntries() const { return m_notedEntries; }
     const QList<WorkThread>& earlierThreads() const { return m_earlier; }
     QStringList earlierIDs() const;
+    bool earlierShown() const { return !m_earlier.isEmpty(); }
+    EarlierSection* earlierSection() const { return m_earlierSection; }
+    ClosedList* closedList() const { return m_closedList; }
     bool closedShown() const { return m_closed.has_value(); }
     const std::optional<HomeTabLists::ClosedSection>& closedSection() const { return m_closed; }
     QString closedSmall() const { return m_closed ? m_closed->smallText : QString(); }
@@ -168,6 +180,8 @@ public:
     const History::PlacesByThread& recentPlaces() const { return m_recentPlaces; }
     const QList<WorkThread>& threadsSnapshot() const { return m_threads; }
     int refreshCount() const { return m_refreshes; }
+    // The thread the user just stepped out of, while it is still open.
+    std::optional<WorkThread> recentlyLeftOpenThread() const;
 
     // Recomputes now from one snapshot of the stores.
     Q_INVOKABLE void refresh();
@@ -214,6 +228,9 @@ private:
     void updateHero(const std::optional<WorkThread>& thread, const QDateTime& now);
     void updateBlocks();
     void setViewState(bool& field, bool value);
+    void setShowAllToday(bool on);
+    void setShowAllClosed(bool on);
+    void setShowResting(bool on);
     std::optional<WorkThread> storedThread(const QString& id) const;
 
     Stores m_stores;
@@ -262,6 +279,10 @@ private:
     AllClosedBlock* m_allClosedBlock = nullptr;
     NotedToday* m_todayNoted = nullptr;
     NotedToday* m_notedToday = nullptr;
+    HomeRowList* m_todayRows;
+    SeeAllControl* m_todaySeeAll;
+    EarlierSection* m_earlierSection;
+    ClosedList* m_closedList;
 
     bool m_askQuestion = true;
     QPointer<QuestionActions> m_question;

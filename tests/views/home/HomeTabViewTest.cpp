@@ -6,6 +6,8 @@
 #include "sorting/BrainFixture.h"
 #include "views/cards/ReopenBlock.h"
 #include "views/home/HomeActions.h"
+#include "views/home/HomeRowList.h"
+#include "views/home/SeeAllControl.h"
 #include "views/home/HomeTabView.h"
 
 #include <QRegularExpression>
@@ -102,7 +104,8 @@ TEST_F(HomeTabFixture, ThreadsTouchedTodayLeaveEarlierForToday)
     workedToday({"b"});
     settle();
     EXPECT_EQ(p.earlierIDs(), QStringList({"a"}));
-    EXPECT_EQ(p.todayDaysValue().size(), 1);
+    EXPECT_EQ(p.todayLists().shown.size(), 1);
+    EXPECT_EQ(p.todayRows()->ids(), QStringList({"b"}));
     EXPECT_FALSE(p.todayEmptyText());
 }
 
@@ -302,6 +305,34 @@ TEST_F(HomeTabFixture, HeroPicksUpWithItsButtonOnlyWithoutRecentTabs)
     workedToday({"a"});
     settle();
     EXPECT_TRUE(p.pickUpLabel().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeTabFixture, TodaySeeAllUnfoldsTheEighthOpenRowAndKeepsClosedOnes)
+{
+    QList<WorkThread> threads;
+    QStringList ids;
+    for (int i = 0; i < 8; ++i) {
+        threads << makeThreadRecord(QStringLiteral("t%1").arg(i), QStringLiteral("T%1").arg(i));
+        ids << threads.last().id;
+    }
+    threads << closedThread("shut", 0);
+    ids << QStringLiteral("shut");
+    addThreads(threads);
+    workedToday(ids);
+    HomeTabView& p = makePage();
+    EXPECT_TRUE(p.todaySeeAll());
+    EXPECT_EQ(p.todayRows()->count(), 8); // 7 open and the closed one
+    EXPECT_EQ(p.todaySeeAllControl()->text(), QStringLiteral("See all 8"));
+
+    p.todaySeeAllControl()->toggle(true);
+    EXPECT_TRUE(p.showAllToday());
+    EXPECT_EQ(p.todayRows()->count(), 9);
+    EXPECT_EQ(p.todayRows()->ids().last(), QStringLiteral("shut"));
+    EXPECT_EQ(p.todaySeeAllControl()->text(), QStringLiteral("Show fewer"));
 }
 
 } // namespace
