@@ -1,7 +1,6 @@
 #include "views/home/HomeTabLists.h"
 
 #include "views/cards/DayPlaces.h"
-#include "views/cards/ListOrderings.h"
 #include "views/threads/PlaceTexts.h"
 
 #include <QLocale>
@@ -120,19 +119,27 @@ QList<WorkThread> HomeTabLists::earlierThreads(const QList<WorkThread>& threads,
 std::optional<HomeTabLists::ClosedSection> HomeTabLists::closedHomeSection(const QList<WorkThread>& threads,
     bool allClosed, const QList<History::ThreadDay>& todayDays, const QDateTime& now)
 {
-    QList<WorkThread> closed;
+    // Sorted by position, so only the threads listed are copied. The order is the same
+    // stable one as the all-closed block's (closedOrder), so the two never overlap or
+    // miss one.
+    QList<const WorkThread*> closed;
     for (const WorkThread& t : threads)
         if (isClosed(t))
-            closed.append(t);
-    // The same stable order as the all-closed block, so the two never overlap or miss one.
-    closed = closedOrder(std::move(closed));
+            closed.append(&t);
+    std::stable_sort(closed.begin(), closed.end(), [](const WorkThread* a, const WorkThread* b) {
+        if (!a->closedAt)
+            return false;
+        if (!b->closedAt)
+            return true;
+        return *a->closedAt > *b->closedAt;
+    });
 
     ClosedSection section;
     const QDate today = now.toLocalTime().date();
-    for (const WorkThread& t : closed) {
-        if (!t.closedAt)
+    for (const WorkThread* t : std::as_const(closed)) {
+        if (!t->closedAt)
             continue;
-        const QDate d = t.closedAt->toLocalTime().date();
+        const QDate d = t->closedAt->toLocalTime().date();
         if (d.year() == today.year() && d.month() == today.month())
             ++section.thisMonth;
     }
@@ -142,8 +149,8 @@ std::optional<HomeTabLists::ClosedSection> HomeTabLists::closedHomeSection(const
         todayIDs.insert(day.threadID);
     const qsizetype skip = allClosed ? std::min<qsizetype>(allClosedBlockRows, closed.size()) : 0;
     for (qsizetype i = skip; i < closed.size(); ++i)
-        if (!todayIDs.contains(closed[i].id))
-            section.threads.append(closed[i]);
+        if (!todayIDs.contains(closed[i]->id))
+            section.threads.append(*closed[i]);
     if (section.threads.isEmpty())
         return std::nullopt;
     section.smallText = QLocale().toString(section.thisMonth) + QStringLiteral(" this month");

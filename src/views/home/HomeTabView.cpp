@@ -14,7 +14,6 @@
 #include "views/cards/ReopenBlock.h"
 #include "views/home/ClosedList.h"
 #include "views/home/EarlierSection.h"
-#include "views/home/HomeActions.h"
 #include "views/home/HomeRowList.h"
 #include "views/home/HomeRows.h"
 #include "views/home/SeeAllControl.h"
@@ -43,10 +42,10 @@ void drop(T*& object)
 
 } // namespace
 
-HomeTabView::HomeTabView(Stores stores, HomeActions* actions, bool narrow, bool describeLead, QObject* parent)
+HomeTabView::HomeTabView(Stores stores, Actions actions, bool narrow, bool describeLead, QObject* parent)
     : QObject(parent)
     , m_stores(stores)
-    , m_actions(actions)
+    , m_actions(std::move(actions))
     , m_narrow(narrow)
     , m_describeLead(describeLead)
     , m_openTabs(new OpenThreadID(this))
@@ -149,7 +148,7 @@ void HomeTabView::refresh()
     }
 
     m_recentTitles = History::recentTitles(rt, 14, 12, todayEntries);
-    m_recentPlaces = History::recentPlaces(rt, 2);
+    m_recentPlaces = History::recentPlaces(rt, 2, todayEntries);
     const QList<History::ThreadDay> days =
         HomeTabLists::todayThreadDays(History::threadDays(rt, dayKey(now), todayEntries), m_threads, m_index);
 
@@ -162,8 +161,8 @@ void HomeTabView::refresh()
             m_allClosedBlock = new AllClosedBlock(true, rt.clock(), this);
             m_allClosedBlock->reopen = [this](const QString& id) { reopenByID(id); };
             m_allClosedBlock->openTab = [this](const WorkThread& t, const WorkThread::Location& place) {
-                if (m_actions)
-                    m_actions->openTab(t, place);
+                if (m_actions.openTab)
+                    m_actions.openTab(t, place);
             };
         }
         m_allClosedBlock->update(m_threads, m_recentTitles, now);
@@ -185,8 +184,8 @@ void HomeTabView::refresh()
         if (!m_todayNoted) {
             m_todayNoted = new NotedToday(rt.clock(), this);
             m_todayNoted->open = [this](const WorkThread::Location& place) {
-                if (m_actions)
-                    m_actions->openPlace(place);
+                if (m_actions.openPlace)
+                    m_actions.openPlace(place);
             };
         }
         m_todayNoted->setEntries(notInThread);
@@ -203,8 +202,8 @@ void HomeTabView::refresh()
         if (!m_notedToday) {
             m_notedToday = new NotedToday(rt.clock(), this);
             m_notedToday->open = [this](const WorkThread::Location& place) {
-                if (m_actions)
-                    m_actions->openPlace(place);
+                if (m_actions.openPlace)
+                    m_actions.openPlace(place);
             };
         }
         m_notedToday->setEntries(m_notedEntries);
@@ -239,14 +238,8 @@ void HomeTabView::refresh()
         if (self)
             self->reopenByID(id);
     };
-    context.actions.openTab = [actions = m_actions](const WorkThread& t, const WorkThread::Location& place) {
-        if (actions)
-            actions->openTab(t, place);
-    };
-    context.actions.pickUp = [actions = m_actions](const WorkThread& t) {
-        if (actions)
-            actions->pickUp(t);
-    };
+    context.actions.openTab = m_actions.openTab;
+    context.actions.pickUp = m_actions.pickUp;
     const HomeRows rows(std::move(context));
     QList<HomeRows::Row> todayRows;
     for (const History::ThreadDay& day : std::as_const(m_today.shown))
@@ -293,13 +286,15 @@ void HomeTabView::updateHero(const std::optional<WorkThread>& thread, const QDat
         const QString id = t.id;
         m_heroTabs->open = [this, id](const WorkThread::Location& place) {
             const auto current = storedThread(id);
-            if (!current || !m_actions)
+            if (!current)
                 return;
             // Without recent tabs the list shows only the last place: that is a pick-up.
-            if (m_recentTitles.value(id).isEmpty())
-                m_actions->pickUp(*current);
-            else
-                m_actions->openTab(*current, place);
+            if (m_recentTitles.value(id).isEmpty()) {
+                if (m_actions.pickUp)
+                    m_actions.pickUp(*current);
+            } else if (m_actions.openTab) {
+                m_actions.openTab(*current, place);
+            }
         };
     }
     m_heroTabs->setEntries(t.threadEntries(m_heroEntries));
@@ -337,7 +332,7 @@ void HomeTabView::updateBlocks()
     // The question: its answers are asked for again only when the question changed.
     if (m_askQuestion) {
         m_askQuestion = false;
-        m_question = (brain.question() && m_actions) ? m_actions->question() : nullptr;
+        m_question = (brain.question() && m_actions.question) ? m_actions.question() : nullptr;
     }
     if (!brain.question())
         m_question = nullptr;
@@ -479,8 +474,8 @@ void HomeTabView::removeThreadAction(const QString& threadID)
 void HomeTabView::pickUpIfPlaced(const QString& threadID)
 {
     const auto thread = storedThread(threadID);
-    if (thread && thread->lastLocation && m_actions)
-        m_actions->pickUp(*thread);
+    if (thread && thread->lastLocation && m_actions.pickUp)
+        m_actions.pickUp(*thread);
 }
 
 void HomeTabView::reopenByID(const QString& threadID) { m_stores.brain.reopenThread(threadID); }
@@ -571,8 +566,8 @@ void HomeTabView::pickUpHero()
 
 void HomeTabView::closeMyDay()
 {
-    if (m_actions)
-        m_actions->closeMyDay();
+    if (m_actions.closeMyDay)
+        m_actions.closeMyDay();
 }
 
 // --- Published values ---

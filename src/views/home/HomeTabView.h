@@ -3,6 +3,7 @@
 #include "model/History.h"
 #include "model/WorkThread.h"
 #include "sorting/Brain.h"
+#include "views/cards/QuestionActions.h"
 #include "views/home/HomeTabLists.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace vesk {
@@ -24,11 +26,9 @@ class HomeRowList;
 class SeeAllControl;
 class AppState;
 class Delays;
-class HomeActions;
 class NoteLine;
 class NotedToday;
 class OpenThreadID;
-class QuestionActions;
 class QuestionBlock;
 class ReopenBlock;
 class Runtime;
@@ -114,10 +114,21 @@ public:
         Delays& delays;
     };
 
+    // What the page calls back into the application with (the shell fills them from its
+    // Home actions, holding them weakly); empty ones do nothing.
+    struct Actions {
+        std::function<void(const WorkThread&)> pickUp;
+        std::function<void(const WorkThread&, const WorkThread::Location&)> openTab;
+        std::function<void(const WorkThread::Location&)> openPlace;
+        std::function<void()> closeMyDay;
+        // The answers to the question asked now, owned by the caller; none without one.
+        std::function<QuestionActions*()> question;
+    };
+
     // How long a thread closed from the page keeps its place before the lists move it.
     static constexpr double settleSeconds = 0.8;
 
-    HomeTabView(Stores stores, HomeActions* actions, bool narrow, bool describeLead, QObject* parent = nullptr);
+    HomeTabView(Stores stores, Actions actions, bool narrow, bool describeLead, QObject* parent = nullptr);
     ~HomeTabView() override;
 
     bool narrow() const { return m_narrow; }
@@ -234,7 +245,7 @@ private:
     std::optional<WorkThread> storedThread(const QString& id) const;
 
     Stores m_stores;
-    QPointer<HomeActions> m_actions;
+    Actions m_actions;
     bool m_narrow;
     bool m_pending = false;
     int m_refreshes = 0;

@@ -5,7 +5,6 @@
 #include "model/DayLog.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/ReopenBlock.h"
-#include "views/home/HomeActions.h"
 #include "views/home/HomeRowList.h"
 #include "views/home/SeeAllControl.h"
 #include "views/home/HomeTabView.h"
@@ -21,7 +20,7 @@ namespace {
 
 struct HomeTabFixture : ::testing::Test, BrainFixture {
     std::unique_ptr<AppState> state;
-    HomeActions actions;
+    HomeTabView::Actions actions;
     std::unique_ptr<HomeTabView> page;
     QStringList pickedUp;
 
@@ -29,7 +28,7 @@ struct HomeTabFixture : ::testing::Test, BrainFixture {
     {
         start();
         state = std::make_unique<AppState>(t.rt());
-        actions.pickUpAction = [this](const WorkThread& w) { pickedUp << w.id; };
+        actions.pickUp = [this](const WorkThread& w) { pickedUp << w.id; };
     }
 
     ~HomeTabFixture() override
@@ -41,7 +40,7 @@ struct HomeTabFixture : ::testing::Test, BrainFixture {
     HomeTabView& makePage()
     {
         page = std::make_unique<HomeTabView>(HomeTabView::Stores{t.rt(), *brain, *store, *state, *layer, delays},
-            &actions, false, false);
+            actions, false, false);
         return *page;
     }
 
