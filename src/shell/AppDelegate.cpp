@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "views/home/HomeTabView.h"
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
 
@@ -673,6 +674,32 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     hooks.pillTapped = [self] {
         if (self)
             self->m_updates->pillTapped();
+    };
+    // The Home tab's page: a fresh model each time the tab is shown.
+    hooks.pages[HomeView::home] = [self, calls, describing](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        HomeTabView::Actions pageActions;
+        pageActions.pickUp = [calls](const WorkThread& t) {
+            if (calls)
+                calls->pickUp(t);
+        };
+        pageActions.openTab = [calls](const WorkThread& t, const WorkThread::Location& place) {
+            if (calls)
+                calls->openTab(t, place);
+        };
+        pageActions.openPlace = [calls](const WorkThread::Location& place) {
+            if (calls)
+                calls->openPlace(place);
+        };
+        pageActions.closeMyDay = [calls] {
+            if (calls)
+                calls->closeMyDay();
+        };
+        pageActions.question = [calls]() -> QuestionActions* { return calls ? calls->question() : nullptr; };
+        return new HomeTabView(HomeTabView::Stores{self->m_runtime, self->brain(), *self->m_threads, *self->m_state,
+                                   *self->m_seeing, self->m_platform.delays},
+            std::move(pageActions), false, describing, parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());
