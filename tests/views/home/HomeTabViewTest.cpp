@@ -3,6 +3,8 @@
 // coalesced refresh.
 #include "model/AppState.h"
 #include "model/DayLog.h"
+#include "model/SeenLog.h"
+#include "views/threads/HomeThreadRow.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/ReopenBlock.h"
 #include "views/home/HomeRowList.h"
@@ -332,6 +334,27 @@ TEST_F(HomeTabFixture, TodaySeeAllUnfoldsTheEighthOpenRowAndKeepsClosedOnes)
     EXPECT_EQ(p.todayRows()->count(), 9);
     EXPECT_EQ(p.todayRows()->ids().last(), QStringLiteral("shut"));
     EXPECT_EQ(p.todaySeeAllControl()->text(), QStringLiteral("Show fewer"));
+}
+
+} // namespace
+
+namespace {
+
+// A visit still open has no seen seconds yet: its row tells the time it was last
+// active, never "1 min spent".
+TEST_F(HomeTabFixture, TodayRowWithoutSecondsShowsNoSpentText)
+{
+    addThreads({makeThreadRecord("a", "A"), makeThreadRecord("b", "B")});
+    workedToday({"a", "b"});
+    // Only the first visit has closed into the seen log: 25 minutes.
+    const DayEntry first = brain->dayLog().day().entries.first();
+    SeenLog::appendSeen(t.rt(), SeenEntry{first.start, first.start.addSecs(1500), 1500, first.app, first.bundleID, first.title, {}});
+    t.flush();
+    HomeTabView& p = makePage();
+    ASSERT_EQ(p.todayRows()->ids(), QStringList({"a", "b"}));
+    EXPECT_EQ(p.todayRows()->rowAt(0)->time(), QStringLiteral("25 min spent"));
+    EXPECT_FALSE(p.todayRows()->rowAt(1)->time().endsWith(QStringLiteral("spent")));
+    EXPECT_FALSE(p.todayRows()->rowAt(1)->time().isEmpty());
 }
 
 } // namespace
