@@ -2,6 +2,7 @@
 
 #include "views/home/HomeTabView.h"
 #include "views/home/HomeView.h"
+#include "views/home/reflect/ReflectTabView.h"
 #include "views/threads/ViewEnvironment.h"
 
 #include "model/AppState.h"
@@ -700,6 +701,17 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         return new HomeTabView(HomeTabView::Stores{self->m_runtime, self->brain(), *self->m_threads, *self->m_state,
                                    *self->m_seeing, self->m_platform.delays},
             std::move(pageActions), false, describing, parent);
+    };
+    // "Your days": the look back over two weeks, built each time the page appears.
+    hooks.pages[HomeView::reflect] = [self, calls](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        return new ReflectTabView(self->m_runtime, *self->m_threads, *self->m_state,
+            [calls](const WorkThread::Location& place) {
+                if (calls)
+                    calls->openPlace(place);
+            },
+            parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());

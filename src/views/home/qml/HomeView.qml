@@ -164,7 +164,10 @@ Rectangle {
     // The Reflect tab's page.
     Component {
         id: reflectTabPage
-        Item { implicitHeight: 1 }
+        ReflectTabPage {
+            id: reflectPage
+            model: root.model ? root.model.makePage(1, reflectPage) : null
+        }
     }
 
     // The Sees tab's page.

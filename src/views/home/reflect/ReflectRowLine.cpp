@@ -1,0 +1,46 @@
+#include "views/home/reflect/ReflectRowLine.h"
+
+#include "views/threads/PlaceTexts.h"
+#include "views/threads/ThreadTabs.h"
+
+namespace vesk {
+
+ReflectRowLine::ReflectRowLine(const QString& dayKey, ReflectData::Row row, ThreadTabs* tabs, QObject* parent)
+    : QObject(parent)
+    , m_identity(identityOf(dayKey, row.thread.id))
+    , m_row(std::move(row))
+    , m_tabs(tabs)
+{
+    if (m_tabs)
+        connect(m_tabs, &ThreadTabs::changed, this, &ReflectRowLine::changed);
+}
+
+QString ReflectRowLine::identityOf(const QString& dayKey, const QString& threadID)
+{
+    return dayKey + QLatin1Char('|') + threadID;
+}
+
+QString ReflectRowLine::timeText(qint64 seconds)
+{
+    if (seconds < 1)
+        return {};
+    return durationText(seconds) + QStringLiteral(" spent");
+}
+
+bool ReflectRowLine::highlights() const
+{
+    return m_tabs && m_tabs->hasIcons();
+}
+
+QString ReflectRowLine::help() const
+{
+    return highlights() && !m_tabs->isUnfolded() ? actionName() : QString();
+}
+
+void ReflectRowLine::toggle()
+{
+    if (m_tabs)
+        m_tabs->toggle();
+}
+
+} // namespace vesk
