@@ -169,6 +169,8 @@ Item {
 
         Reveal {
             index: 2
+            // Without the describe view there is nothing to lead to: the lead is left out.
+            visible: root.describeView !== null
             width: firstRun.width
             Column {
                 width: firstRun.width

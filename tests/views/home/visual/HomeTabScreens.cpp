@@ -94,6 +94,7 @@ struct Screen {
     std::function<void(Run&)> fill;
     bool narrow = false;
     QStringList texts; // shown somewhere on the page
+    std::function<void(HomeTabView&)> then = {};
 };
 
 } // namespace
@@ -107,8 +108,7 @@ int main(int argc, char** argv)
 
     const QList<Screen> screens = {
         {QStringLiteral("first-run"), 760, [](Run&) {}, false,
-            {QStringLiteral("Vesk is on."), QStringLiteral("Waiting for your first window…"),
-                QStringLiteral("Tell Vesk what you are working on")}},
+            {QStringLiteral("Vesk is on."), QStringLiteral("Waiting for your first window…")}},
         {QStringLiteral("hero-wide"), 960,
             [](Run& r) {
                 const QDateTime now = r.t.clock.now();
@@ -166,12 +166,28 @@ int main(int argc, char** argv)
                 r.state->editToday([&](Day& d) { d.closedAt = now; });
             },
             false, {QStringLiteral("Your day is resting.")}},
+        {QStringLiteral("before-you-go"), 960,
+            [](Run& r) {
+                // 17:30 in Berlin on a Thursday: within the hour before the stop time.
+                r.t.clock.advance(8.5 * 3600);
+                const QDateTime now = r.t.clock.now();
+                r.threads({open(QStringLiteral("launch"), QStringLiteral("Spring launch plan"),
+                    place(QStringLiteral("Editor"), kEditor, QStringLiteral("Launch brief v3"), now.addSecs(-900)))});
+                r.worked({{QStringLiteral("launch"), QStringLiteral("Launch brief v3")}});
+            },
+            false, {QStringLiteral("Before you go"), QStringLiteral("Add")},
+            [](HomeTabView& m) {
+                m.toggleNewThread();
+                m.setNewThreadName(QStringLiteral("Quarterly review"));
+            }},
     };
 
     for (const Screen& screen : screens) {
         Run run;
         screen.fill(run);
         HomeTabView& model = run.make(screen.narrow);
+        if (screen.then)
+            screen.then(model);
         for (const Theme3& t : kThemes) {
             program.setTheme(t);
             const QString where = QStringLiteral("hometab-") + screen.name + QLatin1Char('-') + QString::fromLatin1(t.name);
