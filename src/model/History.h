@@ -67,6 +67,8 @@ QList<ClaudeLogLine> readApiLog(const Runtime& runtime, const QString& day);
 // The newest distinct places of each thread, newest first: today and the most recent
 // earlier day (within the last week) that has entries.
 PlacesByThread recentPlaces(const Runtime& runtime, int perThread);
+// The same with today's entries as the caller holds them in memory.
+PlacesByThread recentPlaces(const Runtime& runtime, int perThread, const std::optional<QList<DayEntry>>& todayEntries);
 // The newest distinct places of each thread over the last `days` days, titles cleaned.
 PlacesByThread recentTitles(const Runtime& runtime, int days, int perThread);
 // The same with today's entries as the caller holds them in memory (the day log's),

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "views/home/HomeTabView.h"
 #include "views/home/HomeView.h"
 #include "views/home/reflect/ReflectTabView.h"
 #include "views/home/privacy/DataExport.h"
@@ -730,6 +731,32 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
     hooks.pillTapped = [self] {
         if (self)
             self->m_updates->pillTapped();
+    };
+    // The Home tab's page: a fresh model each time the tab is shown.
+    hooks.pages[HomeView::home] = [self, calls, describing](QObject* parent) -> QObject* {
+        if (!self)
+            return nullptr;
+        HomeTabView::Actions pageActions;
+        pageActions.pickUp = [calls](const WorkThread& t) {
+            if (calls)
+                calls->pickUp(t);
+        };
+        pageActions.openTab = [calls](const WorkThread& t, const WorkThread::Location& place) {
+            if (calls)
+                calls->openTab(t, place);
+        };
+        pageActions.openPlace = [calls](const WorkThread::Location& place) {
+            if (calls)
+                calls->openPlace(place);
+        };
+        pageActions.closeMyDay = [calls] {
+            if (calls)
+                calls->closeMyDay();
+        };
+        pageActions.question = [calls]() -> QuestionActions* { return calls ? calls->question() : nullptr; };
+        return new HomeTabView(HomeTabView::Stores{self->m_runtime, self->brain(), *self->m_threads, *self->m_state,
+                                   *self->m_seeing, self->m_platform.delays},
+            std::move(pageActions), false, describing, parent);
     };
     // "Your days": the look back over two weeks, built each time the page appears.
     hooks.pages[HomeView::reflect] = [self, calls](QObject* parent) -> QObject* {

@@ -10,6 +10,7 @@
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
 #include "sorting/PlaceKeys.h"
+#include "views/cards/UndoLine.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/TabFixer.h"
 
@@ -41,6 +42,7 @@ HomeView::HomeView(Runtime& runtime, Stores stores, Actions actions, int firstTa
         placeThreadChoice(entry, choice);
     });
     m_lookingSwitch = new LookingSwitch([this] { switchClicked(); }, this);
+    m_undoLine = new UndoLine(stores.brain, this);
     const auto later = [this] { scheduleRefresh(); };
     Brain* brain = &stores.brain;
     connect(brain, &Brain::undoOfferChanged, this, later);
@@ -275,6 +277,8 @@ QVariant HomeView::stateLineValue() const
     return QVariantMap{{QStringLiteral("icon"), m_stateLine->icon}, {QStringLiteral("message"), m_stateLine->message},
         {QStringLiteral("button"), m_stateLine->button}};
 }
+
+QObject* HomeView::undoLineObject() const { return m_undoLine; }
 
 QVariant HomeView::undoLineValue() const
 {

@@ -25,6 +25,7 @@ class Runtime;
 class SeeingLayer;
 class LookingSwitch;
 class TabFixer;
+class UndoLine;
 class ThreadStore;
 struct DayEntry;
 
@@ -52,6 +53,8 @@ class HomeView final : public QObject {
     Q_PROPERTY(bool showsSignedOutPage READ showsSignedOutPage NOTIFY changed)
     Q_PROPERTY(QVariant stateLine READ stateLineValue NOTIFY changed)
     Q_PROPERTY(QVariant undoLine READ undoLineValue NOTIFY changed)
+    // The shared undo line's own model, over the same offer.
+    Q_PROPERTY(QObject* undoLineModel READ undoLineObject CONSTANT)
     Q_PROPERTY(QVariantList tabRows READ tabRowsValue NOTIFY changed)
     Q_PROPERTY(QVariant pill READ pillValue NOTIFY changed)
     Q_PROPERTY(QVariantMap lookingSwitch READ lookingSwitchValue NOTIFY changed)
@@ -151,7 +154,7 @@ public:
     // The looking switch.
     Q_INVOKABLE void switchClicked();
     Q_INVOKABLE void pillClicked();
-    // The undo line's button (a stand-in until the shared undo line is merged).
+    // Takes the undo offer shown (the undo line's button).
     Q_INVOKABLE void undoClicked();
     // A new view model for the page of `tab`, owned by `parent`; null when the tab has none.
     // Each page makes its own when it comes, so a page's state starts fresh with its tab.
@@ -176,6 +179,7 @@ private:
     QObject* tabFixerObject() const;
     QObject* accountObject() const;
     QObject* lookingSwitchObject() const;
+    QObject* undoLineObject() const;
     bool signedIn() const;
 
     Runtime& m_runtime;
@@ -193,6 +197,7 @@ private:
     std::optional<QString> m_undoText;
     std::unique_ptr<TabFixer> m_tabFixer;
     LookingSwitch* m_lookingSwitch = nullptr;
+    UndoLine* m_undoLine = nullptr;
     bool m_refreshQueued = false;
 };
 

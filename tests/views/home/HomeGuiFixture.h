@@ -43,6 +43,10 @@ struct HomeGuiFixture : ::testing::Test {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n" + body,
             QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Home.qml")));
+        if (component.isError()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
         auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
         EXPECT_TRUE(item) << component.errorString().toStdString();
         if (!item)

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Design
+// The cards' shared blocks (the undo line).
+import "qrc:/vesk/cards/qml" as Cards
 
 // The content of the Home window: the sidebar, a hairline and the scrolling page
 // column with the status line, the undo line and the page of the chosen tab. Widths,
@@ -18,8 +20,8 @@ Rectangle {
     // The page of each tab, in the order of the tabs. A page makes its own view model
     // with `model.makePage(tab, page)` when it comes, and it goes with the page.
     property list<Component> pages: [homeTabPage, reflectTabPage, seesTabPage, privacyTabPage, settingsTabPage]
-    // Slots for views built elsewhere: the sign-in panel, the feedback link and the undo
-    // line (the undo line with a plain stand-in until then).
+    // Slots for views built elsewhere: the sign-in panel and the feedback link; the undo
+    // line is the shared one unless a caller gives another.
     property Component signInPanel: null
     property Component feedbackLink: null
     property Component undoLine: null
@@ -112,7 +114,7 @@ Rectangle {
                         visible: active
                         width: stack.width
                         height: item ? item.implicitHeight : 0
-                        sourceComponent: root.undoLine !== null ? root.undoLine : standInUndo
+                        sourceComponent: root.undoLine !== null ? root.undoLine : sharedUndo
                     }
                     Loader {
                         id: page
@@ -147,7 +149,16 @@ Rectangle {
     // The Home tab's page.
     Component {
         id: homeTabPage
-        Item { implicitHeight: 1 }
+        HomeTabPage {
+            id: homePage
+            Component.onCompleted: model = root.model ? root.model.makePage(0, homePage) : null
+            Binding {
+                target: homePage.model
+                property: "narrow"
+                value: root.model ? root.model.homeNarrow : false
+                when: !!homePage.model
+            }
+        }
     }
 
     // The Reflect tab's page.
@@ -189,34 +200,17 @@ Rectangle {
         Item { implicitHeight: 1 }
     }
 
-    // Stands in for the shared undo line until it is merged.
+    // The shared undo line of the Brain's offer, in a flat panel.
     Component {
-        id: standInUndo
+        id: sharedUndo
         BezelPanel {
             topInset: 10
             bottomInset: 10
             leadingInset: 14
             trailingInset: 14
-            Row {
-                spacing: 8
-                height: undoText.implicitHeight
-                PlainText {
-                    id: undoText
-                    text: root.model && root.model.undoLine ? root.model.undoLine : ""
-                    font.pixelSize: 13
-                }
-                PressStyle {
-                    implicitWidth: undoButton.implicitWidth
-                    implicitHeight: undoButton.implicitHeight
-                    onClicked: root.model.undoClicked()
-                    PlainText {
-                        id: undoButton
-                        text: "Undo"
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        color: Design.accent
-                    }
-                }
+            Cards.UndoLine {
+                width: parent.width
+                model: root.model ? root.model.undoLineModel : null
             }
         }
     }

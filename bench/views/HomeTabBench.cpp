@@ -1,0 +1,93 @@
+// One refresh of the Home tab's page model with 1000 threads (700 open, 300 closed)
+// and a day of 500 entries over 100 of them: today's thread days, the hero, the Today,
+// Earlier and Closed rows, the resting threads and the all-closed test, with the
+// recent places read once as in a real run.
+#include "../../tests/sorting/BrainFixture.h"
+
+#include "model/AppState.h"
+#include "model/DayLog.h"
+#include "views/home/HomeTabView.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace vesk;
+
+namespace {
+
+struct Page : test::BrainFixture {
+    std::unique_ptr<AppState> state;
+    HomeTabView::Actions actions;
+    std::unique_ptr<HomeTabView> model;
+
+    Page()
+    {
+        QList<WorkThread> threads;
+        for (int i = 0; i < 1000; ++i) {
+            const bool closed = i % 10 >= 7;
+            WorkThread w = test::makeThreadRecord(QStringLiteral("thread-%1").arg(i), QStringLiteral("Thread %1").arg(i),
+                closed ? QStringLiteral("closed") : QStringLiteral("open"));
+            WorkThread::Location loc;
+            loc.app = QStringLiteral("Google Chrome");
+            loc.bundleID = QStringLiteral("com.google.Chrome");
+            loc.title = QStringLiteral("Page of thread %1").arg(i);
+            loc.url = QStringLiteral("https://example.org/thread/%1").arg(i);
+            loc.at = t.clock.now().addSecs(-600 * i);
+            w.lastLocation = loc;
+            w.lastTouched = loc.at;
+            if (closed)
+                w.closedAt = loc.at;
+            threads.append(w);
+        }
+        addThreads(threads);
+        start();
+        DayLog& log = brain->dayLog();
+        log.rollIfNeeded();
+        const QDateTime begin = t.clock.now().addSecs(-8 * 3600);
+        for (int i = 0; i < 500; ++i) {
+            DayEntry e;
+            e.start = begin.addSecs(i * 50);
+            e.end = e.start.addSecs(45);
+            e.app = QStringLiteral("Google Chrome");
+            e.bundleID = QStringLiteral("com.google.Chrome");
+            e.title = QStringLiteral("Page %1").arg(i % 300);
+            e.url = QStringLiteral("https://example.org/page/%1").arg(i % 300);
+            if (i % 7 != 0) {
+                e.match.kind = Match::Kind::thread;
+                e.match.threadID = QStringLiteral("thread-%1").arg(i % 100);
+                e.match.how = QStringLiteral("rule");
+            } else {
+                e.match.how = QStringLiteral("ai");
+            }
+            log.day().entries.append(e);
+        }
+        log.save();
+        state = std::make_unique<AppState>(t.rt());
+        model = std::make_unique<HomeTabView>(
+            HomeTabView::Stores{t.rt(), *brain, *store, *state, *layer, delays}, actions, false, false);
+    }
+};
+
+void BM_HomeTabRefresh(benchmark::State& s)
+{
+    Page page;
+    for (auto _ : s) {
+        page.model->refresh();
+        // The rows a refresh replaces go at the next turn of the event loop, as in a run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    s.counters["today"] = double(page.model->todayLists().all.size());
+    s.counters["earlier"] = double(page.model->earlierThreads().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_HomeTabRefresh)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
