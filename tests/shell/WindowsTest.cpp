@@ -143,15 +143,11 @@ TEST_F(Windows, HomeBeforeSetupShowsSetupAndHomeClosesTheResumeCard)
         QSizeF(delegate->setupWindow().root()->implicitWidth(), delegate->setupWindow().root()->implicitHeight()));
     EXPECT_EQ(setup->size(), size);
     EXPECT_EQ(setup->geometry().center(), QRect(0, 0, 1680, 1050).center());
-    const QVariantList times = delegate->setupWindow().root()->property("times").toList();
-    ASSERT_EQ(times.size(), 34);
-    EXPECT_EQ(times.first().toString(), QStringLiteral("06:00"));
-    EXPECT_EQ(times.at(1).toString(), QStringLiteral("06:30"));
-    EXPECT_EQ(times.last().toString(), QStringLiteral("22:30"));
-    const auto days = AppDelegate::setupDays();
-    ASSERT_EQ(days.size(), 7);
-    EXPECT_EQ(days.first(), std::make_pair(2, QStringLiteral("Mon")));
-    EXPECT_EQ(days.last(), std::make_pair(1, QStringLiteral("Sun")));
+    // The setup view starts on the welcome page of a model that goes with the view.
+    auto* model = delegate->setupWindow().root()->property("model").value<QObject*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->property("page").toString(), QStringLiteral("welcome"));
+    EXPECT_EQ(model->parent(), delegate->setupWindow().root());
 
     // Once set up, Home closes an open resume card.
     delegate.reset();

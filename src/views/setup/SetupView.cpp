@@ -6,6 +6,8 @@
 #include "model/ThreadStore.h"
 #include "platform/Delays.h"
 #include "seeing/AppLists.h"
+#include "seeing/AppPicker.h"
+#include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
@@ -19,9 +21,11 @@ namespace {
 // Shared by every setup view of the run, on the main thread only.
 qint64 g_savedStep = 0;
 
-SetupSteps::Stage stageOf(const AccountStore& account)
+SetupSteps::Stage stageOf(const AccountStore* account)
 {
-    switch (account.stage().kind) {
+    if (!account)
+        return SetupSteps::Stage::signedOut;
+    switch (account->stage().kind) {
     case AccountStore::Stage::Kind::codeSent:
         return SetupSteps::Stage::codeSent;
     case AccountStore::Stage::Kind::signedIn:
@@ -39,17 +43,21 @@ SetupView::SetupView(Services services, Setup setup, QObject* parent)
     , m_s(std::move(services))
     , m_setup(std::move(setup))
 {
+    // Signing in needs the store and what the sign-in panel opens.
+    if (!m_s.account || !m_s.opener || !m_s.catalog)
+        m_setup.backend = false;
     m_step = SetupSteps::initialStep(m_s.runtime.isTestCopy(), m_s.runtime.env().value(QStringLiteral("TOLM_SETUP_STEP")),
                                      g_savedStep);
     m_accessibility = m_s.trusted ? m_s.trusted() : false;
 
     connect(&m_s.state, &AppState::prefsChanged, this, &SetupView::scheduleChanged);
     connect(&m_s.threads, &ThreadStore::threadsChanged, this, &SetupView::scheduleChanged);
-    connect(&m_s.account, &AccountStore::stageChanged, this, [this] {
-        // The account step swaps its panel as soon as the stage changes.
-        syncPanels();
-        scheduleChanged();
-    });
+    if (m_s.account)
+        connect(m_s.account, &AccountStore::stageChanged, this, [this] {
+            // The account step swaps its panel as soon as the stage changes.
+            syncPanels();
+            scheduleChanged();
+        });
 
     m_timer.setInterval(1000);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -63,6 +71,8 @@ SetupView::SetupView(Services services, Setup setup, QObject* parent)
 
 SetupView::~SetupView()
 {
+    // The picker reads the installed-apps list, which goes with this object.
+    delete m_picker.data();
     if (m_advanceHandle)
         m_s.delays.cancel(m_advanceHandle);
 }
@@ -151,6 +161,15 @@ QVariantList SetupView::daysValue() const
     return days;
 }
 
+QString SetupView::name() const { return m_s.state.prefs().firstName; }
+
+void SetupView::setName(const QString& name)
+{
+    if (name == this->name())
+        return;
+    editPrefs([&](Preferences& p) { p.firstName = name; });
+}
+
 QString SetupView::startTime() const { return m_s.state.prefs().startTime; }
 QString SetupView::stopTime() const { return m_s.state.prefs().stopTime; }
 bool SetupView::openAtLogin() const { return m_s.state.prefs().openAtLogin; }
@@ -212,6 +231,9 @@ QVariantMap SetupView::texts() const
         {QStringLiteral("learnAsIGo"), QStringLiteral("Learn as I go")},
         {QStringLiteral("describeMyWork"), QStringLiteral("Describe my work")},
         {QStringLiteral("wordmark"), QStringLiteral("vesk")},
+        // The account step without a backend: the same words as the signed-in panel.
+        {QStringLiteral("nameTitle"), QStringLiteral("What should Vesk call you?")},
+        {QStringLiteral("namePrompt"), QStringLiteral("Your name")},
         // Welcome page.
         {QStringLiteral("welcomeTitle"), QStringLiteral("Welcome to Vesk")},
         {QStringLiteral("download"),
@@ -303,7 +325,7 @@ void SetupView::primaryAction()
     // too. Without a backend there is no profile: the name stays on this computer.
     const QString name = m_s.state.prefs().firstName;
     if (m_step == m_setup.numbers.accountStep && !name.isEmpty() && m_setup.backend)
-        m_tasks.launch(m_s.account.saveProfile(name, std::nullopt, std::nullopt));
+        m_tasks.launch(m_s.account->saveProfile(name, std::nullopt, std::nullopt));
 
     const bool open = !m_s.threads.openThreads().isEmpty();
     switch (SetupSteps::primary(m_step, open, m_skipExplained, m_setup.numbers)) {
@@ -400,31 +422,35 @@ void SetupView::switchOffChatApps()
 
 void SetupView::syncPanels()
 {
-    const SetupSteps::Page p = page();
-    bool moved = false;
-    // The sign-in panel starts with fresh editing state each time the step shows it.
-    if (p == SetupSteps::Page::signIn) {
-        if (!m_signIn) {
-            m_signIn = new SignInPanel(m_s.account, m_s.clock, m_s.opener, m_s.catalog, this);
-            moved = true;
-        }
-    } else if (m_signIn) {
-        m_signIn->deleteLater();
-        m_signIn = nullptr;
-        moved = true;
+    // Each panel starts with fresh editing state whenever its page comes on screen. A
+    // panel whose page has gone stays until it is replaced, so a page on its way out
+    // never loses its model.
+    using P = SetupSteps::Page;
+    const P p = page();
+    bool made = false;
+    if (p == P::signIn && m_panelPage != P::signIn) {
+        if (m_signIn)
+            m_signIn->deleteLater();
+        m_signIn = new SignInPanel(*m_s.account, m_s.clock, *m_s.opener, *m_s.catalog, this);
+        made = true;
     }
-    if (p == SetupSteps::Page::youreIn || p == SetupSteps::Page::nameOnly) {
-        if (!m_youreIn) {
-            m_youreIn = new YoureInPanel(m_s.account, m_s.state, this);
-            moved = true;
-        }
-    } else if (m_youreIn) {
-        m_youreIn->deleteLater();
-        m_youreIn = nullptr;
-        moved = true;
+    if (p == P::youreIn && m_panelPage != p) {
+        if (m_youreIn)
+            m_youreIn->deleteLater();
+        m_youreIn = new YoureInPanel(*m_s.account, m_s.state, this);
+        made = true;
     }
-    if (moved)
+    if (p == P::apps && !m_picker && m_s.catalog) {
+        if (!m_installed)
+            m_installed = std::make_unique<InstalledApps>(m_s.runtime, *m_s.catalog);
+        m_picker = new AppPicker(m_s.runtime, m_s.seeing, *m_installed, 5, this);
+        made = true;
+    }
+    m_panelPage = p;
+    if (made)
         emit panelsChanged();
 }
+
+QObject* SetupView::pickerObject() const { return m_picker.data(); }
 
 } // namespace vesk

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "model/Preferences.h"
+#include "seeing/AppPicker.h"
+#include "seeing/InstalledApps.h"
 #include "views/account/AccountTasks.h"
+#include "views/account/SignInPanel.h"
+#include "views/account/YoureInPanel.h"
 #include "views/setup/SetupSteps.h"
 
 #include <QObject>
@@ -12,6 +16,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
@@ -24,9 +29,7 @@ class Delays;
 class Opener;
 class Runtime;
 class SeeingLayer;
-class SignInPanel;
 class ThreadStore;
-class YoureInPanel;
 
 // The first-run setup's state: the step shown, the skip question, the accessibility
 // switch polled once a second, and the footer and page that follow from them and
@@ -48,12 +51,14 @@ class SetupView final : public QObject {
     Q_PROPERTY(bool runsFromDownload READ runsFromDownload CONSTANT)
     Q_PROPERTY(QVariantList days READ daysValue NOTIFY changed)
     Q_PROPERTY(QStringList times READ times CONSTANT)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString startTime READ startTime WRITE setStartTime NOTIFY changed)
     Q_PROPERTY(QString stopTime READ stopTime WRITE setStopTime NOTIFY changed)
     Q_PROPERTY(bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY changed)
     Q_PROPERTY(QString workdaySentence READ workdaySentence NOTIFY changed)
     Q_PROPERTY(QObject* signInPanel READ signInPanelObject NOTIFY panelsChanged)
     Q_PROPERTY(QObject* youreInPanel READ youreInPanelObject NOTIFY panelsChanged)
+    Q_PROPERTY(QObject* picker READ pickerObject NOTIFY panelsChanged)
     Q_PROPERTY(QObject* seeing READ seeingObject CONSTANT)
     Q_PROPERTY(QObject* threads READ threadsObject CONSTANT)
     Q_PROPERTY(QVariantList aiApps READ aiAppsValue CONSTANT)
@@ -70,12 +75,12 @@ public:
         AppState& state;
         SeeingLayer& seeing;
         ThreadStore& threads;
-        AccountStore& account;
+        AccountStore* account; // none: nobody can sign in
         Delays& delays;
         // For the sign-in panel.
         const Clock& clock;
-        Opener& opener;
-        AppCatalog& catalog;
+        Opener* opener;
+        AppCatalog* catalog; // also lists the apps of the apps page
         // Whether other applications' windows can be read now (the session's switch).
         std::function<bool()> trusted;
         // Asks for the switch; true when it took.
@@ -120,6 +125,9 @@ public:
     bool runsFromDownload() const;
     QVariantList daysValue() const;
     QStringList times() const { return SetupSteps::times(); }
+    // The name the program calls the user by, kept in the preferences.
+    QString name() const;
+    void setName(const QString& name);
     QString startTime() const;
     void setStartTime(const QString& time);
     QString stopTime() const;
@@ -131,6 +139,7 @@ public:
     YoureInPanel* youreInPanel() const { return m_youreIn; }
     QObject* signInPanelObject() const;
     QObject* youreInPanelObject() const;
+    QObject* pickerObject() const;
     QObject* seeingObject() const;
     QObject* threadsObject() const;
     QVariantList aiAppsValue() const;
@@ -180,6 +189,9 @@ private:
     QTimer m_timer;
     QPointer<SignInPanel> m_signIn;
     QPointer<YoureInPanel> m_youreIn;
+    QPointer<AppPicker> m_picker;
+    std::unique_ptr<InstalledApps> m_installed;
+    std::optional<SetupSteps::Page> m_panelPage;
     AccountTasks m_tasks;
 };
 

@@ -70,7 +70,7 @@ struct SetupFixture : StoreFixture {
     SetupView& make(bool backend = true)
     {
         view = std::make_unique<SetupView>(
-            SetupView::Services{t.rt(), *state, *seeing, *threads, *store, delays, t.clock, opener, catalog,
+            SetupView::Services{t.rt(), *state, *seeing, *threads, store.get(), delays, t.clock, &opener, &catalog,
                                 [this] { return trusted; },
                                 [this] {
                                     ++requests;
@@ -133,7 +133,6 @@ TEST_F(SetupFixture, WholeSetupWithABackendFromWelcomeToFinish)
     v.signInPanel()->codeChanged(QString::fromStdString(*server.lastCode("sam@example.com")));
     settle();
     EXPECT_EQ(v.pageName(), QStringLiteral("youreIn"));
-    EXPECT_EQ(v.signInPanel(), nullptr);
     ASSERT_NE(v.youreInPanel(), nullptr);
     EXPECT_EQ(title(v), QStringLiteral("Continue"));
     EXPECT_TRUE(v.footer().back);
@@ -173,9 +172,9 @@ TEST_F(SetupFixture, WithoutABackendTheAccountStepAsksOnlyForTheName)
     v.advance();
     v.advance();
     EXPECT_EQ(v.pageName(), QStringLiteral("nameOnly"));
-    ASSERT_NE(v.youreInPanel(), nullptr);
     EXPECT_EQ(title(v), QStringLiteral("Continue"));
-    v.youreInPanel()->setName(QStringLiteral("Sam"));
+    EXPECT_TRUE(v.footer().back);
+    v.setName(QStringLiteral("Sam"));
     v.primaryAction();
     settle();
     EXPECT_EQ(v.pageName(), QStringLiteral("workday"));
