@@ -6,12 +6,8 @@
 // usage: thread_row_screens <output folder>
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
-#include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeEnvironment.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/OpenThreadID.h"
@@ -21,33 +17,16 @@
 #include "views/threads/ThreadName.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/ViewTypes.h"
-#include "../../shell/visual/ScreenChecks.h"
+#include "../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDir>
-#include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QScreen>
-#include <QTemporaryDir>
 
-#include <cmath>
 #include <functional>
-#include <memory>
 
 using namespace vesk;
 using namespace vesk::screens;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 // One screen: its QML (the page has `property var m`), the model, the width, the
 // bounds of its height and whether a text in it may be cut.
@@ -79,139 +58,40 @@ DayEntry entry(const QString& title, const QString& bundleID, const QString& app
     return e;
 }
 
-void checkNothingCut(QQuickItem* root, const QString& where)
-{
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
-            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
-    }
-}
-
 QQuickItem* named(QQuickItem* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
 
-void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
-    const QDir& out)
+void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
-
-    QQuickWindow view;
-    view.setColor(theme.surface());
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
-                      "Rectangle { id: page; property var m; color: Design.surface; width: "
-            + QByteArray::number(s.width)
-            + "; implicitHeight: body.implicitHeight + 24\n"
-              "Item { id: body; x: 12; y: 12; width: page.width - 24; implicitHeight: childrenRect.height\n"
-            + s.qml + "\n} }",
-        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Screen.qml")));
-    auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue(s.model)}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+    const Rendered r = renderItem(program, pageSource(s.qml, s.width), {{QStringLiteral("m"), QVariant::fromValue(s.model)}},
+        program.theme().surface(), s.width, where);
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(view.contentItem());
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    grab(view);
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    const QImage image = grab(view);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(s.width * view.devicePixelRatio()),
-        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
-    const double h = root->height();
-    expect(h >= s.minHeight && h <= s.maxHeight,
-        QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
-    checkTexts(root, where);
+    checkRendered(r, s.width, where, s.minHeight, s.maxHeight);
+    checkTexts(r.root.get(), where);
     if (s.check)
-        s.check(root, where);
+        s.check(r.root.get(), where);
     if (!s.mayCut)
-        checkNothingCut(root, where);
-}
-
-QImage solidIcon(QColor back, QColor front)
-{
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(back);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
-    p.setBrush(front);
-    p.drawEllipse(QRectF(18, 18, 28, 28));
-    return icon;
+        checkNothingCut(r.root.get(), where);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: thread_row_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("threads"));
-    out.cd(QStringLiteral("threads"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
+    ScreenProgram program(argc, argv, "thread_row_screens", QStringLiteral("threads"));
+    if (program.exitCode)
+        return *program.exitCode;
+    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"), QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet")});
 
-    QTemporaryDir temp;
-    FakeAppCatalog apps;
-    const struct {
-        const char* id;
-        QColor back;
-        QColor front;
-    } icons[] = {
-        {"org.example.mail", QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
-        {"org.example.browser", QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
-        {"org.example.editor", QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
-        {"org.example.sheet", QColor(0xa9, 0x7f, 0x8c), QColor(0x16, 0x26, 0x3f)},
-    };
-    for (const auto& i : icons) {
-        const QString path = temp.filePath(QString::fromLatin1(i.id) + QStringLiteral(".png"));
-        solidIcon(i.back, i.front).save(path);
-        apps.apps.insert(QString::fromLatin1(i.id), path);
-    }
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
-
-    // The pointer rests far from the screens, so nothing shows hovered by accident.
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     FakeClock clock(at(5, 15, 0));
     FakeEnvironment env;
-    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), temp.filePath(QStringLiteral("data")));
-    Runtime runtime(clock, env, temp.filePath(QStringLiteral("settings")));
+    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), program.temp.filePath(QStringLiteral("data")));
+    Runtime runtime(clock, env, program.temp.filePath(QStringLiteral("settings")));
     ThreadStore threads(runtime);
 
     const QString mail = QStringLiteral("org.example.mail");
@@ -253,7 +133,7 @@ int main(int argc, char** argv)
     // The switch: on, paused, off hours, spread, small without a label.
     const auto switchScreen = [&](const QString& state, bool on, bool labelled, bool after, bool spread, bool small,
                                   std::optional<LookingSwitch::OffHours> off, std::optional<QString> paused) {
-        auto* s = new LookingSwitch([] {}, &app);
+        auto* s = new LookingSwitch([] {}, &program.app);
         s->setOn(on);
         s->setLabelled(labelled);
         s->setLabelAfter(after);
@@ -280,7 +160,7 @@ int main(int argc, char** argv)
     // Names alone: hovered with the pencil, hovered where a click opens, editing.
     const auto nameScreen = [&](const QString& state, const WorkThread& t, int size, bool opens,
                                 std::function<void(ThreadName&)> set, bool mayCut = false) {
-        auto* n = new ThreadName(t, threads, size, true, false, opens ? std::function<void()>([] {}) : nullptr, &app);
+        auto* n = new ThreadName(t, threads, size, true, false, opens ? std::function<void()>([] {}) : nullptr, &program.app);
         if (set)
             set(*n);
         screens.append({QStringLiteral("name-") + state, "ThreadName { width: parent.width; model: page.m }", n, 420, 14,
@@ -296,7 +176,7 @@ int main(int argc, char** argv)
     // Heroes.
     const auto heroScreen = [&](const QString& state, const WorkThread& t, ThreadHero::Options o, bool hover,
                                 int maxHeight, bool mayCut) {
-        auto* h = new ThreadHero(t, threads, std::move(o), &app);
+        auto* h = new ThreadHero(t, threads, std::move(o), &program.app);
         if (hover)
             h->name()->setHover(true);
         screens.append({QStringLiteral("hero-") + state, "ThreadHero { width: parent.width; model: page.m }", h, 440, 30,
@@ -308,7 +188,7 @@ int main(int argc, char** argv)
         false, 160, false);
     heroScreen(QStringLiteral("line"), plan,
         {QString(), {}, {}, {}, 20, false, nullptr, QStringLiteral("2 h 05 today \u00b7 4 tabs"), [] {}}, true, 120, false);
-    auto* heroTabs = new ThreadTabs(QStringLiteral("t3"), false, TabsPlace::hero(), openID, clock, &app);
+    auto* heroTabs = new ThreadTabs(QStringLiteral("t3"), false, TabsPlace::hero(), openID, clock, &program.app);
     heroTabs->setEntries(four);
     heroScreen(QStringLiteral("tabs"), rtl, {QStringLiteral("YOUR THREAD"), {}, {}, {}, 26, true, heroTabs, std::nullopt, {}},
         false, 160, false);
@@ -320,8 +200,8 @@ int main(int argc, char** argv)
     // Other-thread rows.
     const auto otherScreen = [&](const QString& state, const WorkThread& t, const QList<DayEntry>& entries,
                                  OtherThreadRow::Options o, bool mayCut) {
-        auto* own = new OpenThreadID(&app);
-        auto* r = new OtherThreadRow(t, entries, *own, clock, {}, std::move(o), [] {}, &app);
+        auto* own = new OpenThreadID(&program.app);
+        auto* r = new OtherThreadRow(t, entries, *own, clock, {}, std::move(o), [] {}, &program.app);
         screens.append({QStringLiteral("other-") + state, "OtherThreadRow { width: parent.width; model: page.m }", r, 420,
             20, 100, mayCut, {}});
     };
@@ -345,7 +225,7 @@ int main(int argc, char** argv)
                                 bool hover, bool mayCut,
                                 std::function<void(QQuickItem*, const QString&)> check = {}) {
         HomeThreadRow::Actions a{[] {}, [] {}, remove ? std::function<void()>([] {}) : nullptr};
-        auto* r = new HomeThreadRow(t, threads, std::move(o), std::move(a), &app);
+        auto* r = new HomeThreadRow(t, threads, std::move(o), std::move(a), &program.app);
         if (hover)
             r->setHover(true);
         screens.append({QStringLiteral("home-") + state, "HomeThreadRow { width: parent.width; model: page.m }", r, 460,
@@ -364,7 +244,7 @@ int main(int argc, char** argv)
                     where + QStringLiteral(": the time is off the title's baseline"));
         };
     };
-    auto* homeTabs = new ThreadTabs(QStringLiteral("t1"), false, TabsPlace::row(10), openID, clock, &app);
+    auto* homeTabs = new ThreadTabs(QStringLiteral("t1"), false, TabsPlace::row(10), openID, clock, &program.app);
     homeTabs->setEntries(four);
     homeScreen(QStringLiteral("normal"), plan,
         {false, QStringLiteral("Mail \u00b7 Inbox"), std::nullopt, QStringLiteral("14:02"), false, nullptr, true, true}, true,
@@ -397,8 +277,8 @@ int main(int argc, char** argv)
         true, false, true);
 
     // The resting fold, closed and open.
-    auto* foldShut = new RestingFold(3, [] { return false; }, [](bool) {}, &app);
-    auto* foldOpen = new RestingFold(1204, [] { return true; }, [](bool) {}, &app);
+    auto* foldShut = new RestingFold(3, [] { return false; }, [](bool) {}, &program.app);
+    auto* foldOpen = new RestingFold(1204, [] { return true; }, [](bool) {}, &program.app);
     screens.append({QStringLiteral("resting-closed"), "RestingFold { width: parent.width; model: page.m }", foldShut, 420, 20,
         60, false, {}});
     screens.append({QStringLiteral("resting-open"), "RestingFold { width: parent.width; model: page.m }", foldOpen, 420, 20,
@@ -407,16 +287,9 @@ int main(int argc, char** argv)
             expect(arrow && std::abs(arrow->rotation() - 180) < 0.5, where + QStringLiteral(": the arrow is not turned"));
         }});
 
-    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (const Screen& s : screens)
-        for (const Theme3& t : themes)
-            render(s, t, engine, settings, theme, out);
+        for (const Theme3& t : kThemes)
+            render(program, s, t);
 
-    if (!g_failures.isEmpty()) {
-        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
-            qPrintable(out.path()));
-        return 1;
-    }
-    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
-    return 0;
+    return program.finish();
 }

@@ -6,12 +6,8 @@
 // usage: thread_screens <output folder>
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
-#include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeEnvironment.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/PlaceTexts.h"
@@ -21,33 +17,17 @@
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
-#include "../../shell/visual/ScreenChecks.h"
+#include "../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QScreen>
-#include <QPainter>
-#include <cmath>
-#include <QDir>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <functional>
-#include <memory>
 
 using namespace vesk;
 using namespace vesk::screens;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 // One screen: its QML (the root has `property var m`), the model, the width, the
 // bounds of its height and whether a text in it may be cut.
@@ -81,138 +61,35 @@ DayEntry entry(const QString& title, const QString& bundleID, const QString& app
     return e;
 }
 
-// Visible texts that are cut although the screen says everything fits.
-void checkNothingCut(QQuickItem* root, const QString& where)
+void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
-            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
-    }
-}
-
-void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
-    const QDir& out)
-{
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
-
-    QQuickWindow view;
-    view.setColor(theme.surface());
-    if (s.prepare)
-        s.prepare(view);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
-                      "Rectangle { id: page; property var m; color: Design.surface; width: "
-        + QByteArray::number(s.width) + "; implicitHeight: body.implicitHeight + 24\n"
-                                        "Item { id: body; x: 12; y: 12; width: page.width - 24; implicitHeight: childrenRect.height\n"
-        + s.qml + "\n} }",
-        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Screen.qml")));
-    auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue(s.model)}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+    const Rendered r = renderItem(program, pageSource(s.qml, s.width), {{QStringLiteral("m"), QVariant::fromValue(s.model)}},
+        program.theme().surface(), s.width, where, std::nullopt, s.prepare);
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(view.contentItem());
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    grab(view);
-    // Images and layouts have settled: the size the screen really takes.
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    const QImage image = grab(view);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(s.width * view.devicePixelRatio()),
-        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
-    const double h = root->height();
-    expect(h >= s.minHeight && h <= s.maxHeight,
-        QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
-    checkTexts(root, where);
+    checkRendered(r, s.width, where, s.minHeight, s.maxHeight);
+    checkTexts(r.root.get(), where);
     if (s.check)
-        s.check(image, root, where);
+        s.check(r.image, r.root.get(), where);
     if (!s.mayCut)
-        checkNothingCut(root, where);
-}
-
-QImage solidIcon(QColor back, QColor front)
-{
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(back);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
-    p.setBrush(front);
-    p.drawEllipse(QRectF(18, 18, 28, 28));
-    return icon;
+        checkNothingCut(r.root.get(), where);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: thread_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("threads"));
-    out.cd(QStringLiteral("threads"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
+    ScreenProgram program(argc, argv, "thread_screens", QStringLiteral("threads"));
+    if (program.exitCode)
+        return *program.exitCode;
+    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"), QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet"), QStringLiteral("org.example.chat")});
 
-    QTemporaryDir temp;
-    FakeAppCatalog apps;
-    const struct {
-        const char* id;
-        QColor back;
-        QColor front;
-    } icons[] = {
-        {"org.example.mail", QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
-        {"org.example.browser", QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
-        {"org.example.editor", QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
-        {"org.example.sheet", QColor(0xa9, 0x7f, 0x8c), QColor(0x16, 0x26, 0x3f)},
-        {"org.example.chat", QColor(0x6e, 0x6f, 0x95), QColor(0xf2, 0xa8, 0x78)},
-    };
-    for (const auto& i : icons) {
-        const QString path = temp.filePath(QString::fromLatin1(i.id) + QStringLiteral(".png"));
-        solidIcon(i.back, i.front).save(path);
-        apps.apps.insert(QString::fromLatin1(i.id), path);
-    }
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
-
-    // The pointer rests far from the screens, so nothing shows hovered.
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     FakeClock clock(at(5, 15, 0));
     FakeEnvironment env;
-    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), temp.filePath(QStringLiteral("data")));
-    Runtime runtime(clock, env, temp.filePath(QStringLiteral("settings")));
+    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), program.temp.filePath(QStringLiteral("data")));
+    Runtime runtime(clock, env, program.temp.filePath(QStringLiteral("settings")));
     ThreadStore threads(runtime);
 
     WorkThread noted;
@@ -261,7 +138,7 @@ int main(int argc, char** argv)
     QList<Screen> screens;
     const auto noteScreen = [&](const QString& state, const WorkThread& t, bool editable,
                                 std::function<void(NoteLine&)> set) {
-        auto* line = new NoteLine(t, threads, clock, editable, &app);
+        auto* line = new NoteLine(t, threads, clock, editable, &program.app);
         if (set)
             set(*line);
         screens.append({QStringLiteral("note-") + state, "NoteLine { width: parent.width; model: page.m }", line, 420, 18,
@@ -305,8 +182,8 @@ int main(int argc, char** argv)
     };
     const auto tabsScreen = [&](const QString& state, const QList<DayEntry>& entries, bool spelled, bool open,
                                 int maxHeight, bool mayCut) {
-        auto* own = new OpenThreadID(&app);
-        auto* t = new ThreadTabs(QStringLiteral("t1"), spelled, TabsPlace::row(8), *own, clock, &app);
+        auto* own = new OpenThreadID(&program.app);
+        auto* t = new ThreadTabs(QStringLiteral("t1"), spelled, TabsPlace::row(8), *own, clock, &program.app);
         t->setEntries(entries);
         if (open)
             t->toggle();
@@ -322,7 +199,7 @@ int main(int argc, char** argv)
 
     const auto trailScreen = [&](const QString& state, const QList<DayEntry>& entries, std::optional<int> cap,
                                  bool all, bool mayCut, int maxHeight) {
-        auto* list = new TrailList(clock, 0, cap, &app);
+        auto* list = new TrailList(clock, 0, cap, &program.app);
         list->setEntries(entries);
         list->setAll(all);
         screens.append({QStringLiteral("trail-") + state, "TrailList { width: parent.width; model: page.m }", list, 420,
@@ -333,9 +210,9 @@ int main(int argc, char** argv)
     trailScreen(QStringLiteral("long-rtl"), longTitles, 5, false, true, 160);
 
     // In the Home window a row offers "Move"; with the chooser open it lists threads.
-    auto* fixer = new TabFixer(threads, [](const DayEntry&, const QString&) {}, &app);
+    auto* fixer = new TabFixer(threads, [](const DayEntry&, const QString&) {}, &program.app);
     const auto moveScreen = [&](const QString& state, bool moving) {
-        auto* list = new TrailList(clock, 0, 5, &app);
+        auto* list = new TrailList(clock, 0, 5, &program.app);
         list->setEntries(six.mid(0, 3));
         TrailRow* row = list->rowObjects().first();
         row->setFixer(fixer);
@@ -380,16 +257,9 @@ int main(int argc, char** argv)
           "}";
     screens.append({QStringLiteral("parts-all"), parts, nullptr, 420, 150, 320, true, {}, {}});
 
-    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (const Screen& s : screens)
-        for (const Theme3& t : themes)
-            render(s, t, engine, settings, theme, out);
+        for (const Theme3& t : kThemes)
+            render(program, s, t);
 
-    if (!g_failures.isEmpty()) {
-        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
-            qPrintable(out.path()));
-        return 1;
-    }
-    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
-    return 0;
+    return program.finish();
 }
