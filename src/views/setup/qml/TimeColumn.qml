@@ -25,8 +25,26 @@ Column {
         implicitWidth: 96
         font.family: Design.hasMonoFamily ? Design.figureFamily : Design.textFamily
         font.pixelSize: 13
-        font.features: { "tnum": 1 }
         Accessible.name: root.label
+        // The platform's pop-up in the program's colours.
+        palette.button: Design.surfaceRaised
+        palette.buttonText: Design.textPrimary
+        palette.text: Design.textPrimary
+        palette.dark: Design.textSecondary
+        palette.mid: Design.line
+        palette.window: Design.surfaceRaised
+        palette.base: Design.surfaceRaised
+        palette.highlight: Design.accentSoft
+        palette.highlightedText: Design.textPrimary
+        palette.light: Design.surfaceRaised
+        background: Rectangle {
+            implicitWidth: 96
+            implicitHeight: 32
+            radius: 6
+            color: Design.surfaceRaised
+            border.width: 1
+            border.color: box.visualFocus ? Design.textTertiary : Design.line
+        }
         onActivated: (index) => root.chosen(root.times[index])
     }
 }
