@@ -32,6 +32,7 @@
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
 #include "views/home/HomeActions.h"
+#include "views/setup/AIChatRows.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
 #include "backend/AccountStore.h"
@@ -735,9 +736,14 @@ HomeWindow::Content AppDelegate::makeSetupView()
                                      window->show();
                                      window->raise();
                                      window->requestActivate();
-                                 }};
+                                 },
+                                 m_ai};
     SetupView::Setup setup;
-    // The AI chats step comes into view only when a list of apps is given; none is.
+    // The AI chats step comes into view only when one of the AI chat apps is installed.
+    if (m_platform.catalog)
+        for (const ChatApp& app : AIChatRows::aiChatApps(*m_platform.catalog))
+            setup.aiApps << SetupView::AIApp{app.bundleID, app.name};
+    setup.numbers.noAIApps = setup.aiApps.isEmpty();
     setup.backend = AuthClient::isConfigured();
     setup.programPath = QCoreApplication::applicationFilePath();
     // A download folder that is the home folder itself would make every program count.

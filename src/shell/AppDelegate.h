@@ -31,6 +31,7 @@ namespace vesk {
 
 class AccessibilityTree;
 class AnswerBook;
+class ClaudeClient;
 class AppWindows;
 class NameTeacher;
 class BrowserTab;
@@ -101,6 +102,9 @@ public:
     // thread store and the app state. Nothing else.
     AppDelegate(Runtime& runtime, Platform platform, QObject* parent = nullptr);
     ~AppDelegate() override;
+
+    // The AI client that "Describe my work" in the setup asks.
+    void setAIClient(std::shared_ptr<const ClaudeClient> ai) { m_ai = std::move(ai); }
 
     // The start-up sequence, once the application runs.
     void startUp(const LaunchRequest& launch);
@@ -328,6 +332,7 @@ private:
     QPointer<QObject> m_homeActions;
     QPointer<HomeView> m_homeModel;
     QPointer<QObject> m_setupModel;
+    std::shared_ptr<const ClaudeClient> m_ai;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;
 

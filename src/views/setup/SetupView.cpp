@@ -9,6 +9,7 @@
 #include "seeing/AppPicker.h"
 #include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
+#include "views/setup/DescribeView.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
 
@@ -219,7 +220,7 @@ QVariantList SetupView::aiAppsValue() const
 {
     QVariantList apps;
     for (const AIApp& app : m_setup.aiApps)
-        apps << QVariantMap{{QStringLiteral("id"), app.id}, {QStringLiteral("name"), app.name}};
+        apps << QVariantMap{{QStringLiteral("bundleID"), app.id}, {QStringLiteral("name"), app.name}};
     return apps;
 }
 
@@ -357,6 +358,20 @@ void SetupView::finish()
 {
     if (m_s.finish)
         m_s.finish();
+}
+
+QObject* SetupView::makeDescribe(QObject* owner)
+{
+    QPointer<SetupView> self(this);
+    DescribeView::Links links;
+    links.threads = &m_s.threads;
+    links.client = m_s.ai;
+    links.compact = false;
+    links.onDone = [self] {
+        if (self)
+            self->finish();
+    };
+    return new DescribeView(std::move(links), owner ? owner : this);
 }
 
 void SetupView::showName(const QString& bundleID, const QString& app)

@@ -23,6 +23,7 @@ namespace vesk {
 
 class AccountStore;
 class AppCatalog;
+class ClaudeClient;
 class AppState;
 class Clock;
 class Delays;
@@ -89,6 +90,8 @@ public:
         std::function<void(const QString& bundleID, const QString& app)> showName;
         // Brings the setup window back to the front.
         std::function<void()> bringToFront;
+        // The AI client "Describe my work" asks; none makes its requests fail.
+        std::shared_ptr<const ClaudeClient> ai = nullptr;
     };
     struct Setup {
         SetupSteps::Numbers numbers;
@@ -162,6 +165,9 @@ public:
     Q_INVOKABLE void showName(const QString& bundleID, const QString& app);
     // Ends the setup (the describe panel's add button, after its threads are made).
     Q_INVOKABLE void finish();
+    // A fresh "Describe my work" for the last page, owned by `owner` (the page item):
+    // not compact, and adding its threads ends the setup.
+    Q_INVOKABLE QObject* makeDescribe(QObject* owner);
 
 signals:
     void changed();

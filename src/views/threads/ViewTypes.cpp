@@ -1,6 +1,8 @@
 #include "views/threads/ViewTypes.h"
 
 #include "views/threads/DayLine.h"
+#include "views/setup/AIChatRows.h"
+#include "views/setup/SeesIllustration.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/NestedTabsItem.h"
@@ -68,6 +70,10 @@ void registerViewTypes()
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);
+    // The AI chat rows and the drawing of what is seen (components in qrc:/vesk/views/setup).
+    qmlRegisterType<AIChatRows>(uri, 1, 0, "AIChatRowsModel");
+    qmlRegisterSingletonType<SeesIllustration>(uri, 1, 0, "SeesIllustrationData",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new SeesIllustration; });
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ThreadTexts; });
     // Every component file of the views becomes a type of the module.

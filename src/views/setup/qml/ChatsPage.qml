@@ -5,7 +5,7 @@ import Vesk.Design
 Column {
     id: root
     property var model
-    // The rows of the AI chat apps, made elsewhere; given the setup's model.
+    // The rows of the AI chat apps.
     property Component rows: null
     width: parent ? parent.width : 0
     spacing: 16
@@ -35,7 +35,6 @@ Column {
                 objectName: "chatRowsSlot"
                 width: root.width - 8
                 sourceComponent: root.rows
-                onLoaded: if (item.hasOwnProperty("setup")) item.setup = root.model
             }
         }
     }

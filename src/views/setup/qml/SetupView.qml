@@ -4,6 +4,7 @@ import Vesk.Design
 import Vesk.Views
 import Vesk.Account
 import Vesk.Setup
+import "qrc:/vesk/views/setup"
 
 // The setup window's content: the welcome band on the first step, the progress line,
 // the page of the step in an area that grows with it, a hairline and the footer, over
@@ -12,11 +13,17 @@ Rectangle {
     id: root
     objectName: "setupView"
     property var model
-    // Slots for views made elsewhere: the describe panel (given the model), the
-    // illustration of what is seen, and the AI chat rows (given the model).
+    // The describe panel of the last page; it gets `model` (a fresh one from
+    // `makeDescribe` each time the page comes) as its model.
     property Component describeView: null
-    property Component seesIllustration: null
-    property Component aiChatRows: null
+    property Component seesIllustration: Component { SeesIllustration {} }
+    property Component aiChatRows: Component {
+        AIChatRows {
+            seeing: root.model.seeing
+            apps: root.model.aiApps
+            showName: (bundleID, name) => root.model.showName(bundleID, name)
+        }
+    }
     // The measured height of the page shown, 420 until the first page reports.
     property real stepHeight: 420
     readonly property string pageKey: model ? model.page + ":" + model.step : ""
@@ -167,9 +174,11 @@ Rectangle {
     Component {
         id: describePage
         Loader {
+            id: describeSlot
             objectName: "describeSlot"
+            width: parent ? parent.width : 0
             sourceComponent: root.describeView
-            onLoaded: if (item.hasOwnProperty("setup")) item.setup = root.model
+            onLoaded: if (item.hasOwnProperty("model")) item.model = root.model.makeDescribe(describeSlot)
         }
     }
 }
