@@ -8,6 +8,7 @@
 #include "sorting/Brain.h"
 #include "views/home/HomeActions.h"
 #include "views/home/HomeView.h"
+#include "views/setup/SetupView.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -211,6 +212,68 @@ TEST(FinishSetup, NotesFromTheFirstMinuteAndHidesTheSetupWindow)
         EXPECT_EQ(rig.login.changes, c.testCopy ? 0 : 1) << c.name;
         EXPECT_EQ(rig.login.enabled, !c.testCopy) << c.name;
     }
+}
+
+TEST(FinishSetup, TheWholeSetupFromTheWelcomePageToHome)
+{
+    for (const bool testCopy : {true, false}) {
+        SetupView::resetSavedStep();
+        test::ShellRig rig(test::local(2026, 12, 14, 10, 0));
+        rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+        if (!testCopy)
+            rig.normalRun();
+        AppDelegate& d = rig.start(false);
+        d.showSetup();
+        ASSERT_NE(d.setupWindow().root(), nullptr);
+        auto* setup = qobject_cast<SetupView*>(d.setupWindow().root()->property("model").value<QObject*>());
+        ASSERT_NE(setup, nullptr);
+        EXPECT_EQ(setup->pageName(), QStringLiteral("welcome"));
+        setup->primaryAction();
+        // The session's switch is on already: Continue.
+        EXPECT_EQ(setup->pageName(), QStringLiteral("sees"));
+        setup->primaryAction();
+        // This build has no backend: only the name is asked for, and kept here.
+        EXPECT_EQ(setup->pageName(), QStringLiteral("nameOnly"));
+        setup->setName(QStringLiteral("Sam"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("workday"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("apps"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("describe"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("skip"));
+        EXPECT_FALSE(d.state().prefs().setupDone);
+        setup->learnAsIGo();
+        EXPECT_TRUE(d.state().prefs().setupDone) << testCopy;
+        EXPECT_EQ(d.state().prefs().firstName, QStringLiteral("Sam"));
+        EXPECT_FALSE(d.setupWindow().window()->isVisible());
+        ASSERT_NE(d.home().window(), nullptr);
+        EXPECT_TRUE(d.home().window()->isVisible());
+        // The login item is written only outside a test copy.
+        EXPECT_EQ(rig.login.changes, testCopy ? 0 : 1) << testCopy;
+        EXPECT_EQ(SetupView::savedStep(), 6);
+    }
+}
+
+TEST(FinishSetup, ASetupWindowOpenedAgainStartsOnTheStepReached)
+{
+    SetupView::resetSavedStep();
+    test::ShellRig rig;
+    rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+    rig.normalRun();
+    AppDelegate& d = rig.start(false);
+    d.showSetup();
+    auto model = [&d] {
+        return qobject_cast<SetupView*>(d.setupWindow().root()->property("model").value<QObject*>());
+    };
+    for (int i = 0; i < 4; ++i)
+        model()->advance();
+    EXPECT_EQ(model()->step(), 4);
+    d.setupWindow().window()->close();
+    d.showSetup();
+    EXPECT_EQ(model()->step(), 4);
+    SetupView::resetSavedStep();
 }
 
 TEST_F(Windows, HomeActionsReachTheProgram)
