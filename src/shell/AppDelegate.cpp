@@ -708,9 +708,14 @@ void AppDelegate::showSetup()
     // A desktop without a Dock has no activation policy to switch: closing the setup
     // window leaves setup not done, and the next launch or reopen shows it again.
     presentWindow(makeSetupView(), setupWindow());
-    // The setup's state and its once-a-second poll live as long as the view shown.
-    if (m_setupModel && setupWindow().root())
+    // The setup's state and its once-a-second poll live as long as the view shown, and
+    // go after the view's items, so no binding ever sees it missing.
+    if (!m_setupModel)
+        return;
+    if (setupWindow().root())
         m_setupModel->setParent(setupWindow().root());
+    else
+        delete m_setupModel.data();
 }
 
 HomeWindow::Content AppDelegate::makeSetupView()
@@ -757,9 +762,8 @@ HomeWindow::Content AppDelegate::makeSetupView()
         setup.visibleHeight = screens.value(main, screens.first()).visible.height();
     }
 
+    // The view shown now keeps its own model until it goes (showSetup hands it over).
     auto* model = new SetupView(std::move(services), std::move(setup), this);
-    if (m_setupModel)
-        m_setupModel->deleteLater();
     m_setupModel = model;
 
     HomeWindow::Content view;
