@@ -20,11 +20,13 @@
 #include "sorting/Brain.h"
 #include "sorting/Matcher.h"
 #include "sorting/Scheduler.h"
+#include "sorting/Sorter.h"
 #include "seeing/BrowserTab.h"
 #include "shell/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/LaunchRequest.h"
 #include "shell/ScreenInfo.h"
+#include "shell/Sentences.h"
 #include "shell/ShellSentences.h"
 #include "sorting/PlaceKeys.h"
 #include "views/cards/NoteModel.h"
@@ -32,6 +34,9 @@
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
 #include "views/home/HomeActions.h"
+#include "views/account/AccountTypes.h"
+#include "views/account/FeedbackLink.h"
+#include "views/account/SignInPanel.h"
 #include "views/setup/AIChatRows.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
@@ -60,6 +65,7 @@
 #include <QPushButton>
 #include <QPalette>
 #include <QPixmap>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QStandardPaths>
@@ -73,6 +79,36 @@ namespace {
 constexpr int kDebounceMs = 50;
 constexpr int kTickMs = 30'000;
 constexpr double kPulseSeconds = 0.35;
+
+// The Home window's slots for views of the account module, as components made in the
+// window's engine: the sign-in panel (its model comes from the root model, a fresh one
+// for each showing) and the feedback link. Owned by `model`; null when they do not load.
+QObject* homeSlots(QQmlEngine& engine, HomeView* model, FeedbackLink* feedback)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\n"
+                      "import Vesk.Account\n"
+                      "QtObject {\n"
+                      "    id: host\n"
+                      "    property var home\n"
+                      "    property var feedback\n"
+                      "    readonly property Component signInPanel: Component {\n"
+                      "        SignInPanel { model: host.home.makeSignInPanel(this) } }\n"
+                      "    readonly property Component feedbackLink: Component {\n"
+                      "        FeedbackLink { model: host.feedback } }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/vesk/shell/HomeSlots.qml")));
+    QObject* host = component.createWithInitialProperties(
+        {{QStringLiteral("home"), QVariant::fromValue<QObject*>(model)},
+         {QStringLiteral("feedback"), QVariant::fromValue<QObject*>(feedback)}});
+    if (!host) {
+        qWarning("Home window slots did not load: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    host->setParent(model);
+    QQmlEngine::setObjectOwnership(host, QQmlEngine::CppOwnership);
+    return host;
+}
 
 } // namespace
 
@@ -350,6 +386,11 @@ void AppDelegate::applicationShouldHandleReopen()
         showHome(HomeTab::home, false);
     else
         showSetup();
+}
+
+std::shared_ptr<const ClaudeClient> AppDelegate::aiClient() const
+{
+    return m_platform.sorter.aiClient();
 }
 
 Brain& AppDelegate::brain()
@@ -679,6 +720,13 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         if (self)
             self->m_updates->pillTapped();
     };
+    // The signed-out page's sign-in panel: a fresh one each time the page shows.
+    hooks.signInPanel = [self](QObject* parent) -> QObject* {
+        if (!self || !AccountStore::shared() || !self->m_platform.opener || !self->m_platform.catalog)
+            return nullptr;
+        return new SignInPanel(*AccountStore::shared(), self->m_runtime.clock(), *self->m_platform.opener,
+                               *self->m_platform.catalog, parent);
+    };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
                                std::move(hooks), int(tab), describing, actions.get());
     // A test copy shows the pill its "updatepill" command sets, though it never updates.
@@ -700,6 +748,14 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions.release())},
         {QStringLiteral("updates"), QVariant::fromValue<QObject*>(m_updates.get())},
     };
+    // The slots for the account module's views: the sign-in panel, made through the
+    // root model, and the feedback link when this build has a support address.
+    FeedbackLink* feedback = m_platform.opener ? FeedbackLink::make(feedbackMailURL(), *m_platform.opener, model) : nullptr;
+    if (QObject* host = homeSlots(engine(), model, feedback)) {
+        view.properties.insert(QStringLiteral("signInPanel"), host->property("signInPanel"));
+        if (feedback)
+            view.properties.insert(QStringLiteral("feedbackLink"), host->property("feedbackLink"));
+    }
     return view;
 }
 
@@ -742,7 +798,7 @@ HomeWindow::Content AppDelegate::makeSetupView()
                                      window->raise();
                                      window->requestActivate();
                                  },
-                                 m_ai};
+                                 aiClient()};
     SetupView::Setup setup;
     // The AI chats step comes into view only when one of the AI chat apps is installed.
     if (m_platform.catalog)
@@ -915,6 +971,7 @@ QQmlEngine& AppDelegate::engine()
         m_engine = std::make_unique<QQmlEngine>();
         m_theme->install(*m_engine);
         registerViewTypes();
+        registerAccountTypes();
     }
     return *m_engine;
 }

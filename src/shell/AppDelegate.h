@@ -31,7 +31,6 @@ namespace vesk {
 
 class AccessibilityTree;
 class AnswerBook;
-class ClaudeClient;
 class AppWindows;
 class NameTeacher;
 class BrowserTab;
@@ -42,6 +41,7 @@ class HomeActions;
 class Updates;
 class HomeView;
 class Brain;
+class ClaudeClient;
 class PowerClock;
 class Scheduler;
 class Sorter;
@@ -103,9 +103,6 @@ public:
     AppDelegate(Runtime& runtime, Platform platform, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The AI client that "Describe my work" in the setup asks.
-    void setAIClient(std::shared_ptr<const ClaudeClient> ai) { m_ai = std::move(ai); }
-
     // The start-up sequence, once the application runs.
     void startUp(const LaunchRequest& launch);
 
@@ -117,6 +114,9 @@ public:
     // Made on first use, which start-up forces early.
     Brain& brain();
     Scheduler& scheduler();
+    // The AI client the sorting pipeline talks to, for "Describe my work"; none in a
+    // run whose sorter has no client.
+    std::shared_ptr<const ClaudeClient> aiClient() const;
 
     // --- Start-up and ticks ---
     bool launchedByHand() const { return m_launchedByHand; }
@@ -332,7 +332,6 @@ private:
     QPointer<QObject> m_homeActions;
     QPointer<HomeView> m_homeModel;
     QPointer<QObject> m_setupModel;
-    std::shared_ptr<const ClaudeClient> m_ai;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;
 

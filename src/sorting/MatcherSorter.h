@@ -25,6 +25,7 @@ public:
     QCoro::Task<std::optional<QString>> askJoin(Candidate candidate, QList<WorkThread> open,
                                                 QList<WorkThread> closed) override;
     bool mayAsk() const override;
+    std::shared_ptr<const ClaudeClient> aiClient() const override { return m_client; }
 
 private:
     std::shared_ptr<const ClaudeClient> m_client;

@@ -9,10 +9,12 @@
 #include <QString>
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace vesk {
 
+class ClaudeClient;
 class RuleBook;
 
 // What Brain asks of the sorting pipeline and of the AI. The application wires the
@@ -34,6 +36,9 @@ public:
     // Whether the AI may be asked now: sorting by the AI is switched on and, where the
     // hosted backend is configured, the user is signed in.
     virtual bool mayAsk() const = 0;
+    // The AI client behind the pipeline, for the views that ask the AI themselves
+    // ("Describe my work"); none when the sorter does not talk to one.
+    virtual std::shared_ptr<const ClaudeClient> aiClient() const { return nullptr; }
 };
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "views/account/AccountSettings.h"
 #include "views/account/EmailChangePanel.h"
+#include "views/account/FeedbackLink.h"
 #include "views/account/InlineName.h"
 #include "views/account/ResendButton.h"
 #include "views/account/SignInPanel.h"
@@ -26,6 +27,7 @@ void registerAccountTypes()
     qmlRegisterUncreatableType<YoureInPanel>(uri, 1, 0, "YoureInPanelModel", byHosts);
     qmlRegisterUncreatableType<AccountSettings>(uri, 1, 0, "AccountSettingsModel", byHosts);
     qmlRegisterUncreatableType<EmailChangePanel>(uri, 1, 0, "EmailChangePanelModel", byHosts);
+    qmlRegisterUncreatableType<FeedbackLink>(uri, 1, 0, "FeedbackLinkModel", byHosts);
     qmlRegisterUncreatableType<InlineName>(uri, 1, 0, "InlineNameModel", byHosts);
     qmlRegisterUncreatableType<ResendButton>(uri, 1, 0, "ResendButtonModel", byHosts);
     QDirIterator it(QStringLiteral(":/vesk/account/qml"), {QStringLiteral("*.qml")});

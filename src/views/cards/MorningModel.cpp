@@ -83,6 +83,7 @@ void MorningModel::refresh()
                                    m_runtime.clock(), this);
         if (texts.note)
             m_pickUp->setNoteLine(new NoteLine(first, *m_threads, m_runtime.clock(), false, m_pickUp));
+        m_pickUp->makeHero(*m_threads);
         m_pickUp->activateAction = [this, first] { pick(first); };
         // A thread with no recent places shows its last place only: opening it is a pick-up.
         const bool hasRecent = !recent.isEmpty();
@@ -105,6 +106,7 @@ void MorningModel::refresh()
             if (openTabAction)
                 openTabAction(t, location);
         };
+        row->makeRow(*m_openTabs, m_runtime.clock());
         m_rows.append(row);
     }
     emit changed();

@@ -29,6 +29,10 @@ ResumeModel::ResumeModel(Stores stores, ResumeActions* actions, QObject* parent)
     , m_openTabs(new OpenThreadID(this))
     , m_undoLine(new UndoLine(stores.brain, this))
 {
+    m_switch = new LookingSwitch([this] { toggleSwitch(); }, this);
+    m_switch->setSmall(true);
+    m_switch->setLabelled(true);
+    m_switch->setLabelAfter(true);
     Brain& brain = stores.brain;
     for (auto signal : {&Brain::currentChanged, &Brain::currentSightingChanged, &Brain::reopenedChanged,
              &Brain::undoOfferChanged, &Brain::pausedUntilChanged, &Brain::pausedSinceChanged,
@@ -199,16 +203,8 @@ void ResumeModel::refresh()
         m_heroNote->deleteLater();
         m_heroNote = nullptr;
     }
-    m_alsoOpen.clear();
-    for (const ThreadsSection::Row& row : m_section.alsoOpen) {
-        ThreadTabs* tabs = tabsFor(row.thread.id, false, keep);
-        tabs->setEntries(row.entries);
-        m_alsoOpen.append(QVariantMap{{QStringLiteral("id"), row.thread.id},
-            {QStringLiteral("title"), row.thread.title}, {QStringLiteral("sub"), row.sub},
-            {QStringLiteral("trailing"), row.trailing}, {QStringLiteral("help"), row.help},
-            {QStringLiteral("bundleID"), row.thread.lastLocation->bundleID.value_or(QString())},
-            {QStringLiteral("tabs"), QVariant::fromValue<QObject*>(tabs)}});
-    }
+    updateHero();
+    updateRows();
     for (ThreadTabs* gone : std::as_const(m_tabs))
         gone->deleteLater();
     m_tabs = keep;
@@ -241,6 +237,12 @@ void ResumeModel::refresh()
     foot.dayClosed = today.closedAt.has_value();
     foot.openDayAfterStop = state.openDayAfterStop(brain.touchedToday());
     m_footer = ResumeFooter::decide(foot);
+    m_switch->setOn(m_footer.on);
+    m_switch->setOffHours(m_footer.offHoursLabel.isEmpty()
+            ? std::nullopt
+            : std::optional<LookingSwitch::OffHours>({m_footer.offHoursLabel, m_footer.offHoursHelp}));
+    m_switch->setPausedLabel(
+        m_footer.pausedLabel.isEmpty() ? std::nullopt : std::optional<QString>(m_footer.pausedLabel));
 
     updateTabChoice();
     emit changed();
@@ -261,6 +263,72 @@ ThreadTabs* ResumeModel::tabsFor(const QString& id, bool hero, QHash<QString, Th
     }
     keep.insert(key, tabs);
     return tabs;
+}
+
+void ResumeModel::updateHero()
+{
+    const std::optional<WorkThread>& hero = m_section.hero;
+    if (!hero || m_section.variant != ThreadsSection::Variant::hero) {
+        if (m_hero)
+            m_hero->deleteLater();
+        m_hero = nullptr;
+        m_heroKey.clear();
+        return;
+    }
+    // Everything the heading shows: it is made again only when one of them changed.
+    const QString key = QStringList{hero->id, hero->title, m_section.heroLine, m_section.heroBundleID,
+        m_section.heroOpens ? QStringLiteral("opens") : QString(), QString::number(quintptr(m_heroTabs))}
+                            .join(QChar(0));
+    if (m_hero && key == m_heroKey)
+        return;
+    if (m_hero)
+        m_hero->deleteLater();
+    m_heroKey = key;
+    const QString id = hero->id;
+    ThreadHero::Options options;
+    options.bundleID = m_section.heroBundleID.isEmpty() ? std::nullopt : std::optional<QString>(m_section.heroBundleID);
+    options.lead = QStringLiteral("in");
+    options.size = 26;
+    options.tabs = m_heroTabs;
+    if (!m_section.heroLine.isEmpty())
+        options.line = m_section.heroLine;
+    if (m_section.heroOpens)
+        options.opens = [this, id] { pickUp(id); };
+    m_hero = new ThreadHero(*hero, m_stores.threads, std::move(options), this);
+}
+
+void ResumeModel::updateRows()
+{
+    QList<std::pair<ThreadsSection::Row, OtherThreadRow*>> kept;
+    for (const ThreadsSection::Row& row : m_section.alsoOpen) {
+        OtherThreadRow* made = nullptr;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].first == row) {
+                made = m_rows.takeAt(i).second;
+                made->refreshTime();
+                break;
+            }
+        if (!made) {
+            const QString id = row.thread.id;
+            const auto openTab = [this, id](const WorkThread::Location& place) {
+                const auto thread = m_stores.threads.threadWithID(id);
+                if (thread && m_actions)
+                    m_actions->openTab(*thread, place);
+            };
+            OtherThreadRow::Options options{row.sub,
+                row.trailing.isEmpty() ? std::nullopt : std::optional<QString>(row.trailing),
+                row.help.isEmpty() ? std::nullopt : std::optional<QString>(row.help)};
+            made = new OtherThreadRow(row.thread, row.entries, *m_openTabs, m_stores.runtime.clock(), openTab,
+                std::move(options), [this, id] { pickUp(id); }, this);
+        }
+        kept.append({row, made});
+    }
+    for (const auto& gone : std::as_const(m_rows))
+        gone.second->deleteLater();
+    m_rows = kept;
+    m_alsoOpen.clear();
+    for (const auto& row : std::as_const(m_rows))
+        m_alsoOpen.append(QVariant::fromValue<QObject*>(row.second));
 }
 
 void ResumeModel::updateTabChoice()
@@ -439,26 +507,6 @@ QString ResumeModel::heroTitle() const { return m_section.hero ? m_section.hero-
 bool ResumeModel::firstThreadHint() const
 {
     return m_section.variant == ThreadsSection::Variant::noOpenThreads && !m_section.allClosed;
-}
-
-QString ResumeModel::switchLabel() const
-{
-    if (m_footer.on)
-        return QStringLiteral("Vesk is on");
-    if (!m_footer.offHoursLabel.isEmpty())
-        return m_footer.offHoursLabel;
-    if (!m_footer.pausedLabel.isEmpty())
-        return m_footer.pausedLabel;
-    return QStringLiteral("Paused");
-}
-
-QString ResumeModel::switchHelp() const
-{
-    if (m_footer.on)
-        return QStringLiteral("Vesk is on and remembers where you work. Click to pause.");
-    if (!m_footer.offHoursHelp.isEmpty())
-        return m_footer.offHoursHelp;
-    return QStringLiteral("Paused. Click to turn Vesk on again.");
 }
 
 QVariantMap ResumeModel::texts()

@@ -11,8 +11,11 @@
 #include "views/cards/ThreadChoice.h"
 #include "views/cards/ThreadsSection.h"
 #include "views/cards/UndoLine.h"
+#include "views/threads/LookingSwitch.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
+#include "views/threads/OtherThreadRow.h"
+#include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadTabs.h"
 
 #include <QHash>
@@ -73,6 +76,7 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(bool heroOpens READ heroOpens NOTIFY changed)
     Q_PROPERTY(QString heroBundleID READ heroBundleID NOTIFY changed)
     Q_PROPERTY(vesk::ThreadTabs* heroTabs READ heroTabs NOTIFY changed)
+    Q_PROPERTY(vesk::ThreadHero* hero READ hero NOTIFY changed)
     Q_PROPERTY(vesk::NoteLine* heroNote READ heroNote NOTIFY changed)
     Q_PROPERTY(QString pickUpLabel READ pickUpLabel NOTIFY changed)
     Q_PROPERTY(QVariantList alsoOpen READ alsoOpen NOTIFY changed)
@@ -89,6 +93,7 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(bool beforeYouGo READ beforeYouGo NOTIFY changed)
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
     Q_PROPERTY(QString switchHelp READ switchHelp NOTIFY changed)
+    Q_PROPERTY(vesk::LookingSwitch* lookingSwitch READ lookingSwitch CONSTANT)
     // The card's fixed words.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 public:
@@ -145,8 +150,12 @@ public:
     bool heroOpens() const { return m_section.heroOpens; }
     QString heroBundleID() const { return m_section.heroBundleID; }
     ThreadTabs* heroTabs() const { return m_heroTabs; }
+    // The hero's heading; made again only when what it shows changed, so a rename in
+    // progress survives the refreshes.
+    ThreadHero* hero() const { return m_hero; }
     NoteLine* heroNote() const { return m_heroNote; }
     QString pickUpLabel() const { return m_section.pickUpLabel; }
+    // The "Also open" rows (OtherThreadRow), each kept while its thread and places stay.
     QVariantList alsoOpen() const { return m_alsoOpen; }
     bool alsoOpenFirst() const { return m_section.alsoOpenFirst; }
     AllClosedBlock* allClosed() const { return m_allClosed; }
@@ -160,8 +169,9 @@ public:
     bool beforeYouGo() const { return m_footer.beforeYouGo; }
     // The words beside the switch and its help ("Vesk is on", the off-hours label, the
     // pause, else "Paused").
-    QString switchLabel() const;
-    QString switchHelp() const;
+    QString switchLabel() const { return m_switch->label(); }
+    QString switchHelp() const { return m_switch->tooltip(); }
+    LookingSwitch* lookingSwitch() const { return m_switch; }
     static QVariantMap texts();
 
     // Recomputes now (the coalesced refresh ends here; the shell also calls it when it
@@ -190,6 +200,8 @@ private:
     ThreadTabs* tabsFor(const QString& id, bool hero, QHash<QString, ThreadTabs*>& keep);
     StatusLine::Facts statusFacts() const;
     void updateBlocks();
+    void updateHero();
+    void updateRows();
 
     Stores m_stores;
     QPointer<ResumeActions> m_actions;
@@ -222,7 +234,11 @@ private:
     QHash<QString, ThreadTabs*> m_tabs; // by thread id ("hero:" prefix for the hero's)
     ThreadTabs* m_heroTabs = nullptr;
     NoteLine* m_heroNote = nullptr;
+    ThreadHero* m_hero = nullptr;
+    QString m_heroKey;
     QVariantList m_alsoOpen;
+    QList<std::pair<ThreadsSection::Row, OtherThreadRow*>> m_rows;
+    LookingSwitch* m_switch = nullptr;
     AllClosedBlock* m_allClosed = nullptr;
 };
 

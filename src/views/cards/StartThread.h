@@ -3,6 +3,8 @@
 #include "model/DayEntry.h"
 #include "model/WorkThread.h"
 #include "views/threads/NoteLine.h"
+#include "views/threads/OtherThreadRow.h"
+#include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadTabs.h"
 
 #include <QObject>
@@ -15,6 +17,7 @@ namespace vesk {
 
 class Clock;
 class OpenThreadID;
+class ThreadStore;
 
 // One thread as a start card shows it: the large pick-up thread or a row of the list
 // under it. It holds the texts of one drawing and the thread's tab list; what a click
@@ -38,6 +41,8 @@ class StartThread final : public QObject {
     Q_PROPERTY(QString help READ help CONSTANT)
     Q_PROPERTY(vesk::ThreadTabs* tabs READ tabs CONSTANT)
     Q_PROPERTY(vesk::NoteLine* noteLine READ noteLine CONSTANT)
+    Q_PROPERTY(vesk::ThreadHero* hero READ hero CONSTANT)
+    Q_PROPERTY(vesk::OtherThreadRow* row READ row CONSTANT)
 
 public:
     struct Texts {
@@ -76,14 +81,25 @@ public:
     // The note under a large thread, read only; none for a row or without a note.
     NoteLine* noteLine() const { return m_noteLine; }
     void setNoteLine(NoteLine* line) { m_noteLine = line; }
+    // The shared heading of the large thread (at the section size, its title picks it
+    // up, its icons are this thread's tab list), or the shared row of a list thread
+    // (its title, `sub`, `help`, its own tab list, a click picks it up). The card makes
+    // the one it draws, once.
+    ThreadHero* hero() const { return m_hero; }
+    void makeHero(ThreadStore& threads);
+    OtherThreadRow* row() const { return m_row; }
+    void makeRow(OpenThreadID& openID, const Clock& clock);
 
     Q_INVOKABLE void activate();
 
 private:
     WorkThread m_thread;
     Texts m_texts;
+    QList<DayEntry> m_shown;
     ThreadTabs* m_tabs;
     NoteLine* m_noteLine = nullptr;
+    ThreadHero* m_hero = nullptr;
+    OtherThreadRow* m_row = nullptr;
 };
 
 } // namespace vesk

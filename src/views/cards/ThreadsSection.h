@@ -40,6 +40,8 @@ struct ThreadsSection {
         QString sub;
         QString trailing; // "now" for the thread in front
         QString help;
+
+        bool operator==(const Row&) const = default;
     };
 
     Variant variant = Variant::noOpenThreads;

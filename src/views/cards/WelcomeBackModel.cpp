@@ -79,6 +79,7 @@ void WelcomeBackModel::refresh()
         m_pickUp = new StartThread(*thread, shown, texts, TabsPlace::hero(), *m_openTabs, m_runtime.clock(), this);
         if (texts.note)
             m_pickUp->setNoteLine(new NoteLine(*thread, *m_threads, m_runtime.clock(), false, m_pickUp));
+        m_pickUp->makeHero(*m_threads);
         m_pickUp->activateAction = [this] { resume(); };
         const bool hasRecent = !ownRecent.isEmpty();
         const WorkThread t = *thread;
@@ -105,6 +106,7 @@ void WelcomeBackModel::refresh()
             if (openTabAction)
                 openTabAction(t, location);
         };
+        row->makeRow(*m_openTabs, m_runtime.clock());
         m_rows.append(row);
     }
     emit changed();

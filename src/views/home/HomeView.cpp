@@ -251,6 +251,18 @@ QObject* HomeView::makePage(int tab, QObject* parent)
     return page;
 }
 
+QObject* HomeView::makeSignInPanel(QObject* parent)
+{
+    if (!m_actions.signInPanel || !parent)
+        return nullptr;
+    QObject* panel = m_actions.signInPanel(parent);
+    if (panel) {
+        panel->setParent(parent);
+        QQmlEngine::setObjectOwnership(panel, QQmlEngine::CppOwnership);
+    }
+    return panel;
+}
+
 void HomeView::undoClicked()
 {
     m_stores.brain.undo();

@@ -83,6 +83,9 @@ public:
         // Makes the view model of a tab's page, by tab, owned by `parent` (the page item,
         // so the model lives exactly as long as the page shown). Empty: the page has none.
         std::array<std::function<QObject*(QObject* parent)>, 5> pages;
+        // Makes the signed-out page's sign-in panel model, owned by `parent` (the panel
+        // item, so each showing of the page starts a fresh panel). Empty: none.
+        std::function<QObject*(QObject* parent)> signInPanel;
     };
 
     // The update offer shown in the sidebar; nothing while the updater cannot update.
@@ -153,6 +156,8 @@ public:
     // A new view model for the page of `tab`, owned by `parent`; null when the tab has none.
     // Each page makes its own when it comes, so a page's state starts fresh with its tab.
     Q_INVOKABLE QObject* makePage(int tab, QObject* parent);
+    // A new sign-in panel model owned by `parent`; null when the window has none.
+    Q_INVOKABLE QObject* makeSignInPanel(QObject* parent);
 
 signals:
     void tabChanged();

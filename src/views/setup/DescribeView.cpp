@@ -187,6 +187,8 @@ void DescribeView::readProposals(const QString& answer)
         m_picked.clear();
         for (const Proposal& p : m_proposals)
             m_picked.insert(p.title);
+        emit proposalsChanged();
+        emit pickedChanged();
         break;
     }
     endRequest();
@@ -230,7 +232,8 @@ void DescribeView::createThreads()
     }
     m_proposals.clear();
     m_picked.clear();
-    emit stateChanged();
+    emit proposalsChanged();
+    emit pickedChanged();
     setText(QString());
     if (m_links.onDone)
         m_links.onDone();
@@ -248,14 +251,15 @@ void DescribeView::toggle(const QString& id)
 {
     if (!m_picked.remove(id))
         m_picked.insert(id);
-    emit stateChanged();
+    emit pickedChanged();
 }
 
 void DescribeView::describeAgain()
 {
     m_proposals.clear();
     m_picked.clear();
-    emit stateChanged();
+    emit proposalsChanged();
+    emit pickedChanged();
 }
 
 void DescribeView::setText(const QString& text)

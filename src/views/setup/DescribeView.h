@@ -33,7 +33,7 @@ class DescribeView final : public QObject {
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
     Q_PROPERTY(bool onlyFields READ onlyFields NOTIFY stateChanged)
     // The choosing part shows while there are proposals; else the writing part.
-    Q_PROPERTY(bool choosing READ choosing NOTIFY stateChanged)
+    Q_PROPERTY(bool choosing READ choosing NOTIFY proposalsChanged)
 
     // The writing part.
     Q_PROPERTY(bool showsTitle READ compactOff CONSTANT)
@@ -49,12 +49,13 @@ class DescribeView final : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
 
     // The choosing part.
-    Q_PROPERTY(QString countLine READ countLine NOTIFY stateChanged)
+    Q_PROPERTY(QString countLine READ countLine NOTIFY proposalsChanged)
     // One tile per proposal: {id, label}, both the proposal's title.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY stateChanged)
-    Q_PROPERTY(QStringList picked READ pickedList NOTIFY stateChanged)
-    Q_PROPERTY(QString addTitle READ addTitle NOTIFY stateChanged)
-    Q_PROPERTY(bool canAdd READ canAdd NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY proposalsChanged)
+    Q_PROPERTY(QStringList picked READ pickedList NOTIFY pickedChanged)
+    Q_PROPERTY(QString addTitle READ addTitle NOTIFY pickedChanged)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY pickedChanged)
+    Q_PROPERTY(QString againTitle READ againTitle CONSTANT)
 
 public:
     // One proposed thread as the model returns it; identified by its title.
@@ -141,6 +142,7 @@ public:
     QStringList pickedList() const;
     QString addTitle() const;
     bool canAdd() const { return !m_picked.isEmpty(); }
+    QString againTitle() const { return QStringLiteral("Describe again"); }
     // How many requests are under way (they outlive the view).
     int running() const { return *m_running; }
 
@@ -148,6 +150,9 @@ signals:
     void textChanged();
     void focusedChanged();
     void stateChanged();
+    // The tiles are made anew only when the proposals change, not when one is ticked.
+    void proposalsChanged();
+    void pickedChanged();
     void canStartChanged();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "views/threads/DayLine.h"
 #include "views/setup/AIChatRows.h"
+#include "views/setup/DescribeView.h"
 #include "views/setup/SeesIllustration.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/LookingSwitch.h"
@@ -70,8 +71,9 @@ void registerViewTypes()
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);
-    // The AI chat rows and the drawing of what is seen (components in qrc:/vesk/views/setup).
+    // The AI chat rows, "Describe my work" and the drawing of what is seen (components in qrc:/vesk/views/setup).
     qmlRegisterType<AIChatRows>(uri, 1, 0, "AIChatRowsModel");
+    qmlRegisterUncreatableType<DescribeView>(uri, 1, 0, "DescribeViewModel", byModels);
     qmlRegisterSingletonType<SeesIllustration>(uri, 1, 0, "SeesIllustrationData",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new SeesIllustration; });
     qmlRegisterSingletonType<ThreadTexts>(uri, 1, 0, "ThreadTexts",

@@ -10,49 +10,30 @@
 #include "backend/EphemeralNetwork.h"
 #include "model/AppState.h"
 #include "model/Runtime.h"
-#include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeComputerName.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeEnvironment.h"
 #include "platform/fake/FakeOpener.h"
 #include "platform/fake/FakeRandom.h"
 #include "platform/fake/FakeWebAuth.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "views/account/AccountSettings.h"
 #include "views/account/AccountTypes.h"
 #include "views/account/EmailChangePanel.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
 #include "views/threads/ViewTypes.h"
-#include "../../shell/visual/ScreenChecks.h"
+#include "../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
 #include <QCoroTask>
-#include <QCursor>
-#include <QDir>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QScreen>
-#include <QTemporaryDir>
 
-#include <cmath>
 #include <functional>
-#include <memory>
 
 using namespace vesk;
 using namespace vesk::screens;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 struct Screen {
     QString name;
@@ -64,79 +45,21 @@ struct Screen {
     std::function<void(QQuickItem*, const QString&)> check;
 };
 
-void checkNothingCut(QQuickItem* root, const QString& where)
+void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
-            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
-    }
-}
-
-// A visible text item that shows exactly this text.
-bool showsText(QQuickItem* root, const QString& text)
-{
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text)
-            return true;
-    }
-    return false;
-}
-
-void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
-            const QDir& out)
-{
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
-
-    QQuickWindow view;
-    view.setColor(theme.windowBackground());
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Account\n"
-                      "Rectangle { id: page; property var m; color: Design.windowBackground; width: "
-                          + QByteArray::number(s.width)
-                          + "; implicitHeight: body.implicitHeight + 40\n"
-                            "Item { id: body; x: 20; y: 20; width: page.width - 40; implicitHeight: childrenRect.height\n"
-                          + s.qml + "\n} }",
-                      QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/AccountScreen.qml")));
-    auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue(s.model)}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+    const Rendered r = renderItem(program,
+        {pageSource(s.qml, s.width, "windowBackground", 20, "import QtQuick\nimport Vesk.Design\nimport Vesk.Account\n"),
+            QStringLiteral("AccountScreen.qml")},
+        {{QStringLiteral("m"), QVariant::fromValue(s.model)}}, program.theme().windowBackground(), s.width, where);
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(view.contentItem());
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    grab(view);
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, s.width, int(std::ceil(root->height())));
-    const QImage image = grab(view);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(s.width * view.devicePixelRatio()),
-           QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
-    const double h = root->height();
-    expect(h >= s.minHeight && h <= s.maxHeight,
-           QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
-    checkTexts(root, where);
-    checkNothingCut(root, where);
+    checkRendered(r, s.width, where, s.minHeight, s.maxHeight);
+    checkTexts(r.root.get(), where);
+    checkNothingCut(r.root.get(), where);
     if (s.check)
-        s.check(root, where);
+        s.check(r.root.get(), where);
 }
 
 template <class T>
@@ -149,33 +72,10 @@ T wait(QCoro::Task<T>&& task)
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: account_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("account"));
-    out.cd(QStringLiteral("account"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
-
-    QTemporaryDir temp;
-    FakeAppCatalog apps;
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
+    ScreenProgram program(argc, argv, "account_screens", QStringLiteral("account"));
+    if (program.exitCode)
+        return *program.exitCode;
     registerAccountTypes();
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
 
     // The backend, and one store per state that needs its own.
     standin::BackendStandin server;
@@ -183,8 +83,8 @@ int main(int argc, char** argv)
     FakeClock clock(QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
     server.setNow(clock.now().toSecsSinceEpoch());
     FakeEnvironment env;
-    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), temp.filePath(QStringLiteral("data")));
-    Runtime runtime(clock, env, temp.filePath(QStringLiteral("settings")));
+    env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), program.temp.filePath(QStringLiteral("data")));
+    Runtime runtime(clock, env, program.temp.filePath(QStringLiteral("settings")));
     AppState state(runtime);
     MemorySecretStore secrets;
     FakeRandom random;
@@ -213,7 +113,8 @@ int main(int argc, char** argv)
         return store;
     };
     const auto page = [&](AccountStore& store, bool wide) {
-        return new AccountSettings(AccountSettings::Services{store, state, clock, opener, apps, {}, {}}, wide, &app);
+        return new AccountSettings(
+            AccountSettings::Services{store, state, clock, opener, program.apps, {}, {}}, wide, &program.app);
     };
 
     QList<Screen> screens;
@@ -222,10 +123,11 @@ int main(int argc, char** argv)
     // The e-mail step: empty; with a typo and a problem.
     {
         AccountStore& store = newStore();
-        screens.append({QStringLiteral("signin-email"), signInQml, new SignInPanel(store, clock, opener, apps, &app), 460,
+        screens.append({QStringLiteral("signin-email"), signInQml,
+                           new SignInPanel(store, clock, opener, program.apps, &program.app), 460,
                         200, 420, {}});
         AccountStore& typo = newStore();
-        auto* panel = new SignInPanel(typo, clock, opener, apps, &app);
+        auto* panel = new SignInPanel(typo, clock, opener, program.apps, &program.app);
         panel->setEmail(QStringLiteral("sam@gmial.com"));
         server.addFault({"POST", "/auth/v1/otp", 429, ""});
         wait(typo.sendCode(QStringLiteral("sam@gmial.com")));
@@ -237,7 +139,7 @@ int main(int argc, char** argv)
     {
         AccountStore& store = newStore();
         wait(store.sendCode(markup));
-        auto* panel = new SignInPanel(store, clock, opener, apps, &app);
+        auto* panel = new SignInPanel(store, clock, opener, program.apps, &program.app);
         panel->toggleInbox();
         screens.append({QStringLiteral("signin-code-help"), signInQml, panel, 460, 300, 700,
                         [markup](QQuickItem* root, const QString& where) {
@@ -245,7 +147,7 @@ int main(int argc, char** argv)
                         }});
         AccountStore& wrong = newStore();
         wait(wrong.sendCode(QStringLiteral("sam@gmail.com")));
-        auto* tried = new SignInPanel(wrong, clock, opener, apps, &app);
+        auto* tried = new SignInPanel(wrong, clock, opener, program.apps, &program.app);
         tried->codeChanged(QStringLiteral("000000"));
         settle(wrong);
         for (int i = 0; i < 100 && tried->running() > 0; ++i)
@@ -262,7 +164,7 @@ int main(int argc, char** argv)
         p.firstName = QStringLiteral("Sam");
         state.setPrefs(p);
         screens.append({QStringLiteral("youre-in"), "YoureInPanel { width: parent.width; model: page.m }",
-                        new YoureInPanel(sam, state, &app), 460, 100, 260, {}});
+                        new YoureInPanel(sam, state, &program.app), 460, 100, 260, {}});
     }
 
     // The account page with three Macs, wide with the sign-out confirmation, narrow.
@@ -351,16 +253,9 @@ int main(int argc, char** argv)
                         deleted, 600, 100, 400, {}});
     }
 
-    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (const Screen& s : screens)
-        for (const Theme3& t : themes)
-            render(s, t, engine, settings, theme, out);
+        for (const Theme3& t : kThemes)
+            render(program, s, t);
 
-    if (!g_failures.isEmpty()) {
-        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
-                     qPrintable(out.path()));
-        return 1;
-    }
-    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
-    return 0;
+    return program.finish();
 }

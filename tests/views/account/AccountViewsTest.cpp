@@ -6,6 +6,7 @@
 #include "platform/fake/FakeOpener.h"
 #include "views/account/AccountSettings.h"
 #include "views/account/EmailChangePanel.h"
+#include "views/account/FeedbackLink.h"
 #include "views/account/InlineName.h"
 #include "views/account/OpenMail.h"
 #include "views/account/ResendButton.h"
@@ -591,4 +592,20 @@ TEST(InlineNameEditor, Commits)
     EXPECT_TRUE(empty.showsPlaceholder());
     EXPECT_TRUE(empty.iconShown());
     EXPECT_EQ(empty.accessibleName(), QStringLiteral("Your name, Add your name"));
+}
+
+// The feedback link exists only for a mail link, and a click hands exactly that link
+// to the desktop.
+TEST(FeedbackLink, OnlyForAMailLinkAndOpensIt)
+{
+    FakeOpener opener;
+    EXPECT_EQ(FeedbackLink::make(std::nullopt, opener), nullptr) << "no support address in this build";
+    EXPECT_EQ(FeedbackLink::make(QUrl(QStringLiteral("https://example.org/feedback")), opener), nullptr);
+
+    const QUrl mail(QStringLiteral("mailto:help@example.org?subject=Vesk%20beta%20feedback%201.4.2"));
+    std::unique_ptr<FeedbackLink> link(FeedbackLink::make(mail, opener));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "Send feedback");
+    link->open();
+    EXPECT_EQ(opener.opened, QList<QUrl>{mail});
 }

@@ -9,30 +9,16 @@
 #include "model/DayKey.h"
 #include "model/History.h"
 #include "model/SeenEntry.h"
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "shell/ClosesItself.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
-#include "../../shell/visual/ScreenChecks.h"
+#include "../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDir>
-#include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QScreen>
-#include <QTemporaryDir>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -41,12 +27,6 @@ using namespace vesk::screens;
 using namespace vesk::test;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 QDateTime at(int day, int hour, int minute = 0) { return local(2026, 3, day, hour, minute); }
 
@@ -167,136 +147,38 @@ struct Screen {
     int maxHeight = 1100;
 };
 
-// Visible texts that are cut although the screen says everything fits.
-void checkNothingCut(QQuickItem* root, const QString& where, const QStringList& mayCut)
+void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (!item->isVisible() || !item->inherits("QQuickText") || !item->property("truncated").toBool())
-            continue;
-        const QString text = item->property("text").toString();
-        bool allowed = false;
-        for (const QString& m : mayCut)
-            allowed = allowed || text.startsWith(m);
-        if (!allowed)
-            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, text));
-    }
-}
-
-void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
-    const QDir& out)
-{
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = QStringLiteral("evening-") + s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
 
     Card card(s.now);
-    QQuickWindow view;
-    view.setColor(theme.track());
-    ViewEnvironment::of(view).setInCard(true);
-    QQmlComponent component(&engine, EveningView::viewSource());
     // The rows are in place before the card asks for them.
     if (s.arrange)
         s.arrange(card);
-    auto* root = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(card.view.get())}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+    const Rendered r = renderItem(program, EveningView::viewSource(),
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(card.view.get())}}, program.theme().track(), 520, where,
+        std::nullopt, [](QQuickWindow& view) { ViewEnvironment::of(view).setInCard(true); });
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(view.contentItem());
-    root->setWidth(520);
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, 520, int(std::ceil(root->height())));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    grab(view);
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, 520, int(std::ceil(root->height())));
-    const QImage image = grab(view);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(520 * view.devicePixelRatio()),
-        QStringLiteral("%1: width %2, expected 520").arg(where).arg(image.width()));
-    const double h = root->height();
-    expect(h >= s.minHeight && h <= s.maxHeight,
-        QStringLiteral("%1: height %2 outside %3..%4").arg(where).arg(h).arg(s.minHeight).arg(s.maxHeight));
-    checkTexts(root, where);
+    checkRendered(r, 520, where, s.minHeight, s.maxHeight);
+    checkTexts(r.root.get(), where);
     // The long invoice title is meant to be cut in its row.
-    checkNothingCut(root, where, {QStringLiteral("Invoices for March")});
-}
-
-QImage solidIcon(QColor back, QColor front)
-{
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(back);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
-    p.setBrush(front);
-    p.drawEllipse(QRectF(18, 18, 28, 28));
-    return icon;
+    checkNothingCut(r.root.get(), where, [](QQuickItem* item) {
+        return item->property("text").toString().startsWith(QStringLiteral("Invoices for March"));
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: evening_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("cards"));
-    out.cd(QStringLiteral("cards"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
-
-    QTemporaryDir temp;
-    FakeAppCatalog apps;
-    const struct {
-        const char* id;
-        QColor back;
-        QColor front;
-    } icons[] = {
-        {"org.example.mail", QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
-        {"org.example.browser", QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
-        {"org.example.editor", QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
-        {"org.example.sheet", QColor(0xa9, 0x7f, 0x8c), QColor(0x16, 0x26, 0x3f)},
-        {"org.example.chat", QColor(0x6e, 0x6f, 0x95), QColor(0xf2, 0xa8, 0x78)},
-    };
-    for (const auto& i : icons) {
-        const QString path = temp.filePath(QString::fromLatin1(i.id) + QStringLiteral(".png"));
-        solidIcon(i.back, i.front).save(path);
-        apps.apps.insert(QString::fromLatin1(i.id), path);
-    }
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    vesk::Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
+    ScreenProgram program(argc, argv, "evening_screens", QStringLiteral("cards"));
+    if (program.exitCode)
+        return *program.exitCode;
+    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"),
+        QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet"), QStringLiteral("org.example.chat")});
     registerShellQmlTypes();
-
-    // The pointer rests far from the screens, so nothing shows hovered by it.
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
 
     const QString t1 = QStringLiteral("t1");
     const QString t2 = QStringLiteral("t2");
@@ -359,18 +241,9 @@ int main(int argc, char** argv)
     };
     (void)t1;
 
-    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (const Screen& s : screens)
-        for (const Theme3& t : themes)
-            render(s, t, engine, settings, theme, out);
+        for (const Theme3& t : kThemes)
+            render(program, s, t);
 
-    if (!g_failures.isEmpty()) {
-        for (const QString& f : g_failures)
-            std::fprintf(stderr, "%s\n", qPrintable(f));
-        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
-            qPrintable(out.path()));
-        return 1;
-    }
-    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
-    return 0;
+    return program.finish();
 }

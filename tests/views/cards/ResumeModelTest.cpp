@@ -4,6 +4,7 @@
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeFooter.h"
 #include "views/cards/ResumeModel.h"
+#include "views/threads/ThreadName.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,46 @@ TEST_F(ResumeCard, BodyBlocksFollowTheEngineAndAnswerThroughIt)
     model->undoLine()->undo();
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(model->undoLine()->shown());
+}
+
+// The hero heading, the "Also open" rows and the switch are the shared thread views;
+// they are made again only when what they show changed, so a rename in progress or an
+// unfolded row survives the card's refreshes.
+TEST_F(ResumeCard, SharedHeadingRowsAndSwitchLastWhileTheyShowTheSame)
+{
+    const QDateTime now = t.clock.now();
+    addThreads({withPlace("a", now.addSecs(-60)), withPlace("b", now.addSecs(-600)), withPlace("c", now.addSecs(-1200))});
+    open();
+    actions.pickUpAction = [this](const WorkThread& w) { calls << QStringLiteral("pick up ") + w.id; };
+
+    ThreadHero* hero = model->hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->name()->property("title").toString(), "Thread a");
+    EXPECT_EQ(hero->lineText(), model->heroLine());
+    EXPECT_EQ(hero->tabs(), model->heroTabs());
+    ASSERT_EQ(model->alsoOpen().size(), 2);
+    auto* rowB = qobject_cast<OtherThreadRow*>(model->alsoOpen()[0].value<QObject*>());
+    ASSERT_NE(rowB, nullptr);
+    EXPECT_EQ(rowB->title(), "Thread b");
+    EXPECT_EQ(rowB->secondLine(), "Editor");
+
+    model->refresh();
+    EXPECT_EQ(model->hero(), hero) << "nothing changed: the same heading";
+    EXPECT_EQ(model->alsoOpen()[0].value<QObject*>(), rowB);
+
+    store->editThread(QStringLiteral("b"), [](WorkThread& w) { w.title = QStringLiteral("Renamed"); });
+    settle();
+    model->refresh();
+    EXPECT_EQ(model->hero(), hero) << "another thread's rename leaves the heading";
+    auto* renamed = qobject_cast<OtherThreadRow*>(model->alsoOpen()[0].value<QObject*>());
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->title(), "Renamed");
+    EXPECT_EQ(model->alsoOpen()[1].value<QObject*>()->property("title").toString(), "Thread c");
+
+    renamed->activate();
+    model->lookingSwitch()->flip();
+    EXPECT_EQ(calls, (QList<QString>{QStringLiteral("pick up b"), QStringLiteral("toggle")}));
+    EXPECT_TRUE(model->lookingSwitch()->small());
+    EXPECT_TRUE(model->lookingSwitch()->labelAfter());
+    EXPECT_EQ(model->lookingSwitch()->label(), "Vesk is on");
 }

@@ -16,6 +16,7 @@
 #include "seeing/SeeingLayer.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
+#include "views/setup/SetupThread.h"
 #include "views/setup/SetupView.h"
 
 #include <QJsonArray>
@@ -332,4 +333,28 @@ TEST_F(SetupFixture, ATestCopyStartsOnTheStepVariableAndOutOfRangeStepsShowTheLa
     SetupView& v = make();
     v.primaryAction();
     EXPECT_EQ(v.step(), std::numeric_limits<qint64>::max());
+}
+
+TEST(SetupThread, LabelDotsAndReachedStepsFollowTheProgress)
+{
+    EXPECT_EQ(SetupThread::label(2, 5), QStringLiteral("Step 3 of 6"));
+    EXPECT_EQ(SetupThread::label(4.5, 5), QStringLiteral("Step 6 of 6")); // halves away from zero
+    EXPECT_EQ(SetupThread::label(4.49, 5), QStringLiteral("Step 5 of 6"));
+    EXPECT_EQ(SetupThread::label(5, 6), QStringLiteral("Step 6 of 7"));
+
+    // At rest the current dot is 6, the others 3.5; between two steps both are between.
+    EXPECT_DOUBLE_EQ(SetupThread::dotRadius(2, 2), 6);
+    EXPECT_DOUBLE_EQ(SetupThread::dotRadius(2, 3), 3.5);
+    EXPECT_DOUBLE_EQ(SetupThread::dotRadius(2.5, 3), 4.75);
+    EXPECT_TRUE(SetupThread::reached(2, 2));
+    EXPECT_TRUE(SetupThread::reached(1.9995, 2));
+    EXPECT_FALSE(SetupThread::reached(1.99, 2));
+
+    // Six dots spread over the width less 8 at each end; a line without steps has one segment.
+    EXPECT_DOUBLE_EQ(SetupThread::position(0, 576, 5), 8);
+    EXPECT_DOUBLE_EQ(SetupThread::position(5, 576, 5), 568);
+    EXPECT_DOUBLE_EQ(SetupThread::position(1, 576, 0), 568);
+    // The segments wave up, then down.
+    EXPECT_LT(SetupThread::segment(0, 576, 22, 5).pointAtPercent(0.5).y(), 11);
+    EXPECT_GT(SetupThread::segment(1, 576, 22, 5).pointAtPercent(0.5).y(), 11);
 }

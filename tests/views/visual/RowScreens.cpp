@@ -67,8 +67,8 @@ void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
     program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
-    const Rendered r = renderItem(program, pageSource(s.qml, s.width), {{QStringLiteral("m"), QVariant::fromValue(s.model)}},
-        program.theme().surface(), s.width, where);
+    const Rendered r = renderItem(program, pageSource(s.qml, s.width),
+        {{QStringLiteral("m"), QVariant::fromValue(s.model)}}, program.theme().surface(), s.width, where);
     if (!r)
         return;
     checkRendered(r, s.width, where, s.minHeight, s.maxHeight);
@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     ScreenProgram program(argc, argv, "thread_row_screens", QStringLiteral("threads"));
     if (program.exitCode)
         return *program.exitCode;
-    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"), QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet")});
+    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"),
+        QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet")});
 
     FakeClock clock(at(5, 15, 0));
     FakeEnvironment env;

@@ -65,8 +65,8 @@ void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
     program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
-    const Rendered r = renderItem(program, pageSource(s.qml, s.width), {{QStringLiteral("m"), QVariant::fromValue(s.model)}},
-        program.theme().surface(), s.width, where, std::nullopt, s.prepare);
+    const Rendered r = renderItem(program, pageSource(s.qml, s.width),
+        {{QStringLiteral("m"), QVariant::fromValue(s.model)}}, program.theme().surface(), s.width, where, std::nullopt, s.prepare);
     if (!r)
         return;
     checkRendered(r, s.width, where, s.minHeight, s.maxHeight);
@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     ScreenProgram program(argc, argv, "thread_screens", QStringLiteral("threads"));
     if (program.exitCode)
         return *program.exitCode;
-    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"), QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet"), QStringLiteral("org.example.chat")});
+    program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"),
+        QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet"), QStringLiteral("org.example.chat")});
 
     FakeClock clock(at(5, 15, 0));
     FakeEnvironment env;

@@ -188,6 +188,7 @@ Item {
                     Loader {
                         objectName: "heroSlot"
                         active: root.model.variant === "hero" && root.model.heroTabs !== null
+                                && root.model.hero !== null
                         visible: active
                         width: body.width
                         sourceComponent: ThreadTabs {
@@ -198,47 +199,10 @@ Item {
                         Column {
                             width: heroTabs.width
                             spacing: 14
-                            // Stand-in for the shared thread heading until it is merged.
-                            Row {
-                                id: heroHead
+                            ThreadHero {
+                                objectName: "heroHead"
                                 width: parent.width
-                                spacing: 12
-                                ThreadMark { size: 24; y: 4 }
-                                Column {
-                                    width: heroHead.width - 36
-                                    spacing: 4
-                                    PlainText {
-                                        objectName: "heroTitle"
-                                        horizontalAlignment: Text.AlignLeft
-                                        width: parent.width
-                                        text: root.model.heroTitle
-                                        color: Design.textPrimary
-                                        font.family: Design.displayFamily
-                                        font.pixelSize: Design.sizeSection
-                                        font.weight: Font.DemiBold
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                        MouseArea {
-                                            anchors.fill: parent
-                                            enabled: root.model.heroOpens
-                                            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                            onClicked: root.model.pickUp(root.model.heroID)
-                                        }
-                                    }
-                                    PlainText {
-                                        objectName: "heroLine"
-                                        horizontalAlignment: Text.AlignLeft
-                                        width: parent.width
-                                        text: root.model.heroLine
-                                        color: Design.textSecondary
-                                        font.pixelSize: 13
-                                        elide: Text.ElideRight
-                                    }
-                                    TabIcons {
-                                        visible: heroTabs.model.hasIcons
-                                        model: heroTabs.model
-                                    }
-                                }
+                                model: root.model.hero
                             }
                             Loader {
                                 x: 36
@@ -275,68 +239,10 @@ Item {
                         Item { width: 1; height: 2 }
                         Repeater {
                             model: root.model.alsoOpen
-                            ThreadTabs {
-                                id: rowTabs
+                            OtherThreadRow {
                                 required property var modelData
-                                objectName: "alsoOpen:" + modelData.id
                                 width: body.width
-                                model: modelData.tabs
-                                // Stand-in for the shared other-thread row until it is merged.
-                                Item {
-                                    width: rowTabs.width
-                                    implicitHeight: 44
-                                    height: implicitHeight
-                                    RowHover { anchors.fill: parent; anchors.margins: -4; hovering: rowArea.containsMouse }
-                                    MouseArea {
-                                        id: rowArea
-                                        anchors.fill: parent
-                                        hoverEnabled: true
-                                        onClicked: root.model.pickUp(rowTabs.modelData.id)
-                                    }
-                                    PlainToolTip { text: rowTabs.modelData.help; shown: rowArea.containsMouse }
-                                    ThreadMark { size: 18; x: 0; y: 6 }
-                                    Column {
-                                        x: 28
-                                        y: 4
-                                        width: parent.width - 28 - trailing.implicitWidth - rowIcons.width - 16
-                                        spacing: 2
-                                        PlainText {
-                                            width: parent.width
-                                            horizontalAlignment: Text.AlignLeft
-                                            text: rowTabs.modelData.title
-                                            color: Design.textPrimary
-                                            font.pixelSize: 15
-                                            font.weight: Font.Medium
-                                            elide: Text.ElideRight
-                                            maximumLineCount: 1
-                                        }
-                                        PlainText {
-                                            width: parent.width
-                                            horizontalAlignment: Text.AlignLeft
-                                            text: rowTabs.modelData.sub
-                                            color: Design.textSecondary
-                                            font.pixelSize: 13
-                                            elide: Text.ElideRight
-                                        }
-                                    }
-                                    TabIcons {
-                                        id: rowIcons
-                                        anchors.right: trailing.left
-                                        anchors.rightMargin: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: rowTabs.modelData.tabs.hasIcons
-                                        model: rowTabs.modelData.tabs
-                                    }
-                                    PlainText {
-                                        id: trailing
-                                        horizontalAlignment: Text.AlignLeft
-                                        anchors.right: parent.right
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: rowTabs.modelData.trailing
-                                        color: Design.textSecondary
-                                        font.pixelSize: 13
-                                    }
-                                }
+                                model: modelData
                             }
                         }
                     }
@@ -444,23 +350,9 @@ Item {
                     HoverHandler { id: homeHover }
                     PlainToolTip { text: root.model.texts.yourThreads; shown: homeHover.hovered }
                 }
-                // Stand-in for the shared on/off switch until it is merged.
-                TolmSwitch {
-                    id: lookSwitch
-                    objectName: "lookingSwitch"
-                    small: true
-                    checked: root.model.switchOn
-                    text: root.model.switchLabel
-                    onToggled: root.model.toggleSwitch()
-                    HoverHandler { id: switchHover }
-                    PlainToolTip { text: root.model.switchHelp; shown: switchHover.hovered }
-                }
-                PlainText {
-                    objectName: "switchLabel"
-                    horizontalAlignment: Text.AlignLeft
-                    text: lookSwitch.text
-                    color: Design.textSecondary
-                    font.pixelSize: 13
+                LookingSwitch {
+                    objectName: "footerSwitch"
+                    model: root.model.lookingSwitch
                 }
                 Item { Layout.fillWidth: true; height: 1 }
                 TolmButton {

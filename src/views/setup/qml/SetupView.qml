@@ -13,9 +13,13 @@ Rectangle {
     id: root
     objectName: "setupView"
     property var model
-    // The describe panel of the last page; it gets `model` (a fresh one from
-    // `makeDescribe` each time the page comes) as its model.
-    property Component describeView: null
+    // "Describe my work" on the last page, with a fresh model each time the page comes.
+    property Component describeView: Component {
+        DescribeView {
+            id: describe
+            model: root.model.makeDescribe(describe)
+        }
+    }
     property Component seesIllustration: Component { SeesIllustration {} }
     property Component aiChatRows: Component {
         AIChatRows {
@@ -178,7 +182,6 @@ Rectangle {
             objectName: "describeSlot"
             width: parent ? parent.width : 0
             sourceComponent: root.describeView
-            onLoaded: if (item.hasOwnProperty("model")) item.model = root.model.makeDescribe(describeSlot)
         }
     }
 }

@@ -7,28 +7,14 @@
 #include "sorting/BrainFixture.h"
 
 #include "model/AppState.h"
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
-#include "../../../shell/visual/ScreenChecks.h"
+#include "../../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDir>
-#include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QScreen>
-#include <QTemporaryDir>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -37,12 +23,6 @@ using namespace vesk::screens;
 using namespace vesk::test;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 // One state of the card: its engine, stores and model, kept for the whole run.
 struct Card : BrainFixture {
@@ -97,68 +77,24 @@ Sighting window(Card& c, const QString& app, const QString& bundleID, const QStr
     return c.at(app, bundleID, title);
 }
 
-void render(Card& c, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, vesk::Theme& theme,
-    const QDir& out)
+void render(ScreenProgram& program, Card& c, const Theme3& t)
 {
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = QStringLiteral("resume-") + c.name + QLatin1Char('-') + QString::fromLatin1(t.name);
     const int width = 560 + 24;
-
-    QQuickWindow view;
-    view.setColor(theme.windowBackground());
-    ViewEnvironment::of(view).setInCard(true);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
-                      "Rectangle { id: page; property var m; color: Design.windowBackground; width: "
+    const QByteArray page = "import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n"
+                            "Rectangle { id: page; property var m; color: Design.windowBackground; width: "
         + QByteArray::number(width)
         + "; implicitHeight: card.height + 24\n"
           "Loader { id: card; x: 12; y: 12; width: page.width - 24; height: item ? item.implicitHeight : 0\n"
-          "  Component.onCompleted: setSource(\"qrc:/vesk/cards/qml/ResumeView.qml\", {\"model\": page.m}) } }",
-        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/ResumeScreen.qml")));
-    auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue<QObject*>(c.model.get())}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+          "  Component.onCompleted: setSource(\"qrc:/vesk/cards/qml/ResumeView.qml\", {\"model\": page.m}) } }";
+    const Rendered r = renderItem(program, {page, QStringLiteral("ResumeScreen.qml")},
+        {{QStringLiteral("m"), QVariant::fromValue<QObject*>(c.model.get())}}, program.theme().windowBackground(), width,
+        where, std::nullopt, [](QQuickWindow& view) { ViewEnvironment::of(view).setInCard(true); });
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(view.contentItem());
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, width, int(std::ceil(root->height())));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    grab(view);
-    root->setHeight(root->implicitHeight());
-    view.setGeometry(20, 20, width, int(std::ceil(root->height())));
-    const QImage image = grab(view);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(width * view.devicePixelRatio()),
-        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(width));
-    const double h = root->height();
-    expect(h >= 120 && h <= c.maxHeight,
-        QStringLiteral("%1: height %2 outside 120..%3").arg(where).arg(h).arg(c.maxHeight));
-    checkTexts(root, where);
-}
-
-QImage solidIcon(QColor back, QColor front)
-{
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(back);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
-    p.setBrush(front);
-    p.drawEllipse(QRectF(18, 18, 28, 28));
-    return icon;
+    checkRendered(r, width, where, 120, c.maxHeight);
+    checkTexts(r.root.get(), where);
 }
 
 const QString browser = QStringLiteral("org.example.browser");
@@ -196,45 +132,10 @@ void healthy(Card& c, bool longTitles)
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: resume_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("cards"));
-    out.cd(QStringLiteral("cards"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
-    QTemporaryDir temp;
-    FakeAppCatalog apps;
-    const struct {
-        const QString& id;
-        QColor back;
-        QColor front;
-    } icons[] = {
-        {mail, QColor(0x2c, 0x4a, 0x78), QColor(0xf5, 0xc2, 0x7a)},
-        {browser, QColor(0xc0, 0x7c, 0x2c), QColor(0xff, 0xff, 0xff)},
-        {editor, QColor(0x3f, 0x8a, 0x5a), QColor(0xed, 0xf0, 0xf5)},
-    };
-    for (const auto& i : icons) {
-        const QString path = temp.filePath(i.id + QStringLiteral(".png"));
-        solidIcon(i.back, i.front).save(path);
-        apps.apps.insert(i.id, path);
-    }
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    vesk::Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    ScreenProgram program(argc, argv, "resume_screens", QStringLiteral("cards"));
+    if (program.exitCode)
+        return *program.exitCode;
+    program.addIcons({mail, browser, editor});
 
     std::vector<std::unique_ptr<Card>> cards;
     const auto add = [&](const QString& name, const std::function<void(Card&)>& setUp) {
@@ -309,16 +210,9 @@ int main(int argc, char** argv)
         c.make();
     });
 
-    const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"dark-high-contrast", true, true}};
     for (auto& c : cards)
-        for (const Theme3& t : themes)
-            render(*c, t, engine, settings, theme, out);
+        for (const Theme3& t : kThemes)
+            render(program, *c, t);
 
-    if (!g_failures.isEmpty()) {
-        std::fprintf(stderr, "%lld visual checks failed; images in %s\n", qlonglong(g_failures.size()),
-            qPrintable(out.path()));
-        return 1;
-    }
-    std::printf("all visual checks passed; images in %s\n", qPrintable(out.path()));
-    return 0;
+    return program.finish();
 }

@@ -11,29 +11,20 @@
 #include "model/AppState.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeComputerName.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeOpener.h"
 #include "platform/fake/FakeRandom.h"
 #include "platform/fake/FakeWebAuth.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
 #include "views/account/AccountTypes.h"
+#include "views/account/FeedbackLink.h"
 #include "views/account/SignInPanel.h"
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/threads/ViewTypes.h"
-#include "../../../shell/visual/ScreenChecks.h"
+#include "../../../shell/visual/ScreenRender.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -43,12 +34,6 @@ using namespace vesk::screens;
 using namespace vesk::test;
 
 namespace {
-
-struct Theme3 {
-    const char* name;
-    bool dark;
-    bool highContrast;
-};
 
 // The stores of one run, signed out or in, with the window's root model over them.
 struct Run : BrainFixture {
@@ -61,7 +46,7 @@ struct Run : BrainFixture {
     std::unique_ptr<HomeView> view;
     FakeOpener opener;
     FakeAppCatalog catalog;
-    std::unique_ptr<SignInPanel> panel;
+    std::unique_ptr<FeedbackLink> feedback;
 
     Run(bool signedIn, int tab)
     {
@@ -76,14 +61,21 @@ struct Run : BrainFixture {
                     QStringLiteral("u1"), QStringLiteral("sam.keller@example.com")});
         account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
             BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+        // The panel comes through the root model, a fresh one for each showing, as in
+        // the Home window.
+        HomeView::Actions actions;
+        actions.signInPanel = [this](QObject* parent) -> QObject* {
+            return new SignInPanel(*account, t.clock, opener, catalog, parent);
+        };
         view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
-            HomeView::Actions{}, tab);
-        panel = std::make_unique<SignInPanel>(*account, t.clock, opener, catalog);
+            std::move(actions), tab);
+        feedback.reset(FeedbackLink::make(
+            QUrl(QStringLiteral("mailto:help@example.org?subject=Vesk%20beta%20feedback%200.1.0")), opener));
     }
     ~Run()
     {
         view.reset();
-        panel.reset();
+        feedback.reset();
         account.reset();
         settle();
     }
@@ -98,12 +90,9 @@ struct Screen {
     std::function<void(Run&)> prepare;
 };
 
-void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSettings& settings, const QDir& out)
+void render(ScreenProgram& program, const Screen& s, const Theme3& t)
 {
-    settings.dark = t.dark;
-    settings.highContrast = t.highContrast;
-    settings.moreContrast = t.highContrast;
-    settings.announceChange();
+    program.setTheme(t);
     const QString where = s.name + QLatin1Char('-') + QString::fromLatin1(t.name);
 
     Run run(s.signedIn, s.tab);
@@ -112,38 +101,33 @@ void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSet
     BrainFixture::settle();
     run.view->refresh();
 
-    QQuickWindow window;
-    ViewEnvironment::of(window).setTabFixer(&run.view->tabFixer());
-    QQmlComponent component(&engine);
-    // The host gives the signed-out page its sign-in panel, as the Home window does.
-    component.setData("import QtQuick\nimport Vesk.Views\nimport Vesk.Account\n"
-                      "HomeView { id: home; property var panel\n"
-                      "signInPanel: Component { SignInPanel { model: home.panel } } }",
-        QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/HomeScreen.qml")));
-    auto* root = qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())},
-            {QStringLiteral("panel"), QVariant::fromValue<QObject*>(run.panel.get())}}));
-    if (!root) {
-        fail(where + QStringLiteral(": did not load: ") + component.errorString());
+    // The host fills the slots for the sign-in panel and the feedback link, as the Home
+    // window does.
+    const Rendered r = renderItem(program,
+        {"import QtQuick\nimport Vesk.Views\nimport Vesk.Account\n"
+         "HomeView { id: home; property var feedback\n"
+         "signInPanel: Component { SignInPanel { model: home.model.makeSignInPanel(this) } }\n"
+         "feedbackLink: Component { FeedbackLink { model: home.feedback } } }",
+            QStringLiteral("HomeScreen.qml")},
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(run.view.get())},
+            {QStringLiteral("feedback"), QVariant::fromValue<QObject*>(run.feedback.get())}},
+        Qt::white, s.width, where, s.height,
+        [&run](QQuickWindow& window) { ViewEnvironment::of(window).setTabFixer(&run.view->tabFixer()); });
+    if (!r)
         return;
-    }
-    std::unique_ptr<QQuickItem> owned(root);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(s.width, s.height));
-    window.setGeometry(20, 20, s.width, s.height);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        fail(where + QStringLiteral(": never shown"));
-        return;
-    }
-    const QImage image = grab(window);
-    image.save(out.filePath(where + QStringLiteral(".png")));
-    expect(hasContent(image), where + QStringLiteral(" is empty"));
-    expect(image.width() == int(s.width * window.devicePixelRatio()),
-        QStringLiteral("%1: width %2, expected %3").arg(where).arg(image.width()).arg(s.width));
+    QQuickItem* root = r.root.get();
+    checkRendered(r, s.width, where);
     checkTexts(root, where);
 
     const HomeLayout layout = HomeLayout::forWidth(s.width);
+    QQuickItem* link = findItem(root, QStringLiteral("feedbackLink"));
+    expect((link && reallyVisible(link)) == !layout.narrow,
+        where + QStringLiteral(": the feedback link shows exactly when the window is not narrow"));
+    if (run.view->showsSignedOutPage()) {
+        QQuickItem* page = findItem(root, QStringLiteral("signedOutPage"));
+        expect(page && showsText(page, QStringLiteral("Sign in to Vesk")),
+            where + QStringLiteral(": the signed-out page has no sign-in panel"));
+    }
     if (auto* sidebar = root->findChild<QQuickItem*>(QStringLiteral("sidebar")))
         expectNear(sidebar->width(), layout.sidebarWidth, 0.5, where + QStringLiteral(": sidebar width"));
     else
@@ -158,46 +142,19 @@ void render(const Screen& s, const Theme3& t, QQmlEngine& engine, FakeDesktopSet
     }
     // Nothing that should fit is cut (in a narrow column a tab label may be, once it
     // has shrunk as far as it may).
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        todo.append(item->childItems());
-        if (layout.narrow && item->objectName() == QStringLiteral("tabLabel"))
-            continue;
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("truncated").toBool())
-            fail(QStringLiteral("%1: text \"%2\" is cut").arg(where, item->property("text").toString()));
-    }
+    checkNothingCut(root, where, [&layout](QQuickItem* item) {
+        return layout.narrow && item->objectName() == QStringLiteral("tabLabel");
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QML_DISABLE_DISTANCEFIELD", "1");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: home_screens <output folder>\n");
-        return 2;
-    }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QDir out(QString::fromLocal8Bit(argv[1]));
-    out.mkpath(QStringLiteral("home"));
-    out.cd(QStringLiteral("home"));
-    if (Design::registerFonts({QStringLiteral(VESK_FONT_DIR)}) == 0) {
-        std::fprintf(stderr, "SKIP the program's fonts were not built\n");
-        return 77;
-    }
-    FakeAppCatalog apps;
-    FakeDesktopSettings settings;
-    settings.compositor = false;
-    vesk::Theme theme(settings, &apps);
-    theme.applyFontSet(QStringLiteral("B"));
-    QQmlEngine engine;
-    theme.install(engine);
-    registerViewTypes();
+    ScreenProgram program(argc, argv, "home_screens", QStringLiteral("home"));
+    if (program.exitCode)
+        return *program.exitCode;
     registerAccountTypes();
-    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
 
     const auto pausedSinceYesterday = [](Run& r) {
         r.t.clock.advance(-86400);
@@ -231,10 +188,6 @@ int main(int argc, char** argv)
     const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"darkhc", true, true}};
     for (const Screen& s : screens)
         for (const Theme3& t : themes)
-            render(s, t, engine, settings, out);
-    if (!g_failures.isEmpty()) {
-        std::fprintf(stderr, "%lld screen checks failed\n", static_cast<long long>(g_failures.size()));
-        return 1;
-    }
-    return 0;
+            render(program, s, t);
+    return program.finish();
 }

@@ -1,0 +1,222 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Views
+
+// "Describe my work": a box to write what the user is on, a button that sends it, and
+// once proposals are back, tiles to untick and a button that adds the rest as threads.
+// `model` is the host's DescribeViewModel; every text and choice comes from it.
+Column {
+    id: root
+    property QtObject model
+    spacing: 14
+
+    Component.onCompleted: root.model.focused = true
+
+    // Ctrl+Return starts the request, as the button does (nothing while it is disabled).
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: !root.model.choosing
+        onActivated: root.model.requestStart()
+    }
+
+    Reveal {
+        index: 0
+        visible: root.model.showsTitle
+        width: root.width
+        PlainText {
+            objectName: "describeTitle"
+            width: root.width
+            text: root.model.title
+            font.family: Design.displayFamily
+            font.pixelSize: 26
+            font.weight: Font.Bold
+            font.letterSpacing: Design.tracking(26)
+            color: Design.textPrimary
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // Writing: the text box and the action row.
+    Reveal {
+        index: 1
+        visible: !root.model.choosing
+        width: root.width
+        Item {
+            id: box
+            objectName: "describeBox"
+            width: root.width
+            height: root.model.boxHeight
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: Design.surfaceInset
+            }
+            PlainText {
+                objectName: "describePlaceholder"
+                visible: root.model.showsPlaceholder
+                x: 15
+                y: 11
+                width: parent.width - 30
+                text: root.model.placeholder
+                font.pixelSize: 15
+                color: Design.textTertiary
+                elide: Text.ElideRight
+            }
+            Flickable {
+                id: scroller
+                x: 10
+                y: 7
+                width: parent.width - 20
+                height: parent.height - 14
+                contentWidth: width
+                contentHeight: edit.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                TextEdit {
+                    id: edit
+                    objectName: "describeEdit"
+                    width: scroller.width
+                    // Like the placeholder, the first line starts 11 below the top.
+                    topPadding: 4
+                    leftPadding: 5
+                    rightPadding: 5
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    font.family: Design.textFamily
+                    font.pixelSize: 15
+                    color: Design.textPrimary
+                    selectByMouse: true
+                    selectionColor: Design.accentSoft
+                    selectedTextColor: Design.textPrimary
+                    text: root.model.text
+                    Accessible.name: root.model.title
+                    onTextChanged: if (root.model.text !== text) root.model.text = text
+                    onActiveFocusChanged: if (root.model.focused !== activeFocus) root.model.focused = activeFocus
+                    onCursorRectangleChanged: {
+                        if (cursorRectangle.y < scroller.contentY)
+                            scroller.contentY = cursorRectangle.y;
+                        else if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
+                            scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height;
+                    }
+                    // Tab leaves the box instead of typing a tab.
+                    Keys.onTabPressed: event => {
+                        root.model.focused = false;
+                        event.accepted = true;
+                    }
+                }
+            }
+            Connections {
+                target: root.model
+                function onFocusedChanged() {
+                    if (root.model.focused && !edit.activeFocus)
+                        edit.forceActiveFocus();
+                    else if (!root.model.focused && edit.activeFocus)
+                        edit.focus = false;
+                }
+            }
+            Component.onCompleted: {
+                if (root.model.focused)
+                    edit.forceActiveFocus();
+            }
+            Rectangle {
+                objectName: "describeBorder"
+                anchors.fill: parent
+                radius: 8
+                color: "transparent"
+                border.width: root.model.focused ? 1.5 : 1
+                border.color: root.model.focused ? Design.textTertiary : Design.line
+                Behavior on border.color {
+                    enabled: !Design.reduceMotion
+                    ColorAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+                }
+            }
+        }
+    }
+    Reveal {
+        index: 2
+        visible: !root.model.choosing
+        width: root.width
+        Row {
+            width: root.width
+            spacing: 14
+            TolmButton {
+                id: startButton
+                objectName: "describeStart"
+                anchors.verticalCenter: parent.verticalCenter
+                kind: "primary"
+                text: root.model.startTitle
+                keycap: root.model.startKeys
+                enabled: root.model.canStart
+                onClicked: root.model.requestStart()
+            }
+            Row {
+                objectName: "describeFailure"
+                visible: root.model.status === "failed"
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.width - startButton.width - 14
+                spacing: 7
+                IconImage {
+                    name: "warning"
+                    size: 13
+                    tint: Design.textPrimary
+                    y: Math.max(0, (failureText.font.pixelSize * 1.3 - height) / 2)
+                }
+                PlainText {
+                    id: failureText
+                    width: parent.width - 13 - 7
+                    text: root.model.statusText
+                    font.pixelSize: 13
+                    color: Design.textPrimary
+                    wrapMode: Text.Wrap
+                }
+            }
+            HintLine {
+                objectName: "describeHint"
+                visible: root.model.status === "onlyFields" || root.model.status === "dictate"
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.width - startButton.width - 14
+                text: visible ? root.model.statusText : ""
+            }
+        }
+    }
+
+    // Choosing: the count, the tiles and the button row.
+    PlainText {
+        objectName: "describeCount"
+        visible: root.model.choosing
+        width: root.width
+        text: root.model.countLine
+        font.pixelSize: 15
+        color: Design.textPrimary
+        wrapMode: Text.Wrap
+    }
+    FlowTiles {
+        objectName: "describeTiles"
+        visible: root.model.choosing
+        width: root.width
+        items: root.model.tiles
+        picked: root.model.picked
+        toggle: function (id) { root.model.toggle(id); }
+    }
+    Row {
+        visible: root.model.choosing
+        spacing: 10
+        TolmButton {
+            objectName: "describeAdd"
+            anchors.verticalCenter: parent.verticalCenter
+            kind: "primary"
+            text: root.model.addTitle
+            enabled: root.model.canAdd
+            onClicked: root.model.createThreads()
+        }
+        TolmButton {
+            objectName: "describeAgain"
+            anchors.verticalCenter: parent.verticalCenter
+            kind: "quiet"
+            text: root.model.againTitle
+            onClicked: root.model.describeAgain()
+        }
+    }
+}
