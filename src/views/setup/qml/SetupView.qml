@@ -15,9 +15,18 @@ Rectangle {
     property var model
     // "Describe my work" on the last page, with a fresh model each time the page comes.
     property Component describeView: Component {
-        DescribeView {
-            id: describe
-            model: root.model.makeDescribe(describe)
+        Item {
+            id: holder
+            // Made before the panel, so the panel never sees itself without a model.
+            readonly property QtObject describeModel: root.model.makeDescribe(holder)
+            implicitHeight: panel.height
+            Loader {
+                id: panel
+                width: holder.width
+                sourceComponent: Component {
+                    DescribeView { model: holder.describeModel }
+                }
+            }
         }
     }
     property Component seesIllustration: Component { SeesIllustration {} }
