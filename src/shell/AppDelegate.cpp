@@ -45,9 +45,12 @@
 #include "views/account/SignInPanel.h"
 #include "views/home/settings/SettingsTabView.h"
 #include "views/account/AccountSettings.h"
-#include "views/setup/SetupActions.h"
 #include "backend/AccountStore.h"
 #include "backend/BackendConfig.h"
+#include "views/setup/AIChatRows.h"
+#include "views/setup/SetupTypes.h"
+#include "views/setup/SetupView.h"
+#include "backend/AuthClient.h"
 #include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
@@ -64,6 +67,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -74,6 +78,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -897,60 +902,68 @@ void AppDelegate::showSetup()
     // A desktop without a Dock has no activation policy to switch: closing the setup
     // window leaves setup not done, and the next launch or reopen shows it again.
     presentWindow(makeSetupView(), setupWindow());
+    // The setup's state and its once-a-second poll live as long as the view shown, and
+    // go after the view's items, so no binding ever sees it missing.
+    if (!m_setupModel)
+        return;
+    if (setupWindow().root())
+        m_setupModel->setParent(setupWindow().root());
+    else
+        delete m_setupModel.data();
 }
 
 HomeWindow::Content AppDelegate::makeSetupView()
 {
-    auto* actions = new SetupActions(this);
-    if (m_setupActions)
-        m_setupActions->deleteLater();
-    m_setupActions = actions;
+    registerSetupTypes();
     QPointer<AppDelegate> self(this);
-    actions->finishAction = [self] {
-        if (self)
-            self->finishSetup();
-    };
-    actions->showNameAction = [self](const QString& bundleID, const QString& app) {
-        if (self)
-            self->teachName(bundleID, app);
-    };
-    QVariantList days;
-    for (const auto& [number, name] : setupDays())
-        days << QVariant(QVariantMap{{QStringLiteral("number"), number}, {QStringLiteral("name"), name}});
+    SetupView::Services services{m_runtime, *m_state, *m_seeing, *m_threads, AccountStore::shared(), m_platform.delays,
+                                 m_runtime.clock(), m_platform.opener, m_platform.catalog,
+                                 [self] { return self && self->m_platform.accessibility.isTrusted(); },
+                                 [self] { return self && self->requestAccessibility(); },
+                                 [self] {
+                                     if (self)
+                                         self->finishSetup();
+                                 },
+                                 [self](const QString& bundleID, const QString& app) {
+                                     if (self)
+                                         self->teachName(bundleID, app);
+                                 },
+                                 [self] {
+                                     if (!self || !self->m_setup || !self->m_setup->window())
+                                         return;
+                                     QQuickWindow* window = self->m_setup->window();
+                                     window->show();
+                                     window->raise();
+                                     window->requestActivate();
+                                 },
+                                 aiClient()};
+    SetupView::Setup setup;
+    // The AI chats step comes into view only when one of the AI chat apps is installed.
+    if (m_platform.catalog)
+        for (const ChatApp& app : AIChatRows::aiChatApps(*m_platform.catalog))
+            setup.aiApps << SetupView::AIApp{app.bundleID, app.name};
+    setup.numbers.noAIApps = setup.aiApps.isEmpty();
+    setup.backend = AuthClient::isConfigured();
+    setup.programPath = QCoreApplication::applicationFilePath();
+    // A download folder that is the home folder itself would make every program count.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir(downloads) != QDir(m_runtime.env().homePath()))
+        setup.downloadFolders << downloads;
+    setup.downloadFolders << m_runtime.env().tempPath() << QStringLiteral("/tmp") << QStringLiteral("/var/tmp");
+    const QList<ScreenArea> screens = m_platform.screens.screens();
+    if (!screens.isEmpty()) {
+        const int main = m_platform.screens.mainScreen().value_or(0);
+        setup.visibleHeight = screens.value(main, screens.first()).visible.height();
+    }
+
+    // The view shown now keeps its own model until it goes (showSetup hands it over).
+    auto* model = new SetupView(std::move(services), std::move(setup), this);
+    m_setupModel = model;
 
     HomeWindow::Content view;
-    // The first-run view comes with its own issue; until then a stand-in with the same inputs.
-    view.view = QUrl(QStringLiteral("qrc:/vesk/shell/qml/SetupStandIn.qml"));
-    view.properties = {
-        {QStringLiteral("state"), QVariant::fromValue<QObject*>(m_state.get())},
-        {QStringLiteral("seeing"), QVariant::fromValue<QObject*>(m_seeing.get())},
-        {QStringLiteral("threads"), QVariant::fromValue<QObject*>(m_threads.get())},
-        {QStringLiteral("account"), QVariant::fromValue<QObject*>(AccountStore::shared())},
-        {QStringLiteral("actions"), QVariant::fromValue<QObject*>(actions)},
-        {QStringLiteral("seesStep"), 1},
-        {QStringLiteral("accountStep"), 2},
-        {QStringLiteral("chatsStep"), 5},
-        {QStringLiteral("lastStep"), 6},
-        {QStringLiteral("days"), days},
-        {QStringLiteral("times"), setupTimes()},
-    };
+    view.view = QUrl(QStringLiteral("qrc:/vesk/setup/qml/SetupView.qml"));
+    view.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
     return view;
-}
-
-QStringList AppDelegate::setupTimes()
-{
-    QStringList times;
-    for (int hour = 6; hour <= 22; ++hour)
-        for (const char* minutes : {"00", "30"})
-            times << QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(QLatin1String(minutes));
-    return times;
-}
-
-QList<std::pair<int, QString>> AppDelegate::setupDays()
-{
-    return {{2, QStringLiteral("Mon")}, {3, QStringLiteral("Tue")}, {4, QStringLiteral("Wed")},
-            {5, QStringLiteral("Thu")}, {6, QStringLiteral("Fri")}, {7, QStringLiteral("Sat")},
-            {1, QStringLiteral("Sun")}};
 }
 
 void AppDelegate::presentWindow(const HomeWindow::Content& view, HomeWindow& holder)
@@ -1079,7 +1092,7 @@ void AppDelegate::forgetRecent()
     brain().forgetRecent(15);
     showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
 }
-void AppDelegate::requestAccessibility()
+bool AppDelegate::requestAccessibility()
 {
     // The user asked for it: switch the session's accessibility on, so documents,
     // browser addresses and taught names can be read.
@@ -1087,7 +1100,9 @@ void AppDelegate::requestAccessibility()
     debugLog(m_runtime, on ? QStringLiteral("accessibility: switched on for the session")
                            : QStringLiteral("accessibility: the session did not switch it on"));
     refreshStatusItem();
+    return on;
 }
+
 QQmlEngine& AppDelegate::engine()
 {
     if (!m_engine) {

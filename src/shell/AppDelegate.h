@@ -198,10 +198,6 @@ public:
     // The Home and setup windows' holders, kept for the run.
     HomeWindow& home();
     HomeWindow& setupWindow();
-    // The start and stop times offered by setup: every half hour from 06:00 to 22:30.
-    static QStringList setupTimes();
-    // The weekdays offered by setup, Monday first: (weekday number, Sunday 1; short name).
-    static QList<std::pair<int, QString>> setupDays();
     std::unique_ptr<HomeActions> homeActions();
     // The installed applications the app pickers list, made on first use; none
     // without an app catalog.
@@ -247,7 +243,8 @@ public:
     std::function<void(const QStringList& stayed)> warnUndeleted;
     std::function<void()> quitApp;
     void closeAll();
-    void requestAccessibility();
+    // True when the session's switch took.
+    bool requestAccessibility();
     void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
     // --- Teaching a window's name ---
     // Makes the one name teacher over the desktop's windows and catalog; its save and
@@ -341,7 +338,7 @@ private:
     QPointer<HomeView> m_homeModel;
     // The privacy tab's export, kept for the whole run so an export outlives its page.
     QPointer<DataExport> m_dataExport;
-    QPointer<QObject> m_setupActions;
+    QPointer<QObject> m_setupModel;
     std::unique_ptr<BrowserTab> m_browserTab;
     std::unique_ptr<OpenPlace::Services> m_openServices;
     std::unique_ptr<InstalledApps> m_installedApps;

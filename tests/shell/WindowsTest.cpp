@@ -9,6 +9,7 @@
 #include "sorting/Brain.h"
 #include "views/home/HomeActions.h"
 #include "views/home/HomeView.h"
+#include "views/setup/SetupView.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -145,15 +146,11 @@ TEST_F(Windows, HomeBeforeSetupShowsSetupAndHomeClosesTheResumeCard)
         QSizeF(delegate->setupWindow().root()->implicitWidth(), delegate->setupWindow().root()->implicitHeight()));
     EXPECT_EQ(setup->size(), size);
     EXPECT_EQ(setup->geometry().center(), QRect(0, 0, 1680, 1050).center());
-    const QVariantList times = delegate->setupWindow().root()->property("times").toList();
-    ASSERT_EQ(times.size(), 34);
-    EXPECT_EQ(times.first().toString(), QStringLiteral("06:00"));
-    EXPECT_EQ(times.at(1).toString(), QStringLiteral("06:30"));
-    EXPECT_EQ(times.last().toString(), QStringLiteral("22:30"));
-    const auto days = AppDelegate::setupDays();
-    ASSERT_EQ(days.size(), 7);
-    EXPECT_EQ(days.first(), std::make_pair(2, QStringLiteral("Mon")));
-    EXPECT_EQ(days.last(), std::make_pair(1, QStringLiteral("Sun")));
+    // The setup view starts on the welcome page of a model that goes with the view.
+    auto* model = delegate->setupWindow().root()->property("model").value<QObject*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->property("page").toString(), QStringLiteral("welcome"));
+    EXPECT_EQ(model->parent(), delegate->setupWindow().root());
 
     // Once set up, Home closes an open resume card.
     delegate.reset();
@@ -217,6 +214,68 @@ TEST(FinishSetup, NotesFromTheFirstMinuteAndHidesTheSetupWindow)
         EXPECT_EQ(rig.login.changes, c.testCopy ? 0 : 1) << c.name;
         EXPECT_EQ(rig.login.enabled, !c.testCopy) << c.name;
     }
+}
+
+TEST(FinishSetup, TheWholeSetupFromTheWelcomePageToHome)
+{
+    for (const bool testCopy : {true, false}) {
+        SetupView::resetSavedStep();
+        test::ShellRig rig(test::local(2026, 12, 14, 10, 0));
+        rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+        if (!testCopy)
+            rig.normalRun();
+        AppDelegate& d = rig.start(false);
+        d.showSetup();
+        ASSERT_NE(d.setupWindow().root(), nullptr);
+        auto* setup = qobject_cast<SetupView*>(d.setupWindow().root()->property("model").value<QObject*>());
+        ASSERT_NE(setup, nullptr);
+        EXPECT_EQ(setup->pageName(), QStringLiteral("welcome"));
+        setup->primaryAction();
+        // The session's switch is on already: Continue.
+        EXPECT_EQ(setup->pageName(), QStringLiteral("sees"));
+        setup->primaryAction();
+        // This build has no backend: only the name is asked for, and kept here.
+        EXPECT_EQ(setup->pageName(), QStringLiteral("nameOnly"));
+        setup->setName(QStringLiteral("Sam"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("workday"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("apps"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("describe"));
+        setup->primaryAction();
+        EXPECT_EQ(setup->pageName(), QStringLiteral("skip"));
+        EXPECT_FALSE(d.state().prefs().setupDone);
+        setup->learnAsIGo();
+        EXPECT_TRUE(d.state().prefs().setupDone) << testCopy;
+        EXPECT_EQ(d.state().prefs().firstName, QStringLiteral("Sam"));
+        EXPECT_FALSE(d.setupWindow().window()->isVisible());
+        ASSERT_NE(d.home().window(), nullptr);
+        EXPECT_TRUE(d.home().window()->isVisible());
+        // The login item is written only outside a test copy.
+        EXPECT_EQ(rig.login.changes, testCopy ? 0 : 1) << testCopy;
+        EXPECT_EQ(SetupView::savedStep(), 6);
+    }
+}
+
+TEST(FinishSetup, ASetupWindowOpenedAgainStartsOnTheStepReached)
+{
+    SetupView::resetSavedStep();
+    test::ShellRig rig;
+    rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+    rig.normalRun();
+    AppDelegate& d = rig.start(false);
+    d.showSetup();
+    auto model = [&d] {
+        return qobject_cast<SetupView*>(d.setupWindow().root()->property("model").value<QObject*>());
+    };
+    for (int i = 0; i < 4; ++i)
+        model()->advance();
+    EXPECT_EQ(model()->step(), 4);
+    d.setupWindow().window()->close();
+    d.showSetup();
+    EXPECT_EQ(model()->step(), 4);
+    SetupView::resetSavedStep();
 }
 
 TEST_F(Windows, HomeActionsReachTheProgram)

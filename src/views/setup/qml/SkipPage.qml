@@ -1,0 +1,27 @@
+import QtQuick
+import Vesk.Design
+
+// The skip question on the last step; its two answers are in the footer.
+Column {
+    id: root
+    property var model
+    width: parent ? parent.width : 0
+    spacing: 10
+
+    Reveal {
+        index: 0
+        width: root.width
+        PageTitle { width: root.width; text: root.model.texts.skipTitle }
+    }
+    Reveal {
+        index: 1
+        width: root.width
+        PlainText {
+            width: root.width
+            text: root.model.texts.skipBody
+            font.pixelSize: 15
+            color: Design.textSecondary
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The setup window of the real program in a test copy, in a private X session with a
+# window manager: a copy that is not set up opens it at launch on the step that
+# TOLM_SETUP_STEP names, "vesk --testcopy setup" shows it again with a fresh view,
+# and no view of the setup reports a QML error.
+# usage: setup-x11.sh <vesk binary>
+set -uo pipefail
+vesk=${1:?vesk binary}
+
+for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "setup-x11: $tool is missing (scripts/install-deps)"
+    exit 1
+  fi
+done
+
+if [ -z "${SETUP_X11_INNER:-}" ]; then
+  export SETUP_X11_INNER=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+. "$(dirname "$0")/private-xvfb.sh" vesk-setup
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+
+failures=0
+fail() { echo "setup-x11: FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for_line() {
+  local log=$1 text=$2
+  for _ in $(seq 300); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# The viewable "Vesk" windows.
+vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null; }
+wait_for_setup() {
+  for _ in $(seq 200); do
+    for id in $(vesk_windows); do
+      width=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {print $2}')
+      [ "$width" = 640 ] && return 0
+    done
+    sleep 0.05
+  done
+  return 1
+}
+send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+
+home="$work/home"
+data="$work/copy"
+mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+echo '{"prefs": {"setupDone": false, "openAtLogin": true, "morningCard": false}}' >"$data/state.json"
+log="$data/debug.log"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+export TOLM_DATA_DIR="$data" TOLM_SETUP_STEP=3
+
+"$vesk" >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+wait_for_setup || fail "no setup window 640 wide on screen at launch"
+
+# The command shows the same window with a fresh view.
+send setup
+wait_for_line "$log" "open url tolm://setup" || fail "the setup command was not run"
+wait_for_setup || fail "the setup command brought no setup window"
+[ "$(vesk_windows | wc -l)" -eq 1 ] || fail "more than one setup window"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -E "qrc:/vesk/(setup|views/setup|account)/" "$work/out.txt" && fail "a setup view reported a QML error"
+grep -q '"setupDone": true' "$data/state.json" && fail "setup was marked done without finishing"
+[ -e "$home/.config/autostart" ] && fail "a test copy wrote a login item"
+
+if [ "$failures" -gt 0 ] || [ -n "${SETUP_X11_VERBOSE:-}" ]; then
+  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
+fi
+[ "$failures" -eq 0 ] && echo "setup-x11: all passed"
+exit $((failures > 0))
