@@ -48,6 +48,7 @@
 #include "backend/AccountStore.h"
 #include "backend/BackendConfig.h"
 #include "views/setup/AIChatRows.h"
+#include "views/setup/DescribeView.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
 #include "backend/AuthClient.h"
@@ -759,9 +760,20 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
                 calls->closeMyDay();
         };
         pageActions.question = [calls]() -> QuestionActions* { return calls ? calls->question() : nullptr; };
-        return new HomeTabView(HomeTabView::Stores{self->m_runtime, self->brain(), *self->m_threads, *self->m_state,
-                                   *self->m_seeing, self->m_platform.delays},
+        auto* page = new HomeTabView(HomeTabView::Stores{self->m_runtime, self->brain(), *self->m_threads,
+                                         *self->m_state, *self->m_seeing, self->m_platform.delays},
             std::move(pageActions), false, describing, parent);
+        page->describeMaker = [self](QObject* owner, std::function<void()> onDone) -> QObject* {
+            if (!self)
+                return nullptr;
+            DescribeView::Links links;
+            links.threads = self->m_threads.get();
+            links.client = self->aiClient();
+            links.compact = true;
+            links.onDone = std::move(onDone);
+            return new DescribeView(std::move(links), owner);
+        };
+        return page;
     };
     // "Your days": the look back over two weeks, built each time the page appears.
     hooks.pages[HomeView::reflect] = [self, calls](QObject* parent) -> QObject* {

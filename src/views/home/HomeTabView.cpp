@@ -24,6 +24,8 @@
 #include "views/threads/ThreadTabs.h"
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QQmlEngine>
 
 namespace vesk {
 
@@ -502,6 +504,24 @@ void HomeTabView::toggleDescribeLead() { setViewState(m_describeLead, !m_describ
 void HomeTabView::hideDescribeLead() { setViewState(m_describeLead, false); }
 void HomeTabView::toggleNewThread() { setViewState(m_describeOpen, !m_describeOpen); }
 void HomeTabView::closeNewThread() { setViewState(m_describeOpen, false); }
+
+QObject* HomeTabView::makeDescribe(QObject* owner, bool inNewThreadArea)
+{
+    if (!describeMaker || !owner)
+        return nullptr;
+    QPointer<HomeTabView> self(this);
+    QObject* model = describeMaker(owner, [self, inNewThreadArea] {
+        if (!self)
+            return;
+        if (inNewThreadArea)
+            self->closeNewThread();
+        else
+            self->hideDescribeLead();
+    });
+    if (model)
+        QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
 
 void HomeTabView::toggleShowAllToday() { m_todaySeeAll->toggle(false); }
 void HomeTabView::toggleShowAllClosed() { m_closedList->seeAll()->toggle(false); }

@@ -62,6 +62,8 @@ class HomeTabView final : public QObject {
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     // View state.
     Q_PROPERTY(bool describeLead READ describeLead NOTIFY viewStateChanged)
+    // Whether the page can offer "Describe my work" (the shell gave it a maker).
+    Q_PROPERTY(bool canDescribe READ canDescribe CONSTANT)
     Q_PROPERTY(bool describeOpen READ describeOpen NOTIFY viewStateChanged)
     Q_PROPERTY(bool showAllToday READ showAllToday NOTIFY viewStateChanged)
     Q_PROPERTY(bool showAllClosed READ showAllClosed NOTIFY viewStateChanged)
@@ -131,6 +133,11 @@ public:
     HomeTabView(Stores stores, Actions actions, bool narrow, bool describeLead, QObject* parent = nullptr);
     ~HomeTabView() override;
 
+    // Makes the describe-my-work model (the shell sets it; the views cannot reach the AI
+    // client). Empty: the page offers no describing.
+    std::function<QObject*(QObject* owner, std::function<void()> onDone)> describeMaker;
+
+    bool canDescribe() const { return bool(describeMaker); }
     bool narrow() const { return m_narrow; }
     void setNarrow(bool narrow);
     bool firstRun() const { return m_firstRun; }
@@ -221,6 +228,9 @@ public:
     Q_INVOKABLE void hideDescribeLead();
     Q_INVOKABLE void toggleNewThread();
     Q_INVOKABLE void closeNewThread();
+    // A fresh describe-my-work model owned by `owner`, or null without a maker. Finishing
+    // in it closes the place it was opened from: the new-thread area or the describe lead.
+    Q_INVOKABLE QObject* makeDescribe(QObject* owner, bool inNewThreadArea);
     // Starts a thread by the typed name; false when the name is blank.
     Q_INVOKABLE bool addNamedThread();
     Q_INVOKABLE void toggleShowAllToday();

@@ -358,3 +358,40 @@ TEST_F(HomeTabFixture, TodayRowWithoutSecondsShowsNoSpentText)
 }
 
 } // namespace
+
+TEST_F(HomeTabFixture, FinishingADescribeClosesOnlyThePlaceItWasOpenedFrom)
+{
+    HomeTabView& page = makePage();
+    EXPECT_EQ(page.makeDescribe(&page, false), nullptr); // no maker: no describing
+    EXPECT_FALSE(page.canDescribe());
+
+    std::function<void()> finish;
+    page.describeMaker = [&finish](QObject* owner, std::function<void()> onDone) -> QObject* {
+        finish = std::move(onDone);
+        return new QObject(owner);
+    };
+    struct Case {
+        bool inArea;
+        bool leadAfter;
+        bool areaAfter;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(c.inArea ? "new-thread area" : "describe lead");
+        if (!page.describeLead())
+            page.toggleDescribeLead();
+        if (!page.describeOpen())
+            page.toggleNewThread();
+        QObject owner;
+        QObject* model = page.makeDescribe(&owner, c.inArea);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->parent(), &owner);
+        finish();
+        EXPECT_EQ(page.describeLead(), c.leadAfter);
+        EXPECT_EQ(page.describeOpen(), c.areaAfter);
+    }
+
+    // A describe finishing after its page is gone does nothing.
+    page.makeDescribe(&page, true);
+    this->page.reset();
+    finish();
+}

@@ -15,6 +15,8 @@ Item {
     // "Describe my work" in its compact form, from its own issue: the page shows it
     // where the describe lead and the new-thread area open. None: left out.
     property Component describeView: null
+    // The same for the new-thread area of the Today section (its done action closes the area).
+    property Component areaDescribeView: null
 
     implicitHeight: page.item ? page.item.implicitHeight : 1
 
@@ -270,7 +272,7 @@ Item {
             objectName: "todaySection"
             width: threadPage.width
             model: root.model
-            describeView: root.describeView
+            describeView: root.areaDescribeView
         }
 
         Loader {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Vesk.Design
 // The cards' shared blocks (the undo line).
 import "qrc:/vesk/cards/qml" as Cards
+import "qrc:/vesk/views/setup"
 
 // The content of the Home window: the sidebar, a hairline and the scrolling page
 // column with the status line, the undo line and the page of the chosen tab. Widths,
@@ -152,6 +153,39 @@ Rectangle {
         HomeTabPage {
             id: homePage
             Component.onCompleted: model = root.model ? root.model.makePage(0, homePage) : null
+            describeView: model && model.canDescribe ? leadDescribe : null
+            areaDescribeView: model && model.canDescribe ? areaDescribe : null
+            // "Describe my work", a fresh model each time it opens, in the lead or the area.
+            property Component leadDescribe: Component {
+                Item {
+                    id: leadHolder
+                    // Made before the panel, so the panel never sees itself without a model.
+                    readonly property QtObject describeModel: homePage.model.makeDescribe(leadHolder, false)
+                    implicitHeight: leadPanel.height
+                    Loader {
+                        id: leadPanel
+                        width: leadHolder.width
+                        sourceComponent: Component {
+                            DescribeView { model: leadHolder.describeModel }
+                        }
+                    }
+                }
+            }
+            property Component areaDescribe: Component {
+                Item {
+                    id: areaHolder
+                    // Made before the panel, so the panel never sees itself without a model.
+                    readonly property QtObject describeModel: homePage.model.makeDescribe(areaHolder, true)
+                    implicitHeight: areaPanel.height
+                    Loader {
+                        id: areaPanel
+                        width: areaHolder.width
+                        sourceComponent: Component {
+                            DescribeView { model: areaHolder.describeModel }
+                        }
+                    }
+                }
+            }
             Binding {
                 target: homePage.model
                 property: "narrow"
