@@ -27,15 +27,6 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pw
 failures=0
 fail() { echo "home-x11: FAIL: $*"; failures=$((failures + 1)); }
 
-wait_for_line() {
-  local log=$1 text=$2
-  for _ in $(seq 300); do
-    grep -qF -- "$text" "$log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # The ids of the visible windows titled "Vesk" (bounded wait for at least one).
 home_windows() {
   for _ in $(seq 100); do

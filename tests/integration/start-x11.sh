@@ -26,15 +26,6 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 failures=0
 fail() { echo "start-x11: FAIL: $*"; failures=$((failures + 1)); }
 
-wait_for_line() {
-  local log=$1 text=$2
-  for _ in $(seq 300); do
-    grep -qF -- "$text" "$log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 wait_for_window() {
   local width=$1
   for _ in $(seq 100); do
