@@ -3,6 +3,7 @@
 // Earlier and Closed rows, the resting threads and the all-closed test, with the
 // recent places read once as in a real run.
 #include "../../tests/sorting/BrainFixture.h"
+#include "BenchDay.h"
 
 #include "model/AppState.h"
 #include "model/DayLog.h"
@@ -40,27 +41,7 @@ struct Page : test::BrainFixture {
         }
         addThreads(threads);
         start();
-        DayLog& log = brain->dayLog();
-        log.rollIfNeeded();
-        const QDateTime begin = t.clock.now().addSecs(-8 * 3600);
-        for (int i = 0; i < 500; ++i) {
-            DayEntry e;
-            e.start = begin.addSecs(i * 50);
-            e.end = e.start.addSecs(45);
-            e.app = QStringLiteral("Google Chrome");
-            e.bundleID = QStringLiteral("com.google.Chrome");
-            e.title = QStringLiteral("Page %1").arg(i % 300);
-            e.url = QStringLiteral("https://example.org/page/%1").arg(i % 300);
-            if (i % 7 != 0) {
-                e.match.kind = Match::Kind::thread;
-                e.match.threadID = QStringLiteral("thread-%1").arg(i % 100);
-                e.match.how = QStringLiteral("rule");
-            } else {
-                e.match.how = QStringLiteral("ai");
-            }
-            log.day().entries.append(e);
-        }
-        log.save();
+        bench::fillDay(brain->dayLog(), t.clock.now().addSecs(-8 * 3600), 500, 100);
         state = std::make_unique<AppState>(t.rt());
         model = std::make_unique<HomeTabView>(
             HomeTabView::Stores{t.rt(), *brain, *store, *state, *layer, delays}, actions, false, false);

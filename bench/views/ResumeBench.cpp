@@ -2,6 +2,7 @@
 // entries: the status line, the hero, "Also open", the resting threads, the link and
 // the footer, with the recent places read from today's day file as in a real run.
 #include "../../tests/sorting/BrainFixture.h"
+#include "BenchDay.h"
 
 #include "model/AppState.h"
 #include "views/cards/ResumeActions.h"
@@ -35,27 +36,7 @@ struct Card : test::BrainFixture {
         }
         addThreads(threads);
         start();
-        DayLog& log = brain->dayLog();
-        log.rollIfNeeded();
-        const QDateTime begin = t.clock.now().addSecs(-8 * 3600);
-        for (int i = 0; i < 500; ++i) {
-            DayEntry e;
-            e.start = begin.addSecs(i * 50);
-            e.end = e.start.addSecs(45);
-            e.app = QStringLiteral("Google Chrome");
-            e.bundleID = QStringLiteral("com.google.Chrome");
-            e.title = QStringLiteral("Page %1").arg(i % 300);
-            e.url = QStringLiteral("https://example.org/page/%1").arg(i % 300);
-            if (i % 7 != 0) {
-                e.match.kind = Match::Kind::thread;
-                e.match.threadID = QStringLiteral("thread-%1").arg(i % 200);
-                e.match.how = QStringLiteral("rule");
-            } else {
-                e.match.how = QStringLiteral("ai");
-            }
-            log.day().entries.append(e);
-        }
-        log.save();
+        bench::fillDay(brain->dayLog(), t.clock.now().addSecs(-8 * 3600), 500, 200);
         state = std::make_unique<AppState>(t.rt());
         state->editPrefs([](Preferences& p) { p.setupDone = true; });
         model = std::make_unique<ResumeModel>(
