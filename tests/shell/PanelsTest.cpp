@@ -568,6 +568,38 @@ TEST_F(WindowFixture, ACardTooHighForTheScreenScrollsAtTheCardsWidth)
     card.closeCard();
 }
 
+TEST_F(WindowFixture, TheWindowFollowsACardWhoseHeightChangesAfterItWasShown)
+{
+    // Layouts settle their height on the first polish, after the window was placed; a
+    // window kept at the first height cuts the card's lower part off.
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    card.showCard(showing(tallCard(dir), {{QStringLiteral("wanted"), 150.0}}, QStringLiteral("morning"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 400, false, false, 0));
+    CommandBarPanel* panel = card.panel();
+    ASSERT_TRUE(panel->card());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel->geometry().height(), 150);
+    struct Step {
+        double wanted;
+        int height;
+        bool scrolls;
+    };
+    // Grows, shrinks, then grows past the 850 the screen allows: from then on it scrolls.
+    for (const Step& step : {Step{187, 187, false}, Step{120, 120, false}, Step{900, 850, true}, Step{1200, 850, true}}) {
+        panel->card()->setProperty("wanted", step.wanted);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->geometry().height(), step.height) << step.wanted;
+        EXPECT_EQ(panel->card()->height(), step.wanted) << step.wanted;
+        EXPECT_EQ(panel->scrolls(), step.scrolls) << step.wanted;
+        EXPECT_EQ(panel->card()->width(), 400) << step.wanted;
+    }
+    auto* scroll = panel->card()->parentItem()->parentItem();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->property("contentHeight").toDouble(), 1200);
+    card.closeCard();
+}
+
 TEST_F(WindowFixture, ReduceMotionShowsACardAtFullOpacityAtOnce)
 {
     QTemporaryDir dir;
