@@ -8,7 +8,8 @@ host and a session bus, with a temporary home, by hand and with setup done:
 - start-up: from starting the process until its launch line is in debug.log (the
   line is written at the end of start-up, after the first observation tick ran);
   the best and the median of five starts;
-- resident memory at rest, with no window of its own open, a few seconds after start;
+- resident memory with the Home window a launch by hand shows, and at rest, a few seconds
+  after that window was closed (as its close button does), with no window of its own open;
 - CPU over N seconds (default 60) in two cases, each measured next to a bare poller
   (python-xlib, reading the front window's class and name once a second) over the
   same span: "at rest", one unchanged window in front; "switching", two windows of two
@@ -18,7 +19,7 @@ host and a session bus, with a temporary home, by hand and with setup done:
 - resident memory of a test copy at rest and after each view in VIEWS was opened and
   closed through its test-copy command; a command the build does not know yet (its
   run logs "not in this build yet", or nothing shows) is reported as skipped. The
-  scene graph is the one QT_QUICK_BACKEND names (the GL one when unset).
+  scene graph is the one QT_QUICK_BACKEND names (the program's raster one when unset).
 - card keys: from the card key (Control-Alt-Return, the resume card) and the note key
   (Control-Alt-Space, the quick note), pressed through XTEST, to the card's window
   mapped (a new viewable window of the card's width) and to its first frame drawn (the
@@ -28,6 +29,7 @@ host and a session bus, with a temporary home, by hand and with setup done:
 """
 import json
 import os
+import select
 import shutil
 import signal
 import statistics
@@ -35,6 +37,7 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import threading
 import time
 
 try:
@@ -163,6 +166,32 @@ class Desk:
                 return w
         raise SystemExit(f"spine-bench: no window titled {title!r}")
 
+    def close_titled(self, title, timeout=5):
+        """Closes the client window of that title as its close button would
+        (WM_DELETE_WINDOW) and waits until it is no longer on the client list."""
+        protocols = self.d.intern_atom("WM_PROTOCOLS")
+        delete = self.d.intern_atom("WM_DELETE_WINDOW")
+        end = time.monotonic() + timeout
+        sent = False
+        while time.monotonic() < end:
+            found = None
+            for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
+                w = self.d.create_resource_object("window", wid)
+                try:
+                    if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                        found = w
+                except Exception:
+                    pass
+            if found is None:
+                return sent
+            if not sent:
+                ev = protocol.event.ClientMessage(window=found, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+                found.send_event(ev)
+                self.d.sync()
+                sent = True
+            time.sleep(0.05)
+        return False
+
     def wm_class(self, w):
         return w.get_wm_class()[1]
 
@@ -178,7 +207,7 @@ def home(name, rules=None, test_copy=False):
     data = os.path.join(h, ".local/share/Halvorn") if not test_copy else os.path.join(h, "copy")
     os.makedirs(data)
     os.makedirs(os.path.join(h, "run"), mode=0o700)
-    # Setup done, so a launch by hand shows no setup window; every hour a work hour, so
+    # Setup done, so a launch by hand shows Home, not the setup window; every hour a work hour, so
     # the front window is read whenever the figures are taken.
     with open(os.path.join(data, "state.json"), "w") as f:
         json.dump({"prefs": {"setupDone": True, "openAtLogin": False, "workdays": [1, 2, 3, 4, 5, 6, 7],
@@ -234,17 +263,39 @@ def stop(proc):
     proc.wait(10)
 
 
-def cpu_seconds(pid):
-    """CPU time of all live threads, from the scheduler's nanosecond counters (the
-    kernel's tick-based counters are too coarse for a tenth of a second a minute)."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
+class CpuMeter:
+    """CPU time of all threads of a process, from the scheduler's nanosecond counters
+    (the kernel's tick-based counters are too coarse for a tenth of a second a minute).
+    The counters are per thread and go with a thread that ends (an idle pool thread
+    expires after 30 s), so the meter samples every thread often and keeps the last
+    value it saw of each: an ended thread loses at most one sampling interval."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.start = self.read()
+        self.last = dict(self.start)
+
+    def read(self):
+        seen = {}
         try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
+            tasks = os.listdir(f"/proc/{self.pid}/task")
         except FileNotFoundError:
-            pass
-    return total / 1e9
+            return seen
+        for task in tasks:
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/schedstat") as f:
+                    seen[task] = int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        return seen
+
+    def sample(self):
+        self.last.update(self.read())
+
+    def seconds(self):
+        """CPU seconds used since the meter started."""
+        self.sample()
+        return sum(v - self.start.get(t, 0) for t, v in self.last.items()) / 1e9
 
 
 def cpu_ticks_seconds(pid):
@@ -261,18 +312,48 @@ def rss_mb(pid):
     return 0
 
 
+def rss_parts(pid):
+    """Resident memory split: the program's own (anonymous and shared-memory pages) and
+    mapped files (the code of the libraries, the fonts): pages that are clean, shared
+    with every other program using the same libraries, and dropped first under pressure."""
+    parts = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key = line.split(":")[0]
+            if key in ("RssAnon", "RssFile", "RssShmem"):
+                parts[key] = int(line.split()[1]) / 1024
+    return parts.get("RssAnon", 0) + parts.get("RssShmem", 0), parts.get("RssFile", 0)
+
+
+def memory_line(pid):
+    own, files = rss_parts(pid)
+    return f"{own + files:.1f} MB (own {own:.1f} MB, mapped files {files:.1f} MB)"
+
+
 def side_by_side(label, proc, during=None):
     poller = spawn([sys.executable, "-c", POLLER])
     time.sleep(3)  # both settled: the poller imported, the program past its first ticks
     pids = {"vesk": proc.pid, "poller": poller.pid}
-    before = {k: (cpu_seconds(p), cpu_ticks_seconds(p)) for k, p in pids.items()}
+    meters = {k: CpuMeter(p) for k, p in pids.items()}
+    ticks = {k: cpu_ticks_seconds(p) for k, p in pids.items()}
+    done = threading.Event()
+
+    def sampling():
+        while not done.wait(0.2):
+            for m in meters.values():
+                m.sample()
+
+    sampler = threading.Thread(target=sampling)
+    sampler.start()
     t0 = time.perf_counter()
     if during:
         during(t0 + seconds)
     else:
         time.sleep(seconds)
     elapsed = time.perf_counter() - t0
-    used = {k: (cpu_seconds(p) - before[k][0], cpu_ticks_seconds(p) - before[k][1]) for k, p in pids.items()}
+    done.set()
+    sampler.join()
+    used = {k: (meters[k].seconds(), cpu_ticks_seconds(p) - ticks[k]) for k, p in pids.items()}
     poller.terminate()
     poller.wait(5)
     per_min = {k: v[0] * 60 / elapsed for k, v in used.items()}
@@ -288,8 +369,8 @@ def open_views(proc, data, env):
     # The scene graph's back end weighs most once a view was drawn (a GL driver's
     # libraries and buffers): QT_QUICK_BACKEND=software shows the program's own share.
     backend = os.environ.get("QT_QUICK_BACKEND", "default")
-    print(f"test copy ({backend} scene graph), resident memory at rest: {rss_mb(proc.pid):.1f} MB")
-    rest = rss_mb(proc.pid)
+    print(f"test copy ({backend} scene graph), resident memory at rest: {memory_line(proc.pid)}")
+    rest_own, rest_files = rss_parts(proc.pid)
     for command, shown, close in VIEWS:
         start = os.path.getsize(log)
         subprocess.run([binary, "--testcopy", command], env=env, stdout=subprocess.DEVNULL,
@@ -307,7 +388,7 @@ def open_views(proc, data, env):
                 break
             time.sleep(0.01)
         if not opened:
-            print(f"  {command}: skipped (not in this build)")
+            print(f"  {command}: skipped (did not show)")
             continue
         time.sleep(1)
         shown_mb = rss_mb(proc.pid)
@@ -315,26 +396,10 @@ def open_views(proc, data, env):
                        stderr=subprocess.DEVNULL, timeout=20)
         time.sleep(2)
         print(f"  {command}: {shown_mb:.1f} MB while open, {rss_mb(proc.pid):.1f} MB after closing")
-    after = rss_mb(proc.pid)
-    print(f"test copy, resident memory after the views: {after:.1f} MB ({after - rest:+.1f} MB)")
-
-
-def viewable_windows(d, width):
-    """The viewable windows of that width among the top-level windows and their
-    children (the window manager's frames hold the clients)."""
-    found = set()
-    for top in d.screen().root.query_tree().children:
-        try:
-            below = list(top.query_tree().children)
-        except Exception:  # gone meanwhile
-            continue
-        for w in [top] + below:
-            try:
-                if w.get_attributes().map_state == X.IsViewable and w.get_geometry().width == width:
-                    found.add(w.id)
-            except Exception:
-                pass
-    return found
+    own, files = rss_parts(proc.pid)
+    print(f"test copy, resident memory after the views: {memory_line(proc.pid)};"
+          f" {own + files - rest_own - rest_files:+.1f} MB in all, own {own - rest_own:+.1f} MB,"
+          f" mapped files {files - rest_files:+.1f} MB (target within 10 MB)")
 
 
 def drawn(d, wid):
@@ -348,6 +413,21 @@ def drawn(d, wid):
     return len(set(data[i:i + 4] for i in range(0, len(data), 4 * 97))) > 1
 
 
+def card_mapped(d, width):
+    """The window of that width that was mapped, from the root's structure events (no
+    polling: the bench's own round trips must not delay what it measures)."""
+    while d.pending_events():
+        ev = d.next_event()
+        if ev.type != X.MapNotify:
+            continue
+        try:
+            if ev.window.get_geometry().width == width:
+                return ev.window.id
+        except Exception:  # gone meanwhile
+            pass
+    return None
+
+
 def press(d, keys):
     codes = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in keys]
     for c in codes:
@@ -358,12 +438,16 @@ def press(d, keys):
 
 
 def card_key_times(proc, log, keys, width, shown, tries=6):
-    """Milliseconds from the key to the card's window mapped and to its first frame,
-    one pair per try; the card is closed with Escape between tries."""
+    """Milliseconds from the key to the card's window mapped (its frame, as the window
+    manager maps it) and to its first frame drawn, one pair per try; the card is closed
+    with Escape between tries."""
     d = xdisplay.Display()
+    d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
     results = []
     for _ in range(tries):
-        before = viewable_windows(d, width)
+        while d.pending_events():
+            d.next_event()
         start = os.path.getsize(log)
         t0 = time.perf_counter()
         press(d, keys)
@@ -371,24 +455,20 @@ def card_key_times(proc, log, keys, width, shown, tries=6):
         wid = None
         while time.perf_counter() - t0 < 10:
             if wid is None:
-                new = viewable_windows(d, width) - before
-                if new:
-                    wid = new.pop()
+                select.select([d], [], [], 0.005)
+                wid = card_mapped(d, width)
+                if wid is not None:
                     mapped = (time.perf_counter() - t0) * 1000
             if wid is not None and drawn(d, wid):
                 frame = (time.perf_counter() - t0) * 1000
                 break
-            time.sleep(0.001)
         if frame is None or not wait_for(log, shown, proc, 5, start):
             print(f"  {' + '.join(keys)}: no card came")
             break
         results.append((mapped, frame))
         time.sleep(0.5)
         press(d, ["Escape"])
-        end = time.perf_counter() + 5
-        while viewable_windows(d, width) - before and time.perf_counter() < end:
-            time.sleep(0.01)
-        time.sleep(0.5)
+        time.sleep(1)
     d.close()
     return results
 
@@ -423,9 +503,15 @@ try:
     if "rest" in parts:
         proc, _, _, _ = launch("rest")
         time.sleep(3)
-        print(f"resident memory at rest, no window open: {rss_mb(proc.pid):.1f} MB")
+        # Launched by hand with setup done, the program shows its Home window; at rest is
+        # after the user closed it.
+        print(f"resident memory with the Home window that a launch by hand opens: {memory_line(proc.pid)}")
+        if not desk.close_titled("Vesk"):
+            print("  (no Home window came to close)")
+        time.sleep(3)
+        print(f"resident memory at rest, no window open: {memory_line(proc.pid)} (target under 45 MB)")
         side_by_side("at rest (one unchanged window)", proc)
-        print(f"resident memory after that: {rss_mb(proc.pid):.1f} MB")
+        print(f"resident memory after that: {memory_line(proc.pid)}")
         stop(proc)
 
     if "switching" in parts:
@@ -455,6 +541,8 @@ try:
         rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
         proc, _, data, _ = launch("cards", rules)
         time.sleep(3)
+        desk.close_titled("Vesk")
+        time.sleep(1)
         log = os.path.join(data, "debug.log")
         backend = os.environ.get("QT_QUICK_BACKEND", "default")
         print(f"card keys ({backend} scene graph), target: drawn within 100 ms")
@@ -465,8 +553,11 @@ try:
         stop(proc)
 
     if "views" in parts:
-        proc, _, data, env = launch("views", test_copy=True)
-        time.sleep(3)
+        # With a rule for the window in front, today has a thread entry: the welcome-back
+        # card needs one.
+        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
+        proc, _, data, env = launch("views", rules, test_copy=True)
+        time.sleep(5)
         open_views(proc, data, env)
         stop(proc)
 finally:

@@ -57,6 +57,7 @@
 #include "shell/StatusIcon.h"
 #include "shell/ToastPanel.h"
 #include "shell/UrlCommand.h"
+#include "shell/ViewMemory.h"
 #include "shell/Updates.h"
 #include "ShellBuildSettings.h"
 #include "shell/design/FontSet.h"
@@ -215,6 +216,7 @@ AppDelegate::~AppDelegate()
     // Global keys go before the state they read; the observation layer stops before
     // its workers.
     m_shortcuts.reset();
+    m_viewMemory.reset();
     m_scheduler.reset();
     m_brain.reset();
     delete m_tray;
@@ -255,6 +257,13 @@ void AppDelegate::startUp(const LaunchRequest& launch)
                                      }});
     m_theme->applyFontSet(m_state->prefs().fontSet);
     m_theme->setAppearancePreference(m_state->prefs().appearance);
+    m_viewMemory = std::make_unique<ViewMemory>(m_platform.delays,
+        ViewMemory::Hooks{[self = QPointer<AppDelegate>(this)] { return self ? self->m_engine.get() : nullptr; },
+                          &ViewMemory::anyViewVisible,
+                          [self = QPointer<AppDelegate>(this)] {
+                              if (self)
+                                  self->releaseHiddenWindows();
+                          }});
     installStatusItem();
     registerShortcut();
     m_updates->startUpdater();
@@ -701,6 +710,8 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     if (m_resume)
         m_resume->closeCard();
     presentWindow(makeHomeView(tab, describing), home());
+    if (home().window() && home().window()->isVisible())
+        debugLog(m_runtime, QStringLiteral("home window shown"));
     // Rows anywhere in the window move a tab entry through the root model.
     if (home().window() && m_homeModel)
         ViewEnvironment::of(*home().window()).setTabFixer(&m_homeModel->tabFixer());
@@ -914,6 +925,8 @@ void AppDelegate::showSetup()
     // A desktop without a Dock has no activation policy to switch: closing the setup
     // window leaves setup not done, and the next launch or reopen shows it again.
     presentWindow(makeSetupView(), setupWindow());
+    if (setupWindow().window() && setupWindow().window()->isVisible())
+        debugLog(m_runtime, QStringLiteral("setup window shown"));
     // The setup's state and its once-a-second poll live as long as the view shown, and
     // go after the view's items, so no binding ever sees it missing.
     if (!m_setupModel)
@@ -1224,6 +1237,18 @@ void AppDelegate::refreshCards()
         else if (m_side->tag == u"morning")
             m_side->refit(400);
     }
+}
+
+void AppDelegate::releaseHiddenWindows()
+{
+    for (CardPanel* panel : {m_resume.get(), m_side.get()})
+        if (panel)
+            panel->releaseWindow();
+    if (m_toast)
+        m_toast->releaseWindow();
+    for (HomeWindow* window : {m_home.get(), m_setup.get()})
+        if (window)
+            window->releaseWindow();
 }
 
 void AppDelegate::closeAll()

@@ -54,6 +54,7 @@ class Delays;
 class DesktopSettings;
 class ScreenInfo;
 class Theme;
+class ViewMemory;
 class ToastPanel;
 class FrontWindowSource;
 class HotKeys;
@@ -300,6 +301,8 @@ private:
     void shareMonth();
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
+    // Destroys the windows that are hidden now (their holders make new ones when shown).
+    void releaseHiddenWindows();
     void scheduleRefresh();
     bool moonNow();
     bool isPaused();
@@ -318,6 +321,7 @@ private:
     std::unique_ptr<Theme> m_theme;
     // The views' engine and the toast window come with the first toast.
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<ViewMemory> m_viewMemory; // gives closed views' memory back
     std::unique_ptr<ToastPanel> m_toast;
     std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
     std::unique_ptr<CardPanel> m_resume;

@@ -179,6 +179,15 @@ void CardPanel::removeKeyMonitor()
     m_keyMonitor = false;
 }
 
+bool CardPanel::releaseWindow()
+{
+    if (!m_panel || m_panel->isVisible())
+        return false;
+    removeKeyMonitor();
+    m_panel.reset();
+    return true;
+}
+
 bool CardPanel::isShowing() const
 {
     return m_panel && m_panel->isVisible();

@@ -38,6 +38,9 @@ public:
     // The card's window; made on first use and then kept.
     CommandBarPanel& ensurePanel();
     CommandBarPanel* panel() const { return m_panel.get(); }
+    // Destroys the hidden panel window and what it drew with; the next card makes a new
+    // one. Does nothing while a card shows. Returns whether a window went.
+    bool releaseWindow();
 
     std::function<void()> onClose;
     Anchor anchor;

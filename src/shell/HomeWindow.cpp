@@ -228,6 +228,19 @@ void HomeWindow::orderOut()
         m_window->hide();
 }
 
+bool HomeWindow::releaseWindow()
+{
+    if (!m_window || m_window->isVisible())
+        return false;
+    m_window->removeEventFilter(this);
+    disconnect(m_window, nullptr, this, nullptr);
+    delete m_root.data();
+    delete m_window.data();
+    // The next window is placed again, from the frame saved while this one showed.
+    m_placed = false;
+    return true;
+}
+
 void HomeWindow::windowDidResize()
 {
     if (m_frameName || !m_window)

@@ -57,6 +57,10 @@ public:
     bool present(const Content& content);
     // Hides the window, when it exists, without running `onClose`.
     void orderOut();
+    // Destroys the hidden window and what it drew with; the next showing makes a new one
+    // in the frame the user left (the saved frame). Does nothing while it shows. Returns
+    // whether a window went.
+    bool releaseWindow();
     // Moves a window without a frame name back on screen after it changed size.
     void windowDidResize();
 

@@ -60,6 +60,16 @@ qsizetype ToastPanel::characterCount(const QString& text)
     return count;
 }
 
+bool ToastPanel::releaseWindow()
+{
+    if (!m_panel || m_panel->isVisible())
+        return false;
+    // A hide step still pending finds no window and does nothing.
+    ++m_generation;
+    m_panel.reset();
+    return true;
+}
+
 double ToastPanel::displaySeconds(const QString& title, const std::optional<QString>& detail, bool missed)
 {
     if (missed) {

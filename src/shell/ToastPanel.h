@@ -34,6 +34,9 @@ public:
         const std::optional<QRectF>& anchor = std::nullopt);
 
     // How long a toast stays, in seconds.
+    // Destroys the hidden toast window; the next toast makes a new one. Does nothing while
+    // a toast shows. Returns whether a window went.
+    bool releaseWindow();
     static double displaySeconds(const QString& title, const std::optional<QString>& detail, bool missed);
     // The width of the toast's row: 340 with a detail or a title of 44 characters or
     // more; 0 (as wide as its content) otherwise.

@@ -1,0 +1,79 @@
+#include "shell/ViewMemory.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QWindow>
+
+#include <algorithm>
+
+#include <malloc.h>
+
+namespace vesk {
+
+ViewMemory::ViewMemory(Delays& delays, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_delays(delays)
+    , m_hooks(std::move(hooks))
+{
+    // Every window's hiding passes the application: the cards, the toast, the Home and
+    // setup windows and any made later, without each holder having to report it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+ViewMemory::~ViewMemory()
+{
+    if (m_pending)
+        m_delays.cancel(m_pending);
+}
+
+bool ViewMemory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && qobject_cast<QQuickWindow*>(watched))
+        windowHidden();
+    return QObject::eventFilter(watched, event);
+}
+
+void ViewMemory::windowHidden()
+{
+    if (m_pending)
+        m_delays.cancel(m_pending);
+    m_pending = m_delays.after(kSettleSeconds, [self = QPointer<ViewMemory>(this)] {
+        if (!self)
+            return;
+        self->m_pending = 0;
+        self->trim();
+    });
+}
+
+bool ViewMemory::trim()
+{
+    if (m_hooks.anyWindowVisible && m_hooks.anyWindowVisible())
+        return false;
+    if (m_hooks.releaseWindows)
+        m_hooks.releaseWindows();
+    if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
+        // The released item trees' script objects first, then the compiled components
+        // nothing uses any more.
+        engine->collectGarbage();
+        engine->trimComponentCache();
+    }
+    // Destroying those freed heap memory that the allocator would otherwise keep.
+    malloc_trim(0);
+    ++m_trims;
+    return true;
+}
+
+bool ViewMemory::anyViewVisible()
+{
+    // Views are Qt Quick windows; the status icon's own window and its menu are not.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+        [](const QWindow* w) { return w->isVisible() && qobject_cast<const QQuickWindow*>(w); });
+}
+
+} // namespace vesk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Delays.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QQmlEngine;
+
+namespace vesk {
+
+// Gives the memory of closed views back. A view's item tree goes when its window
+// hides, but what it left behind stays with the process: the hidden window with its
+// scene graph, backing store and glyph caches, compiled QML the engine keeps for the
+// next showing, the script heap's garbage, and freed heap pages the allocator holds on
+// to. A program that is at rest most of the day gives them back once none of its
+// windows has been visible for a short while.
+class ViewMemory final : public QObject {
+    Q_OBJECT
+public:
+    // How long after the last window hid the memory is given back: a card closed and
+    // opened again at once keeps its compiled QML.
+    static constexpr double kSettleSeconds = 1.0;
+
+    struct Hooks {
+        // The QML engine when one was made (none before the first view).
+        std::function<QQmlEngine*()> engine;
+        // Whether one of the program's view windows shows.
+        std::function<bool()> anyWindowVisible;
+        // Destroys the hidden windows (their holders stay and make new ones).
+        std::function<void()> releaseWindows;
+    };
+
+    ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);
+    ~ViewMemory() override;
+
+    // A window of the program was hidden: give the memory back once all stay hidden.
+    void windowHidden();
+    // Gives the memory back now unless a window shows; returns whether it did.
+    bool trim();
+    // How often memory was given back (for tests).
+    int trims() const { return m_trims; }
+
+    // Whether one of the program's view windows (cards, toasts, Home, setup) is visible.
+    static bool anyViewVisible();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Delays& m_delays;
+    Hooks m_hooks;
+    Delays::Handle m_pending = 0;
+    int m_trims = 0;
+};
+
+} // namespace vesk
