@@ -7,36 +7,14 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "cards-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${CARDS_X11_INNER:-}" ]; then
-  export CARDS_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-cards
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
 # cannot name.
 export QT_QUICK_BACKEND=software
-
-failures=0
-fail() { echo "cards-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-# Waits (bounded) for a mapped top-level window of that width.
-wait_for_window() {
-  local width=$1
-  for _ in $(seq 100); do
-    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 openbox >/dev/null 2>&1 &
 helpers+=($!)
@@ -95,8 +73,5 @@ grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail
 # loop) are faults of the cards.
 grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 
-if [ "$failures" -gt 0 ] || [ -n "${CARDS_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "cards-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -7,23 +7,11 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "setup-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${SETUP_X11_INNER:-}" ]; then
-  export SETUP_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-setup
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
-
-failures=0
-fail() { echo "setup-x11: FAIL: $*"; failures=$((failures + 1)); }
 
 # The viewable "Vesk" windows.
 vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null; }
@@ -69,8 +57,5 @@ grep -E "qrc:/vesk/(setup|views/setup|account)/" "$work/out.txt" && fail "a setu
 grep -q '"setupDone": true' "$data/state.json" && fail "setup was marked done without finishing"
 [ -e "$home/.config/autostart" ] && fail "a test copy wrote a login item"
 
-if [ "$failures" -gt 0 ] || [ -n "${SETUP_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "setup-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -7,37 +7,12 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "windows-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${WINDOWS_X11_INNER:-}" ]; then
-  export WINDOWS_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-windows
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "windows-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-# Waits (bounded) for a mapped top-level window of that width; "-" waits for none.
-wait_for_window() {
-  local width=$1 want=${2:-yes}
-  for _ in $(seq 100); do
-    if xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+"; then
-      [ "$want" = yes ] && return 0
-    else
-      [ "$want" = no ] && return 0
-    fi
-    sleep 0.05
-  done
-  return 1
-}
 # The "Vesk" windows that are viewable.
 vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | wc -l; }
 wait_for_vesk_windows() {
@@ -125,8 +100,5 @@ kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
 
-if [ "$failures" -gt 0 ] || [ -n "${WINDOWS_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "windows-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish
