@@ -16,15 +16,9 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # cannot name.
 export QT_QUICK_BACKEND=software
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop with-tray
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
 # Open threads with a place and no note: the morning card offers them.
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
@@ -33,14 +27,8 @@ thread() { # id title
     "$1" "$2" "$now" "$2" "$now"
 }
 printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan")" "$(thread talk "Conference talk")" >"$data/threads.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"

@@ -26,22 +26,12 @@ home_windows() {
   return 1
 }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" --autostart >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy --autostart
 
 timeout 20 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
 wait_for_line "$log" "open url tolm://home" || fail "no line for tolm://home"

@@ -1,7 +1,8 @@
 # Sourced by the whole-session scripts after session-helpers.sh: a work folder removed on
 # exit, the helpers started in the background ended on exit, a private Xvfb whose display
-# is exported, and wait_for_window <width>: waits up to 5 s for a mapped top-level window
-# of that width.
+# is exported, start_desktop [with-tray]: the window manager and, when asked, a tray
+# host, and wait_for_window <width>: waits up to 5 s for a mapped top-level window of
+# that width.
 # usage: . private-xvfb.sh <work folder prefix>
 open_work "/tmp/$1-XXXXXX"
 
@@ -11,6 +12,17 @@ helpers+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
+
+start_desktop() {
+  openbox >/dev/null 2>&1 &
+  helpers+=($!)
+  if [ "${1:-}" = with-tray ]; then
+    trayer --expand false >/dev/null 2>&1 &
+    helpers+=($!)
+  fi
+  # Time for them to take over the screen before any window opens.
+  sleep 0.5
+}
 
 wait_for_window() {
   local width=$1

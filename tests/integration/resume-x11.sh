@@ -14,15 +14,8 @@ own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-resume
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
-
-home="$work/home"
-mkdir -p "$home/run" && chmod 700 "$home/run"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+start_desktop with-tray
+use_home "$work/home"
 
 # Writes the card's height in a test copy of the given folder to $work/height, and
 # saves the card's window as the given image.

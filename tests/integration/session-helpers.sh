@@ -58,6 +58,34 @@ wait_for_line() {
   return 1
 }
 
+# A home of its own in $home, its runtime folder private, exported with its XDG folders.
+# usage: use_home <folder>
+use_home() {
+  home=$1
+  mkdir -p "$home/run" && chmod 700 "$home/run"
+  export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+}
+
+# The folders of a test copy of the program in the work folder: a home of its own, and
+# the data folder $data (exported as TOLM_DATA_DIR) whose debug log is $log.
+test_copy_folders() {
+  use_home "$work/home"
+  data="$work/copy"
+  log="$data/debug.log"
+  mkdir -p "$data"
+  export TOLM_DATA_DIR="$data"
+}
+
+# Starts the program ($vesk) on the test copy in the background, its id in $pid and its
+# output in $work/out.txt, and waits until it runs.
+# usage: start_test_copy [argument...]
+start_test_copy() {
+  "$vesk" "$@" >"$work/out.txt" 2>&1 &
+  pid=$!
+  helpers+=("$pid")
+  wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+}
+
 # True after a failure, or when <NAME>_VERBOSE is set: then the logs are shown.
 logs_wanted() {
   local verbose=${script_var}_VERBOSE

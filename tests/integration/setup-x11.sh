@@ -27,22 +27,13 @@ wait_for_setup() {
 }
 send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": false, "openAtLogin": true, "morningCard": false}}' >"$data/state.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data" TOLM_SETUP_STEP=3
+export TOLM_SETUP_STEP=3
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 wait_for_setup || fail "no setup window 640 wide on screen at launch"
 
 # The command shows the same window with a fresh view.

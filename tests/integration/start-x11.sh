@@ -14,25 +14,15 @@ own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-start
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "Plan.odt", "at": "%s"}}]}\n' \
   "$now" "$now" >"$data/threads.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 # The note: no window in front, so it goes to the thread touched last; a line with
 # spaces around it is saved trimmed.

@@ -24,15 +24,10 @@ wait_for_vesk_windows() {
 }
 send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop with-tray
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data/days" && chmod 700 "$home/run"
+test_copy_folders
+mkdir -p "$data/days"
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 # One open thread worked on an hour ago, so there is a place to welcome the user back to.
 now=$(date -u +%s)
@@ -42,14 +37,8 @@ printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open",
 today=$(date -d '-4 hours' +%Y-%m-%d)
 printf '{"entries": [{"start": "%s", "app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "Budget sheet", "url": "https://example.org/plan", "match": {"kind": "thread", "threadID": "plan", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}], "candidates": []}\n' \
   "$(iso $((now - 3900)))" "$(iso $((now - 3600)))" >"$data/days/$today.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 send morning
 wait_for_line "$log" "card morning shown frame=(" || fail "no morning card line"
