@@ -22,24 +22,7 @@ struct Page : test::BrainFixture {
 
     Page()
     {
-        QList<WorkThread> threads;
-        for (int i = 0; i < 1000; ++i) {
-            const bool closed = i % 10 >= 7;
-            WorkThread w = test::makeThreadRecord(QStringLiteral("thread-%1").arg(i), QStringLiteral("Thread %1").arg(i),
-                closed ? QStringLiteral("closed") : QStringLiteral("open"));
-            WorkThread::Location loc;
-            loc.app = QStringLiteral("Google Chrome");
-            loc.bundleID = QStringLiteral("com.google.Chrome");
-            loc.title = QStringLiteral("Page of thread %1").arg(i);
-            loc.url = QStringLiteral("https://example.org/thread/%1").arg(i);
-            loc.at = t.clock.now().addSecs(-600 * i);
-            w.lastLocation = loc;
-            w.lastTouched = loc.at;
-            if (closed)
-                w.closedAt = loc.at;
-            threads.append(w);
-        }
-        addThreads(threads);
+        addThreads(bench::makeThreads(t.clock.now(), {.count = 1000, .closedOfTen = 3, .placeEvery = 600}));
         start();
         bench::fillDay(brain->dayLog(), t.clock.now().addSecs(-8 * 3600), 500, 100);
         state = std::make_unique<AppState>(t.rt());

@@ -1,6 +1,7 @@
 // The look back over 14 days of 500 entries each with 200 threads: the pure builder
 // over days already in memory, and the whole read over the data folder (day files from
 // the cache, seen-log totals unchanged since the last read).
+#include "BenchDay.h"
 #include "model/AppState.h"
 #include "model/DayFile.h"
 #include "model/DayKey.h"
@@ -23,22 +24,9 @@ constexpr int kThreads = 200;
 
 QList<WorkThread> makeThreads()
 {
-    QList<WorkThread> threads;
-    for (int i = 0; i < kThreads; ++i) {
-        WorkThread t;
-        t.id = QStringLiteral("thread-%1").arg(i);
-        t.title = QStringLiteral("Thread number %1").arg(i);
-        if (i % 10 == 9) {
-            t.status = QStringLiteral("closed");
-            t.closedAt = kNow.addDays(-(i % kDays));
-        } else if (i % 25 == 24) {
-            t.status = QStringLiteral("dismissed");
-        }
-        if (i % 7 == 0)
-            t.startedByTolm = kNow.addDays(-(i % kDays));
-        threads.append(t);
-    }
-    return threads;
+    return bench::makeThreads(kNow,
+        {.count = kThreads, .title = QStringLiteral("Thread number %1"), .closedOfTen = 1, .dismissedEvery = 25,
+            .startedEvery = 7, .overDays = kDays});
 }
 
 QList<DayEntry> makeEntries(const QDateTime& dayStart, int day)

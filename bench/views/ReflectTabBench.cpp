@@ -1,6 +1,7 @@
 // The Reflect tab's appearance: reading 14 days of 500 entries each with 1000 threads
 // from the data folder (past days from the cache) and making the page's days, lines,
 // tab switches and week box. Target: under 20 ms.
+#include "BenchDay.h"
 #include "model/AppState.h"
 #include "model/DayFile.h"
 #include "model/DayKey.h"
@@ -23,20 +24,9 @@ constexpr int kThreads = 1000;
 
 QList<WorkThread> makeThreads()
 {
-    QList<WorkThread> threads;
-    for (int i = 0; i < kThreads; ++i) {
-        WorkThread t;
-        t.id = QStringLiteral("thread-%1").arg(i);
-        t.title = QStringLiteral("Thread number %1").arg(i);
-        if (i % 10 == 9) {
-            t.status = QStringLiteral("closed");
-            t.closedAt = kNow.addDays(-(i % kDays));
-        }
-        if (i % 7 == 0)
-            t.startedByTolm = kNow.addDays(-(i % kDays));
-        threads.append(t);
-    }
-    return threads;
+    return bench::makeThreads(kNow,
+        {.count = kThreads, .title = QStringLiteral("Thread number %1"), .closedOfTen = 1, .startedEvery = 7,
+            .overDays = kDays});
 }
 
 void BM_ReflectTabAppears(benchmark::State& state)

@@ -21,20 +21,7 @@ struct Card : test::BrainFixture {
 
     Card()
     {
-        QList<WorkThread> threads;
-        for (int i = 0; i < 200; ++i) {
-            WorkThread w = test::makeThreadRecord(QStringLiteral("thread-%1").arg(i), QStringLiteral("Thread %1").arg(i));
-            WorkThread::Location loc;
-            loc.app = QStringLiteral("Google Chrome");
-            loc.bundleID = QStringLiteral("com.google.Chrome");
-            loc.title = QStringLiteral("Page of thread %1").arg(i);
-            loc.url = QStringLiteral("https://example.org/thread/%1").arg(i);
-            loc.at = t.clock.now().addSecs(-60 * i);
-            w.lastLocation = loc;
-            w.lastTouched = loc.at;
-            threads.append(w);
-        }
-        addThreads(threads);
+        addThreads(bench::makeThreads(t.clock.now(), {.count = 200, .placeEvery = 60}));
         start();
         bench::fillDay(brain->dayLog(), t.clock.now().addSecs(-8 * 3600), 500, 200);
         state = std::make_unique<AppState>(t.rt());

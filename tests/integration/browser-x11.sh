@@ -13,24 +13,9 @@ if [ -z "$chromium" ]; then
   echo "browser-x11: Debian's chromium is not installed; skipped"
   exit 0
 fi
-for tool in python3 dbus-send xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "browser-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d "$XDG_RUNTIME_DIR/browser-XXXXXX")
-helpers=()
-cleanup() {
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "browser-x11: FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/session-helpers.sh"
+require_tools python3 dbus-send xdotool
+open_work "$XDG_RUNTIME_DIR/browser-XXXXXX"
 
 # Waits (bounded) until the command succeeds.
 wait_until() {
@@ -172,7 +157,7 @@ if grep -rlF -e "S3CRET" -e "T0KEN" -e "state=x" "$data" >"$work/leaks.txt" 2>/d
   fail "a code reached the data folder: $(tr '\n' ' ' <"$work/leaks.txt")"
 fi
 
-if [ "$failures" -gt 0 ] || [ -n "${BROWSER_X11_VERBOSE:-}" ]; then
+if logs_wanted; then
   echo "--- seen log"; echo "$log"; echo "--- debug.log"; cat "$data/debug.log"; echo "--- output"; cat "$work/vesk.txt"
 fi
 [ "$failures" -gt 0 ] && exit 1

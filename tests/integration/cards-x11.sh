@@ -7,46 +7,18 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "cards-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${CARDS_X11_INNER:-}" ]; then
-  export CARDS_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-cards
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
 # cannot name.
 export QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "cards-x11: FAIL: $*"; failures=$((failures + 1)); }
+start_desktop with-tray
 
-# Waits (bounded) for a mapped top-level window of that width.
-wait_for_window() {
-  local width=$1
-  for _ in $(seq 100); do
-    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
-
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
 # Open threads with a place and no note: the morning card offers them.
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
@@ -55,14 +27,8 @@ thread() { # id title
     "$1" "$2" "$now" "$2" "$now"
 }
 printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan")" "$(thread talk "Conference talk")" >"$data/threads.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
@@ -95,8 +61,5 @@ grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail
 # loop) are faults of the cards.
 grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 
-if [ "$failures" -gt 0 ] || [ -n "${CARDS_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "cards-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -6,26 +6,14 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "home-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${HOME_X11_INNER:-}" ]; then
-  export HOME_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-home
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 export QT_QUICK_BACKEND=software
 # What Qt's own libraries keep at exit is theirs.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-
-failures=0
-fail() { echo "home-x11: FAIL: $*"; failures=$((failures + 1)); }
 
 # The ids of the visible windows titled "Vesk" (bounded wait for at least one).
 home_windows() {
@@ -38,22 +26,12 @@ home_windows() {
   return 1
 }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" --autostart >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy --autostart
 
 timeout 20 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
 wait_for_line "$log" "open url tolm://home" || fail "no line for tolm://home"
@@ -81,8 +59,5 @@ fi
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 
-if [ "$failures" -gt 0 ] || [ -n "${HOME_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "home-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -1,15 +1,10 @@
-# Sourced by the whole-session scripts: a work folder removed on exit, the helpers
-# started in the background ended on exit, a private Xvfb whose display is exported, and
-# wait_for_line <log> <text>: waits up to 15 s for a line holding the text.
+# Sourced by the whole-session scripts after session-helpers.sh: a work folder removed on
+# exit, the helpers started in the background ended on exit, a private Xvfb whose display
+# is exported, start_desktop [with-tray]: the window manager and, when asked, a tray
+# host, and wait_for_window <width>: waits up to 5 s for a mapped top-level window of
+# that width.
 # usage: . private-xvfb.sh <work folder prefix>
-work=$(mktemp -d "/tmp/$1-XXXXXX")
-helpers=()
-cleanup() {
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+open_work "/tmp/$1-XXXXXX"
 
 exec 5>"$work/display"
 Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -18,10 +13,21 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 
-wait_for_line() {
-  local log=$1 text=$2
-  for _ in $(seq 300); do
-    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+start_desktop() {
+  openbox >/dev/null 2>&1 &
+  helpers+=($!)
+  if [ "${1:-}" = with-tray ]; then
+    trayer --expand false >/dev/null 2>&1 &
+    helpers+=($!)
+  fi
+  # Time for them to take over the screen before any window opens.
+  sleep 0.5
+}
+
+wait_for_window() {
+  local width=$1
+  for _ in $(seq 100); do
+    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
     sleep 0.05
   done
   return 1

@@ -8,33 +8,14 @@ set -uo pipefail
 vesk=${1:?vesk binary}
 screens=${2:?screens folder}
 
-for tool in Xvfb xdotool xwininfo xwd convert dbus-run-session openbox trayer; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "resume-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${RESUME_X11_INNER:-}" ]; then
-  export RESUME_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo xwd convert dbus-run-session openbox trayer
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-resume
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "resume-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
-
-home="$work/home"
-mkdir -p "$home/run" && chmod 700 "$home/run"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
+start_desktop with-tray
+use_home "$work/home"
 
 # Writes the card's height in a test copy of the given folder to $work/height, and
 # saves the card's window as the given image.
@@ -98,8 +79,5 @@ echo "resume-x11: card height $empty_h without threads, $full_h with them"
   || fail "the card with four threads is not taller than the empty one by their rows ($empty_h, $full_h)"
 grep -q "ResumeView.qml" "$work/out.txt" && fail "the card's QML reported problems"
 
-if [ "$failures" -gt 0 ] || [ -n "${RESUME_X11_VERBOSE:-}" ]; then
-  echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "resume-x11: all passed"
-exit $((failures > 0))
+show_logs output "$work/out.txt"
+finish

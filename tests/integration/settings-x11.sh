@@ -8,36 +8,13 @@ set -uo pipefail
 vesk=${1:?vesk binary}
 finder=${2:?atspi find tool}
 
-for tool in xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "settings-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d /tmp/vesk-settings-XXXXXX)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/session-helpers.sh"
+require_tools xdotool
+open_work /tmp/vesk-settings-XXXXXX
 
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-
-failures=0
-fail() { echo "settings-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-wait_for_line() {
-  local file=$1 text=$2
-  for _ in $(seq 300); do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # A normal run (a test copy has no global keys) in a home of its own, setup done.
 home="$work/home"
@@ -50,6 +27,7 @@ unset TOLM_DATA_DIR
 
 "$vesk" --autostart >"$work/out.txt" 2>&1 &
 pid=$!
+helpers+=("$pid")
 wait_for_line "$log" "shortcut registered: control option space" || fail "the default shortcut was not registered"
 
 timeout 20 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
@@ -92,10 +70,6 @@ fi
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
-pid=""
 
-if [ "$failures" -gt 0 ] || [ -n "${SETTINGS_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "settings-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -7,23 +7,11 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "setup-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${SETUP_X11_INNER:-}" ]; then
-  export SETUP_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-setup
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
-
-failures=0
-fail() { echo "setup-x11: FAIL: $*"; failures=$((failures + 1)); }
 
 # The viewable "Vesk" windows.
 vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null; }
@@ -39,22 +27,13 @@ wait_for_setup() {
 }
 send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": false, "openAtLogin": true, "morningCard": false}}' >"$data/state.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data" TOLM_SETUP_STEP=3
+export TOLM_SETUP_STEP=3
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 wait_for_setup || fail "no setup window 640 wide on screen at launch"
 
 # The command shows the same window with a fresh view.
@@ -69,8 +48,5 @@ grep -E "qrc:/vesk/(setup|views/setup|account)/" "$work/out.txt" && fail "a setu
 grep -q '"setupDone": true' "$data/state.json" && fail "setup was marked done without finishing"
 [ -e "$home/.config/autostart" ] && fail "a test copy wrote a login item"
 
-if [ "$failures" -gt 0 ] || [ -n "${SETUP_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "setup-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

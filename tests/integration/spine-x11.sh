@@ -11,36 +11,18 @@ vesk=${1:?vesk binary}
 keytests=${2:?key test binary}
 window=${3:?window tool}
 
-for tool in Xvfb xdotool dbus-run-session trayer openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "spine-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${SPINE_X11_INNER:-}" ]; then
-  export SPINE_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool dbus-run-session trayer openbox
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-spine
 export QT_QPA_PLATFORM=xcb
 # Cards are drawn in software: the GL driver under Xvfb keeps allocations the leak
 # checker cannot name, and this test looks at the program, not at its pixels.
 export QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "spine-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-# Waits (bounded) until the log holds a line with the text.
-wait_for_line() {
-  local log=$1 text=$2
-  for _ in $(seq 200); do
-    grep -qF -- "$text" "$log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# Waits for log lines give up after 10 s here: this script waits for many lines in two
+# runs, and a program that never answers should fail before the test's time limit.
+line_wait_seconds=10
 
 run_case() {
   local name=$1 tray=$2
@@ -92,9 +74,7 @@ run_case() {
   [ "$status" = 0 ] || fail "$name: SIGTERM ended it with status $status"
   wait_for_line "$log" "stopping on signal 15" || fail "$name: no stop line"
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
-  if [ "$failures" -gt 0 ] || [ -n "${SPINE_X11_VERBOSE:-}" ]; then
-    echo "--- $name debug.log"; cat "$log"; echo "--- $name output"; cat "$home/out.txt"
-  fi
+  show_logs "$name debug.log" "$log" "$name output" "$home/out.txt"
 }
 
 run_case with-tray yes
@@ -137,7 +117,7 @@ seen_case() {
   echo "$seen" | grep -qF "Budget review notes" || fail "seen: the second window is not in the seen log"
   kill -TERM "$pid"
   wait "$pid" || fail "seen: SIGTERM ended it with status $?"
-  if [ "$failures" -gt 0 ] || [ -n "${SPINE_X11_VERBOSE:-}" ]; then
+  if logs_wanted; then
     echo "--- seen log"; echo "$seen"; echo "--- seen debug.log"; cat "$log"; cat "$home/out.txt"
   fi
 }
@@ -145,5 +125,4 @@ seen_case
 
 "$keytests" || failures=$((failures + 1))
 
-[ "$failures" -eq 0 ] && echo "spine-x11: all passed"
-exit $((failures > 0))
+finish

@@ -8,52 +8,21 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "start-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${START_X11_INNER:-}" ]; then
-  export START_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-start
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "start-x11: FAIL: $*"; failures=$((failures + 1)); }
+start_desktop
 
-wait_for_window() {
-  local width=$1
-  for _ in $(seq 100); do
-    xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
-
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
+test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "Plan.odt", "at": "%s"}}]}\n' \
   "$now" "$now" >"$data/threads.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 # The note: no window in front, so it goes to the thread touched last; a line with
 # spaces around it is saved trimmed.
@@ -88,8 +57,5 @@ wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
 grep -qE "qrc:/vesk/cards/qml/.*(Error|TypeError|Unable)" "$work/out.txt" && fail "a card's QML reported an error"
 
-if [ "$failures" -gt 0 ] || [ -n "${START_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "start-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -7,37 +7,12 @@
 set -uo pipefail
 vesk=${1:?vesk binary}
 
-for tool in Xvfb xdotool xwininfo dbus-run-session openbox trayer; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "windows-x11: $tool is missing (scripts/install-deps)"
-    exit 1
-  fi
-done
-
-if [ -z "${WINDOWS_X11_INNER:-}" ]; then
-  export WINDOWS_X11_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
-
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
+own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-windows
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 
-failures=0
-fail() { echo "windows-x11: FAIL: $*"; failures=$((failures + 1)); }
-
-# Waits (bounded) for a mapped top-level window of that width; "-" waits for none.
-wait_for_window() {
-  local width=$1 want=${2:-yes}
-  for _ in $(seq 100); do
-    if xwininfo -root -children 2>/dev/null | grep -qE "[[:space:]]${width}x[0-9]+\+"; then
-      [ "$want" = yes ] && return 0
-    else
-      [ "$want" = no ] && return 0
-    fi
-    sleep 0.05
-  done
-  return 1
-}
 # The "Vesk" windows that are viewable.
 vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | wc -l; }
 wait_for_vesk_windows() {
@@ -49,15 +24,10 @@ wait_for_vesk_windows() {
 }
 send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-trayer --expand false >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_desktop with-tray
 
-home="$work/home"
-data="$work/copy"
-mkdir -p "$home/run" "$data/days" && chmod 700 "$home/run"
+test_copy_folders
+mkdir -p "$data/days"
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 # One open thread worked on an hour ago, so there is a place to welcome the user back to.
 now=$(date -u +%s)
@@ -67,14 +37,8 @@ printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open",
 today=$(date -d '-4 hours' +%Y-%m-%d)
 printf '{"entries": [{"start": "%s", "app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "Budget sheet", "url": "https://example.org/plan", "match": {"kind": "thread", "threadID": "plan", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}], "candidates": []}\n' \
   "$(iso $((now - 3900)))" "$(iso $((now - 3600)))" >"$data/days/$today.json"
-log="$data/debug.log"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-export TOLM_DATA_DIR="$data"
 
-"$vesk" >"$work/out.txt" 2>&1 &
-pid=$!
-helpers+=("$pid")
-wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+start_test_copy
 
 send morning
 wait_for_line "$log" "card morning shown frame=(" || fail "no morning card line"
@@ -125,8 +89,5 @@ kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
 
-if [ "$failures" -gt 0 ] || [ -n "${WINDOWS_X11_VERBOSE:-}" ]; then
-  echo "--- debug.log"; cat "$log"; echo "--- output"; cat "$work/out.txt"
-fi
-[ "$failures" -eq 0 ] && echo "windows-x11: all passed"
-exit $((failures > 0))
+show_logs debug.log "$log" output "$work/out.txt"
+finish
