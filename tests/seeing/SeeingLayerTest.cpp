@@ -373,6 +373,40 @@ TEST_F(Loop, SkipSitesMatchTheirHostAndSubdomainsInAnyCase)
     EXPECT_FALSE(layer->current());
 }
 
+TEST_F(Loop, ABrowserTitleThatIsAnAddressIsKeptAsTheAddressWouldBe)
+{
+    // A page still loading, or one without a title, shows its address as the window's
+    // title: a code in it never reaches the seen log, and a skipped site stays skipped
+    // even when the tab's address could not be read.
+    layer->setSkipSites({text("127.0.0.1")});
+    struct Case {
+        const char* title;
+        const char* kept; // nullptr: not noted, the site is skipped
+    };
+    const Case cases[] = {
+        {"127.0.0.1:34363/admin.html?code=S3CRET-C0DE", nullptr},
+        {"http://127.0.0.1:8000/#token=T0KEN", nullptr},
+        {"example.org/login?code=S3CRET-C0DE#state=x", "example.org/login"},
+        {"https://www.youtube.com/watch?v=abc&t=10", "www.youtube.com/watch?v=abc"},
+        {"Quarterly plan", "Quarterly plan"},
+        {"example.com", "example.com"},
+        {"Re: lunch?", "Re: lunch?"},
+        {"localhost:3000/app?token=T0KEN", "https://localhost:3000/app"},
+    };
+    for (const Case& c : cases) {
+        show(chrome(), text(c.title));
+        step(6); // past the cached tab answer of the window before
+        if (!c.kept) {
+            EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("127.0.0.1"))) << c.title;
+            EXPECT_FALSE(layer->current()) << c.title;
+        } else {
+            ASSERT_TRUE(layer->current()) << c.title;
+            EXPECT_EQ(layer->current()->title, std::optional<QString>(text(c.kept))) << c.title;
+            EXPECT_FALSE(layer->current()->url) << c.title;
+        }
+    }
+}
+
 TEST_F(Loop, TheFirstStartSkipsTheWebChatSites)
 {
     EXPECT_FALSE(layer->skipSites().isEmpty());
