@@ -292,6 +292,20 @@ class CpuMeter:
     def sample(self):
         self.last.update(self.read())
 
+    def by_thread(self):
+        """CPU seconds since the start per thread name, most first."""
+        names = {}
+        for task in self.last:
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/comm") as f:
+                    names[task] = f.read().strip()
+            except FileNotFoundError:
+                names[task] = "(ended)"
+        total = {}
+        for t, v in self.last.items():
+            total[names[t]] = total.get(names[t], 0) + (v - self.start.get(t, 0)) / 1e9
+        return sorted(total.items(), key=lambda kv: -kv[1])
+
     def seconds(self):
         """CPU seconds used since the meter started."""
         self.sample()
@@ -361,6 +375,7 @@ def side_by_side(label, proc, during=None):
     print(f"CPU {label} over {elapsed:.0f} s: vesk {per_min['vesk']:.3f} s/min"
           f" (kernel ticks {used['vesk'][1]:.2f} s), poller {per_min['poller']:.3f} s/min"
           f" (kernel ticks {used['poller'][1]:.2f} s); ratio {ratio:.2f}")
+    print("  vesk by thread: " + ", ".join(f"{name} {cpu * 1000:.0f} ms" for name, cpu in meters["vesk"].by_thread()[:6]))
     return ratio
 
 
@@ -508,7 +523,9 @@ try:
         print(f"resident memory with the Home window that a launch by hand opens: {memory_line(proc.pid)}")
         if not desk.close_titled("Vesk"):
             print("  (no Home window came to close)")
-        time.sleep(3)
+        # At rest is after the window in front was sorted once (10 s after it came to
+        # the front), not during that.
+        time.sleep(12)
         print(f"resident memory at rest, no window open: {memory_line(proc.pid)} (target under 45 MB)")
         side_by_side("at rest (one unchanged window)", proc)
         print(f"resident memory after that: {memory_line(proc.pid)}")
@@ -517,6 +534,8 @@ try:
     if "switching" in parts:
         rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
         proc, _, data, _ = launch("switching", rules)
+        time.sleep(2)
+        desk.close_titled("Vesk")
 
         def take_turns(until):
             windows = [second, first]

@@ -104,6 +104,48 @@ TEST_F(X11DesktopTest, FrontAppTitlePidAndIdFollowTheActiveWindow)
     EXPECT_EQ(desktop->workspace->applicationOf(notes.id), std::nullopt);
 }
 
+TEST_F(X11DesktopTest, TheFrontIsReadAgainWhenItsNameOrClassChanges)
+{
+    // The front window's properties are remembered between reads while nothing was
+    // announced: a change of any of them must still reach the next read.
+    const auto notes = window({"--title", "Plan", "--class", "notes,Notes"});
+    ASSERT_TRUE(activate(notes));
+    auto front = desktop->workspace->frontmostApplication();
+    ASSERT_TRUE(front);
+    ASSERT_EQ(desktop->frontWindow->focusedWindow(*front).title, "Plan");
+    EXPECT_EQ(desktop->workspace->frontmostApplication(), front); // from memory
+
+    const QByteArray display = x.display().toLocal8Bit();
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t netName = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+
+    const QByteArray title = "Plan v2 — Notes";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, notes.id, netName, utf8, 8, title.size(), title.constData());
+    xcb_flush(c);
+    EXPECT_TRUE(X11Harness::waitFor([&] {
+        const auto now = desktop->workspace->frontmostApplication();
+        return now && desktop->frontWindow->focusedWindow(*now).title == QString::fromUtf8(title);
+    }));
+
+    const QByteArray wmClass("sheets\0Sheets\0", 14);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, notes.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(),
+                        wmClass.constData());
+    xcb_flush(c);
+    EXPECT_TRUE(X11Harness::waitFor([&] {
+        const auto now = desktop->workspace->frontmostApplication();
+        return now && now->bundleID == QLatin1String("vesk-sheets");
+    }));
+    xcb_disconnect(c);
+}
+
 TEST_F(X11DesktopTest, IdleTimeGrowsWithoutInput)
 {
     const double first = desktop->idle->idleSeconds();
