@@ -192,6 +192,11 @@ class Desk:
             time.sleep(0.05)
         return False
 
+    def rules(self, first, second):
+        """A rule for each of the two windows, to a thread of its own."""
+        return [(self.wm_class(first), first.get_wm_name(), "Quarterly plan"),
+                (self.wm_class(second), second.get_wm_name(), "Budget review")]
+
     def wm_class(self, w):
         return w.get_wm_class()[1]
 
@@ -202,7 +207,7 @@ class Desk:
         self.d.sync()
 
 
-def home(name, rules=None, test_copy=False):
+def home(name, rules=None, test_copy=False, prefs=None):
     h = os.path.join(work, name)
     data = os.path.join(h, ".local/share/Halvorn") if not test_copy else os.path.join(h, "copy")
     os.makedirs(data)
@@ -211,13 +216,14 @@ def home(name, rules=None, test_copy=False):
     # the front window is read whenever the figures are taken.
     with open(os.path.join(data, "state.json"), "w") as f:
         json.dump({"prefs": {"setupDone": True, "openAtLogin": False, "workdays": [1, 2, 3, 4, 5, 6, 7],
-                             "startTime": "00:00", "stopTime": "23:59"}}, f)
+                             "startTime": "00:00", "stopTime": "23:59", **(prefs or {})}}, f)
     if rules:
-        # One thread per application, and a confirmed rule sending all of it there.
+        # One thread per window, and a confirmed rule sending it there.
         threads, book = [], []
-        for i, (bundle, title) in enumerate(rules):
+        for i, (bundle, window, title) in enumerate(rules):
             threads.append({"id": f"bench-{i}", "title": title})
-            book.append({"bundleID": bundle, "place": "*", "threadID": f"bench-{i}", "confirmed": True,
+            # A rule is for a place: the window's title, as the rule book keys it.
+            book.append({"bundleID": bundle, "place": window.lower(), "threadID": f"bench-{i}", "confirmed": True,
                          "at": "2026-01-01T00:00:00Z"})
         with open(os.path.join(data, "threads.json"), "w") as f:
             json.dump({"threads": threads}, f)
@@ -248,8 +254,8 @@ def wait_for(log, text, proc, timeout=30, after=0):
     return False
 
 
-def launch(name, rules=None, test_copy=False):
-    data, env = home(name, rules, test_copy)
+def launch(name, rules=None, test_copy=False, prefs=None):
+    data, env = home(name, rules, test_copy, prefs)
     log = os.path.join(data, "debug.log")
     t0 = time.perf_counter()
     proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -404,6 +410,8 @@ def open_views(proc, data, env):
             time.sleep(0.01)
         if not opened:
             print(f"  {command}: skipped (did not show)")
+            if os.environ.get("SPINE_BENCH_VERBOSE"):
+                print(textwrap.indent(added, "    | "))
             continue
         time.sleep(1)
         shown_mb = rss_mb(proc.pid)
@@ -532,7 +540,7 @@ try:
         stop(proc)
 
     if "switching" in parts:
-        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
+        rules = desk.rules(first, second)
         proc, _, data, _ = launch("switching", rules)
         time.sleep(2)
         desk.close_titled("Vesk")
@@ -557,7 +565,7 @@ try:
 
     if "cards" in parts:
         # Not a test copy: a test copy has no global keys.
-        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
+        rules = desk.rules(first, second)
         proc, _, data, _ = launch("cards", rules)
         time.sleep(3)
         desk.close_titled("Vesk")
@@ -574,9 +582,11 @@ try:
     if "views" in parts:
         # With a rule for the window in front, today has a thread entry: the welcome-back
         # card needs one.
-        rules = [(desk.wm_class(first), "Quarterly plan"), (desk.wm_class(second), "Budget review")]
-        proc, _, data, env = launch("views", rules, test_copy=True)
-        time.sleep(5)
+        rules = desk.rules(first, second)
+        # No card of its own before the views: the start card and the question stay off.
+        proc, _, data, env = launch("views", rules, test_copy=True,
+                                    prefs={"morningCard": False, "whichThreadCard": False})
+        time.sleep(12)
         open_views(proc, data, env)
         stop(proc)
 finally:
