@@ -48,11 +48,6 @@ CommandBarPanel& CardPanel::ensurePanel()
             if (m_panel && !m_panel->isActive())
                 resignedKey();
         });
-        // The window follows its card's height on the next turn (one placing for a burst).
-        connect(m_panel.get(), &CommandBarPanel::fittingChanged, this, [this] {
-            if (!m_placePending)
-                placeLater(m_cardWidth);
-        });
         connect(m_panel.get(), &CommandBarPanel::firstClick, this, [this] {
             // A card shown without the keyboard takes it once the user clicks into it.
             if (m_panel && (m_panel->flags() & Qt::WindowDoesNotAcceptFocus)) {
@@ -106,7 +101,6 @@ void CardPanel::showCard(Showing showing)
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
     const auto screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
     const double limit = screen ? screen->visible.height() - 20 : kNoScreenHeightLimit;
-    m_cardWidth = showing.width;
     p.hostCard(showing.view, showing.properties, showing.width, limit);
     // 7. Size and place.
     placeCard(p, anchor, showing.width, m_screens);
@@ -144,20 +138,15 @@ void CardPanel::refit(double width)
 {
     if (!isShowing())
         return;
-    m_cardWidth = width;
-    if (m_panel->contentItem())
-        m_panel->contentItem()->polish();
+    if (QQuickItem* card = m_panel->card())
+        CommandBarPanel::layOutNow(*card);
     placeLater(width);
 }
 
 void CardPanel::placeLater(double width)
 {
-    m_placePending = true;
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), width] {
-        if (!self)
-            return;
-        self->m_placePending = false;
-        if (self->m_panel && self->m_panel->isVisible())
+        if (self && self->m_panel && self->m_panel->isVisible())
             placeCard(*self->m_panel, self->anchor, width, self->m_screens);
     });
 }

@@ -111,8 +111,7 @@ private:
     std::unique_ptr<CommandBarPanel> m_panel;
     bool m_keyMonitor = false;
     bool m_closesOnBlur = false;
-    double m_cardWidth = 0;   // the width of the card shown, for placing it again
-    bool m_placePending = false;
+
 };
 
 } // namespace vesk

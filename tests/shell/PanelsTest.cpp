@@ -21,6 +21,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -568,35 +569,58 @@ TEST_F(WindowFixture, ACardTooHighForTheScreenScrollsAtTheCardsWidth)
     card.closeCard();
 }
 
-TEST_F(WindowFixture, TheWindowFollowsACardWhoseHeightChangesAfterItWasShown)
+QUrl wrappingCard(QTemporaryDir& dir)
 {
-    // Layouts settle their height on the first polish, after the window was placed; a
-    // window kept at the first height cuts the card's lower part off.
+    // A layout learns its height on its first polish, once the text wraps at the
+    // card's width: after the window was first placed.
+    const QString path = dir.filePath(QStringLiteral("WrappingCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        import QtQuick.Layouts
+        Item {
+            property alias text: words.text
+            implicitWidth: 300
+            implicitHeight: column.implicitHeight
+            ColumnLayout {
+                id: column
+                width: parent.width
+                spacing: 0
+                Text { Layout.fillWidth: true; text: "Good morning"; font.pixelSize: 20 }
+                Text {
+                    id: words
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    text: "No threads yet. Work as usual: Vesk starts one when you keep coming back to something."
+                }
+            }
+        })");
+    return QUrl::fromLocalFile(path);
+}
+
+TEST_F(WindowFixture, ACardIsLaidOutBeforeItsWindowIsSized)
+{
+    // Placed from the height the layouts give before their first polish, the window
+    // would cut the wrapped words off.
     QTemporaryDir dir;
     CardPanel card(t.rt(), engine, screens, true, &settings);
-    card.showCard(showing(tallCard(dir), {{QStringLiteral("wanted"), 150.0}}, QStringLiteral("morning"),
-        {CardPanel::Anchor::Kind::topRight, {}}, 400, false, false, 0));
+    card.showCard(showing(wrappingCard(dir), {}, QStringLiteral("morning"), {CardPanel::Anchor::Kind::topRight, {}}, 240,
+        false, false, 0));
     CommandBarPanel* panel = card.panel();
     ASSERT_TRUE(panel->card());
+    const double laidOut = panel->card()->implicitHeight();
+    EXPECT_GT(laidOut, 60); // the words wrapped over several lines at 240
+    EXPECT_EQ(panel->geometry().height(), int(std::ceil(laidOut)));
     QCoreApplication::processEvents();
-    ASSERT_EQ(panel->geometry().height(), 150);
-    struct Step {
-        double wanted;
-        int height;
-        bool scrolls;
-    };
-    // Grows, shrinks, then grows past the 850 the screen allows: from then on it scrolls.
-    for (const Step& step : {Step{187, 187, false}, Step{120, 120, false}, Step{900, 850, true}, Step{1200, 850, true}}) {
-        panel->card()->setProperty("wanted", step.wanted);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(panel->geometry().height(), step.height) << step.wanted;
-        EXPECT_EQ(panel->card()->height(), step.wanted) << step.wanted;
-        EXPECT_EQ(panel->scrolls(), step.scrolls) << step.wanted;
-        EXPECT_EQ(panel->card()->width(), 400) << step.wanted;
-    }
-    auto* scroll = panel->card()->parentItem()->parentItem();
-    ASSERT_TRUE(scroll);
-    EXPECT_EQ(scroll->property("contentHeight").toDouble(), 1200);
+    EXPECT_EQ(panel->card()->implicitHeight(), laidOut); // the first frame's polish changes nothing
+    EXPECT_EQ(panel->geometry().height(), int(std::ceil(laidOut)));
+
+    // A refit lays the changed content out at once too.
+    panel->card()->setProperty("text", QStringLiteral("Short."));
+    card.refit(240);
+    QCoreApplication::processEvents();
+    EXPECT_LT(panel->geometry().height(), int(std::ceil(laidOut)));
+    EXPECT_EQ(panel->geometry().height(), int(std::ceil(panel->card()->implicitHeight())));
     card.closeCard();
 }
 
