@@ -5,6 +5,8 @@
 #include "shell/HomeTab.h"
 #include "views/home/sees/SeesTabView.h"
 #include "shell/HomeWindow.h"
+#include "shell/CommandBarPanel.h"
+#include "shell/ViewMemory.h"
 #include "shell/Updates.h"
 #include "sorting/Brain.h"
 #include "views/home/HomeActions.h"
@@ -109,6 +111,50 @@ TEST_F(Windows, HomeOpensOnceInTheMiddleAndThenKeepsTheUsersFrame)
     EXPECT_EQ(homeWindow(), same);
     EXPECT_TRUE(same->isVisible());
     EXPECT_EQ(same->geometry(), moved);
+}
+
+TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
+{
+    start();
+    delegate->showHome(HomeTab::home, false);
+    const QRect moved(40, 50, 900, 700);
+    homeWindow()->setGeometry(moved);
+    delegate->showResume();
+    ASSERT_TRUE(delegate->resume().isShowing());
+
+    // A card closed while Home still shows: nothing goes.
+    delegate->resume().closeCard();
+    delays.advance(ViewMemory::kSettleSeconds + 0.1);
+    EXPECT_NE(delegate->resume().panel(), nullptr);
+    EXPECT_NE(homeWindow(), nullptr);
+
+    // Home closed as well: a second later both windows are gone, their holders stay.
+    homeWindow()->close();
+    delays.advance(ViewMemory::kSettleSeconds - 0.1);
+    EXPECT_NE(homeWindow(), nullptr); // not yet
+    delays.advance(0.2);
+    EXPECT_EQ(homeWindow(), nullptr);
+    EXPECT_EQ(delegate->resume().panel(), nullptr);
+
+    // Shown again, each gets a new window; Home where the user left it.
+    delegate->handleCommand({QStringLiteral("tolm://home")});
+    ASSERT_NE(homeWindow(), nullptr);
+    EXPECT_TRUE(homeWindow()->isVisible());
+    EXPECT_EQ(homeWindow()->geometry(), moved);
+    EXPECT_EQ(shownTab(), QStringLiteral("home"));
+    delegate->showResume();
+    ASSERT_TRUE(delegate->resume().isShowing());
+    EXPECT_EQ(delegate->resume().panel()->geometry().width(), 560);
+
+    // Reopened within the second, a window stays.
+    delegate->resume().closeCard();
+    homeWindow()->close();
+    delays.advance(0.5);
+    delegate->handleCommand({QStringLiteral("tolm://home")});
+    QWindow* kept = homeWindow();
+    delays.advance(ViewMemory::kSettleSeconds + 0.1);
+    EXPECT_EQ(homeWindow(), kept);
+    EXPECT_NE(delegate->resume().panel(), nullptr);
 }
 
 TEST_F(Windows, ASavedFrameComesBackUnlessItMeetsNoScreen)
