@@ -419,10 +419,17 @@ def open_views(proc, data, env):
                        stderr=subprocess.DEVNULL, timeout=20)
         time.sleep(2)
         print(f"  {command}: {shown_mb:.1f} MB while open, {rss_mb(proc.pid):.1f} MB after closing")
-    own, files = rss_parts(proc.pid)
-    print(f"test copy, resident memory after the views: {memory_line(proc.pid)};"
-          f" {own + files - rest_own - rest_files:+.1f} MB in all, own {own - rest_own:+.1f} MB,"
-          f" mapped files {files - rest_files:+.1f} MB (target within 10 MB)")
+    def after(label):
+        own, files = rss_parts(proc.pid)
+        print(f"test copy, resident memory {label}: {memory_line(proc.pid)};"
+              f" {own + files - rest_own - rest_files:+.1f} MB in all, own {own - rest_own:+.1f} MB,"
+              f" mapped files {files - rest_files:+.1f} MB (target within 10 MB)")
+
+    after("after the views")
+    # The small windows (cards, toast) are kept for a minute after the last view closed,
+    # for the card key pressed again; then they go too.
+    time.sleep(62)
+    after("a minute later")
 
 
 def drawn(d, wid):

@@ -260,9 +260,9 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_viewMemory = std::make_unique<ViewMemory>(m_platform.delays,
         ViewMemory::Hooks{[self = QPointer<AppDelegate>(this)] { return self ? self->m_engine.get() : nullptr; },
                           &ViewMemory::anyViewVisible,
-                          [self = QPointer<AppDelegate>(this)] {
+                          [self = QPointer<AppDelegate>(this)](bool all) {
                               if (self)
-                                  self->releaseHiddenWindows();
+                                  self->releaseHiddenWindows(all);
                           }});
     installStatusItem();
     registerShortcut();
@@ -1239,13 +1239,15 @@ void AppDelegate::refreshCards()
     }
 }
 
-void AppDelegate::releaseHiddenWindows()
+void AppDelegate::releaseHiddenWindows(bool all)
 {
-    for (CardPanel* panel : {m_resume.get(), m_side.get()})
-        if (panel)
-            panel->releaseWindow();
-    if (m_toast)
-        m_toast->releaseWindow();
+    if (all) {
+        for (CardPanel* panel : {m_resume.get(), m_side.get()})
+            if (panel)
+                panel->releaseWindow();
+        if (m_toast)
+            m_toast->releaseWindow();
+    }
     for (HomeWindow* window : {m_home.get(), m_setup.get()})
         if (window)
             window->releaseWindow();

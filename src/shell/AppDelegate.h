@@ -301,8 +301,9 @@ private:
     void shareMonth();
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
-    // Destroys the windows that are hidden now (their holders make new ones when shown).
-    void releaseHiddenWindows();
+    // Destroys the Home and setup windows that are hidden now, with `all` the card and
+    // toast windows too (their holders make new ones when shown).
+    void releaseHiddenWindows(bool all);
     void scheduleRefresh();
     bool moonNow();
     bool isPaused();

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include <malloc.h>
 
@@ -27,8 +28,9 @@ ViewMemory::ViewMemory(Delays& delays, Hooks hooks, QObject* parent)
 
 ViewMemory::~ViewMemory()
 {
-    if (m_pending)
-        m_delays.cancel(m_pending);
+    for (const Delays::Handle handle : {m_pending, m_resting})
+        if (handle)
+            m_delays.cancel(handle);
 }
 
 bool ViewMemory::eventFilter(QObject* watched, QEvent* event)
@@ -40,22 +42,29 @@ bool ViewMemory::eventFilter(QObject* watched, QEvent* event)
 
 void ViewMemory::windowHidden()
 {
-    if (m_pending)
-        m_delays.cancel(m_pending);
+    for (Delays::Handle* handle : {&m_pending, &m_resting})
+        if (*handle)
+            m_delays.cancel(std::exchange(*handle, 0));
     m_pending = m_delays.after(kSettleSeconds, [self = QPointer<ViewMemory>(this)] {
         if (!self)
             return;
         self->m_pending = 0;
-        self->trim();
+        self->trim(false);
+    });
+    m_resting = m_delays.after(kRestSeconds, [self = QPointer<ViewMemory>(this)] {
+        if (!self)
+            return;
+        self->m_resting = 0;
+        self->trim(true);
     });
 }
 
-bool ViewMemory::trim()
+bool ViewMemory::trim(bool all)
 {
     if (m_hooks.anyWindowVisible && m_hooks.anyWindowVisible())
         return false;
     if (m_hooks.releaseWindows)
-        m_hooks.releaseWindows();
+        m_hooks.releaseWindows(all);
     if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
         // The released item trees' script objects first, then the compiled components
         // nothing uses any more.

@@ -19,17 +19,20 @@ namespace vesk {
 class ViewMemory final : public QObject {
     Q_OBJECT
 public:
-    // How long after the last window hid the memory is given back: a card closed and
-    // opened again at once keeps its compiled QML.
+    // How long after the last window hid the memory is given back, first with the large
+    // windows (Home, setup) and later with the small ones too: the card key pressed
+    // again within the minute finds its card's window ready.
     static constexpr double kSettleSeconds = 1.0;
+    static constexpr double kRestSeconds = 60.0;
 
     struct Hooks {
         // The QML engine when one was made (none before the first view).
         std::function<QQmlEngine*()> engine;
         // Whether one of the program's view windows shows.
         std::function<bool()> anyWindowVisible;
-        // Destroys the hidden windows (their holders stay and make new ones).
-        std::function<void()> releaseWindows;
+        // Destroys the hidden windows (their holders stay and make new ones): the large
+        // ones only, or all.
+        std::function<void(bool all)> releaseWindows;
     };
 
     ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);
@@ -37,8 +40,9 @@ public:
 
     // A window of the program was hidden: give the memory back once all stay hidden.
     void windowHidden();
-    // Gives the memory back now unless a window shows; returns whether it did.
-    bool trim();
+    // Gives the memory back now unless a window shows (with the small windows when
+    // `all`); returns whether it did.
+    bool trim(bool all);
     // How often memory was given back (for tests).
     int trims() const { return m_trims; }
 
@@ -52,6 +56,7 @@ private:
     Delays& m_delays;
     Hooks m_hooks;
     Delays::Handle m_pending = 0;
+    Delays::Handle m_resting = 0;
     int m_trims = 0;
 };
 

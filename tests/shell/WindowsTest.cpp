@@ -128,12 +128,15 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     EXPECT_NE(delegate->resume().panel(), nullptr);
     EXPECT_NE(homeWindow(), nullptr);
 
-    // Home closed as well: a second later both windows are gone, their holders stay.
+    // Home closed as well: a second later its window is gone, the card's a minute later;
+    // their holders stay.
     homeWindow()->close();
     delays.advance(ViewMemory::kSettleSeconds - 0.1);
     EXPECT_NE(homeWindow(), nullptr); // not yet
     delays.advance(0.2);
     EXPECT_EQ(homeWindow(), nullptr);
+    EXPECT_NE(delegate->resume().panel(), nullptr);
+    delays.advance(ViewMemory::kRestSeconds - ViewMemory::kSettleSeconds);
     EXPECT_EQ(delegate->resume().panel(), nullptr);
 
     // Shown again, each gets a new window; Home where the user left it.
@@ -146,13 +149,13 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     ASSERT_TRUE(delegate->resume().isShowing());
     EXPECT_EQ(delegate->resume().panel()->geometry().width(), 560);
 
-    // Reopened within the second, a window stays.
+    // Reopened within the second, a window stays; a view shown holds every window.
     delegate->resume().closeCard();
     homeWindow()->close();
     delays.advance(0.5);
     delegate->handleCommand({QStringLiteral("tolm://home")});
     QWindow* kept = homeWindow();
-    delays.advance(ViewMemory::kSettleSeconds + 0.1);
+    delays.advance(ViewMemory::kRestSeconds + 0.1);
     EXPECT_EQ(homeWindow(), kept);
     EXPECT_NE(delegate->resume().panel(), nullptr);
 }
