@@ -22,7 +22,7 @@ public:
     // How long after the last window hid the memory is given back, first with the large
     // windows (Home, setup) and later with the small ones too: the card key pressed
     // again within the minute finds its card's window ready.
-    static constexpr double kSettleSeconds = 1.0;
+    static constexpr double kSettleSeconds = 10.0;
     static constexpr double kRestSeconds = 60.0;
 
     struct Hooks {

@@ -128,7 +128,7 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     EXPECT_NE(delegate->resume().panel(), nullptr);
     EXPECT_NE(homeWindow(), nullptr);
 
-    // Home closed as well: a second later its window is gone, the card's a minute later;
+    // Home closed as well: shortly after its window is gone, the card's a minute later;
     // their holders stay.
     homeWindow()->close();
     delays.advance(ViewMemory::kSettleSeconds - 0.1);
@@ -149,7 +149,7 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     ASSERT_TRUE(delegate->resume().isShowing());
     EXPECT_EQ(delegate->resume().panel()->geometry().width(), 560);
 
-    // Reopened within the second, a window stays; a view shown holds every window.
+    // Reopened in the meantime, a window stays; a view shown holds every window.
     delegate->resume().closeCard();
     homeWindow()->close();
     delays.advance(0.5);
