@@ -13,18 +13,27 @@ QString isolated(const QString& text)
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
-// Wraps a closure over one thread so that a missing operation is simply nothing.
-std::function<void()> bound(const std::function<void(const WorkThread&)>& action, const WorkThread& thread)
+using Shared = std::shared_ptr<const WorkThread>;
+using ThreadAction = std::function<void(const WorkThread&)> HomeRows::Actions::*;
+
+// One of the page's operations bound to one thread; a missing operation is simply
+// nothing. The closures of a row share one copy of its thread and all rows share the
+// operations, so a rebuild copies neither per closure.
+std::function<void()> bound(const std::shared_ptr<const HomeRows::Actions>& actions, ThreadAction action,
+    const Shared& thread)
 {
-    if (!action)
-        return [] {};
-    return [action, thread] { action(thread); };
+    return [actions, action, thread] {
+        if (const auto& f = (*actions).*action)
+            f(*thread);
+    };
 }
 
 } // namespace
 
 HomeRows::HomeRows(Context context)
     : m_context(std::move(context))
+    , m_actions(std::make_shared<const Actions>(m_context.actions))
+    , m_calendar(m_context.now)
 {
 }
 
@@ -82,8 +91,9 @@ std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) c
     row.options.sub = closedWhenText(*found, m_context.now);
     row.options.time = time;
     row.actions.open = [] {};
-    row.actions.close = bound(m_context.actions.closeThreadAction, *found);
-    row.actions.remove = bound(m_context.actions.removeThreadAction, *found);
+    const auto shared = std::make_shared<const WorkThread>(*found);
+    row.actions.close = bound(m_actions, &Actions::closeThreadAction, shared);
+    row.actions.remove = bound(m_actions, &Actions::removeThreadAction, shared);
     return row;
 }
 
@@ -120,26 +130,26 @@ HomeRows::Row HomeRows::openThreadRow(const WorkThread& thread, bool quiet, cons
     else if (recent)
         o.time = QStringLiteral("now");
     else
-        o.time = rowTimeText(thread.lastActivity(entries), m_context.now);
+        o.time = rowTimeText(thread.lastActivity(entries), m_calendar);
     o.reopenOnly = false;
     o.canOpen = thread.lastLocation.has_value();
     o.tomorrow = tomorrow;
 
-    const Actions& a = m_context.actions;
-    row.actions.open = bound(a.pickUpIfPlaced, thread);
-    row.actions.close = bound(a.closeIfOpen, thread);
-    row.actions.remove = bound(a.removeOpenThread, thread);
+    const auto shared = std::make_shared<const WorkThread>(thread);
+    row.actions.open = bound(m_actions, &Actions::pickUpIfPlaced, shared);
+    row.actions.close = bound(m_actions, &Actions::closeIfOpen, shared);
+    row.actions.remove = bound(m_actions, &Actions::removeOpenThread, shared);
 
     Row::Tabs tabs;
     tabs.entries = thread.threadEntries(entries);
     // A tab made from the last place alone is no recent tab: it picks the thread up.
     const bool hasRecent = !entries.isEmpty();
-    tabs.open = [a, thread, hasRecent](const WorkThread::Location& place) {
+    tabs.open = [a = m_actions, shared, hasRecent](const WorkThread::Location& place) {
         if (hasRecent) {
-            if (a.openTab)
-                a.openTab(thread, place);
-        } else if (a.pickUp) {
-            a.pickUp(thread);
+            if (a->openTab)
+                a->openTab(*shared, place);
+        } else if (a->pickUp) {
+            a->pickUp(*shared);
         }
     };
     row.tabs = std::move(tabs);
@@ -163,7 +173,7 @@ HomeRows::Row HomeRows::closedThreadRow(const WorkThread& thread) const
         if (reopen)
             reopen(id);
     };
-    row.actions.remove = bound(m_context.actions.removeThreadAction, thread);
+    row.actions.remove = bound(m_actions, &Actions::removeThreadAction, std::make_shared<const WorkThread>(thread));
     return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/DayEntry.h"
 #include "model/History.h"
+#include "model/LocalCalendar.h"
 #include "model/WorkThread.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/ThreadTabs.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
@@ -88,6 +90,10 @@ private:
     bool isRecentlyLeft(const WorkThread& thread) const;
 
     Context m_context;
+    // The operations, shared by every row's closures.
+    std::shared_ptr<const Actions> m_actions;
+    // The rows' times, with the time zone read once for all of them.
+    LocalCalendar m_calendar;
 };
 
 } // namespace vesk
