@@ -2,6 +2,7 @@
 
 #include "seeing/FrontWindow.h"
 #include "shell/Sentences.h"
+#include "views/home/HomeTabLists.h"
 #include "views/threads/PlaceTexts.h"
 
 namespace vesk {
@@ -34,7 +35,13 @@ HomeRows::HomeRows(Context context)
     : m_context(std::move(context))
     , m_actions(std::make_shared<const Actions>(m_context.actions))
     , m_calendar(m_context.now)
+    , m_index(HomeTabLists::indexOf(m_context.threads))
 {
+    // Only an open thread counts as just left, found as the store finds it: the first
+    // with the id.
+    if (m_context.recentlyLeftThread)
+        if (const WorkThread* t = HomeTabLists::find(m_context.threads, m_index, *m_context.recentlyLeftThread))
+            m_recentlyLeftOpen = t->isOpen();
 }
 
 QString HomeRows::placeText(const DayEntry& entry)
@@ -53,24 +60,12 @@ QString HomeRows::placeText(const DayEntry& entry)
 
 bool HomeRows::isRecentlyLeft(const WorkThread& thread) const
 {
-    if (!m_context.recentlyLeftThread)
-        return false;
-    // Only an open thread counts, found as the store finds it: the first with the id.
-    for (const WorkThread& t : m_context.threads)
-        if (t.id == *m_context.recentlyLeftThread)
-            return t.isOpen() && t.id == thread.id;
-    return false;
+    return m_recentlyLeftOpen && thread.id == *m_context.recentlyLeftThread;
 }
 
 std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) const
 {
-    const WorkThread* found = nullptr;
-    for (const WorkThread& t : m_context.threads) {
-        if (t.id == day.threadID) {
-            found = &t;
-            break;
-        }
-    }
+    const WorkThread* found = HomeTabLists::find(m_context.threads, m_index, day.threadID);
     if (!found)
         return std::nullopt;
     // A visit still open has no seconds yet: "1 min spent" would be wrong, so the row

@@ -8,6 +8,7 @@
 #include "views/threads/ThreadTabs.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -94,6 +95,9 @@ private:
     std::shared_ptr<const Actions> m_actions;
     // The rows' times, with the time zone read once for all of them.
     LocalCalendar m_calendar;
+    // Where each thread id first stands in `m_context.threads`.
+    QHash<QString, qsizetype> m_index;
+    bool m_recentlyLeftOpen = false;
 };
 
 } // namespace vesk
