@@ -7,8 +7,13 @@ namespace vesk {
 
 int workdaysBetween(const QDateTime& from, const QList<int>& workdays, const QDateTime& to)
 {
-    QDate d = dayDate(from);
-    const QDate e = dayDate(to);
+    return workdaysBetween(dayDate(from), workdays, dayDate(to));
+}
+
+int workdaysBetween(const QDate& fromDay, const QList<int>& workdays, const QDate& toDay)
+{
+    QDate d = fromDay;
+    const QDate& e = toDay;
     if (!d.isValid() || !e.isValid() || d >= e)
         return 0;
     // Callers only ask whether two workdays have passed, so the count stops there.

@@ -10,5 +10,7 @@ namespace vesk {
 // The day of `from` itself never counts. `workdays` holds weekday numbers (1 Sunday ...
 // 7 Saturday); an empty list makes every day a workday.
 int workdaysBetween(const QDateTime& from, const QList<int>& workdays, const QDateTime& to);
+// The same from the two days' dates (see dayDate), for callers that already have them.
+int workdaysBetween(const QDate& fromDay, const QList<int>& workdays, const QDate& toDay);
 
 } // namespace vesk

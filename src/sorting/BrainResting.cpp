@@ -1,6 +1,7 @@
 #include "sorting/Brain.h"
 
 #include "model/History.h"
+#include "model/LocalCalendar.h"
 #include "model/ThreadStore.h"
 #include "model/WorkdaysBetween.h"
 
@@ -20,8 +21,11 @@ QSet<QString> Brain::restingIDs(const QList<int>& workdays, const QDateTime& now
             if (e.isThreadEntry())
                 today.insert(*e.match.threadID);
     }
+    // The zone is read once for the whole list, and the threads are read in place.
+    const LocalCalendar calendar(now);
+    const QDate nowDay = calendar.dayDate(now);
     QSet<QString> resting;
-    for (const WorkThread& thread : m_threads.openThreads()) {
+    for (const WorkThread& thread : m_threads.threads()) {
         if (today.contains(thread.id) || !thread.isOpen())
             continue;
         std::optional<QDateTime> last;
@@ -39,7 +43,7 @@ QSet<QString> Brain::restingIDs(const QList<int>& workdays, const QDateTime& now
             continue;
         if (thread.reopenedAt && *thread.reopenedAt >= *last)
             last = thread.reopenedAt;
-        if (workdaysBetween(*last, workdays, now) == 2)
+        if (workdaysBetween(calendar.dayDate(*last), workdays, nowDay) == 2)
             resting.insert(thread.id);
     }
     return resting;

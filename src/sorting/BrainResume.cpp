@@ -1,6 +1,6 @@
 #include "sorting/Brain.h"
 
-#include "model/DayKey.h"
+#include "model/LocalCalendar.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "sorting/Matcher.h"
@@ -41,16 +41,16 @@ std::optional<Brain::ResumeChoice> Brain::resumeChoice(const std::optional<QStri
             return ResumeChoice{*thread, false};
     }
 
-    std::optional<WorkThread> best;
-    for (const WorkThread& t : m_threads.openThreads()) {
-        if (!t.lastLocation)
+    const WorkThread* best = nullptr;
+    for (const WorkThread& t : m_threads.threads()) {
+        if (!t.isOpen() || !t.lastLocation)
             continue;
         if (t.lastLocation->url && Matcher::isFeedPage(*t.lastLocation->url))
             continue;
         if (!best)
-            best = t;
+            best = &t;
         else if (t.lastTouched && (!best->lastTouched || *t.lastTouched > *best->lastTouched))
-            best = t;
+            best = &t;
     }
     if (!best)
         return std::nullopt;
@@ -59,11 +59,12 @@ std::optional<Brain::ResumeChoice> Brain::resumeChoice(const std::optional<QStri
 
 std::optional<QString> Brain::threadsTouchedToday() const
 {
-    const QString today = dayKey(m_runtime.now());
+    // The zone is read once for the whole list, and the threads are read in place.
+    const LocalCalendar calendar(m_runtime.now());
+    const QDate today = calendar.dayDate(calendar.now());
     const WorkThread* best = nullptr;
-    const QList<WorkThread> open = m_threads.openThreads();
-    for (const WorkThread& t : open) {
-        if (!t.lastLocation || !t.lastTouched || dayKey(*t.lastTouched) != today)
+    for (const WorkThread& t : m_threads.threads()) {
+        if (!t.isOpen() || !t.lastLocation || !t.lastTouched || calendar.dayDate(*t.lastTouched) != today)
             continue;
         if (!best || *t.lastTouched > *best->lastTouched)
             best = &t;

@@ -4,6 +4,9 @@
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/ThreadTabs.h"
 
+#include <QMultiHash>
+#include <QSet>
+
 namespace vesk {
 
 HomeRowList::HomeRowList(ThreadStore& threads, OpenThreadID& openTabs, const Clock& clock, QObject* parent)
@@ -53,52 +56,86 @@ HomeThreadRow* HomeRowList::rowAt(int index) const
 
 void HomeRowList::sync(const QList<HomeRows::Row>& rows)
 {
-    QHash<QString, HomeThreadRow*> old;
-    for (HomeThreadRow* r : std::as_const(m_rows))
-        old.insert(r->property("threadID").toString(), r);
+    // The rows now shown by thread; `take` hands out rows of a repeated id first to last.
+    QMultiHash<QString, HomeThreadRow*> old;
+    old.reserve(m_rows.size());
+    for (auto it = m_rows.crbegin(); it != m_rows.crend(); ++it)
+        old.insert((*it)->property("threadID").toString(), *it);
 
+    // A row whose thread and options are unchanged stays the same object (its name keeps
+    // any rename in progress, and QML keeps its delegate); any other row is made anew,
+    // keeping the hover and focus of the row it replaces.
     QHash<QString, ThreadTabs*> keepTabs;
+    keepTabs.reserve(rows.size());
     QList<HomeThreadRow*> next;
-    QStringList nextIDs;
+    next.reserve(rows.size());
+    QList<bool> made;
+    made.reserve(rows.size());
     for (const HomeRows::Row& r : rows) {
         const QString& id = r.thread.id;
         HomeThreadRow::Options options = r.options;
         if (r.tabs && m_openTabs) {
             ThreadTabs* tabs = m_tabs.take(id);
-            if (!tabs)
+            const bool fresh = !tabs;
+            if (fresh)
                 tabs = new ThreadTabs(id, false, TabsPlace::row(10), *m_openTabs, m_clock, this);
             tabs->open = r.tabs->open;
-            tabs->setEntries(r.tabs->entries);
+            if (fresh || tabs->entries() != r.tabs->entries)
+                tabs->setEntries(r.tabs->entries);
             keepTabs.insert(id, tabs);
             options.tabs = tabs;
         }
+        HomeThreadRow* was = old.take(id);
+        if (was && was->thread() == r.thread && was->options() == options) {
+            was->setActions(r.actions);
+            next.append(was);
+            made.append(false);
+            continue;
+        }
         auto* row = new HomeThreadRow(r.thread, m_threads, options, r.actions, this);
         row->setProperty("threadID", id);
-        if (HomeThreadRow* was = old.value(id)) {
+        if (was) {
             row->setHover(was->hover());
             row->setRowFocused(was->rowFocused());
         }
         next.append(row);
-        nextIDs.append(id);
+        made.append(true);
     }
 
-    const QStringList before = ids();
     const QList<HomeThreadRow*> gone = m_rows;
-    if (before == nextIDs) {
+    const qsizetype before = m_rows.size();
+    bool sameIDs = before == next.size();
+    for (qsizetype i = 0; sameIDs && i < next.size(); ++i)
+        sameIDs = next[i] == m_rows[i] || next[i]->property("threadID") == m_rows[i]->property("threadID");
+    if (sameIDs) {
         m_rows = next;
-        if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+        // One signal per run of replaced rows; the rows kept need none.
+        for (qsizetype i = 0; i < made.size();) {
+            if (!made[i]) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end + 1 < made.size() && made[end + 1])
+                ++end;
+            emit dataChanged(index(int(i)), index(int(end)));
+            i = end + 1;
+        }
     } else {
         beginResetModel();
         m_rows = next;
         endResetModel();
     }
-    for (HomeThreadRow* r : gone)
-        r->deleteLater();
+    // The rows replaced and those of threads no longer listed; QML may still hold them
+    // until it hears of the change.
+    const QSet<HomeThreadRow*> kept(next.cbegin(), next.cend());
+    for (HomeThreadRow* r : std::as_const(gone))
+        if (!kept.contains(r))
+            r->deleteLater();
     for (ThreadTabs* t : std::as_const(m_tabs))
         t->deleteLater();
     m_tabs = keepTabs;
-    if (before.size() != nextIDs.size())
+    if (before != m_rows.size())
         emit countChanged();
 }
 

@@ -15,10 +15,10 @@ class OpenThreadID;
 class ThreadStore;
 class ThreadTabs;
 
-// A list of the home tab's thread rows for QML (roles `threadID`, `row`, `tabs`). The
-// rows are made anew on every sync, as their inputs change with the stores; what lives
-// across syncs is each thread's tab switch (so an unfolded list stays open) and the
-// row's hover and focus.
+// A list of the home tab's thread rows for QML (roles `threadID`, `row`, `tabs`). A sync
+// keeps the row object of a thread whose row is unchanged and makes anew only the rows
+// whose inputs changed with the stores; what lives across syncs is each thread's tab
+// switch (so an unfolded list stays open) and the row's hover and focus.
 class HomeRowList final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -2,6 +2,7 @@
 
 #include "seeing/FrontWindow.h"
 #include "shell/Sentences.h"
+#include "views/home/HomeTabLists.h"
 #include "views/threads/PlaceTexts.h"
 
 namespace vesk {
@@ -13,19 +14,34 @@ QString isolated(const QString& text)
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
-// Wraps a closure over one thread so that a missing operation is simply nothing.
-std::function<void()> bound(const std::function<void(const WorkThread&)>& action, const WorkThread& thread)
+using Shared = std::shared_ptr<const WorkThread>;
+using ThreadAction = std::function<void(const WorkThread&)> HomeRows::Actions::*;
+
+// One of the page's operations bound to one thread; a missing operation is simply
+// nothing. The closures of a row share one copy of its thread and all rows share the
+// operations, so a rebuild copies neither per closure.
+std::function<void()> bound(const std::shared_ptr<const HomeRows::Actions>& actions, ThreadAction action,
+    const Shared& thread)
 {
-    if (!action)
-        return [] {};
-    return [action, thread] { action(thread); };
+    return [actions, action, thread] {
+        if (const auto& f = (*actions).*action)
+            f(*thread);
+    };
 }
 
 } // namespace
 
 HomeRows::HomeRows(Context context)
     : m_context(std::move(context))
+    , m_actions(std::make_shared<const Actions>(m_context.actions))
+    , m_calendar(m_context.now)
+    , m_index(HomeTabLists::indexOf(m_context.threads))
 {
+    // Only an open thread counts as just left, found as the store finds it: the first
+    // with the id.
+    if (m_context.recentlyLeftThread)
+        if (const WorkThread* t = HomeTabLists::find(m_context.threads, m_index, *m_context.recentlyLeftThread))
+            m_recentlyLeftOpen = t->isOpen();
 }
 
 QString HomeRows::placeText(const DayEntry& entry)
@@ -44,24 +60,12 @@ QString HomeRows::placeText(const DayEntry& entry)
 
 bool HomeRows::isRecentlyLeft(const WorkThread& thread) const
 {
-    if (!m_context.recentlyLeftThread)
-        return false;
-    // Only an open thread counts, found as the store finds it: the first with the id.
-    for (const WorkThread& t : m_context.threads)
-        if (t.id == *m_context.recentlyLeftThread)
-            return t.isOpen() && t.id == thread.id;
-    return false;
+    return m_recentlyLeftOpen && thread.id == *m_context.recentlyLeftThread;
 }
 
 std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) const
 {
-    const WorkThread* found = nullptr;
-    for (const WorkThread& t : m_context.threads) {
-        if (t.id == day.threadID) {
-            found = &t;
-            break;
-        }
-    }
+    const WorkThread* found = HomeTabLists::find(m_context.threads, m_index, day.threadID);
     if (!found)
         return std::nullopt;
     // A visit still open has no seconds yet: "1 min spent" would be wrong, so the row
@@ -82,8 +86,9 @@ std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) c
     row.options.sub = closedWhenText(*found, m_context.now);
     row.options.time = time;
     row.actions.open = [] {};
-    row.actions.close = bound(m_context.actions.closeThreadAction, *found);
-    row.actions.remove = bound(m_context.actions.removeThreadAction, *found);
+    const auto shared = std::make_shared<const WorkThread>(*found);
+    row.actions.close = bound(m_actions, &Actions::closeThreadAction, shared);
+    row.actions.remove = bound(m_actions, &Actions::removeThreadAction, shared);
     return row;
 }
 
@@ -120,26 +125,26 @@ HomeRows::Row HomeRows::openThreadRow(const WorkThread& thread, bool quiet, cons
     else if (recent)
         o.time = QStringLiteral("now");
     else
-        o.time = rowTimeText(thread.lastActivity(entries), m_context.now);
+        o.time = rowTimeText(thread.lastActivity(entries), m_calendar);
     o.reopenOnly = false;
     o.canOpen = thread.lastLocation.has_value();
     o.tomorrow = tomorrow;
 
-    const Actions& a = m_context.actions;
-    row.actions.open = bound(a.pickUpIfPlaced, thread);
-    row.actions.close = bound(a.closeIfOpen, thread);
-    row.actions.remove = bound(a.removeOpenThread, thread);
+    const auto shared = std::make_shared<const WorkThread>(thread);
+    row.actions.open = bound(m_actions, &Actions::pickUpIfPlaced, shared);
+    row.actions.close = bound(m_actions, &Actions::closeIfOpen, shared);
+    row.actions.remove = bound(m_actions, &Actions::removeOpenThread, shared);
 
     Row::Tabs tabs;
     tabs.entries = thread.threadEntries(entries);
     // A tab made from the last place alone is no recent tab: it picks the thread up.
     const bool hasRecent = !entries.isEmpty();
-    tabs.open = [a, thread, hasRecent](const WorkThread::Location& place) {
+    tabs.open = [a = m_actions, shared, hasRecent](const WorkThread::Location& place) {
         if (hasRecent) {
-            if (a.openTab)
-                a.openTab(thread, place);
-        } else if (a.pickUp) {
-            a.pickUp(thread);
+            if (a->openTab)
+                a->openTab(*shared, place);
+        } else if (a->pickUp) {
+            a->pickUp(*shared);
         }
     };
     row.tabs = std::move(tabs);
@@ -163,7 +168,7 @@ HomeRows::Row HomeRows::closedThreadRow(const WorkThread& thread) const
         if (reopen)
             reopen(id);
     };
-    row.actions.remove = bound(m_context.actions.removeThreadAction, thread);
+    row.actions.remove = bound(m_actions, &Actions::removeThreadAction, std::make_shared<const WorkThread>(thread));
     return row;
 }
 

@@ -2,15 +2,18 @@
 
 #include "model/DayEntry.h"
 #include "model/History.h"
+#include "model/LocalCalendar.h"
 #include "model/WorkThread.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/ThreadTabs.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
@@ -88,6 +91,13 @@ private:
     bool isRecentlyLeft(const WorkThread& thread) const;
 
     Context m_context;
+    // The operations, shared by every row's closures.
+    std::shared_ptr<const Actions> m_actions;
+    // The rows' times, with the time zone read once for all of them.
+    LocalCalendar m_calendar;
+    // Where each thread id first stands in `m_context.threads`.
+    QHash<QString, qsizetype> m_index;
+    bool m_recentlyLeftOpen = false;
 };
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "views/home/HomeTabLists.h"
 
+#include "model/LocalCalendar.h"
 #include "views/cards/DayPlaces.h"
 #include "views/threads/PlaceTexts.h"
 
@@ -135,11 +136,12 @@ std::optional<HomeTabLists::ClosedSection> HomeTabLists::closedHomeSection(const
     });
 
     ClosedSection section;
-    const QDate today = now.toLocalTime().date();
+    const LocalCalendar calendar(now);
+    const QDate today = calendar.today();
     for (const WorkThread* t : std::as_const(closed)) {
         if (!t->closedAt)
             continue;
-        const QDate d = t->closedAt->toLocalTime().date();
+        const QDate d = calendar.date(*t->closedAt);
         if (d.year() == today.year() && d.month() == today.month())
             ++section.thisMonth;
     }

@@ -57,6 +57,7 @@ public:
         ThreadTabs* tabs = nullptr;
         bool canOpen = true;
         bool tomorrow = false;
+        bool operator==(const Options&) const = default;
     };
     struct Actions {
         std::function<void()> open;
@@ -81,6 +82,11 @@ public:
     };
 
     HomeThreadRow(WorkThread thread, ThreadStore& threads, Options options, Actions actions, QObject* parent = nullptr);
+
+    const WorkThread& thread() const { return m_thread; }
+    const Options& options() const { return m_options; }
+    // A list that keeps this row for an unchanged thread hands it the new operations.
+    void setActions(Actions actions) { m_actions = std::move(actions); }
 
     ThreadName* name() const { return m_name; }
     QString title() const { return m_thread.title; }

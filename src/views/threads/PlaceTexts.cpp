@@ -1,5 +1,6 @@
 #include "views/threads/PlaceTexts.h"
 
+#include "model/LocalCalendar.h"
 #include "seeing/FrontWindow.h"
 #include "shell/Sentences.h"
 
@@ -156,20 +157,25 @@ QString clockText(const QDateTime& moment) { return formatted(moment, u"HH:mm");
 
 QString rowTimeText(const std::optional<QDateTime>& date, const QDateTime& now)
 {
+    return rowTimeText(date, LocalCalendar(now));
+}
+
+QString rowTimeText(const std::optional<QDateTime>& date, const LocalCalendar& calendar)
+{
     if (!date)
         return {};
-    if (date->secsTo(now) < 120)
+    if (date->secsTo(calendar.now()) < 120)
         return QStringLiteral("now");
-    const QDateTime localNow = now.toLocalTime();
-    const QDate day = date->toLocalTime().date();
-    if (day == localNow.date())
-        return clockText(*date);
-    if (day == localNow.date().addDays(-1))
+    const QDateTime local = calendar.wallClock(*date);
+    const QDate day = local.date();
+    if (day == calendar.today())
+        return QLocale().toString(local, u"HH:mm");
+    if (day == calendar.today().addDays(-1))
         return QStringLiteral("yesterday");
-    const QDateTime sixDaysAgo = localNow.addDays(-6);
+    const QDateTime& sixDaysAgo = calendar.sixDaysAgo();
     if (sixDaysAgo.isValid() && *date > sixDaysAgo)
-        return formatted(*date, u"ddd");
-    return formatted(*date, u"d MMM");
+        return QLocale().toString(local, u"ddd");
+    return QLocale().toString(local, u"d MMM");
 }
 
 std::optional<QString> rememberingLine(const std::optional<Sighting>& currentSighting,

@@ -11,6 +11,8 @@
 
 namespace vesk {
 
+class LocalCalendar;
+
 // The small texts with which every view names an app, a place, a moment and a
 // duration. A place detail from a window title or an address is wrapped in
 // U+2068/U+2069 so that a right-to-left title cannot reorder the text around it.
@@ -48,6 +50,8 @@ QString entryPlaceLabel(const EntryPlace& entry);
 QString entryPlaceLabel(const DayEntry& entry);
 // "now", "14:05", "yesterday", "Tue" or "3 Mar", by the calendar day and locale.
 QString rowTimeText(const std::optional<QDateTime>& date, const QDateTime& now);
+// The same for many rows of one refresh, the time zone read once.
+QString rowTimeText(const std::optional<QDateTime>& date, const LocalCalendar& calendar);
 // "Remembering …" for the place being looked at, else for the last entry of today's
 // day log; nothing when there is neither.
 std::optional<QString> rememberingLine(const std::optional<Sighting>& currentSighting,

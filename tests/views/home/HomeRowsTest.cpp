@@ -15,6 +15,9 @@
 #include "views/threads/RestingFold.h"
 #include "views/threads/ThreadTabs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -452,6 +455,77 @@ TEST_F(HomeRowListsTest, rowListKeepsTheUnfoldedTabsAndHoverAcrossRebuilds)
     EXPECT_TRUE(list.rowAt(0)->hover());
     EXPECT_EQ(list.rowAt(0)->tabs(), tabs);
     EXPECT_EQ(list.data(list.index(0), HomeRowList::ThreadIDRole).toString(), QStringLiteral("a"));
+}
+
+// A rebuild with the same threads keeps every row object (QML keeps its delegates and
+// a rename in progress); a changed thread gets a new row in the same place, signalled
+// for that row alone; a thread that leaves takes its row with it.
+TEST_F(HomeRowListsTest, rowListKeepsUnchangedRowsAndReplacesOnlyChangedOnes)
+{
+    QList<WorkThread> threads;
+    for (const char* id : {"a", "b", "c"}) {
+        WorkThread w = thread(QString::fromLatin1(id));
+        w.lastLocation = location(QStringLiteral("notes.md"));
+        threads.append(w);
+    }
+    const auto earlier = [&](const QList<WorkThread>& ts, Calls& calls) {
+        const HomeRows r(HomeRows::Context{ts, {}, {}, std::nullopt, std::nullopt, now(), calls.actions()});
+        QList<HomeRows::Row> out;
+        for (const WorkThread& w : ts)
+            out.append(r.earlierRow(w, false));
+        return out;
+    };
+    HomeRowList list(store, openTabs, t.clock);
+    QList<std::pair<int, int>> changed;
+    int resets = 0;
+    int counts = 0;
+    QObject::connect(&list, &QAbstractItemModel::dataChanged, &list,
+        [&](const QModelIndex& top, const QModelIndex& bottom) { changed.append({top.row(), bottom.row()}); });
+    QObject::connect(&list, &QAbstractItemModel::modelReset, &list, [&] { ++resets; });
+    QObject::connect(&list, &HomeRowList::countChanged, &list, [&] { ++counts; });
+    list.sync(earlier(threads, calls));
+    QPointer<HomeThreadRow> a = list.rowAt(0), b = list.rowAt(1), c = list.rowAt(2);
+    b->setHover(true);
+    changed.clear();
+    resets = counts = 0;
+
+    // The same threads again, through another page's operations.
+    Calls later;
+    list.sync(earlier(threads, later));
+    EXPECT_EQ(list.rowAt(0), a);
+    EXPECT_EQ(list.rowAt(1), b);
+    EXPECT_EQ(list.rowAt(2), c);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(resets, 0);
+    // A kept row calls the operations it was last given.
+    list.rowAt(0)->openIfAllowed();
+    EXPECT_EQ(later.log, QStringList{QStringLiteral("pickUpIfPlaced:a")});
+    EXPECT_TRUE(calls.log.isEmpty());
+
+    // b is renamed: a new row for b alone, with b's hover.
+    threads[1].title = QStringLiteral("Renamed");
+    list.sync(earlier(threads, later));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.rowAt(0), a);
+    EXPECT_EQ(list.rowAt(2), c);
+    ASSERT_NE(list.rowAt(1), nullptr);
+    EXPECT_NE(list.rowAt(1), b.data());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(list.rowAt(1)->title(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(list.rowAt(1)->hover());
+    EXPECT_EQ(changed, (QList<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(counts, 0);
+
+    // c leaves: the list resets without it and its row goes.
+    threads.removeLast();
+    list.sync(earlier(threads, later));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.ids(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(list.rowAt(0), a);
+    EXPECT_TRUE(c.isNull());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(counts, 1);
 }
 
 } // namespace
