@@ -575,8 +575,10 @@ try:
         rules = desk.rules(first, second)
         proc, _, data, _ = launch("cards", rules)
         time.sleep(3)
+        # A card key pressed within about a second of closing Home is lost under openbox
+        # (also before the views released their windows): the presses wait a little.
         desk.close_titled("Vesk")
-        time.sleep(1)
+        time.sleep(3)
         log = os.path.join(data, "debug.log")
         backend = os.environ.get("QT_QUICK_BACKEND", "default")
         print(f"card keys ({backend} scene graph), target: drawn within 100 ms")
