@@ -46,17 +46,18 @@ try:
 except ImportError:
     raise SystemExit("spine-bench: python3-xlib is missing (scripts/install-deps)")
 
-# The views opened once each for the memory figure: the test-copy command, the debug
-# line that shows it opened, and the command that closes it again.
+# The views opened once each for the memory figure: the test-copy command, what shows
+# it opened (a card's debug line, or a window of that title on the screen), and the
+# command that closes it again.
 VIEWS = [
     ("resume", "card resume shown", "close"),
     ("note", "card note shown", "close"),
     ("morning", "card morning shown", "close"),
     ("welcome", "card welcome shown", "close"),
     ("evening", "card evening shown", "close"),
-    ("home", "home window shown", "close"),
-    ("settings", "home window shown", "close"),
-    ("setup", "setup window shown", "close"),
+    ("home", {"window": "Vesk"}, "close"),
+    ("settings", {"window": "Vesk"}, "close"),
+    ("setup", {"window": "Vesk"}, "close"),
 ]
 
 # The bare poller: what any front-window watcher must do at the least, once a second.
@@ -190,6 +191,17 @@ class Desk:
                 self.d.sync()
                 sent = True
             time.sleep(0.05)
+        return False
+
+    def shows(self, title):
+        """Whether a client window of that title is on the screen."""
+        for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
+            w = self.d.create_resource_object("window", wid)
+            try:
+                if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                    return True
+            except Exception:  # gone meanwhile
+                pass
         return False
 
     def rules(self, first, second):
@@ -402,7 +414,7 @@ def open_views(proc, data, env):
             with open(log) as f:
                 f.seek(start)
                 added = f.read()
-            if shown in added:
+            if shown in added if isinstance(shown, str) else desk.shows(shown["window"]):
                 opened = True
                 break
             if "not in this build yet" in added:

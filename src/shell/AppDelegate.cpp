@@ -710,8 +710,6 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     if (m_resume)
         m_resume->closeCard();
     presentWindow(makeHomeView(tab, describing), home());
-    if (home().window() && home().window()->isVisible())
-        debugLog(m_runtime, QStringLiteral("home window shown"));
     // Rows anywhere in the window move a tab entry through the root model.
     if (home().window() && m_homeModel)
         ViewEnvironment::of(*home().window()).setTabFixer(&m_homeModel->tabFixer());
@@ -925,8 +923,6 @@ void AppDelegate::showSetup()
     // A desktop without a Dock has no activation policy to switch: closing the setup
     // window leaves setup not done, and the next launch or reopen shows it again.
     presentWindow(makeSetupView(), setupWindow());
-    if (setupWindow().window() && setupWindow().window()->isVisible())
-        debugLog(m_runtime, QStringLiteral("setup window shown"));
     // The setup's state and its once-a-second poll live as long as the view shown, and
     // go after the view's items, so no binding ever sees it missing.
     if (!m_setupModel)
