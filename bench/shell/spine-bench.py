@@ -60,6 +60,10 @@ VIEWS = [
     ("setup", {"window": "Vesk"}, "close"),
 ]
 
+# No card of the program's own during a measurement: the start card and the question
+# stay off (the views run opens them by command).
+QUIET = {"morningCard": False, "whichThreadCard": False}
+
 # The bare poller: what any front-window watcher must do at the least, once a second.
 POLLER = textwrap.dedent("""
     import time
@@ -543,7 +547,7 @@ try:
         print(f"start-up to a running tick: best {min(times):.0f} ms, median {statistics.median(times):.0f} ms")
 
     if "rest" in parts:
-        proc, _, _, _ = launch("rest")
+        proc, _, _, _ = launch("rest", prefs=QUIET)
         time.sleep(3)
         # Launched by hand with setup done, the program shows its Home window; at rest is
         # after the user closed it.
@@ -551,8 +555,8 @@ try:
         if not desk.close_titled("Vesk"):
             print("  (no Home window came to close)")
         # At rest is after the window in front was sorted once (10 s after it came to
-        # the front), not during that.
-        time.sleep(12)
+        # the front) and the closed window was given back (10 s after it closed).
+        time.sleep(13)
         print(f"resident memory at rest, no window open: {memory_line(proc.pid)} (target under 45 MB)")
         side_by_side("at rest (one unchanged window)", proc)
         print(f"resident memory after that: {memory_line(proc.pid)}")
@@ -560,7 +564,7 @@ try:
 
     if "switching" in parts:
         rules = desk.rules(first, second)
-        proc, _, data, _ = launch("switching", rules)
+        proc, _, data, _ = launch("switching", rules, prefs=QUIET)
         time.sleep(2)
         desk.close_titled("Vesk")
 
@@ -585,7 +589,7 @@ try:
     if "cards" in parts:
         # Not a test copy: a test copy has no global keys.
         rules = desk.rules(first, second)
-        proc, _, data, _ = launch("cards", rules)
+        proc, _, data, _ = launch("cards", rules, prefs=QUIET)
         time.sleep(3)
         # A card key pressed within about a second of closing Home is lost under openbox
         # (also before the views released their windows): the presses wait a little.
@@ -604,9 +608,7 @@ try:
         # With a rule for the window in front, today has a thread entry: the welcome-back
         # card needs one.
         rules = desk.rules(first, second)
-        # No card of its own before the views: the start card and the question stay off.
-        proc, _, data, env = launch("views", rules, test_copy=True,
-                                    prefs={"morningCard": False, "whichThreadCard": False})
+        proc, _, data, env = launch("views", rules, test_copy=True, prefs=QUIET)
         time.sleep(12)
         open_views(proc, data, env)
         stop(proc)
