@@ -164,34 +164,38 @@ class Desk:
         self.active = self.d.intern_atom("_NET_ACTIVE_WINDOW")
         self.clients = self.d.intern_atom("_NET_CLIENT_LIST")
 
-    def window(self, title):
+    def titled(self, title):
+        """The client windows of that title on the screen (viewable)."""
+        found = []
         for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
             w = self.d.create_resource_object("window", wid)
-            if w.get_wm_name() == title:
-                return w
-        raise SystemExit(f"spine-bench: no window titled {title!r}")
+            try:
+                if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
+                    found.append(w)
+            except Exception:  # gone meanwhile
+                pass
+        return found
+
+    def window(self, title):
+        found = self.titled(title)
+        if not found:
+            raise SystemExit(f"spine-bench: no window titled {title!r}")
+        return found[0]
 
     def close_titled(self, title, timeout=5):
         """Closes the client window of that title as its close button would
-        (WM_DELETE_WINDOW) and waits until it is no longer on the client list."""
+        (WM_DELETE_WINDOW) and waits until it is no longer on the screen."""
         protocols = self.d.intern_atom("WM_PROTOCOLS")
         delete = self.d.intern_atom("WM_DELETE_WINDOW")
         end = time.monotonic() + timeout
         sent = False
         while time.monotonic() < end:
-            found = None
-            for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
-                w = self.d.create_resource_object("window", wid)
-                try:
-                    if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
-                        found = w
-                except Exception:
-                    pass
-            if found is None:
+            found = self.titled(title)
+            if not found:
                 return sent
             if not sent:
-                ev = protocol.event.ClientMessage(window=found, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-                found.send_event(ev)
+                ev = protocol.event.ClientMessage(window=found[0], client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+                found[0].send_event(ev)
                 self.d.sync()
                 sent = True
             time.sleep(0.05)
@@ -199,14 +203,7 @@ class Desk:
 
     def shows(self, title):
         """Whether a client window of that title is on the screen."""
-        for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
-            w = self.d.create_resource_object("window", wid)
-            try:
-                if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
-                    return True
-            except Exception:  # gone meanwhile
-                pass
-        return False
+        return bool(self.titled(title))
 
     def rules(self, first, second):
         """A rule for each of the two windows, to a thread of its own."""

@@ -59,10 +59,10 @@ void ViewMemory::windowHidden()
     });
 }
 
-bool ViewMemory::trim(bool all)
+void ViewMemory::trim(bool all)
 {
     if (m_hooks.anyWindowVisible && m_hooks.anyWindowVisible())
-        return false;
+        return;
     if (m_hooks.releaseWindows)
         m_hooks.releaseWindows(all);
     if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
@@ -73,8 +73,6 @@ bool ViewMemory::trim(bool all)
     }
     // Destroying those freed heap memory that the allocator would otherwise keep.
     malloc_trim(0);
-    ++m_trims;
-    return true;
 }
 
 bool ViewMemory::anyViewVisible()

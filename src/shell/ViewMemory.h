@@ -41,10 +41,8 @@ public:
     // A window of the program was hidden: give the memory back once all stay hidden.
     void windowHidden();
     // Gives the memory back now unless a window shows (with the small windows when
-    // `all`); returns whether it did.
-    bool trim(bool all);
-    // How often memory was given back (for tests).
-    int trims() const { return m_trims; }
+    // `all`).
+    void trim(bool all);
 
     // Whether one of the program's view windows (cards, toasts, Home, setup) is visible.
     static bool anyViewVisible();
@@ -57,7 +55,6 @@ private:
     Hooks m_hooks;
     Delays::Handle m_pending = 0;
     Delays::Handle m_resting = 0;
-    int m_trims = 0;
 };
 
 } // namespace vesk
