@@ -303,7 +303,8 @@ class CpuMeter:
         for task in tasks:
             try:
                 with open(f"/proc/{self.pid}/task/{task}/schedstat") as f:
-                    seen[task] = int(f.read().split()[0])
+                    fields = f.read().split()
+                    seen[task] = (int(fields[0]), int(fields[2]))
             except (FileNotFoundError, ProcessLookupError):
                 pass
         return seen
@@ -312,7 +313,7 @@ class CpuMeter:
         self.last.update(self.read())
 
     def by_thread(self):
-        """CPU seconds since the start per thread name, most first."""
+        """CPU seconds and times run since the start per thread name, most first."""
         names = {}
         for task in self.last:
             try:
@@ -321,14 +322,16 @@ class CpuMeter:
             except FileNotFoundError:
                 names[task] = "(ended)"
         total = {}
-        for t, v in self.last.items():
-            total[names[t]] = total.get(names[t], 0) + (v - self.start.get(t, 0)) / 1e9
-        return sorted(total.items(), key=lambda kv: -kv[1])
+        for t, (ns, runs) in self.last.items():
+            was_ns, was_runs = self.start.get(t, (0, 0))
+            cpu, times = total.get(names[t], (0, 0))
+            total[names[t]] = (cpu + (ns - was_ns) / 1e9, times + runs - was_runs)
+        return sorted(total.items(), key=lambda kv: -kv[1][0])
 
     def seconds(self):
         """CPU seconds used since the meter started."""
         self.sample()
-        return sum(v - self.start.get(t, 0) for t, v in self.last.items()) / 1e9
+        return sum(ns - self.start.get(t, (0, 0))[0] for t, (ns, _) in self.last.items()) / 1e9
 
 
 def cpu_ticks_seconds(pid):
@@ -394,7 +397,8 @@ def side_by_side(label, proc, during=None):
     print(f"CPU {label} over {elapsed:.0f} s: vesk {per_min['vesk']:.3f} s/min"
           f" (kernel ticks {used['vesk'][1]:.2f} s), poller {per_min['poller']:.3f} s/min"
           f" (kernel ticks {used['poller'][1]:.2f} s); ratio {ratio:.2f}")
-    print("  vesk by thread: " + ", ".join(f"{name} {cpu * 1000:.0f} ms" for name, cpu in meters["vesk"].by_thread()[:6]))
+    print("  vesk by thread: " + ", ".join(f"{name} {cpu * 1000:.0f} ms ({runs} runs)"
+                                         for name, (cpu, runs) in meters["vesk"].by_thread()[:6]))
     return ratio
 
 
@@ -564,6 +568,9 @@ try:
         proc, _, data, _ = launch("switching", rules, prefs=QUIET)
         time.sleep(2)
         desk.close_titled("Vesk")
+        # Measured once the closed window was given back (10 s after it closed): that is
+        # done once, not every minute.
+        time.sleep(11)
 
         def take_turns(until):
             windows = [second, first]

@@ -34,6 +34,11 @@ public:
     // The focused window of `app`: title and document, each nothing when the window,
     // the value or a text is missing or the application does not answer in time.
     virtual WindowTexts focusedWindow(const RunningApp& app) = 0;
+
+    // What focusedWindow() would answer, when that is known without asking anyone (the
+    // window system already said it and nothing changed since), so that the loop need
+    // not hand the read to the worker; nothing when only a read can tell. Main thread.
+    virtual std::optional<WindowTexts> knownWindow(const RunningApp&) { return std::nullopt; }
 };
 
 } // namespace vesk

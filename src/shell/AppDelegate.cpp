@@ -261,8 +261,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
         ViewMemory::Hooks{[self = QPointer<AppDelegate>(this)] { return self ? self->m_engine.get() : nullptr; },
                           &ViewMemory::anyViewVisible,
                           [self = QPointer<AppDelegate>(this)](bool all) {
-                              if (self)
-                                  self->releaseHiddenWindows(all);
+                              return self && self->releaseHiddenWindows(all);
                           }});
     installStatusItem();
     registerShortcut();
@@ -1235,18 +1234,20 @@ void AppDelegate::refreshCards()
     }
 }
 
-void AppDelegate::releaseHiddenWindows(bool all)
+bool AppDelegate::releaseHiddenWindows(bool all)
 {
+    bool released = false;
     if (all) {
         for (CardPanel* panel : {m_resume.get(), m_side.get()})
             if (panel)
-                panel->releaseWindow();
+                released |= panel->releaseWindow();
         if (m_toast)
-            m_toast->releaseWindow();
+            released |= m_toast->releaseWindow();
     }
     for (HomeWindow* window : {m_home.get(), m_setup.get()})
         if (window)
-            window->releaseWindow();
+            released |= window->releaseWindow();
+    return released;
 }
 
 void AppDelegate::closeAll()

@@ -302,8 +302,8 @@ private:
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
     // Destroys the Home and setup windows that are hidden now, with `all` the card and
-    // toast windows too (their holders make new ones when shown).
-    void releaseHiddenWindows(bool all);
+    // toast windows too (their holders make new ones when shown). Whether one went.
+    bool releaseHiddenWindows(bool all);
     void scheduleRefresh();
     bool moonNow();
     bool isPaused();

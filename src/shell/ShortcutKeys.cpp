@@ -47,6 +47,9 @@ void ShortcutKeys::registerShortcut()
     if (!m_cardHotKey)
         m_cardHotKey = std::make_unique<HotKey>(m_keys, HotKey::kCardKeyID, HotKey::kCardCombo, m_cardAction);
 
+    // The key registered last parsed then; every refresh comes here.
+    if (m_hotKey && m_state.prefs().shortcut == m_lastShortcut)
+        return;
     if (!HotKey::parse(m_state.prefs().shortcut)) {
         m_state.editPrefs([](Preferences& p) { p.shortcut = kDefaultShortcut; });
         m_state.setShortcutProblem(kUnusableProblem);

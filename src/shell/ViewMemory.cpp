@@ -63,8 +63,10 @@ void ViewMemory::trim(bool all)
 {
     if (m_hooks.anyWindowVisible && m_hooks.anyWindowVisible())
         return;
-    if (m_hooks.releaseWindows)
-        m_hooks.releaseWindows(all);
+    // With no window released there is nothing new to collect, and a trim walks every
+    // heap arena: the minute after Home closed would pay for it twice.
+    if (!m_hooks.releaseWindows || !m_hooks.releaseWindows(all))
+        return;
     if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
         // The released item trees' script objects first, then the compiled components
         // nothing uses any more.

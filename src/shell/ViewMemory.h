@@ -31,8 +31,8 @@ public:
         // Whether one of the program's view windows shows.
         std::function<bool()> anyWindowVisible;
         // Destroys the hidden windows (their holders stay and make new ones): the large
-        // ones only, or all.
-        std::function<void(bool all)> releaseWindows;
+        // ones only, or all. Whether one went.
+        std::function<bool(bool all)> releaseWindows;
     };
 
     ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);

@@ -114,6 +114,7 @@ TEST_F(X11DesktopTest, TheFrontIsReadAgainWhenItsNameOrClassChanges)
     ASSERT_TRUE(front);
     ASSERT_EQ(desktop->frontWindow->focusedWindow(*front).title, "Plan");
     EXPECT_EQ(desktop->workspace->frontmostApplication(), front); // from memory
+    EXPECT_EQ(desktop->frontWindow->knownWindow(*front), (WindowTexts{QStringLiteral("Plan"), std::nullopt}));
 
     const QByteArray display = x.display().toLocal8Bit();
     xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
@@ -130,6 +131,8 @@ TEST_F(X11DesktopTest, TheFrontIsReadAgainWhenItsNameOrClassChanges)
     const QByteArray title = "Plan v2 — Notes";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, notes.id, netName, utf8, 8, title.size(), title.constData());
     xcb_flush(c);
+    // What was known of the window is forgotten once the change is announced.
+    EXPECT_TRUE(X11Harness::waitFor([&] { return !desktop->frontWindow->knownWindow(*front); }));
     EXPECT_TRUE(X11Harness::waitFor([&] {
         const auto now = desktop->workspace->frontmostApplication();
         return now && desktop->frontWindow->focusedWindow(*now).title == QString::fromUtf8(title);

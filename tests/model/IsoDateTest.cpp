@@ -65,6 +65,17 @@ TEST(DayKey, SubtractsFourElapsedHoursAcrossDaylightSaving)
     EXPECT_EQ(dayKey(local(2026, 10, 25, 3, 0, 0)), "2026-10-25");
 }
 
+TEST(DayKey, FollowsAChangeOfTimeZone)
+{
+    // 23:30 UTC is already the next morning in Tokyo, still the evening in Berlin.
+    const QDateTime moment(QDate(2026, 3, 5), QTime(23, 30), Qt::UTC);
+    EXPECT_EQ(dayKey(moment), "2026-03-05");
+    setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(dayKey(moment), "2026-03-06");
+    setenv("TZ", "Europe/Berlin", 1);
+    EXPECT_EQ(dayKey(moment), "2026-03-05");
+}
+
 TEST(DayKey, KeysBetweenTwoMoments)
 {
     struct Case {

@@ -46,6 +46,28 @@ TEST(AtspiFrontWindowSource, AddsTheDocumentTheApplicationNames)
     }
 }
 
+TEST(AtspiFrontWindowSource, KnowsTheWindowOnlyWhenTheTreeCouldAddNothing)
+{
+    FakeFrontWindowSource windows;
+    windows.setWindow(70, s("Plan"));
+    FakeAccessibilityTree tree;
+    tree.trusted = false;
+    AtspiFrontWindowSource source(windows, tree);
+    const RunningApp app{s("Writer"), s("org.example.Writer"), 70, 9};
+    EXPECT_EQ(source.knownWindow(app), std::nullopt); // the window system knows nothing
+    windows.setKnown(70, WindowTexts{s("Plan"), std::nullopt});
+    // The tree's first trust answer may take a while: only a read on the worker waits.
+    EXPECT_EQ(source.knownWindow(app), std::nullopt);
+    source.focusedWindow(app);
+    EXPECT_EQ(source.knownWindow(app), (WindowTexts{s("Plan"), std::nullopt}));
+    // Accessibility switched on: the document is the tree's to tell.
+    tree.trusted = true;
+    EXPECT_EQ(source.knownWindow(app), std::nullopt);
+    // A document the window system named already needs nothing from the tree.
+    windows.setKnown(70, WindowTexts{s("Plan"), s("file:///a.txt")});
+    EXPECT_EQ(source.knownWindow(app), (WindowTexts{s("Plan"), s("file:///a.txt")}));
+}
+
 TEST(AtspiFrontWindowSource, TrustIsTheWindowSystemsAndTheTimeOutReachesBoth)
 {
     FakeFrontWindowSource windows;

@@ -199,6 +199,38 @@ TEST_F(Loop, StartsNoSecondReadWhileOneIsInFlight)
     EXPECT_EQ(currentTitle(), text("Plan.md"));
 }
 
+TEST_F(Loop, AWindowTheSourceKnowsAlreadyIsReadWithoutTheWorker)
+{
+    show(editor(), text("Plan.md"));
+    window.setKnown(editor().pid, WindowTexts{text(" Plan.md "), text("/home/anna/plan.md")});
+    layer->tick(); // no events processed, no worker run
+    EXPECT_FALSE(layer->readingFront());
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    EXPECT_EQ(layer->current()->document, text("/home/anna/plan.md"));
+    EXPECT_EQ(window.reads, 0);
+
+    // A taught reader may have to look inside the window: that is the worker's.
+    NameReader reader;
+    reader.app = text("Notes");
+    reader.path = {NameReader::Step{text("AXStaticText"), std::nullopt, std::nullopt, 0}};
+    reader.shownAt = t.clock.now();
+    layer->setReaders({{text("org.example.Notes"), reader}});
+    layer->setNameReading([](const NameReader&, const RunningApp&) { return std::optional<QString>(text("Weekly sync")); });
+    show(notes(), std::nullopt);
+    window.setKnown(notes().pid, WindowTexts{});
+    layer->tick();
+    EXPECT_TRUE(layer->readingFront());
+    settle();
+    EXPECT_EQ(window.reads, 1);
+    EXPECT_EQ(currentTitle(), text("Weekly sync"));
+
+    // Without the permission the known texts are not used either.
+    window.trusted = false;
+    show(editor(), text("Plan.md"));
+    step();
+    EXPECT_FALSE(layer->current());
+}
+
 TEST_F(Loop, AnApplicationWithoutBundleIdIsUnknown)
 {
     show(RunningApp{QString(), std::nullopt, 77, 9}, text("Window"));

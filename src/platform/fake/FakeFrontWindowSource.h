@@ -35,6 +35,23 @@ public:
         return texts;
     }
 
+    // What the source knows without a read, per process id (none by default).
+    std::optional<WindowTexts> knownWindow(const RunningApp& app) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_known.constFind(app.pid); it != m_known.constEnd())
+            return *it;
+        return std::nullopt;
+    }
+    void setKnown(qint64 pid, std::optional<WindowTexts> texts)
+    {
+        std::lock_guard lock(m_mutex);
+        if (texts)
+            m_known.insert(pid, *texts);
+        else
+            m_known.remove(pid);
+    }
+
     void setWindow(qint64 pid, WindowTexts texts)
     {
         std::lock_guard lock(m_mutex);
@@ -54,6 +71,7 @@ public:
 private:
     std::mutex m_mutex;
     QHash<qint64, WindowTexts> m_windows;
+    QHash<qint64, WindowTexts> m_known;
     std::function<void()> m_onRead;
 };
 
