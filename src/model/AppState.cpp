@@ -275,7 +275,7 @@ std::optional<QDateTime> AppState::timeOnDay(const QString& time, const QDateTim
     const QTime clock(numbers[0], numbers[1]);
     if (!clock.isValid())
         return std::nullopt;
-    const QDate date = day.toLocalTime().date();
+    const QDate date = localDate(day);
     QDateTime moment(date, clock, Qt::LocalTime);
     if (!moment.isValid() || moment.time() != clock || moment.date() != date)
         return endOfGap(date, clock);
@@ -286,6 +286,17 @@ std::optional<QDateTime> AppState::timeOnDay(const QString& time, const QDateTim
     return moment.toUTC();
 }
 
+std::optional<QDateTime> AppState::stopTimeToday(const QDateTime& now) const
+{
+    // Asked at every refresh of the status icon; the answer changes with the day, the
+    // setting or the zone only.
+    const QDate date = localDate(now);
+    const quint64 zone = zoneGeneration();
+    if (!m_stopToday || m_stopToday->date != date || m_stopToday->time != m_prefs.stopTime || m_stopToday->zone != zone)
+        m_stopToday = StopToday{date, m_prefs.stopTime, zone, timeOnDay(m_prefs.stopTime, now)};
+    return m_stopToday->moment;
+}
+
 bool AppState::isNearStopTime() const
 {
     if (m_today.eveningShownAt)
@@ -293,10 +304,10 @@ bool AppState::isNearStopTime() const
     if (!isWorkday())
         return false;
     const QDateTime now = m_runtime.now();
-    const auto stop = timeOnDay(m_prefs.stopTime, now);
+    const auto stop = stopTimeToday(now);
     if (!stop)
         return false;
-    if (now.toLocalTime().time().hour() < 4)
+    if (localHour(now) < 4)
         return true;
     return now >= stop->addSecs(-3600);
 }
@@ -306,10 +317,10 @@ bool AppState::isPastStopTime() const
     if (!m_prefs.setupDone || !isWorkday())
         return false;
     const QDateTime now = m_runtime.now();
-    const auto stop = timeOnDay(m_prefs.stopTime, now);
+    const auto stop = stopTimeToday(now);
     if (!stop)
         return false;
-    if (now.toLocalTime().time().hour() < 4)
+    if (localHour(now) < 4)
         return true;
     return now >= *stop;
 }

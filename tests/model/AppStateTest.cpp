@@ -232,6 +232,27 @@ TEST(AppState, NearStopTime)
     EXPECT_TRUE(state.isNearStopTime());
 }
 
+TEST(AppState, TheStopTimeFollowsTheSettingTheDayAndTheZone)
+{
+    TestRuntime t(local(2026, 3, 5, 17, 30)); // Thursday, stop time 18:00
+    AppState state(t.rt());
+    EXPECT_EQ(state.stopTimeToday(t.clock.now()), local(2026, 3, 5, 18, 0));
+    EXPECT_FALSE(state.isPastStopTime());
+    state.editPrefs([](Preferences& p) {
+        p.setupDone = true;
+        p.stopTime = QStringLiteral("17:15");
+    });
+    EXPECT_TRUE(state.isPastStopTime());
+    t.clock.set(local(2026, 3, 6, 9, 0));
+    EXPECT_EQ(state.stopTimeToday(t.clock.now()), local(2026, 3, 6, 17, 15));
+    {
+        // Same day, another zone: 17:15 there.
+        const InZone london("Europe/London");
+        EXPECT_EQ(state.stopTimeToday(t.clock.now()), QDateTime(QDate(2026, 3, 6), QTime(17, 15), Qt::UTC));
+    }
+    EXPECT_EQ(state.stopTimeToday(t.clock.now()), local(2026, 3, 6, 17, 15));
+}
+
 TEST(AppState, PublishedFieldsAreReadableAndAnnounceTheirChanges)
 {
     TestRuntime t;
