@@ -143,6 +143,37 @@ TEST_F(Loop, GoesAwayAt900SecondsOfIdleAndComesBackUnderFive)
     EXPECT_EQ(currentTitle(), text("Plan.md")); // noted again in the same tick
 }
 
+TEST_F(Loop, IdleTimeIsAskedForOnlyWhenItCouldHaveReachedTheAwayThreshold)
+{
+    show(editor(), text("Plan.md"));
+    step();
+    const int asked = idle.reads;
+    // Idle time grows no faster than the clock: 899 seconds after an answer of 0 the
+    // user cannot have been idle for 900.
+    step(898);
+    idle.idle = 899;
+    step(1);
+    EXPECT_EQ(idle.reads, asked);
+    idle.idle = 900;
+    step(1);
+    EXPECT_EQ(idle.reads, asked + 1);
+    EXPECT_TRUE(layer->isAway());
+    EXPECT_EQ(layer->awaySince(), t.clock.now().addSecs(-900));
+
+    // Away, every second asks whether the user is back.
+    idle.idle = 1;
+    step(1);
+    EXPECT_EQ(idle.reads, asked + 2);
+    EXPECT_FALSE(layer->isAway());
+    step(1);
+    EXPECT_EQ(idle.reads, asked + 2);
+
+    // A clock set back says nothing about the time since the answer: it asks again.
+    t.clock.set(t.clock.now().addSecs(-3600));
+    step(1);
+    EXPECT_EQ(idle.reads, asked + 3);
+}
+
 TEST_F(Loop, APauseDropsYoungPlacesAndClosesOlderOnes)
 {
     struct Case {
