@@ -73,7 +73,10 @@ void ViewMemory::trim(bool all)
         engine->collectGarbage();
         engine->trimComponentCache();
     }
-    // Destroying those freed heap memory that the allocator would otherwise keep.
+    // Destroying those freed heap memory that the allocator would otherwise keep; the
+    // trim walks every arena, the QML loader thread's too. The views' library code stays
+    // mapped: it is clean and shared, and the kernel ignores a page-out hint on files
+    // the process could not write.
     malloc_trim(0);
 }
 
