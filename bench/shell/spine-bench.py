@@ -556,8 +556,9 @@ try:
         if not desk.close_titled("Vesk"):
             print("  (no Home window came to close)")
         # At rest is after the window in front was sorted once (10 s after it came to
-        # the front) and the closed window was given back (10 s after it closed).
-        time.sleep(13)
+        # the front), the closed window was given back (10 s after it closed) and the
+        # code the views ran was handed back (a minute after).
+        time.sleep(63)
         print(f"resident memory at rest, no window open: {memory_line(proc.pid)} (target under 45 MB)")
         side_by_side("at rest (one unchanged window)", proc)
         print(f"resident memory after that: {memory_line(proc.pid)}")
@@ -568,9 +569,9 @@ try:
         proc, _, data, _ = launch("switching", rules, prefs=QUIET)
         time.sleep(2)
         desk.close_titled("Vesk")
-        # Measured once the closed window was given back (10 s after it closed): that is
-        # done once, not every minute.
-        time.sleep(11)
+        # Measured once the closed window and the views' code were given back (10 s and
+        # a minute after it closed): that is done once, not every minute.
+        time.sleep(62)
 
         def take_turns(until):
             windows = [second, first]
@@ -606,6 +607,14 @@ try:
                     card_key_times(proc, log, ["Control_L", "Alt_L", "Return"], 560, "card resume shown"))
         report_card("  quick note (Control-Alt-Space)",
                     card_key_times(proc, log, ["Control_L", "Alt_L", "space"], 480, "card note shown"))
+        # A minute after the last card closed its window is gone and the views' code was
+        # handed back to the file cache: the next press builds the window again.
+        for keys, width, shown, label in (
+                (["Control_L", "Alt_L", "Return"], 560, "card resume shown", "resume card"),
+                (["Control_L", "Alt_L", "space"], 480, "card note shown", "quick note")):
+            time.sleep(65)
+            report_card(f"  {label}, a minute after the last card closed",
+                        card_key_times(proc, log, keys, width, shown, tries=1))
         stop(proc)
 
     if "views" in parts:

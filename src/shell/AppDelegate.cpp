@@ -19,6 +19,7 @@
 #include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
 #include "platform/Delays.h"
+#include "platform/ViewCode.h"
 #include "platform/DesktopSettings.h"
 #include "platform/LoginItem.h"
 #include "seeing/NameTeacher.h"
@@ -262,6 +263,14 @@ void AppDelegate::startUp(const LaunchRequest& launch)
                           &ViewMemory::anyViewVisible,
                           [self = QPointer<AppDelegate>(this)](bool all) {
                               return self && self->releaseHiddenWindows(all);
+                          },
+                          [self = QPointer<AppDelegate>(this)] {
+                              if (self && self->m_platform.viewCode)
+                                  self->m_platform.viewCode->release();
+                          },
+                          [self = QPointer<AppDelegate>(this)] {
+                              if (self && self->m_platform.viewCode)
+                                  self->m_platform.viewCode->bringBack();
                           }});
     installStatusItem();
     registerShortcut();
@@ -688,15 +697,19 @@ void AppDelegate::runTestCopyCommand(const QString& text)
 
 HomeWindow& AppDelegate::home()
 {
-    if (!m_home)
+    if (!m_home) {
         m_home = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, QStringLiteral("TolmHome"));
+        m_home->beforeShowing = viewComing();
+    }
     return *m_home;
 }
 
 HomeWindow& AppDelegate::setupWindow()
 {
-    if (!m_setup)
+    if (!m_setup) {
         m_setup = std::make_unique<HomeWindow>(m_runtime, engine(), m_platform.screens, std::nullopt);
+        m_setup->beforeShowing = viewComing();
+    }
     return *m_setup;
 }
 
@@ -1151,6 +1164,7 @@ void AppDelegate::showToast(const QString& title, const std::optional<QString>& 
     if (!m_toast) {
         m_toast = std::make_unique<ToastPanel>(engine(), m_platform.delays, m_platform.screens, m_platform.desktop);
         m_toast->announce = [](const QString& text) { announce(text); };
+        m_toast->beforeShowing = viewComing();
     }
     std::optional<QRectF> anchor;
     if (const auto rect = toastAnchor())
@@ -1162,18 +1176,30 @@ void AppDelegate::showToast(const QString& title, const std::optional<QString>& 
 
 CardPanel& AppDelegate::resume()
 {
-    if (!m_resume)
+    if (!m_resume) {
         m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
                                                m_platform.desktop.hasCompositor(), &m_platform.desktop);
+        m_resume->beforeShowing = viewComing();
+    }
     return *m_resume;
 }
 
 CardPanel& AppDelegate::side()
 {
-    if (!m_side)
+    if (!m_side) {
         m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
                                              m_platform.desktop.hasCompositor(), &m_platform.desktop);
+        m_side->beforeShowing = viewComing();
+    }
     return *m_side;
+}
+
+std::function<void()> AppDelegate::viewComing()
+{
+    return [self = QPointer<AppDelegate>(this)] {
+        if (self && self->m_viewMemory)
+            self->m_viewMemory->viewComing();
+    };
 }
 
 void AppDelegate::closePanelCard(CardPanel& panel)

@@ -54,6 +54,7 @@ class Delays;
 class DesktopSettings;
 class ScreenInfo;
 class Theme;
+class ViewCode;
 class ViewMemory;
 class ToastPanel;
 class FrontWindowSource;
@@ -99,6 +100,8 @@ public:
         Opener* opener = nullptr;
         AppWindows* windows = nullptr;
         AppCatalog* catalog = nullptr;
+        // The views' code handed back at rest; none: it stays.
+        ViewCode* viewCode = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -301,6 +304,8 @@ private:
     void shareMonth();
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);
     QQmlEngine& engine();
+    // Run by the holders of cards, toasts and windows before they build or show a view.
+    std::function<void()> viewComing();
     // Destroys the Home and setup windows that are hidden now, with `all` the card and
     // toast windows too (their holders make new ones when shown). Whether one went.
     bool releaseHiddenWindows(bool all);

@@ -91,6 +91,8 @@ void CardPanel::fadeIn(QWindow& panel, double seconds, bool instant)
 
 void CardPanel::showCard(Showing showing)
 {
+    if (beforeShowing)
+        beforeShowing();
     // 1. The new card's identity; an earlier close callback is dropped unrun.
     tag = showing.tag;
     onClose = std::move(showing.onClose);

@@ -42,6 +42,8 @@ public:
     // one. Does nothing while a card shows. Returns whether a window went.
     bool releaseWindow();
 
+    // Run before a card, toast or window is built or shown (the views' code comes back).
+    std::function<void()> beforeShowing;
     std::function<void()> onClose;
     Anchor anchor;
     QString tag;

@@ -174,6 +174,8 @@ void HomeWindow::followRoot()
 
 bool HomeWindow::present(const Content& content)
 {
+    if (beforeShowing)
+        beforeShowing();
     ensureWindow();
     releaseRoot();
     QQmlComponent component(&m_engine, content.view);

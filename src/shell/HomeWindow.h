@@ -50,6 +50,8 @@ public:
     QQuickItem* root() const { return m_root; }
     // Run when the user closes the window (not when the program hides it).
     std::function<void()> onClose;
+    // Run before a card, toast or window is built or shown (the views' code comes back).
+    std::function<void()> beforeShowing;
 
     // Shows `content` as the window's view (the window is made on first use), sizes and
     // places the window, brings it to the front and gives it the keyboard. Returns

@@ -87,6 +87,8 @@ double ToastPanel::rowWidth(const QString& title, const std::optional<QString>& 
 void ToastPanel::showToast(const QString& title, const std::optional<QString>& detail, bool missed,
     const std::optional<QRectF>& anchor)
 {
+    if (beforeShowing)
+        beforeShowing();
     const quint64 generation = ++m_generation;
     if (!m_panel)
         m_panel = std::make_unique<ToastWindow>(m_engine, m_settings.hasCompositor());

@@ -44,6 +44,8 @@ public:
     // Characters as a reader counts them (grapheme clusters).
     static qsizetype characterCount(const QString& text);
 
+    // Run before a card, toast or window is built or shown (the views' code comes back).
+    std::function<void()> beforeShowing;
     // Said to a running screen reader: the title and the detail joined by a space.
     std::function<void(const QString&)> announce;
     // Fades a window to an opacity over seconds, then runs `done`. Replaceable by tests.

@@ -65,19 +65,33 @@ void ViewMemory::trim(bool all)
         return;
     // With no window released there is nothing new to collect, and a trim walks every
     // heap arena: the minute after Home closed would pay for it twice.
-    if (!m_hooks.releaseWindows || !m_hooks.releaseWindows(all))
-        return;
-    if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
-        // The released item trees' script objects first, then the compiled components
-        // nothing uses any more.
-        engine->collectGarbage();
-        engine->trimComponentCache();
+    if (m_hooks.releaseWindows && m_hooks.releaseWindows(all)) {
+        m_codeToRelease = true;
+        if (QQmlEngine* engine = m_hooks.engine ? m_hooks.engine() : nullptr) {
+            // The released item trees' script objects first, then the compiled components
+            // nothing uses any more.
+            engine->collectGarbage();
+            engine->trimComponentCache();
+        }
+        // Destroying those freed heap memory that the allocator would otherwise keep; the
+        // trim walks every arena, the QML loader thread's too.
+        malloc_trim(0);
     }
-    // Destroying those freed heap memory that the allocator would otherwise keep; the
-    // trim walks every arena, the QML loader thread's too. The views' library code stays
-    // mapped: it is clean and shared, and the kernel ignores a page-out hint on files
-    // the process could not write.
-    malloc_trim(0);
+    // The code the views ran (Qt Quick, QML, the controls, the text shapers) stays
+    // resident once run. A page-out hint is ignored on files the user could not write;
+    // dropping the clean pages from the process works for everyone. It waits for the
+    // minute, when every view window is gone and the next view, whatever it is, starts
+    // by bringing the pages back in one pass.
+    if (all && std::exchange(m_codeToRelease, false) && m_hooks.releaseCode) {
+        m_hooks.releaseCode();
+        m_codeReleased = true;
+    }
+}
+
+void ViewMemory::viewComing()
+{
+    if (std::exchange(m_codeReleased, false) && m_hooks.bringBackCode)
+        m_hooks.bringBackCode();
 }
 
 bool ViewMemory::anyViewVisible()

@@ -33,6 +33,10 @@ public:
         // Destroys the hidden windows (their holders stay and make new ones): the large
         // ones only, or all. Whether one went.
         std::function<bool(bool all)> releaseWindows;
+        // Hands the pages of the code the views ran back to the system, and brings
+        // them back.
+        std::function<void()> releaseCode;
+        std::function<void()> bringBackCode;
     };
 
     ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);
@@ -43,6 +47,9 @@ public:
     // Gives the memory back now unless a window shows (with the small windows when
     // `all`).
     void trim(bool all);
+
+    // A view is about to be built or shown: the code handed back comes back first.
+    void viewComing();
 
     // Whether one of the program's view windows (cards, toasts, Home, setup) is visible.
     static bool anyViewVisible();
@@ -55,6 +62,8 @@ private:
     Hooks m_hooks;
     Delays::Handle m_pending = 0;
     Delays::Handle m_resting = 0;
+    bool m_codeToRelease = false; // a window went since the code was last handed back
+    bool m_codeReleased = false;  // handed back, not yet brought back
 };
 
 } // namespace vesk

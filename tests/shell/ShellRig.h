@@ -16,6 +16,7 @@
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakeOpener.h"
 #include "platform/fake/FakePowerClock.h"
+#include "platform/fake/FakeViewCode.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "shell/AppDelegate.h"
 #include "shell/LaunchRequest.h"
@@ -65,6 +66,7 @@ struct ShellRig {
     FakeOpener opener;
     FakeAppWindows windows;
     FakeAppCatalog catalog;
+    FakeViewCode viewCode;
     std::unique_ptr<AppDelegate> delegate;
 
     ShellRig() = default;
@@ -93,7 +95,7 @@ struct ShellRig {
         delegate = std::make_unique<AppDelegate>(
             t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens,
                                           &catalog, accessibility, browser, tree, power, sorter, nullptr, &opener,
-                                          &windows, &catalog});
+                                          &windows, &catalog, &viewCode});
         return *delegate;
     }
     // Set up (or not), started as at login so no window opens by itself.

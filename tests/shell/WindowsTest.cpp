@@ -136,11 +136,17 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     delays.advance(0.2);
     EXPECT_EQ(homeWindow(), nullptr);
     EXPECT_NE(delegate->resume().panel(), nullptr);
+    EXPECT_EQ(viewCode.releases, 0) << "the views' code stays while a card window may come back";
     delays.advance(ViewMemory::kRestSeconds - ViewMemory::kSettleSeconds);
     EXPECT_EQ(delegate->resume().panel(), nullptr);
+    // With every window gone, so is the code the views ran, once.
+    EXPECT_EQ(viewCode.releases, 1);
+    EXPECT_EQ(viewCode.bringBacks, 0);
 
-    // Shown again, each gets a new window; Home where the user left it.
+    // Shown again, each gets a new window; Home where the user left it. The code comes
+    // back before the first view is built, and only then.
     delegate->handleCommand({QStringLiteral("tolm://home")});
+    EXPECT_EQ(viewCode.bringBacks, 1);
     ASSERT_NE(homeWindow(), nullptr);
     EXPECT_TRUE(homeWindow()->isVisible());
     EXPECT_EQ(homeWindow()->geometry(), moved);
@@ -148,6 +154,7 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     delegate->showResume();
     ASSERT_TRUE(delegate->resume().isShowing());
     EXPECT_EQ(delegate->resume().panel()->geometry().width(), 560);
+    EXPECT_EQ(viewCode.bringBacks, 1);
 
     // Reopened in the meantime, a window stays; a view shown holds every window.
     delegate->resume().closeCard();
@@ -158,6 +165,15 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     delays.advance(ViewMemory::kRestSeconds + 0.1);
     EXPECT_EQ(homeWindow(), kept);
     EXPECT_NE(delegate->resume().panel(), nullptr);
+    EXPECT_EQ(viewCode.releases, 1);
+
+    // Closed for good: handed back again a minute later, and not a second time when
+    // nothing more was shown.
+    homeWindow()->close();
+    delays.advance(ViewMemory::kRestSeconds + 0.1);
+    EXPECT_EQ(viewCode.releases, 2);
+    delays.advance(ViewMemory::kRestSeconds + 0.1);
+    EXPECT_EQ(viewCode.releases, 2);
 }
 
 TEST_F(Windows, ASavedFrameComesBackUnlessItMeetsNoScreen)

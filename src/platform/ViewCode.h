@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vesk {
+
+// The memory of the code the views run (the libraries of Qt Quick, QML and the
+// controls). Once a window has drawn, that code stays in the process's resident memory
+// although a program at rest never runs it again: it is handed back to the system when
+// no view has shown for a while, and brought back in one pass before the next view is
+// built. Main thread.
+class ViewCode {
+public:
+    virtual ~ViewCode() = default;
+    virtual void release() = 0;
+    // Does nothing unless code was released since the last call.
+    virtual void bringBack() = 0;
+};
+
+} // namespace vesk
