@@ -548,7 +548,7 @@ try:
         print(f"start-up to a running tick: best {min(times):.0f} ms, median {statistics.median(times):.0f} ms")
 
     if "rest" in parts:
-        proc, _, _, _ = launch("rest", prefs=QUIET)
+        proc, _, _, rest_env = launch("rest", prefs=QUIET)
         time.sleep(3)
         # Launched by hand with setup done, the program shows its Home window; at rest is
         # after the user closed it.
@@ -562,6 +562,17 @@ try:
         print(f"resident memory at rest, no window open: {memory_line(proc.pid)} (target under 45 MB)")
         side_by_side("at rest (one unchanged window)", proc)
         print(f"resident memory after that: {memory_line(proc.pid)}")
+        # Launched by hand again, the running program shows Home: its window is built
+        # anew once the views' code came back.
+        t0 = time.perf_counter()
+        subprocess.run([binary], env=rest_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+        while not desk.shows("Vesk") and time.perf_counter() - t0 < 10:
+            time.sleep(0.005)
+        if desk.shows("Vesk"):
+            print(f"Home again by a launch by hand: shown in {(time.perf_counter() - t0) * 1000:.0f} ms,"
+                  f" {memory_line(proc.pid)}")
+        else:
+            print("Home again by a launch by hand: no window came")
         stop(proc)
 
     if "switching" in parts:

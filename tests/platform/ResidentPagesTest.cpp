@@ -1,6 +1,7 @@
 #include "platform/linux/ResidentPages.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -102,7 +103,9 @@ TEST(ResidentPages, ReleasedCodeReadsTheSameAndWrittenPagesKeepTheirBytes)
     // A library file mapped twice: once clean, once written after mapping and then made
     // read-only, as the loader does with relocations. Dropping the second would bring
     // back the file's bytes.
-    QTemporaryDir dir;
+    // In the build tree, not in a temporary folder that may live in memory: a file there
+    // has no clean pages to hand back.
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/resident-pages-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const QByteArray path = (dir.path() + QStringLiteral("/libfixture.so.1")).toLocal8Bit();
     const long page = ::sysconf(_SC_PAGESIZE);
