@@ -44,7 +44,9 @@ std::int64_t residentKbAt(const void* address)
         const qsizetype dash = line.indexOf('-');
         const qsizetype space = line.indexOf(' ');
         if (dash > 0 && space > dash && line.indexOf(':') > space) {
-            inside = line.first(dash).toULongLong(nullptr, 16) <= at && at < line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+            const auto start = line.first(dash).toULongLong(nullptr, 16);
+            const auto end = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+            inside = start <= at && at < end;
         } else if (inside && line.startsWith("Rss:")) {
             return line.mid(4).trimmed().chopped(3).trimmed().toLongLong();
         }
@@ -66,6 +68,8 @@ TEST(ResidentPages, DropsOnlyClean_ReadOnlyCodeOfLibrariesAndTheProgram)
         {"a library's code", mapping("7f0000000000-7f0000100000", "r-xp", "1234", lib, 512), true},
         {"a library's read-only data", mapping("7f0000000000-7f0000100000", "r--p", "1234", lib, 64), true},
         {"a library named without a version", mapping("7f0000000000-7f0000100000", "r-xp", "12", "/opt/x/libz.so", 8), true},
+        {"a library whose name holds .so before",
+         mapping("7f0000000000-7f0000100000", "r-xp", "12", "/usr/lib/libx.socket.so.1", 8), true},
         {"the program's code", mapping("555500000000-555500100000", "r-xp", "99", "/opt/vesk/bin/vesk", 300), true},
         {"a relocated segment", mapping("7f0000000000-7f0000100000", "r--p", "1234", lib, 64, 64), false},
         {"a library's writable data", mapping("7f0000000000-7f0000100000", "rw-p", "1234", lib, 16), false},

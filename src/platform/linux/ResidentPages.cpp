@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -28,10 +28,10 @@ bool isLibrary(QByteArrayView path)
     // folder ("/x.so.d/data").
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArrayView name = path.sliced(slash + 1);
-    const qsizetype at = name.indexOf(".so");
-    if (at <= 0)
-        return false;
-    return at + 3 == name.size() || name.at(at + 3) == '.';
+    for (qsizetype at = name.indexOf(".so", 1); at > 0; at = name.indexOf(".so", at + 1))
+        if (at + 3 == name.size() || name.at(at + 3) == '.')
+            return true;
+    return false;
 }
 
 // "7f00-7f10 r-xp 00000000 08:01 1234   /usr/lib/libQt6Quick.so.6" -> the mapping, or
@@ -96,7 +96,7 @@ void field(Mapping& m, QByteArrayView line)
             m.touched = true;
     } else if (name == "VmFlags") {
         // Locked, device or I/O ranges, and ranges a fault handler watches.
-        static const QList<QByteArray> kept{"lo", "io", "pf", "dd", "um", "uw"};
+        static const QList<QByteArray> kept{"lo", "io", "pf", "um", "uw"};
         for (const QByteArray& word : value.toByteArray().simplified().split(' '))
             if (kept.contains(word))
                 m.touched = true;

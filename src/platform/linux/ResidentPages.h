@@ -13,8 +13,8 @@ namespace vesk {
 // system's file cache. Once a window has drawn, the code of Qt Quick, QML and the
 // controls stays counted in the process's resident memory for the rest of its life,
 // although a program at rest never runs it again. Those pages are clean copies of the
-// files on disk: dropping them from the process's page tables loses nothing, and the
-// next view brings back what it uses by minor faults from the cache.
+// files on disk: dropping them from the process's page tables loses nothing, and
+// bringBack() maps the ones that were in back in one pass before the next view.
 //
 // Only mappings that cannot hold anything of the process's own are touched: private,
 // not writable, backed by a shared library or the program file (which stay mapped for
@@ -35,7 +35,8 @@ public:
     static std::vector<Range> droppable(const QByteArray& smaps, const QByteArray& program);
 
     // Drops the clean code pages of this process; answers how many kilobytes were
-    // resident in the ranges handed back. The ranges are remembered for bringBack().
+    // resident in the ranges handed back. The runs of pages that were in are remembered
+    // for bringBack().
     std::int64_t releaseCleanCode();
 
     void release() override { releaseCleanCode(); }
