@@ -11,7 +11,7 @@ class ViewCode {
 public:
     virtual ~ViewCode() = default;
     virtual void release() = 0;
-    // Does nothing unless code was released since the last call.
+    // Called once after a release, before the next view.
     virtual void bringBack() = 0;
 };
 

@@ -19,9 +19,9 @@
 #include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
 #include "platform/Delays.h"
-#include "platform/ViewCode.h"
 #include "platform/DesktopSettings.h"
 #include "platform/LoginItem.h"
+#include "platform/ViewCode.h"
 #include "seeing/NameTeacher.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
@@ -264,14 +264,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
                           [self = QPointer<AppDelegate>(this)](bool all) {
                               return self && self->releaseHiddenWindows(all);
                           },
-                          [self = QPointer<AppDelegate>(this)] {
-                              if (self && self->m_platform.viewCode)
-                                  self->m_platform.viewCode->release();
-                          },
-                          [self = QPointer<AppDelegate>(this)] {
-                              if (self && self->m_platform.viewCode)
-                                  self->m_platform.viewCode->bringBack();
-                          }});
+                          m_platform.viewCode});
     installStatusItem();
     registerShortcut();
     m_updates->startUpdater();

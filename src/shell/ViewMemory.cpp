@@ -82,16 +82,16 @@ void ViewMemory::trim(bool all)
     // dropping the clean pages from the process works for everyone. It waits for the
     // minute, when every view window is gone and the next view, whatever it is, starts
     // by bringing the pages back in one pass.
-    if (all && std::exchange(m_codeToRelease, false) && m_hooks.releaseCode) {
-        m_hooks.releaseCode();
+    if (all && std::exchange(m_codeToRelease, false) && m_hooks.code) {
+        m_hooks.code->release();
         m_codeReleased = true;
     }
 }
 
 void ViewMemory::viewComing()
 {
-    if (std::exchange(m_codeReleased, false) && m_hooks.bringBackCode)
-        m_hooks.bringBackCode();
+    if (std::exchange(m_codeReleased, false))
+        m_hooks.code->bringBack();
 }
 
 bool ViewMemory::anyViewVisible()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Delays.h"
+#include "platform/ViewCode.h"
 
 #include <QObject>
 
@@ -33,10 +34,8 @@ public:
         // Destroys the hidden windows (their holders stay and make new ones): the large
         // ones only, or all. Whether one went.
         std::function<bool(bool all)> releaseWindows;
-        // Hands the pages of the code the views ran back to the system, and brings
-        // them back.
-        std::function<void()> releaseCode;
-        std::function<void()> bringBackCode;
+        // The code the views ran, handed back at rest; none: it stays.
+        ViewCode* code = nullptr;
     };
 
     ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);

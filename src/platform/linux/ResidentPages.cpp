@@ -1,10 +1,10 @@
 #include "platform/linux/ResidentPages.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -103,34 +103,6 @@ void field(Mapping& m, QByteArrayView line)
     }
 }
 
-QByteArray readAll(const char* path)
-{
-    QByteArray text;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, n);
-    }
-    ::close(fd);
-    return text;
-}
-
-QByteArray programPath()
-{
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof buffer))
-        return {};
-    return QByteArray(buffer, n);
-}
-
 // MADV_POPULATE_READ (Linux 5.14); older headers lack the name.
 #ifdef MADV_POPULATE_READ
 constexpr int kPopulateRead = MADV_POPULATE_READ;
@@ -204,12 +176,18 @@ std::vector<ResidentPages::Range> ResidentPages::droppable(const QByteArray& sma
 
 std::int64_t ResidentPages::releaseCleanCode()
 {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return 0;
+    // Generated on read, the file has no size; readAll reads it to the end.
+    const QByteArray program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
+    const std::vector<Range> ranges = droppable(smaps.readAll(), program);
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     // Which pages are in: a range is mapped whole, but only the pages the views touched
     // are to come back, not a large library's every page.
     const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     std::int64_t releasedKb = 0;
-    for (const Range& range : droppable(readAll("/proc/self/smaps"), programPath())) {
+    for (const Range& range : ranges) {
         const std::vector<Range> runs = pagemap >= 0 ? presentRuns(pagemap, range, page) : std::vector<Range>{};
         if (::madvise(reinterpret_cast<void*>(range.start), range.end - range.start, MADV_DONTNEED) != 0)
             continue;
