@@ -13,7 +13,9 @@ host and a session bus, with a temporary home, by hand and with setup done:
 - CPU over N seconds (default 60) in two cases, each measured next to a bare poller
   (python-xlib, reading the front window's class and name once a second) over the
   same span: "at rest", one unchanged window in front; "switching", two windows of two
-  applications, each with a rule to its own thread, taking turns in front every 2 s.
+  applications, each with a rule to its own thread, taking turns in front every 2 s
+  as a user switching through the task bar makes them (a pointer move, then the
+  request to activate);
   CPU is taken as CPU time (all threads), not as a share of wall time, so a busy
   machine inflates it little; the ratio program / poller is the figure to watch;
 - resident memory of a test copy at rest and after each view in VIEWS was opened and
@@ -213,7 +215,13 @@ class Desk:
     def wm_class(self, w):
         return w.get_wm_class()[1]
 
-    def bring_forward(self, w):
+    def bring_forward(self, w, by_hand=False):
+        if by_hand:
+            # A user's switch comes with input (the pointer on the task bar): a one-pixel
+            # move through XTEST, there and back on alternate calls, restarts the
+            # server's idle time as the user's hand would.
+            self.step = -getattr(self, "step", -1)
+            xtest.fake_input(self.d, X.MotionNotify, detail=True, x=self.step, y=0)
         # A pager's request (source 2), as a task bar makes it.
         ev = protocol.event.ClientMessage(window=w, client_type=self.active, data=(32, [2, X.CurrentTime, 0, 0, 0]))
         self.root.send_event(ev, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
@@ -588,7 +596,7 @@ try:
             windows = [second, first]
             i = 0
             while time.perf_counter() < until:
-                desk.bring_forward(windows[i % 2])
+                desk.bring_forward(windows[i % 2], by_hand=True)
                 i += 1
                 time.sleep(min(2, max(0, until - time.perf_counter())))
 

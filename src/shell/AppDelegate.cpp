@@ -264,7 +264,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
                           [self = QPointer<AppDelegate>(this)](bool all) {
                               return self && self->releaseHiddenWindows(all);
                           },
-                          m_platform.viewCode});
+                          m_platform.viewCode, m_platform.toolkitEvents});
     installStatusItem();
     registerShortcut();
     m_updates->startUpdater();
@@ -344,6 +344,8 @@ void AppDelegate::startUp(const LaunchRequest& launch)
         runTestCopyCommand(text);
     if (!launch.addresses.isEmpty())
         handleCommand(launch.addresses);
+    // Started without a view, or with one that closes again: at rest like after one.
+    m_viewMemory->started();
 }
 
 void AppDelegate::scheduleRefresh()

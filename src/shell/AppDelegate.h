@@ -54,6 +54,7 @@ class Delays;
 class DesktopSettings;
 class ScreenInfo;
 class Theme;
+class ToolkitEvents;
 class ViewCode;
 class ViewMemory;
 class ToastPanel;
@@ -102,6 +103,8 @@ public:
         AppCatalog* catalog = nullptr;
         // The views' code handed back at rest; none: it stays.
         ViewCode* viewCode = nullptr;
+        // What the toolkit hears of the desktop, quiet while no view shows; none: all.
+        ToolkitEvents* toolkitEvents = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the

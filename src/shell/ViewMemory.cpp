@@ -63,6 +63,8 @@ void ViewMemory::trim(bool all)
 {
     if (m_hooks.anyWindowVisible && m_hooks.anyWindowVisible())
         return;
+    if (m_hooks.toolkit)
+        m_hooks.toolkit->quiet();
     // With no window released there is nothing new to collect, and a trim walks every
     // heap arena: the minute after Home closed would pay for it twice.
     if (m_hooks.releaseWindows && m_hooks.releaseWindows(all)) {
@@ -92,6 +94,8 @@ void ViewMemory::viewComing()
 {
     if (std::exchange(m_codeReleased, false))
         m_hooks.code->bringBack();
+    if (m_hooks.toolkit)
+        m_hooks.toolkit->listen();
 }
 
 bool ViewMemory::anyViewVisible()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Delays.h"
+#include "platform/ToolkitEvents.h"
 #include "platform/ViewCode.h"
 
 #include <QObject>
@@ -36,6 +37,9 @@ public:
         std::function<bool(bool all)> releaseWindows;
         // The code the views ran, handed back at rest; none: it stays.
         ViewCode* code = nullptr;
+        // What the toolkit hears of the desktop, quiet while no view shows; none: it
+        // hears everything.
+        ToolkitEvents* toolkit = nullptr;
     };
 
     ViewMemory(Delays& delays, Hooks hooks, QObject* parent = nullptr);
@@ -43,11 +47,14 @@ public:
 
     // A window of the program was hidden: give the memory back once all stay hidden.
     void windowHidden();
+    // The program started: at rest like after its last window, unless one shows by then.
+    void started() { windowHidden(); }
     // Gives the memory back now unless a window shows (with the small windows when
     // `all`).
     void trim(bool all);
 
-    // A view is about to be built or shown: the code handed back comes back first.
+    // A view is about to be built or shown: the code handed back comes back first, and
+    // the toolkit hears the desktop again.
     void viewComing();
 
     // Whether one of the program's view windows (cards, toasts, Home, setup) is visible.

@@ -7,6 +7,7 @@
 #include "model/Sighting.h"
 #include "model/WorkThread.h"
 #include "platform/Delays.h"
+#include "platform/IdleClock.h"
 #include "platform/RunningApp.h"
 #include "sorting/Match.h"
 
@@ -30,7 +31,6 @@ class QTimer;
 namespace vesk {
 
 class AnswerBook;
-class IdleClock;
 class Runtime;
 class SeeingLayer;
 class Sorter;
@@ -400,6 +400,7 @@ private:
     SeeingLayer& m_seeing;
     ThreadStore& m_threads;
     IdleClock& m_idle;
+    IdleBound m_idleBound; // the last idle answer a closing stay was given
     Sorter& m_sorter;
     Delays& m_delays;
     RuleBook m_rules;

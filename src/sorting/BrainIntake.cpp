@@ -106,7 +106,13 @@ void Brain::see(std::optional<Sighting> sighting)
     const std::optional<Sighting> prev = m_currentSighting;
 
     if (prev) {
-        const double idle = m_idle.idleSeconds();
+        // Asked only when the user may have been idle long enough to cut the stay
+        // short: a switch every few seconds needs no round trip to the window system.
+        double idle = 0;
+        if (m_idleBound.mayReach(now, endIdleSeconds)) {
+            idle = m_idle.idleSeconds();
+            m_idleBound.note(now, idle);
+        }
         QDateTime end = now;
         if (idle > endIdleSeconds)
             end = now.addMSecs(-static_cast<qint64>(std::llround(idle * 1000.0)));

@@ -74,14 +74,19 @@ TEST_F(X11DesktopTest, FrontAppTitlePidAndIdFollowTheActiveWindow)
 {
     const auto sheets = window({"--title", "Budget Q3 (3) — Sheets", "--class", "sheets,Sheets"});
     const auto notes = window({"--title", "Plan", "--class", "notes,Notes", "--gtk-id", "org.example.Notes"});
+    // Nobody listens for the notice yet: the watch's events wait for the next read.
+    EXPECT_FALSE(desktop->workspace->noticesPromptly());
     QList<RunningApp> activated;
-    QObject::connect(desktop->workspace.get(), &Workspace::applicationActivated,
-                     [&](const RunningApp& app) { activated.append(app); });
+    const auto listening = QObject::connect(desktop->workspace.get(), &Workspace::applicationActivated,
+                                            [&](const RunningApp& app) { activated.append(app); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desktop->workspace->noticesPromptly());
 
     ASSERT_TRUE(activate(sheets));
     auto front = desktop->workspace->frontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(*front, (RunningApp{"Tabellen", QString("vesk-sheets"), sheets.pid, sheets.id}));
+    EXPECT_EQ(desktop->workspace->lastFront(), front);
     EXPECT_EQ(desktop->frontWindow->focusedWindow(*front).title, "Budget Q3 (3) — Sheets");
     EXPECT_EQ(desktop->frontWindow->focusedWindow(*front).document, std::nullopt);
 
@@ -96,6 +101,14 @@ TEST_F(X11DesktopTest, FrontAppTitlePidAndIdFollowTheActiveWindow)
         QCoreApplication::processEvents();
         return !activated.isEmpty() && activated.last().pid == notes.pid;
     }));
+    // Without a listener again, the next read still finds the switch.
+    QObject::disconnect(listening);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(desktop->workspace->noticesPromptly());
+    ASSERT_TRUE(activate(sheets));
+    EXPECT_EQ(desktop->workspace->frontmostApplication()->pid, sheets.pid);
+    EXPECT_EQ(desktop->workspace->lastFront()->pid, sheets.pid);
+    ASSERT_TRUE(activate(notes));
 
     // Its window closes: the read of that app finds nothing, nothing crashes.
     x.terminate(notes.pid);
@@ -228,6 +241,8 @@ TEST_F(X11DesktopTest, TheServerGoingAwayLeavesNothingInFront)
     const auto w = window({"--title", "Plan", "--class", "notes,Notes"});
     ASSERT_TRUE(activate(w));
     EXPECT_TRUE(desktop->workspace->watchingActivation());
+    // Listened to, the watch reads its socket as soon as it is readable.
+    QObject::connect(desktop->workspace.get(), &Workspace::applicationActivated, [](const RunningApp&) {});
     x.stop();
     // The dead socket stays readable: the watch must let go of it rather than spin.
     EXPECT_TRUE(X11Harness::waitFor([&] {

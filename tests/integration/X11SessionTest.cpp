@@ -1,7 +1,13 @@
 #include "X11Harness.h"
 #include "platform/linux/X11Session.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <utility>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -95,3 +101,41 @@ TEST_F(X11SessionTest, IdleTimeGrowsWithoutInput)
 }
 
 } // namespace
+
+TEST_F(X11SessionTest, TheActiveWindowReadCoversTheChangesAnnouncedBeforeIt)
+{
+    const auto a = window({"--title", "Notes", "--class", "notes,Notes"});
+    ASSERT_TRUE(session->watchActivation());
+    ASSERT_TRUE(activate(a.id));
+
+    // Another client sets the active window again, to the same window, as managers do
+    // more than once per switch; its round trip makes sure the server handled both.
+    xcb_connection_t* other = xcb_connect(x.display().toLocal8Bit().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const std::uint32_t activeAtom = session->atom("_NET_ACTIVE_WINDOW");
+    const auto announce = [&] {
+        const std::uint32_t value = a.id;
+        xcb_change_property(other, XCB_PROP_MODE_REPLACE, session->root(), activeAtom, XCB_ATOM_WINDOW, 32, 1, &value);
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    };
+    // The manager's own announcements of the activation over first.
+    std::uint64_t before = session->serials().first;
+    ASSERT_TRUE(X11Harness::waitFor([&] {
+        QThread::msleep(100);
+        const std::uint64_t now = session->serials().first;
+        return std::exchange(before, now) == now;
+    }));
+    announce();
+    announce();
+
+    // The answer covers both: a read that counts them needs no second one.
+    const auto [active, covered] = session->activeWindowAndSerial();
+    EXPECT_EQ(active, a.id);
+    EXPECT_EQ(covered, before + 2);
+    EXPECT_EQ(session->serials().first, covered);
+
+    // A change after the answer is not covered.
+    announce();
+    EXPECT_TRUE(X11Harness::waitFor([&] { return session->serials().first > covered; }));
+    xcb_disconnect(other);
+}

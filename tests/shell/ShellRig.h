@@ -16,6 +16,7 @@
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakeOpener.h"
 #include "platform/fake/FakePowerClock.h"
+#include "platform/fake/FakeToolkitEvents.h"
 #include "platform/fake/FakeViewCode.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "shell/AppDelegate.h"
@@ -67,6 +68,7 @@ struct ShellRig {
     FakeAppWindows windows;
     FakeAppCatalog catalog;
     FakeViewCode viewCode;
+    FakeToolkitEvents toolkitEvents;
     std::unique_ptr<AppDelegate> delegate;
 
     ShellRig() = default;
@@ -95,7 +97,7 @@ struct ShellRig {
         delegate = std::make_unique<AppDelegate>(
             t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens,
                                           &catalog, accessibility, browser, tree, power, sorter, nullptr, &opener,
-                                          &windows, &catalog, &viewCode});
+                                          &windows, &catalog, &viewCode, &toolkitEvents});
         return *delegate;
     }
     // Set up (or not), started as at login so no window opens by itself.

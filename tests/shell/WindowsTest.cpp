@@ -176,6 +176,33 @@ TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
     EXPECT_EQ(viewCode.releases, 2);
 }
 
+TEST_F(Windows, TheToolkitHearsEveryDesktopChangeOnlyWhileAViewMayShow)
+{
+    // Started at login with no view: quiet once the start has settled.
+    start();
+    EXPECT_FALSE(toolkitEvents.quietNow);
+    delays.advance(ViewMemory::kSettleSeconds + 0.1);
+    EXPECT_TRUE(toolkitEvents.quietNow);
+    EXPECT_EQ(toolkitEvents.listens, 0);
+
+    // A card: the toolkit hears everything again before the card is built, and for as
+    // long as it shows.
+    delegate->showResume();
+    ASSERT_TRUE(delegate->resume().isShowing());
+    EXPECT_FALSE(toolkitEvents.quietNow);
+    EXPECT_EQ(toolkitEvents.listens, 1);
+    delays.advance(ViewMemory::kRestSeconds + 0.1);
+    EXPECT_FALSE(toolkitEvents.quietNow) << "a card that shows keeps it listening";
+
+    // Closed: quiet again when the memory of the views is given back.
+    delegate->resume().closeCard();
+    delays.advance(ViewMemory::kSettleSeconds - 0.1);
+    EXPECT_FALSE(toolkitEvents.quietNow);
+    delays.advance(0.2);
+    EXPECT_TRUE(toolkitEvents.quietNow);
+    EXPECT_EQ(toolkitEvents.quiets, 2);
+}
+
 TEST_F(Windows, ASavedFrameComesBackUnlessItMeetsNoScreen)
 {
     start();

@@ -61,6 +61,38 @@ TEST_F(BrainIntake, StayEndsEarlierWhenTheUserWasIdleLong)
     }
 }
 
+TEST_F(BrainIntake, IdleTimeIsAskedOnlyWhenItCouldCutTheStayShort)
+{
+    start();
+    int n = 0;
+    const auto next = [&](double seconds) {
+        t.clock.advance(seconds);
+        brain->see(editor(QStringLiteral("Switch %1.md").arg(n++)));
+    };
+    next(0);
+    const int before = idle.reads;
+    next(5); // the first stay to close has no earlier answer
+    EXPECT_EQ(idle.reads, before + 1);
+    // Switching every five seconds: idle time cannot have reached a minute since.
+    for (int i = 0; i < 11; ++i)
+        next(5);
+    EXPECT_EQ(idle.reads, before + 1);
+    // A minute after the answer it could have: asked, and the stay cut short.
+    idle.idle = 61;
+    next(5);
+    EXPECT_EQ(idle.reads, before + 2);
+    EXPECT_EQ(brain->stats().value(text("org.example.Editor|switch 12.md")).seconds, 0);
+    EXPECT_EQ(brain->stats().value(text("org.example.Editor|switch 11.md")).seconds, 5);
+    // An answer above the minute asks at the next stay; so does a clock set back.
+    idle.idle = 0;
+    next(5);
+    EXPECT_EQ(idle.reads, before + 3);
+    next(-30);
+    EXPECT_EQ(idle.reads, before + 4);
+    next(5);
+    EXPECT_EQ(idle.reads, before + 4);
+}
+
 TEST_F(BrainIntake, SortedStayGetsItsEndInTheDayLog)
 {
     addThreads({makeThreadRecord(text("plan"), text("Plan"))});

@@ -1,0 +1,165 @@
+// Qt's own root events against a private Xvfb + openbox session: the toolkit stops
+// hearing property changes on the root while quiet, still follows the work area through
+// the program's watch, and hears everything again when a view comes.
+#include "X11Harness.h"
+#include "platform/fake/FakeEnvironment.h"
+#include "platform/linux/QtRootEvents.h"
+#include "platform/linux/X11Desktop.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+X11Harness* harness = nullptr; // started before the application connects
+QString startError;
+
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+
+xcb_connection_t* qtConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The events Qt's connection selects on the root (the mask is each client's own).
+std::uint32_t qtRootMask()
+{
+    xcb_connection_t* c = qtConnection();
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, Free> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, rootOf(c)), nullptr));
+    return reply ? reply->your_event_mask : 0;
+}
+
+// What a panel appearing or moving does: the manager publishes a new work area.
+void setWorkArea(const QRect& area)
+{
+    xcb_connection_t* c = xcb_connect(harness->display().toLocal8Bit().constData(), nullptr);
+    const char name[] = "_NET_WORKAREA";
+    const std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+    const std::uint32_t value[4] = {std::uint32_t(area.x()), std::uint32_t(area.y()), std::uint32_t(area.width()),
+                                    std::uint32_t(area.height())};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootOf(c), atom->atom, XCB_ATOM_CARDINAL, 32, 4, value);
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+// `tick`, when given, runs between the looks as the observation loop would.
+bool availableBecomes(const QRect& area, const std::function<void()>& tick = {})
+{
+    return X11Harness::waitFor([&] {
+        if (tick)
+            tick();
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->availableGeometry() == area;
+    });
+}
+
+class QtRootEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!harness)
+            GTEST_SKIP() << startError.toStdString();
+        env.vars.insert("DISPLAY", harness->display());
+        desktop = X11Desktop::create(env);
+        ASSERT_TRUE(desktop->session);
+        ASSERT_TRUE(desktop->workspace->watchingActivation());
+        full = QGuiApplication::primaryScreen()->geometry();
+        setWorkArea(full);
+        ASSERT_TRUE(availableBecomes(full));
+    }
+
+    FakeEnvironment env;
+    std::unique_ptr<X11Desktop> desktop;
+    QRect full;
+};
+
+} // namespace
+
+TEST_F(QtRootEventsTest, QuietQtFollowsTheWorkAreaAlone_AViewComingHearsEverything)
+{
+    QtRootEvents events(*desktop->workspace);
+    const std::uint32_t before = qtRootMask();
+    ASSERT_TRUE(before & XCB_EVENT_MASK_PROPERTY_CHANGE) << "Qt selects the root's property changes itself";
+
+    events.quiet();
+    EXPECT_TRUE(events.isQuiet());
+    // Only the property changes go; the rest Qt asked for (the tray manager's arrival)
+    // stays.
+    EXPECT_EQ(qtRootMask(), before & ~std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE});
+
+    // A panel takes the top of the screen: the program's watch, read at every tick of
+    // the observation loop, passes the change on and Qt's screen follows it, as cards and
+    // menus are placed by it.
+    const QRect panel(full.x(), full.y() + 40, full.width(), full.height() - 40);
+    setWorkArea(panel);
+    EXPECT_TRUE(availableBecomes(panel, [&] { desktop->frontWindow->isTrusted(); }));
+
+    // A view comes: Qt selects everything it did before and hears the changes itself.
+    events.listen();
+    EXPECT_FALSE(events.isQuiet());
+    EXPECT_EQ(qtRootMask(), before);
+    setWorkArea(full);
+    EXPECT_TRUE(availableBecomes(full));
+
+    // Quiet again and gone: Qt is left listening.
+    {
+        QtRootEvents again(*desktop->workspace);
+        again.quiet();
+        EXPECT_EQ(qtRootMask(), before & ~std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE});
+    }
+    EXPECT_EQ(qtRootMask(), before);
+}
+
+TEST_F(QtRootEventsTest, WithoutTheProgramsWatchQtKeepsListening)
+{
+    // A workspace that has no watch of its own would hear no work area change.
+    DesktopCatalog catalog(env);
+    X11Workspace unwatched(desktop->session, nullptr, catalog);
+    ASSERT_FALSE(unwatched.watchingActivation());
+    QtRootEvents events(unwatched);
+    const std::uint32_t before = qtRootMask();
+    events.quiet();
+    EXPECT_FALSE(events.isQuiet());
+    EXPECT_EQ(qtRootMask(), before);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // The server must run before the application connects to it.
+    X11Harness x;
+    if (::testing::GTEST_FLAG(list_tests))
+        startError = QStringLiteral("only listing");
+    else if (!X11Harness::xvfbAvailable())
+        startError = QStringLiteral("Xvfb is not installed");
+    else if (x.start(&startError))
+        harness = &x;
+    if (harness) {
+        qputenv("DISPLAY", harness->display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
