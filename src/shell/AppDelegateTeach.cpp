@@ -5,6 +5,7 @@
 #include "seeing/NameTeacher.h"
 #include "seeing/SeeingLayer.h"
 #include "seeing/TeachModel.h"
+#include "shell/ViewMemory.h"
 #include "shell/design/Theme.h"
 #include "views/setup/TeachOverlay.h"
 
@@ -31,6 +32,9 @@ void AppDelegate::installNameTeacher(AppWindows& windows, AppCatalog& catalog)
         .ownPid = QCoreApplication::applicationPid(),
         .overlayPossible = x11,
         .openPanel = [this](TeachModel& model) -> std::unique_ptr<TeachPanel> {
+            // A view like the others: what was handed back at rest comes back first.
+            if (m_viewMemory)
+                m_viewMemory->viewComing();
             auto overlay = std::make_unique<TeachOverlay>(engine(), model, m_theme->translucentWindows());
             if (!overlay->open())
                 return nullptr;
