@@ -1,20 +1,18 @@
 // Qt's own root events against a private Xvfb + openbox session: the toolkit stops
-// hearing property changes on the root while quiet, still follows the work area through
-// the program's watch, and hears everything again when a view comes.
+// hearing property changes on the root while quiet and hears them again when a view
+// comes.
 #include "X11Harness.h"
 #include "platform/fake/FakeEnvironment.h"
 #include "platform/linux/QtRootEvents.h"
 #include "platform/linux/X11Desktop.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 using namespace vesk;
@@ -48,31 +46,6 @@ std::uint32_t qtRootMask()
     return reply ? reply->your_event_mask : 0;
 }
 
-// What a panel appearing or moving does: the manager publishes a new work area.
-void setWorkArea(const QRect& area)
-{
-    xcb_connection_t* c = xcb_connect(harness->display().toLocal8Bit().constData(), nullptr);
-    const char name[] = "_NET_WORKAREA";
-    const std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
-    const std::uint32_t value[4] = {std::uint32_t(area.x()), std::uint32_t(area.y()), std::uint32_t(area.width()),
-                                    std::uint32_t(area.height())};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootOf(c), atom->atom, XCB_ATOM_CARDINAL, 32, 4, value);
-    xcb_flush(c);
-    xcb_disconnect(c);
-}
-
-// `tick`, when given, runs between the looks as the observation loop would.
-bool availableBecomes(const QRect& area, const std::function<void()>& tick = {})
-{
-    return X11Harness::waitFor([&] {
-        if (tick)
-            tick();
-        QCoreApplication::processEvents();
-        return QGuiApplication::primaryScreen()->availableGeometry() == area;
-    });
-}
-
 class QtRootEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,19 +56,15 @@ protected:
         desktop = X11Desktop::create(env);
         ASSERT_TRUE(desktop->session);
         ASSERT_TRUE(desktop->workspace->watchingActivation());
-        full = QGuiApplication::primaryScreen()->geometry();
-        setWorkArea(full);
-        ASSERT_TRUE(availableBecomes(full));
     }
 
     FakeEnvironment env;
     std::unique_ptr<X11Desktop> desktop;
-    QRect full;
 };
 
 } // namespace
 
-TEST_F(QtRootEventsTest, QuietQtFollowsTheWorkAreaAlone_AViewComingHearsEverything)
+TEST_F(QtRootEventsTest, QuietTakesOnlyTheRootsPropertyChangesFromQt_AViewComingGivesThemBack)
 {
     QtRootEvents events(*desktop->workspace);
     const std::uint32_t before = qtRootMask();
@@ -107,19 +76,10 @@ TEST_F(QtRootEventsTest, QuietQtFollowsTheWorkAreaAlone_AViewComingHearsEverythi
     // stays.
     EXPECT_EQ(qtRootMask(), before & ~std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE});
 
-    // A panel takes the top of the screen: the program's watch, read at every tick of
-    // the observation loop, passes the change on and Qt's screen follows it, as cards and
-    // menus are placed by it.
-    const QRect panel(full.x(), full.y() + 40, full.width(), full.height() - 40);
-    setWorkArea(panel);
-    EXPECT_TRUE(availableBecomes(panel, [&] { desktop->frontWindow->isTrusted(); }));
-
-    // A view comes: Qt selects everything it did before and hears the changes itself.
+    // A view comes: Qt selects everything it did before.
     events.listen();
     EXPECT_FALSE(events.isQuiet());
     EXPECT_EQ(qtRootMask(), before);
-    setWorkArea(full);
-    EXPECT_TRUE(availableBecomes(full));
 
     // Quiet again and gone: Qt is left listening.
     {

@@ -19,7 +19,7 @@ export QT_QUICK_BACKEND=software
 start_desktop with-tray
 
 test_copy_folders
-echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 # Open threads with a place and no note: the morning card offers them.
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 thread() { # id title
