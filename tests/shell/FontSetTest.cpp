@@ -115,7 +115,8 @@ TEST(Fonts, EachFamilyResolvesToItsOwnFaceAndWeights)
     const QString missing = QDir(folder).filePath(QStringLiteral("not-here"));
     const int registered = registerFonts({missing, folder});
     EXPECT_EQ(registerFonts({folder}), 0); // once per run
-    EXPECT_GT(registered, 0);
+    // Another case of this program (a view that draws text) may have registered them first.
+    EXPECT_TRUE(registered > 0 || QFontDatabase::families().contains(QStringLiteral("Figtree")));
 
     struct Weighted {
         QFont::Weight qt;
