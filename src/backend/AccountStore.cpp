@@ -23,7 +23,7 @@ namespace {
 AccountStore* g_shared = nullptr;
 
 const QString kMacIDKey = QStringLiteral("tolm.macID");
-const QString kThisMac = QStringLiteral("This Mac");
+const QString kThisMac = QStringLiteral("This computer");
 
 QString onListKey(const QString& userID) { return QStringLiteral("tolm.macOnList.") + userID; }
 
@@ -423,7 +423,7 @@ void AccountStore::finishSignOut(bool everywhere, const std::optional<AuthError>
     else if (!globalFailure)
         debugLog(m_runtime, QStringLiteral("account: signed out everywhere"));
     else
-        debugLog(m_runtime, QStringLiteral("account: signed out on this Mac only; signing out everywhere failed: ")
+        debugLog(m_runtime, QStringLiteral("account: signed out on this computer only; signing out everywhere failed: ")
                                 + globalFailure->description());
 }
 
@@ -522,7 +522,8 @@ QCoro::Task<> AccountStore::registerThisMac()
     if (result)
         setOnList(uid, true);
     else
-        debugLog(m_runtime, QStringLiteral("account: this Mac could not join the list yet: ") + result.error().description());
+        debugLog(m_runtime,
+                 QStringLiteral("account: this computer could not join the list yet: ") + result.error().description());
 }
 
 // ---- sign-in by e-mail code ----

@@ -179,7 +179,7 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Vesk"), QStringLiteral("Delete everything Vesk kept?"));
         box.setInformativeText(QStringLiteral(
             "Threads, the day logs, the windows Vesk remembered, your feelings and counts, chat titles and the "
-            "privacy log on this Mac. Your settings and skip list stay. This cannot be undone. Vesk quits "
+            "privacy log on this computer. Your settings and skip list stay. This cannot be undone. Vesk quits "
             "afterwards; open it again to start fresh."));
         QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
@@ -1110,7 +1110,7 @@ void AppDelegate::announceFirstThread()
             continue;
         m_state->editPrefs([](Preferences& p) { p.firstThreadShown = true; });
         showToast(QStringLiteral("Your first thread: ") + thread.title +
-                  QStringLiteral(". Click the tab in your menu bar to see it."));
+                  QStringLiteral(". Click the tab in your panel to see it."));
         return;
     }
     // No open thread has a place yet: the next change tries again.

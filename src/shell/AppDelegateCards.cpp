@@ -119,7 +119,7 @@ void AppDelegate::eveningLater()
 {
     closePanelCard(side());
     refreshStatusItem();
-    showToast(QStringLiteral("Open it again from the menu bar when you're ready."));
+    showToast(QStringLiteral("Open it again from the panel when you're ready."));
 }
 
 void AppDelegate::openCardPlace(const WorkThread::Location& place, const QString& label)

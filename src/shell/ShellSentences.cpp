@@ -35,16 +35,16 @@ std::optional<QString> authErrorMessage(const AuthError& error, const QString& s
     case K::notConfigured:
         return QStringLiteral("Signing in is not set up in this build of Vesk.");
     case K::offline:
-        return QStringLiteral("You're offline. Signing in needs the internet. Vesk keeps working on this Mac.");
+        return QStringLiteral("You're offline. Signing in needs the internet. Vesk keeps working on this computer.");
     case K::wrongOrExpiredCode:
         return QStringLiteral("That code didn't work. Check the latest email, or send a new code.");
     case K::tooManyTries:
         return tooManyTriesText(supportAddress);
     case K::signedOut:
-        return QStringLiteral("You were signed out on this Mac, from another Mac or because the sign-in ran out. "
-                              "Your threads stay here.");
+        return QStringLiteral("You were signed out on this computer, from another computer or because the sign-in ran "
+                              "out. Your threads stay here.");
     case K::accountGone:
-        return QStringLiteral("Your Vesk account was deleted. Your threads and tabs stay on this Mac.");
+        return QStringLiteral("Your Vesk account was deleted. Your threads and tabs stay on this computer.");
     case K::cancelled:
         return std::nullopt;
     }

@@ -69,7 +69,7 @@ void ShortcutKeys::registerShortcut()
         debugLog(m_runtime, QStringLiteral("shortcut registered: ") + shortcut);
         return;
     }
-    debugLog(m_runtime, QStringLiteral("shortcut refused by macOS: %1, back to %2").arg(shortcut, m_workingShortcut));
+    debugLog(m_runtime, QStringLiteral("shortcut refused by the desktop: %1, back to %2").arg(shortcut, m_workingShortcut));
     m_state.setShortcutProblem(kTakenProblem);
     if (shortcut != m_workingShortcut) {
         const QString working = m_workingShortcut;

@@ -27,7 +27,7 @@ QList<Entry> entries(const State& s)
     list += switchEntries(s);
     list.append({QStringLiteral("Forget the last 15 minutes"), Action::forget});
     if (!s.accessibility)
-        list.append({QStringLiteral("Allow Vesk in System Settings\u2026"), Action::allow});
+        list.append({QStringLiteral("Turn on accessibility"), Action::allow});
     list.append({{}, Action::separator});
     list.append({QStringLiteral("Quit Vesk"), Action::quit});
     return list;

@@ -169,11 +169,11 @@ TEST_F(ThisMac, RegistrationSendsTheRowAndLogsFailures)
     run(store->registerThisMac());
     rows = server.macRows();
     ASSERT_EQ(rows.size(), 1u) << "the upsert keeps one row";
-    EXPECT_EQ(rows[0].name, "This Mac");
+    EXPECT_EQ(rows[0].name, "This computer");
 
     setOnList(s.userID, false);
     server.stop();
     run(store->registerThisMac());
     EXPECT_FALSE(onList(s.userID));
-    EXPECT_TRUE(debugLog().endsWith(" account: this Mac could not join the list yet: offline\n"));
+    EXPECT_TRUE(debugLog().endsWith(" account: this computer could not join the list yet: offline\n"));
 }

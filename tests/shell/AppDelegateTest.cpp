@@ -468,7 +468,7 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
         return list;
     };
     EXPECT_EQ(titles(), (QStringList{"Resume", "Your threads", "Before you go", "-", "Pause", "Pause for an hour",
-                                     "Forget the last 15 minutes", QStringLiteral("Allow Vesk in System Settings\u2026"),
+                                     "Forget the last 15 minutes", QStringLiteral("Turn on accessibility"),
                                      "-", "Quit Vesk"}));
     // Later state shows at the next opening.
     window.trusted = true;
@@ -476,7 +476,7 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
     QCoreApplication::processEvents();
     delegate->seeing().setOffHours(true);
     const QStringList later = titles();
-    EXPECT_FALSE(later.contains(QStringLiteral("Allow Vesk in System Settings\u2026")));
+    EXPECT_FALSE(later.contains(QStringLiteral("Turn on accessibility")));
     EXPECT_TRUE(later.contains(QStringLiteral("Turn on now")) || later.contains(QStringLiteral("Turn on for today")));
     EXPECT_EQ(menu->actions().size(), later.size()); // rebuilt, not added to
 
@@ -489,7 +489,7 @@ TEST_F(Delegate, MenuIsBuiltAfreshWhenItOpens)
     delegate->seeing().tick();
     QCoreApplication::processEvents();
     for (QAction* a : (emit menu->aboutToShow(), menu->actions()))
-        if (a->text() == QStringLiteral("Allow Vesk in System Settings\u2026"))
+        if (a->text() == QStringLiteral("Turn on accessibility"))
             a->trigger();
     EXPECT_TRUE(tree.accessRequested);
     EXPECT_TRUE(lines().contains(QStringLiteral("accessibility: switched on for the session")));

@@ -201,13 +201,13 @@ TEST_F(Sentences, AccountErrors)
          "That code belongs to another Vesk account, so nothing was deleted. Send a new code and try again."},
         {AuthError::server(u("browser")), "Vesk couldn't open your browser for GitHub. Try again, or use your email."},
         {AuthError::of(K::notConfigured), "Signing in is not set up in this build of Vesk."},
-        {AuthError::of(K::offline), "You're offline. Signing in needs the internet. Vesk keeps working on this Mac."},
+        {AuthError::of(K::offline), "You're offline. Signing in needs the internet. Vesk keeps working on this computer."},
         {AuthError::of(K::wrongOrExpiredCode), "That code didn't work. Check the latest email, or send a new code."},
         {AuthError::of(K::tooManyTries), "Sign-in is busy, or several codes were asked for. Wait a few minutes, then "
                                          "send a new code. If it still stops you, write to help@example.org."},
-        {AuthError::of(K::signedOut), "You were signed out on this Mac, from another Mac or because the sign-in ran "
-                                      "out. Your threads stay here."},
-        {AuthError::of(K::accountGone), "Your Vesk account was deleted. Your threads and tabs stay on this Mac."},
+        {AuthError::of(K::signedOut), "You were signed out on this computer, from another computer or because the "
+                                      "sign-in ran out. Your threads stay here."},
+        {AuthError::of(K::accountGone), "Your Vesk account was deleted. Your threads and tabs stay on this computer."},
         {AuthError::of(K::cancelled), nullptr},
     };
     for (const auto& c : cases) {

@@ -115,7 +115,7 @@ TEST_F(Keys, TakenShortcutKeepsTheOneBefore)
     EXPECT_EQ(shortcuts->hotKey(), nullptr);
     EXPECT_EQ(state->shortcutProblem(), ShortcutKeys::kTakenProblem);
     EXPECT_EQ(state->prefs().shortcut, QStringLiteral("control option space"));
-    EXPECT_TRUE(log().contains(QStringLiteral("shortcut refused by macOS: control k, back to control option space")));
+    EXPECT_TRUE(log().contains(QStringLiteral("shortcut refused by the desktop: control k, back to control option space")));
 
     // The changed preference brings the working one back on the next call.
     shortcuts->registerShortcut();
@@ -130,7 +130,7 @@ TEST_F(Keys, DefaultTakenAtLaunchLeavesNoNoteKey)
     EXPECT_TRUE(keys.held.contains(HotKey::kCardKeyID));
     EXPECT_EQ(state->prefs().shortcut, QStringLiteral("control option space"));
     EXPECT_TRUE(log().contains(
-        QStringLiteral("shortcut refused by macOS: control option space, back to control option space")));
+        QStringLiteral("shortcut refused by the desktop: control option space, back to control option space")));
     // Not retried until the preference changes.
     const int calls = keys.grabCalls;
     shortcuts->registerShortcut();

@@ -46,10 +46,10 @@ TEST(StatusMenuEntries, WholeMenuWithAndWithoutPermission)
     s.accessibility = false;
     EXPECT_EQ(titles(entries(s)),
               (QStringList{"Resume", "Your threads", "Before you go", "-", "Pause", "Pause for an hour",
-                           "Forget the last 15 minutes", QStringLiteral("Allow Vesk in System Settings\u2026"), "-",
+                           "Forget the last 15 minutes", QStringLiteral("Turn on accessibility"), "-",
                            "Quit Vesk"}));
     s.accessibility = true;
-    EXPECT_FALSE(titles(entries(s)).contains(QStringLiteral("Allow Vesk in System Settings\u2026")));
+    EXPECT_FALSE(titles(entries(s)).contains(QStringLiteral("Turn on accessibility")));
     EXPECT_EQ(entries(s).last().action, Action::quit);
 }
 

@@ -65,7 +65,7 @@ TEST(SlidingChoice, NothingChosenWithoutAKnownId)
     }
     const QVariantList rows = SlidingChoice(SlidingChoice::appearanceOptions(), {}, {}).optionRows();
     ASSERT_EQ(rows.size(), 3);
-    const QStringList words{QStringLiteral("Match Mac"), QStringLiteral("Light"), QStringLiteral("Dark")};
+    const QStringList words{QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")};
     const QStringList glyphs{QStringLiteral("mac"), QStringLiteral("sun"), QStringLiteral("moon")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i].toMap().value(QStringLiteral("word")).toString(), words[i]);

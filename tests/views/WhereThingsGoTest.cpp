@@ -13,8 +13,8 @@ TEST(WhereThingsGo, StepsWithAndWithoutAHostedBackend)
         QStringList titles;
         int arrows;
     } cases[] = {
-        {true, {QStringLiteral("On this Mac"), QStringLiteral("Vesk's server"), QStringLiteral("Claude, by Anthropic")}, 2},
-        {false, {QStringLiteral("On this Mac"), QStringLiteral("Claude, by Anthropic")}, 1},
+        {true, {QStringLiteral("On this computer"), QStringLiteral("Vesk's server"), QStringLiteral("Claude, by Anthropic")}, 2},
+        {false, {QStringLiteral("On this computer"), QStringLiteral("Claude, by Anthropic")}, 1},
     };
     for (const auto& c : cases) {
         QStringList titles;

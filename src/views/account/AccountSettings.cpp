@@ -186,35 +186,38 @@ QString AccountSettings::everywhereRefusedText() const
 {
     if (!m_everywhereRefused || face() != u"signedOut")
         return {};
-    return QStringLiteral("This Mac is signed out. Vesk couldn't reach its server to sign out your other Macs, so they "
-                          "may still be signed in. Sign in again and try once more.");
+    return QStringLiteral("This computer is signed out. Vesk couldn't reach its server to sign out your other "
+                          "computers, so they may still be signed in. Sign in again and try once more.");
 }
 
 QVariantMap AccountSettings::texts() const
 {
     return {
         {QStringLiteral("account"), QStringLiteral("Account")},
-        {QStringLiteral("yourMacs"), QStringLiteral("Your Macs")},
+        {QStringLiteral("yourMacs"), QStringLiteral("Your computers")},
         {QStringLiteral("signOut"), QStringLiteral("Sign out")},
         {QStringLiteral("change"), QStringLiteral("Change")},
         {QStringLiteral("changeTip"), QStringLiteral("Change the email you sign in with")},
         {QStringLiteral("nameTip"), QStringLiteral("Vesk uses your name when it talks to you.")},
         {QStringLiteral("thisMacQuestion"),
-         QStringLiteral("Sign out of this Mac? Vesk stays on, and your threads stay here. New tabs wait until you sign in again.")},
-        {QStringLiteral("thisMacTitle"), QStringLiteral("Sign out of this Mac")},
+         QStringLiteral("Sign out of this computer? Vesk stays on, and your threads stay here. New tabs wait until you "
+                        "sign in again.")},
+        {QStringLiteral("thisMacTitle"), QStringLiteral("Sign out of this computer")},
         {QStringLiteral("cancel"), QStringLiteral("Cancel")},
-        {QStringLiteral("allMacs"), QStringLiteral("Sign out of all Macs")},
+        {QStringLiteral("allMacs"), QStringLiteral("Sign out of all computers")},
         {QStringLiteral("allMacsQuestion"),
-         QStringLiteral("Sign out everywhere, this Mac too? Use this if you lost a Mac. Threads stay on every Mac.")},
-        {QStringLiteral("thisMacBadge"), QStringLiteral("This Mac")},
-        {QStringLiteral("otherMacTip"), QStringLiteral("That Mac stops sorting within the hour. Its threads stay on it.")},
+         QStringLiteral("Sign out everywhere, this computer too? Use this if you lost a computer. Threads stay on "
+                        "every computer.")},
+        {QStringLiteral("thisMacBadge"), QStringLiteral("This computer")},
+        {QStringLiteral("otherMacTip"),
+         QStringLiteral("That computer stops sorting within the hour. Its threads stay on it.")},
         {QStringLiteral("deleteEntry"), QStringLiteral("Delete account\u2026")},
         {QStringLiteral("deleteTitle"), QStringLiteral("Delete your Vesk account?")},
         {QStringLiteral("goesRuns"), textRuns({{QStringLiteral("What goes: "), true},
-                                               {QStringLiteral("your email, name and your list of Macs. Right away, "
+                                               {QStringLiteral("your email, name and your list of computers. Right away, "
                                                                "for good."), false}})},
         {QStringLiteral("staysRuns"), textRuns({{QStringLiteral("What stays: "), true},
-                                                {QStringLiteral("your threads and tabs on this Mac. They were never "
+                                                {QStringLiteral("your threads and tabs on this computer. They were never "
                                                                 "stored on our server. You can remove them in Privacy."),
                                                  false}})},
         {QStringLiteral("continue"), QStringLiteral("Continue")},
@@ -224,9 +227,9 @@ QVariantMap AccountSettings::texts() const
                                                      "one with \u201cChange\u201d above first, then delete the account.")},
         {QStringLiteral("deletedTitle"), QStringLiteral("Your account is deleted")},
         {QStringLiteral("deletedText"), QStringLiteral("Nothing about you is left on our server. Your threads stay on "
-                                                       "this Mac until you clear them.")},
+                                                       "this computer until you clear them.")},
         {QStringLiteral("quit"), QStringLiteral("Quit Vesk")},
-        {QStringLiteral("clear"), QStringLiteral("Clear this Mac too")},
+        {QStringLiteral("clear"), QStringLiteral("Clear this computer too")},
     };
 }
 

@@ -42,10 +42,11 @@ QString noEmailHintText()
 
 QString inboxHelpText()
 {
-    return QStringLiteral("If Vesk is still signed in on one of your Macs, change your email there, in Settings under "
-                          "Account. If not, reply to your code email from ")
+    return QStringLiteral("If Vesk is still signed in on one of your computers, change your email there, in Settings "
+                          "under Account. If not, reply to your code email from ")
            + codeSender()
-           + QStringLiteral(" with the name of one of your Macs, and we move your account to the address you can open.");
+           + QStringLiteral(" with the name of one of your computers, and we move your account to the address you can "
+                            "open.");
 }
 
 QVariantList textRuns(const std::vector<TextRun>& runs)

@@ -128,7 +128,7 @@ QVariantMap SignInPanel::texts() const
 {
     return {
         {QStringLiteral("title"), QStringLiteral("Sign in to Vesk")},
-        {QStringLiteral("subtitle"), QStringLiteral("Your account holds your email and Macs. Never your work.")},
+        {QStringLiteral("subtitle"), QStringLiteral("Your account holds your email and computers. Never your work.")},
         {QStringLiteral("emailLabel"), QStringLiteral("Email")},
         {QStringLiteral("emailPlaceholder"), QStringLiteral("you@company.com")},
         {QStringLiteral("or"), QStringLiteral("or")},

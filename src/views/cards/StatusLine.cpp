@@ -55,7 +55,7 @@ std::optional<StatusLine> StatusLine::decide(const Facts& f, const QDateTime& no
 {
     if (f.showsNoAccess)
         return standard(QStringLiteral("accessibility"), QStringLiteral("Vesk can't see window names"),
-            Choice::requestAccessibility, QStringLiteral("Open System Settings"));
+            Choice::requestAccessibility, QStringLiteral("Turn on accessibility"));
     if (f.backendConfigured && !f.signedIn && !f.justDeleted)
         return standard(QStringLiteral("account"), QStringLiteral("You are signed out"), Choice::signIn,
             QStringLiteral("Sign in"));
@@ -90,7 +90,7 @@ std::optional<StatusLine> StatusLine::decide(const Facts& f, const QDateTime& no
             return l;
         }
         if (olderThan(f.namedAt, now, namelessSeconds))
-            return plain(QStringLiteral("Vesk cannot read any window. If this stays, restart your Mac."));
+            return plain(QStringLiteral("Vesk cannot read any window. If this stays, log out and back in."));
         return plain(QStringLiteral("This window has no name, so Vesk skips it."));
     }
     return placeLine(f);

@@ -635,10 +635,10 @@ QVariantMap HomeTabView::texts()
         {QStringLiteral("intro1"),
             QStringLiteral("Go back to your work. Spend a few minutes on something, then move to the next thing. "
                            "Your first thread appears here.")},
-        {QStringLiteral("intro2"), QStringLiteral("Vesk lives in your menu bar, top right. Click its tab icon any time.")},
+        {QStringLiteral("intro2"), QStringLiteral("Vesk lives in your panel, top right. Click its tab icon any time.")},
         {QStringLiteral("intro3"),
-            QStringLiteral("When you open your browser, macOS asks if Vesk may control it. Vesk only reads the address "
-                           "of the tab in front. Please click Allow.")},
+            QStringLiteral("When you open your browser, it does not ask if Vesk may control it. Vesk only reads the "
+                           "address of the tab in front.")},
         {QStringLiteral("waiting"), QStringLiteral("Waiting for your first window…")},
         {QStringLiteral("noPickUp"), QStringLiteral("Your last tabs show up here as you work.")},
         {QStringLiteral("today"), QStringLiteral("Today")},

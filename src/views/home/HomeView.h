@@ -129,7 +129,7 @@ public:
     // None in a build without a configured backend.
     std::optional<HomeSidebar::Account> accountItem() const;
     QString wordmark() const { return QStringLiteral("vesk"); }
-    QString signedOutLine() const { return QStringLiteral("Vesk keeps remembering on this Mac meanwhile."); }
+    QString signedOutLine() const { return QStringLiteral("Vesk keeps remembering on this computer meanwhile."); }
 
     void setUpdates(const Updates& updates);
     // Given by the host: makes the signed-out page's sign-in panel model, owned by

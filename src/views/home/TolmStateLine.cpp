@@ -11,7 +11,7 @@ std::optional<TolmStateLine::Row> TolmStateLine::row(const Inputs& in)
             QStringLiteral("Sign in"), Action::signIn};
     if (in.showsNoAccess)
         return Row{QStringLiteral("accessibility"), QStringLiteral("Vesk can't see window names"),
-            QStringLiteral("Open System Settings"), Action::askAccessibility};
+            QStringLiteral("Turn on accessibility"), Action::askAccessibility};
     if (in.failingSince && in.failingSince->secsTo(in.now) > failingAfterSeconds)
         return Row{QStringLiteral("sorting"), QStringLiteral("Vesk can't reach its server. New tabs wait."), {},
             Action::none};

@@ -22,8 +22,8 @@ QVariantList SeesIllustration::columns()
         column("In your browser", "The name and address of the tab in front.", "browser"),
         column("In your apps", "The name of the file you have open.", "app"),
         column("Never",
-               "What is inside pages, files, emails and chats. Passwords. Private windows, except in Safari: "
-               "pause Vesk there.",
+               "What is inside pages, files, emails and chats. Passwords. Private windows, except in browsers "
+               "that do not mark them: pause Vesk there.",
                "never"),
     };
 }

@@ -238,7 +238,8 @@ QVariantMap SetupView::texts() const
         // Welcome page.
         {QStringLiteral("welcomeTitle"), QStringLiteral("Welcome to Vesk")},
         {QStringLiteral("download"),
-         QStringLiteral("Vesk is running from the download. Drag it to Applications, then open it there.")},
+         QStringLiteral("Vesk is running from a download or temporary folder. Move it to ~/.local/bin, then open it "
+                        "there.")},
         {QStringLiteral("welcomeBody"),
          QStringLiteral("Work however you work. Vesk quietly follows your scattered tabs and apps, keeps what belongs "
                         "together as one thread, and brings you back to it with one click. You never have to write "
@@ -251,16 +252,16 @@ QVariantMap SetupView::texts() const
         {QStringLiteral("seesTitle"), QStringLiteral("What Vesk remembers")},
         {QStringLiteral("seesBody"),
          QStringLiteral("To sort a tab, Vesk sends its name and address, your thread names and your last few tabs "
-                        "through Vesk's server to Claude. Your notes and days stay on this Mac.")},
+                        "through Vesk's server to Claude. Your notes and days stay on this computer.")},
         {QStringLiteral("allowTitle"), QStringLiteral("Allow Accessibility")},
         {QStringLiteral("allowBody"),
-         QStringLiteral("Vesk needs this to work. macOS calls it Accessibility; switch Vesk on there. Setup moves on by "
-                        "itself.")},
+         QStringLiteral("Vesk needs this to work. Click Turn on accessibility and Vesk switches on the desktop's "
+                        "accessibility support itself. Setup moves on by itself.")},
         {QStringLiteral("allowed"), QStringLiteral("Allowed")},
-        {QStringLiteral("allowButton"), QStringLiteral("Allow in System Settings\u2026")},
+        {QStringLiteral("allowButton"), QStringLiteral("Turn on accessibility")},
         {QStringLiteral("seesFootnote"),
-         QStringLiteral("Later, each browser asks once if Vesk may control it. Vesk only reads the address of the tab "
-                        "in front, so click Allow.")},
+         QStringLiteral("Later, no browser asks if Vesk may control it. Vesk only reads the address of the tab in "
+                        "front.")},
         // Workday.
         {QStringLiteral("workdayTitle"), QStringLiteral("Your workday")},
         {QStringLiteral("start"), QStringLiteral("I usually start")},

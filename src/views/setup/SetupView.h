@@ -159,7 +159,7 @@ public:
     Q_INVOKABLE void describeMyWork();
     // One tick of the once-a-second poll.
     Q_INVOKABLE void pollAccessibility();
-    // "Allow in System Settings…": asks the session for its switch.
+    // "Turn on accessibility": asks the session for its switch.
     Q_INVOKABLE void requestAccessibility();
     Q_INVOKABLE void toggleWorkday(bool wasSelected, int weekday);
     Q_INVOKABLE void showName(const QString& bundleID, const QString& app);

@@ -17,7 +17,7 @@ SlidingChoice::SlidingChoice(QList<Option> options, QString label, Binding selec
 QList<SlidingChoice::Option> SlidingChoice::appearanceOptions()
 {
     return {
-        {QStringLiteral("system"), QStringLiteral("Match Mac"), QStringLiteral("mac")},
+        {QStringLiteral("system"), QStringLiteral("System"), QStringLiteral("mac")},
         {QStringLiteral("light"), QStringLiteral("Light"), QStringLiteral("sun")},
         {QStringLiteral("dark"), QStringLiteral("Dark"), QStringLiteral("moon")},
     };

@@ -19,7 +19,7 @@ WhereThingsGo::WhereThingsGo(QObject* parent)
 
 QList<WhereThingsGo::Step> WhereThingsGo::steps(bool hostedBackend)
 {
-    QList<Step> out{{QStringLiteral("mac"), QStringLiteral("On this Mac"),
+    QList<Step> out{{QStringLiteral("mac"), QStringLiteral("On this computer"),
         QStringLiteral("Kept only here: your threads, notes, days, and the log of what was sent. No sync, no analytics."),
         false}};
     // Without a hosted backend the requests go straight to the model provider.
@@ -38,7 +38,8 @@ QList<WhereThingsGo::Line> WhereThingsGo::lines()
     return {
         {QStringLiteral("skipped"), QStringLiteral("Never what is inside your windows.")},
         {QStringLiteral("skipped"),
-            QStringLiteral("Safari does not tell apps when a window is private, so pause Vesk first.")},
+            QStringLiteral("Browsers that do not mark private windows do not tell apps when a window is private, so "
+                           "pause Vesk first.")},
         {QStringLiteral("history"), QStringLiteral("Tabs not in a thread are deleted after 14 days.")},
     };
 }

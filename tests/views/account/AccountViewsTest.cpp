@@ -441,7 +441,7 @@ TEST_F(AccountViews, SignOutEverywhereRefusedStillSignsOutAndSaysSo)
     settle(*p);
     EXPECT_EQ(store->stage(), Stage::signedOut());
     EXPECT_EQ(p->face(), QStringLiteral("signedOut"));
-    EXPECT_TRUE(p->everywhereRefusedText().contains(QStringLiteral("couldn't reach its server to sign out your other Macs")));
+    EXPECT_TRUE(p->everywhereRefusedText().contains(QStringLiteral("couldn't reach its server to sign out your other computers")));
 
     // Confirmed: nothing to say.
     startSignedIn();

@@ -105,7 +105,7 @@ TEST(StatusLine, CascadeTakesTheFirstStepThatApplies)
             "This window has no name, so Vesk skips it.", StatusLine::Choice::none},
         {"nameless past 600 s: restart advice",
             [](F& f) { f.unreadable = {"Notes", "org.example.notes", ago(900)}; f.namedAt = ago(601); },
-            "Vesk cannot read any window. If this stays, restart your Mac.", StatusLine::Choice::none},
+            "Vesk cannot read any window. If this stays, log out and back in.", StatusLine::Choice::none},
         {"nothing in front, nothing noted", [](F&) {}, "<none>", StatusLine::Choice::none},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST(StatusLine, LinesCarryTheirFormIconAndChoiceLabel)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->form, StatusLine::Form::standard);
     EXPECT_EQ(line->icon, "accessibility");
-    EXPECT_EQ(line->choiceLabel, "Open System Settings");
+    EXPECT_EQ(line->choiceLabel, "Turn on accessibility");
 
     f = healthy();
     f.unreadable = StatusLine::Unreadable{"ChatGPT", "com.openai.chat", ago(100)};

@@ -125,7 +125,7 @@ TEST(SeesIllustration, ColumnsAndLineWidths)
     EXPECT_EQ(columns[0].toMap()[QStringLiteral("heading")].toString(), QStringLiteral("In your browser"));
     EXPECT_EQ(columns[2].toMap()[QStringLiteral("description")].toString(),
               QStringLiteral("What is inside pages, files, emails and chats. Passwords. Private windows, except in "
-                             "Safari: pause Vesk there."));
+                             "browsers that do not mark them: pause Vesk there."));
     const int expected[] = {88, 64, 76, 50, 70, 88, 64};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(SeesIllustration::lineWidth(i), expected[i]) << i;

@@ -122,7 +122,7 @@ TEST(TolmStateLineTest, FirstStateThatHoldsWins)
         EXPECT_EQ(row->button.isEmpty(), c.action == A::none);
     }
     EXPECT_EQ(TolmStateLine::row({false, true, std::nullopt, false, std::nullopt, now})->button,
-        QStringLiteral("Open System Settings"));
+        QStringLiteral("Turn on accessibility"));
     EXPECT_EQ(TolmStateLine::row({false, false, std::nullopt, true, yesterday, now})->button, QStringLiteral("Turn on"));
     QLocale::setDefault(QLocale::c());
 }

@@ -149,7 +149,7 @@ TEST_F(SeesTabPageTest, TypingASiteAndReturnAddsItAndItsButtonRemovesIt)
 
 TEST_F(SeesTabPageTest, LogLineStandsBesideItsButtonsOnlyWhenTheyFit)
 {
-    ASSERT_TRUE(showPage(900));
+    ASSERT_TRUE(showPage(1000));
     QQuickItem* text = named(QStringLiteral("logText"));
     QQuickItem* buttons = named(QStringLiteral("logButtons"));
     ASSERT_TRUE(text && buttons);

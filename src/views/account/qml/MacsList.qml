@@ -3,7 +3,7 @@ import Vesk.Design
 import Vesk.Views
 
 // The account's computers, this one marked, each other one with its own "Sign out";
-// then "Sign out of all Macs" with its confirmation.
+// then "Sign out of all computers" with its confirmation.
 Column {
     id: root
     property var model

@@ -350,7 +350,7 @@ Item {
                         kind: "quiet"
                         text: "Not yet"
                         onClicked: root.model.later()
-                        PlainToolTip { text: "Open it again from the menu bar when you're ready."; shown: parent.hover }
+                        PlainToolTip { text: "Open it again from the panel when you're ready."; shown: parent.hover }
                     }
                     PlainText {
                         Layout.fillWidth: true

@@ -75,7 +75,7 @@ QString PrivacyTabView::sortingLine(bool needsSignIn, bool sortWithClaude)
             "Needs sign-in. Signed out, nothing is sent and new windows wait until you place them yourself.");
     if (sortWithClaude)
         return QStringLiteral("Each request is listed below, as sent.");
-    return QStringLiteral("Off: no tabs leave your Mac, and new tabs wait in Not in a thread yet.");
+    return QStringLiteral("Off: no tabs leave your computer, and new tabs wait in Not in a thread yet.");
 }
 
 QString PrivacyTabView::sentHelp() const
@@ -122,7 +122,8 @@ void PrivacyTabView::refresh()
     m_rows.clear();
     for (int i = 0; i < shown; ++i)
         m_rows.append(SentRequests::row(groups[i], title));
-    m_emptyText = answered.isEmpty() ? QStringLiteral("Nothing sent yet. Vesk sorted everything on your Mac.") : QString();
+    m_emptyText =
+        answered.isEmpty() ? QStringLiteral("Nothing sent yet. Vesk sorted everything on your computer.") : QString();
     m_showAllLabel = SentRequests::showAllButton(m_groupCount, m_showAll).value_or(QString());
     m_unanswered = SentRequests::unansweredLine(SentRequests::failed(lines)).value_or(QString());
     if (before != std::make_tuple(m_sortingLine, m_sortingOn, m_sortingEnabled, m_caption, m_rows, m_groupCount,

@@ -2,7 +2,7 @@ import QtQuick
 import Vesk.Design
 import Vesk.Views
 
-// The settings tab: "Your day", "You" or the account page, "Quick note", "Mac" and the
+// The settings tab: "Your day", "You" or the account page, "Quick note", "Computer" and the
 // footer, 22 apart. The page model (SettingsTabView) decides and writes everything;
 // this file only lays out. Without a model the page is empty.
 Item {

@@ -98,11 +98,11 @@ public:
     ~SeesTabView() override;
 
     static QString logTitle() { return QStringLiteral("Only the window in front: its name, and a tab's address"); }
-    static QString logText() { return QStringLiteral("Every name Vesk remembered today is in the log on this Mac."); }
+    static QString logText() { return QStringLiteral("Every name Vesk remembered today is in the log on this computer."); }
     static QString forgetLabel() { return QStringLiteral("Forget the last 15 minutes"); }
     static QString forgetHelp()
     {
-        return QStringLiteral("Removes the last 15 minutes from the logs on this Mac. Your settings stay.");
+        return QStringLiteral("Removes the last 15 minutes from the logs on this computer. Your settings stay.");
     }
     static QString showLogLabel() { return QStringLiteral("Show today's log"); }
     static QString aiChatsTitle() { return QStringLiteral("Your AI chats"); }

@@ -80,11 +80,11 @@ QVariantMap SettingsTabView::texts() const
         {QStringLiteral("cardKeyTitle"), QStringLiteral("Reach a card")},
         {QStringLiteral("cardKeyCaption"),
          QStringLiteral("Puts the keyboard on a card that came by itself. Return picks up, Esc closes.")},
-        {QStringLiteral("mac"), QStringLiteral("Mac")},
+        {QStringLiteral("mac"), QStringLiteral("Computer")},
         {QStringLiteral("openAtLoginTitle"), QStringLiteral("Open at login")},
         {QStringLiteral("appearanceTitle"), QStringLiteral("Appearance")},
         {QStringLiteral("accessibilityTitle"), QStringLiteral("Accessibility")},
-        {QStringLiteral("accessibilityButton"), QStringLiteral("System Settings\u2026")},
+        {QStringLiteral("accessibilityButton"), QStringLiteral("Turn on accessibility")},
         {QStringLiteral("acknowledgements"), QStringLiteral("Acknowledgements")},
         {QStringLiteral("checkForUpdates"), QStringLiteral("Check for updates")},
     };

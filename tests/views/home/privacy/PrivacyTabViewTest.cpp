@@ -134,7 +134,7 @@ TEST(PrivacyTabDecisions, SignInIsNeededOnlyWithABackendWhileNotSignedIn)
         QStringLiteral("Needs sign-in. Signed out, nothing is sent and new windows wait until you place them yourself."));
     EXPECT_EQ(PrivacyTabView::sortingLine(false, true), QStringLiteral("Each request is listed below, as sent."));
     EXPECT_EQ(PrivacyTabView::sortingLine(false, false),
-        QStringLiteral("Off: no tabs leave your Mac, and new tabs wait in Not in a thread yet."));
+        QStringLiteral("Off: no tabs leave your computer, and new tabs wait in Not in a thread yet."));
 }
 
 TEST_F(PrivacyFixture, SignedOutTheSwitchShowsOffCannotMoveAndKeepsThePreference)
@@ -165,7 +165,8 @@ TEST_F(PrivacyFixture, WithoutABackendTheSwitchWritesThePreference)
     settle();
     EXPECT_FALSE(state->prefs().sortWithClaude);
     EXPECT_FALSE(v.sortingOn());
-    EXPECT_EQ(v.sortingLine(), QStringLiteral("Off: no tabs leave your Mac, and new tabs wait in Not in a thread yet."));
+    EXPECT_EQ(v.sortingLine(),
+              QStringLiteral("Off: no tabs leave your computer, and new tabs wait in Not in a thread yet."));
     AppState reread(t.rt());
     EXPECT_FALSE(reread.prefs().sortWithClaude) << "state.json was saved";
 }
@@ -176,7 +177,7 @@ TEST_F(PrivacyFixture, NoLogTodayShowsTheEmptyTextAndNothingElse)
     logRequest(t.clock.now().addDays(-1), QStringLiteral("Window: Mail"), QStringLiteral("{}"));
     PrivacyTabView& v = makeView();
     EXPECT_TRUE(v.sentRows().isEmpty());
-    EXPECT_EQ(v.emptyText(), QStringLiteral("Nothing sent yet. Vesk sorted everything on your Mac."));
+    EXPECT_EQ(v.emptyText(), QStringLiteral("Nothing sent yet. Vesk sorted everything on your computer."));
     EXPECT_TRUE(v.sentCaption().isEmpty());
     EXPECT_TRUE(v.showAllLabel().isEmpty());
     EXPECT_TRUE(v.unansweredLine().isEmpty());

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                 expect(showsText(r.root.get(), QStringLiteral("Needed to remember window names.")),
                     where + QStringLiteral(": no Accessibility caption"));
                 expect(reallyVisible(findItem(r.root.get(), QStringLiteral("accessibilityButton"))),
-                    where + QStringLiteral(": no System Settings button"));
+                    where + QStringLiteral(": no Turn on accessibility button"));
                 expect(!showsText(r.root.get(), QStringLiteral("Press the keys you want")),
                     where + QStringLiteral(": recording when idle"));
             }
