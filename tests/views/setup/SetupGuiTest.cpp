@@ -184,13 +184,16 @@ TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
 {
     FakeScreens screens;
     screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
-    SetupView& v = model("1", false);
+    SetupView& v = model("0", false);
     HomeWindow holder(t.rt(), engine, screens, std::nullopt);
     ASSERT_TRUE(holder.present({kSetupView, {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&v)}}}));
     QQuickWindow* w = holder.window();
+    int resizes = 0;
+    QObject::connect(w, &QWindow::heightChanged, w, [&] { ++resizes; });
 
-    // Walks from what is remembered (a tall page) to the name (a short one) and on.
-    for (const char* page : {"sees", "nameOnly", "workday", "apps"}) {
+    // Walks from the welcome page to what is remembered (a taller page), to the name (a
+    // short one) and on.
+    for (const char* page : {"welcome", "sees", "nameOnly", "workday", "apps"}) {
         SCOPED_TRACE(page);
         ASSERT_EQ(v.pageName(), QString::fromLatin1(page));
         QQuickItem* r = holder.root();
@@ -202,7 +205,9 @@ TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
         ASSERT_TRUE(pageItem && area && footer);
         // The column: the progress line's 40, the page area as tall as the page (up to
         // its maximum), the divider and the footer.
-        const double column = 40 + std::min(pageItem->height(), v.maxStepHeight()) + 1 + footer->height();
+        QQuickItem* band = named(QStringLiteral("welcomeBand"), r);
+        const double column = (band ? band->height() : 0) + 40 + std::min(pageItem->height(), v.maxStepHeight()) + 1
+                              + footer->height();
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == std::max(HomeWindow::kMinimumHeight, int(std::ceil(column))); }))
             << "window " << w->height() << ", column " << column;
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -210,8 +215,13 @@ TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
         })) << "the footer ends at " << footer->mapToScene(QPointF(0, footer->height())).y() << " in a window of "
             << w->height();
         EXPECT_GE(area->height(), std::min(pageItem->height(), v.maxStepHeight()));
+        // The page's parts settle within one turn: the window takes their last height
+        // at once, not each one on the way.
+        EXPECT_LE(resizes, 1);
+        resizes = 0;
         v.advance();
         QCoreApplication::processEvents();
     }
     holder.orderOut();
 }
+

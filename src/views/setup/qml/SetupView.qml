@@ -68,6 +68,7 @@ Rectangle {
 
         WelcomeBand {
             id: band
+            objectName: "welcomeBand"
             visible: root.model.step === 0
             height: visible ? 176 : 0
             width: column.width
