@@ -24,7 +24,7 @@ struct AccountPageGui : StoreFixture, GuiWindow {
 
     ~AccountPageGui() override
     {
-        root.reset();
+        dropView();
         if (page)
             settle();
         page.reset();
@@ -33,7 +33,7 @@ struct AccountPageGui : StoreFixture, GuiWindow {
     // The page in the window, over the store as it is now.
     QQuickItem* showPage()
     {
-        root.reset();
+        dropView();
         page = std::make_unique<AccountSettings>(
             AccountSettings::Services{*store, state, t.clock, opener, apps, {}, {}}, false);
         QQuickItem* item = makeView("AccountSettings { width: 640 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});

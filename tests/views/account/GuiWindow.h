@@ -3,25 +3,11 @@
 // A window with the design system and the views', account and setup QML types, in which
 // a test makes a view from its real QML and drives it as a user would: clicks, keys and
 // the pointer over it.
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
+#include "views/QmlViewFixture.h"
 #include "views/account/AccountTypes.h"
 #include "views/setup/SetupTypes.h"
-#include "views/threads/ViewTypes.h"
-
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace vesk::test {
 
@@ -38,45 +24,41 @@ inline void collectQmlWarnings(QtMsgType type, const QMessageLogContext& context
         g_otherHandler(type, context, message);
 }
 
-struct GuiWindow {
+struct GuiWindow : QmlViewWindow {
     QStringList qmlWarnings;
-    FakeDesktopSettings settings;
-    FakeAppCatalog apps;
-    QQmlEngine engine;
-    Theme theme{settings, &apps};
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
 
     GuiWindow()
     {
         g_qmlWarnings = &qmlWarnings;
         g_otherHandler = qInstallMessageHandler(collectQmlWarnings);
-        // Before any text is laid out, so every family resolves to its own face.
-        Design::registerFonts({QStringLiteral(VESK_FONT_DIR)});
-        theme.install(engine);
-        registerViewTypes();
         registerAccountTypes();
         registerSetupTypes();
         window.resize(700, 900);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         // Window shortcuts act only in the window that has the keyboard.
         window.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     ~GuiWindow()
     {
-        root.reset();
-        QCoreApplication::processEvents();
+        dropView();
         qInstallMessageHandler(g_otherHandler);
         g_qmlWarnings = nullptr;
         EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The view goes, and with it the items it handed to deleteLater (the pages a
+    // repeater let go, still animating), while the engine that made them is there.
+    void dropView()
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
     // Makes `body` (QML after the imports) with these initial properties, in the window.
     QQuickItem* makeView(const QByteArray& body, const QVariantMap& properties)
     {
-        root.reset();
+        dropView();
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\nimport Vesk.Account\n" + body,
             QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/View.qml")));
@@ -142,8 +124,7 @@ struct GuiWindow {
     }
     void click(QQuickItem* item)
     {
-        ASSERT_TRUE(item);
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(item));
+        QmlViewWindow::click(item);
         QCoreApplication::processEvents();
     }
     void clickAt(QPoint at)

@@ -43,7 +43,7 @@ struct SignedOutPageGui : ::testing::Test, BrainFixture, GuiWindow {
     }
     ~SignedOutPageGui() override
     {
-        root.reset();
+        dropView();
         view.reset();
         account.reset();
     }

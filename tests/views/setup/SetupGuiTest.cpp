@@ -2,19 +2,9 @@
 // primary button except where a focused field answers Return itself, and the window
 // follows the column of band, progress line, page area, divider and footer.
 #include "../account/GuiWindow.h"
-#include "backend/StoreFixture.h"
-#include "model/AppState.h"
-#include "model/ThreadStore.h"
-#include "platform/fake/FakeBrowserTabs.h"
-#include "platform/fake/FakeDelays.h"
-#include "platform/fake/FakeFrontWindowSource.h"
-#include "platform/fake/FakeIdleClock.h"
-#include "platform/fake/FakeOpener.h"
-#include "platform/fake/FakeWorkspace.h"
-#include "seeing/SeeingLayer.h"
+#include "SetupFixture.h"
 #include "shell/FakeScreens.h"
 #include "shell/HomeWindow.h"
-#include "views/setup/SetupView.h"
 
 #include <cmath>
 
@@ -25,51 +15,24 @@ namespace {
 
 const QUrl kSetupView(QStringLiteral("qrc:/vesk/setup/qml/SetupView.qml"));
 
-struct SetupGui : StoreFixture, GuiWindow {
-    FakeWorkspace workspace;
-    FakeFrontWindowSource front;
-    FakeIdleClock idle;
-    FakeBrowserTabs browsers;
-    FakeDelays delays{t.clock};
-    FakeOpener opener;
-    SerialQueue accessibilityQueue{QStringLiteral("tolm.accessibility")};
-    SerialQueue browserQueue{QStringLiteral("tolm.browser")};
-    std::unique_ptr<SeeingLayer> seeing;
-    std::unique_ptr<ThreadStore> threads;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<SetupView> view;
-
-    SetupGui()
-    {
-        SetupView::resetSavedStep();
-        seeing = std::make_unique<SeeingLayer>(
-            t.rt(), SeeingLayer::Platform{workspace, front, idle, browsers, accessibilityQueue, browserQueue});
-        threads = std::make_unique<ThreadStore>(t.rt());
-        state = std::make_unique<AppState>(t.rt());
-    }
+struct SetupGui : SetupFixture, GuiWindow {
+    // The views and the model go while the engine that made the views is still there.
     ~SetupGui() override
     {
-        root.reset();
+        dropView();
         if (view)
             settle();
         view.reset();
         QCoreApplication::processEvents();
-        seeing.reset();
-        t.flush();
-        SetupView::resetSavedStep();
     }
-
-    // A setup model on `step` (a test copy starts there), the switch on.
+    // A setup model on `step` (a test copy starts there), the session's switch on.
     SetupView& model(const char* step, bool backend)
     {
-        root.reset();
+        dropView();
         view.reset();
+        trusted = true;
         t.env.vars[QStringLiteral("TOLM_SETUP_STEP")] = QString::fromLatin1(step);
-        view = std::make_unique<SetupView>(
-            SetupView::Services{t.rt(), *state, *seeing, *threads, store.get(), delays, t.clock, &opener, &apps,
-                                [] { return true; }, [] { return true; }, {}, {}, {}},
-            SetupView::Setup{{}, {}, backend, QStringLiteral("/usr/bin/vesk"), {}, 1000.0});
-        return *view;
+        return SetupFixture::make(backend);
     }
     // The model's view in the test's window.
     QQuickItem* show(SetupView& v)
@@ -85,13 +48,6 @@ struct SetupGui : StoreFixture, GuiWindow {
         item->setSize(QSizeF(640, item->implicitHeight()));
         QCoreApplication::processEvents();
         return item;
-    }
-    void settle()
-    {
-        while (view->running() > 0 || store->runningTasks() > 0
-               || (view->youreInPanel() && view->youreInPanel()->running() > 0))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
     }
     std::string profileName(const AuthSession& s)
     {
@@ -154,13 +110,13 @@ TEST_F(SetupGui, ReturnPressesThePrimaryButtonUnlessAFocusedFieldAnswersIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        root.reset();
+        dropView();
         view.reset();
         std::optional<AuthSession> session;
         if (c.signedIn)
             session = startSignedIn();
         else
-            make();
+            StoreFixture::make();
         SetupView& v = model(c.step, c.backend);
         ASSERT_TRUE(show(v));
         if (c.before)
@@ -224,4 +180,5 @@ TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
     }
     holder.orderOut();
 }
+
 
