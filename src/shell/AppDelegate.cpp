@@ -48,7 +48,6 @@
 #include "views/account/AccountSettings.h"
 #include "backend/AccountStore.h"
 #include "backend/BackendConfig.h"
-#include "views/setup/AIChatRows.h"
 #include "views/setup/DescribeView.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
@@ -966,11 +965,9 @@ HomeWindow::Content AppDelegate::makeSetupView()
                                  },
                                  aiClient()};
     SetupView::Setup setup;
-    // The AI chats step comes into view only when one of the AI chat apps is installed.
-    if (m_platform.catalog)
-        for (const ChatApp& app : AIChatRows::aiChatApps(*m_platform.catalog))
-            setup.aiApps << SetupView::AIApp{app.bundleID, app.name};
-    setup.numbers.noAIApps = setup.aiApps.isEmpty();
+    // The setup is given no AI chat apps, so its AI chats step never comes into view
+    // and the user always sees six steps; the chats are set in the Sees tab.
+    setup.numbers.noAIApps = true;
     setup.backend = AuthClient::isConfigured();
     setup.programPath = QCoreApplication::applicationFilePath();
     // A download folder that is the home folder itself would make every program count.

@@ -211,9 +211,11 @@ bool HomeWindow::present(const Content& content)
         const QSize size = setupSize(QSizeF(root->implicitWidth(), root->implicitHeight()));
         const auto area = mainArea();
         m_window->setGeometry(centredIn(size, area ? area->visible : kNoScreen));
-        // The window grows and shrinks with the setup steps.
-        connect(root, &QQuickItem::implicitWidthChanged, this, &HomeWindow::followRoot);
-        connect(root, &QQuickItem::implicitHeightChanged, this, &HomeWindow::followRoot);
+        // The window grows and shrinks with the setup steps. A step's parts settle
+        // within one turn (the band goes, the new page is measured): the window takes
+        // the last size once, after them, not every size on the way.
+        connect(root, &QQuickItem::implicitWidthChanged, this, &HomeWindow::followRoot, Qt::QueuedConnection);
+        connect(root, &QQuickItem::implicitHeightChanged, this, &HomeWindow::followRoot, Qt::QueuedConnection);
     }
     root->setSize(QSizeF(m_window->size()));
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The setup window of the real program in a test copy, in a private X session with a
 # window manager: a copy that is not set up opens it at launch on the step that
-# TOLM_SETUP_STEP names, "vesk --testcopy setup" shows it again with a fresh view,
-# and no view of the setup reports a QML error.
+# TOLM_SETUP_STEP names, "vesk --testcopy setup" shows it again with a fresh view, the
+# window follows the height of each page, the keyboard walks the setup from the name
+# (this build has no backend) through the workday and the apps to "Describe my work",
+# and none of our QML files reports anything.
 # usage: setup-x11.sh <vesk binary>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -26,25 +28,89 @@ wait_for_setup() {
   return 1
 }
 send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+setup_window() { vesk_windows | head -n1; }
+height_of() { xwininfo -id "$1" 2>/dev/null | awk '/Height:/ {print $2}'; }
+# Waits (bounded) until the window's height is no longer $2; prints the new one.
+wait_for_other_height() {
+  local h
+  for _ in $(seq 100); do
+    h=$(height_of "$1")
+    [ -n "$h" ] && [ "$h" != "$2" ] && { echo "$h"; return 0; }
+    sleep 0.05
+  done
+  echo "$2"
+  return 1
+}
+# Waits (bounded) until the file holds the text.
+wait_for_text() {
+  for _ in $(seq 100); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  return 1
+}
+# Ends the running copy and looks at what it said.
+stop_copy() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "SIGTERM ended it with status $?"
+  # Warnings of our own QML files (a binding reading a model that is not there, a
+  # binding loop) are faults of the views.
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+}
 
 start_desktop
 
 test_copy_folders
 echo '{"prefs": {"setupDone": false, "openAtLogin": true, "morningCard": false}}' >"$data/state.json"
-export TOLM_SETUP_STEP=3
 
+# The welcome page, then what is remembered: a taller page, for which the window grows.
+export TOLM_SETUP_STEP=0
 start_test_copy
 wait_for_setup || fail "no setup window 640 wide on screen at launch"
+id=$(setup_window)
+if [ -n "$id" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null
+  welcome=$(height_of "$id")
+  xdotool key Return
+  sees=$(wait_for_other_height "$id" "$welcome") || fail "the window kept its height ($welcome) for the next page"
+  [ "${sees:-0}" -gt "${welcome:-0}" ] || fail "the window did not grow for a taller page ($welcome, then $sees)"
+fi
 
-# The command shows the same window with a fresh view.
+# The command shows the same window with a fresh view, on the welcome page again.
 send setup
 wait_for_line "$log" "open url tolm://setup" || fail "the setup command was not run"
 wait_for_setup || fail "the setup command brought no setup window"
 [ "$(vesk_windows | wc -l)" -eq 1 ] || fail "more than one setup window"
+if [ -n "$id" ]; then
+  again=$(wait_for_other_height "$id" "$sees") || fail "the window kept the height of the last page"
+  [ "$again" = "$welcome" ] || fail "the fresh welcome page is $again high, was $welcome"
+fi
+stop_copy
 
-kill -TERM "$pid"
-wait "$pid" || fail "SIGTERM ended it with status $?"
-grep -E "qrc:/vesk/(setup|views/setup|account)/" "$work/out.txt" && fail "a setup view reported a QML error"
+# From the name on, with the keyboard as a user types into the window in front.
+rm -f "$log"
+export TOLM_SETUP_STEP=2
+start_test_copy
+wait_for_setup || fail "no setup window on the name step"
+id=$(setup_window)
+if [ -n "$id" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null
+  sleep 0.3
+  # A page that holds no more than a field: the window keeps its minimum height.
+  [ "$(height_of "$id")" = 460 ] || fail "the window on the name page is $(height_of "$id") high, not 460"
+  xdotool type --delay 30 "Sam"
+  wait_for_text "$data/state.json" '"firstName": "Sam"' || fail "the name typed did not reach state.json"
+  # Return in the name field goes on once: to the workday, not beyond.
+  xdotool key Return
+  sleep 0.5
+  grep -q "com.tinyspeck.slackmacgap" "$data/settings.json" 2>/dev/null \
+    && fail "Return in the name field went past the workday step"
+  # Return presses "Continue": the apps page leaves the chat apps out as it comes.
+  xdotool key Return
+  wait_for_text "$data/settings.json" "com.tinyspeck.slackmacgap" || fail "Return did not reach the apps page"
+  xdotool key Return
+  sleep 0.5
+  [ "$(height_of "$id")" -ge 460 ] || fail "the window is below its minimum height"
+fi
+stop_copy
+
 grep -q '"setupDone": true' "$data/state.json" && fail "setup was marked done without finishing"
 [ -e "$home/.config/autostart" ] && fail "a test copy wrote a login item"
 

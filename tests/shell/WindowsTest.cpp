@@ -350,6 +350,27 @@ TEST(FinishSetup, TheWholeSetupFromTheWelcomePageToHome)
     }
 }
 
+TEST(FinishSetup, AnInstalledAIChatAppAddsNoStep)
+{
+    SetupView::resetSavedStep();
+    test::ShellRig rig;
+    rig.screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+    rig.catalog.installed.append({QStringLiteral("com.anthropic.claudefordesktop"), QStringLiteral("Claude"), QString()});
+    AppDelegate& d = rig.start(false);
+    d.showSetup();
+    auto* setup = qobject_cast<SetupView*>(d.setupWindow().root()->property("model").value<QObject*>());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->aiAppsValue().isEmpty());
+    EXPECT_EQ(setup->shownLastValue(), 5) << "six steps, counted from 0";
+    for (int i = 0; i < 4; ++i)
+        setup->advance();
+    ASSERT_EQ(setup->pageName(), QStringLiteral("apps"));
+    setup->advance();
+    EXPECT_EQ(setup->pageName(), QStringLiteral("describe")) << "the AI chats step came into view";
+    EXPECT_EQ(setup->shownStepValue(), 5.0);
+    SetupView::resetSavedStep();
+}
+
 TEST(FinishSetup, ASetupWindowOpenedAgainStartsOnTheStepReached)
 {
     SetupView::resetSavedStep();

@@ -22,7 +22,8 @@
 
 namespace vesk::test {
 
-struct QmlViewFixture : ::testing::Test {
+// The window itself, for fixtures that are tests through another base.
+struct QmlViewWindow {
     FakeDesktopSettings settings;
     FakeAppCatalog apps;
     QQmlEngine engine;
@@ -30,7 +31,7 @@ struct QmlViewFixture : ::testing::Test {
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
-    QmlViewFixture()
+    QmlViewWindow()
     {
         // Before any text is laid out, so every family resolves to its own face.
         Design::registerFonts({QStringLiteral(VESK_FONT_DIR)});
@@ -77,5 +78,7 @@ struct QmlViewFixture : ::testing::Test {
         QTest::mouseClick(&window, Qt::LeftButton, {}, at);
     }
 };
+
+struct QmlViewFixture : ::testing::Test, QmlViewWindow {};
 
 } // namespace vesk::test

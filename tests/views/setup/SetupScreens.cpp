@@ -21,11 +21,13 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "seeing/SeeingLayer.h"
+#include "shell/HomeWindow.h"
 #include "support/TestRuntime.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
 #include "../../shell/visual/ScreenRender.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace vesk;
@@ -85,6 +87,9 @@ struct Screen {
     std::function<void(Stores&, SetupView&)> prepare;
     int minHeight = 120;
     int maxHeight = 1000;
+    // The window's height when the page is drawn in a window held at a height of its
+    // own (its minimum); none: the view's own height.
+    std::optional<int> windowHeight;
 };
 
 } // namespace
@@ -133,6 +138,12 @@ int main(int argc, char** argv)
                s.prepare = [](Stores&, SetupView& v) { v.setName(QStringLiteral("Sam")); };
            }),
         at("name-only", "2", [](Screen& s) { s.backend = false; }),
+        // A short page in a window held at its minimum height: the footer at the bottom.
+        at("name-only-window", "2",
+           [](Screen& s) {
+               s.backend = false;
+               s.windowHeight = HomeWindow::kMinimumHeight;
+           }),
         at("workday", "3"),
         at("workday-problem", "3",
            [](Screen& s) {
@@ -181,10 +192,16 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
             Rendered r = renderItem(program, QUrl(QStringLiteral("qrc:/vesk/setup/qml/SetupView.qml")),
                                     {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)}},
-                                    program.theme().surface(), 640, where);
+                                    program.theme().surface(), 640, where, s.windowHeight);
             if (!r)
                 continue;
             checkRendered(r, 640, where, s.minHeight, s.maxHeight);
+            if (s.windowHeight) {
+                QQuickItem* footer = findItem(r.root.get(), QStringLiteral("setupFooter"));
+                if (!footer
+                    || std::abs(footer->mapToItem(r.root.get(), QPointF(0, footer->height())).y() - *s.windowHeight) > 0.5)
+                    fail(where + QStringLiteral(": the footer is not on the window's bottom edge"));
+            }
             checkTexts(r.root.get(), where);
             checkNothingCut(r.root.get(), where);
         }

@@ -147,7 +147,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 72
                                 spacing: 3
-                                InlineName { width: parent.width; model: root.model.name }
+                                InlineName { width: parent.width; model: root.model.name; tip: root.model.texts.nameTip }
                                 Row {
                                     width: parent.width
                                     spacing: 6
@@ -176,27 +176,35 @@ Item {
                                     }
                                 }
                                 PlainText {
+                                    id: doneLine
+                                    objectName: "doneLine"
                                     visible: root.model.doneLine.length > 0
                                     width: parent.width
                                     wrapMode: Text.Wrap
                                     text: root.model.doneLine
                                     font.pixelSize: 13
                                     color: Design.textPrimary
+                                    Appear { target: doneLine; shown: root.model.doneLine.length > 0; quick: true }
                                 }
                             }
                         }
                         Loader {
                             id: changeLoader
+                            objectName: "emailChangeSlot"
                             width: parent.width
                             height: item ? item.implicitHeight : 0
                             visible: active
                             active: root.model.emailChange !== null
                             sourceComponent: EmailChangePanel { width: changeLoader.width; model: root.model.emailChange }
+                            Appear { target: changeLoader; shown: root.model.changingEmail; quick: true }
                         }
                         Column {
+                            id: thisMacConfirm
+                            objectName: "thisMacConfirm"
                             visible: root.model.confirm === "thisMac"
                             width: parent.width
                             spacing: 8
+                            Appear { target: thisMacConfirm; shown: root.model.confirm === "thisMac"; quick: true }
                             PlainText {
                                 width: parent.width
                                 wrapMode: Text.Wrap

@@ -16,9 +16,13 @@ Column {
         onClicked: root.model.startDeleting()
     }
     Bezel {
+        id: stepPanel
+        objectName: "deleteStepPanel"
         visible: root.model.deleting === "explain" || root.model.deleting === "code"
         lifted: false
         width: root.width
+        // Only the explain step comes with a motion; the code step follows at once.
+        Appear { target: stepPanel; shown: root.model.deleting === "explain" }
         Item {
             width: root.width - 8
             height: (root.model.deleting === "code" ? codeStep.implicitHeight : explainStep.implicitHeight) + 28

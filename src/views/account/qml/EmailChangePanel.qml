@@ -48,6 +48,7 @@ Rectangle {
                 clip: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.model.texts.addressLabel
+                Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                 Keys.onReturnPressed: root.model.send()
                 Keys.onEnterPressed: root.model.send()
                 Keys.onEscapePressed: root.model.cancel()

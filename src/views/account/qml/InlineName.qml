@@ -1,16 +1,22 @@
 import QtQuick
 import Vesk.Design
 import Vesk.Views
+import Vesk.Account
 
-// A name as a heading that turns into a field when clicked; the model decides.
+// A name as a heading that turns into a field when clicked; the model decides. Return
+// or a click anywhere outside the field commits, Escape cancels.
 Item {
     id: root
     property var model
+    // The host's help for the name, shown over the field while it is edited (the
+    // heading has its own).
+    property string tip
     implicitWidth: model.editing ? Math.min(280, Math.max(160, frame.implicitWidth)) : nameRow.implicitWidth
     implicitHeight: model.editing ? frame.implicitHeight : nameRow.implicitHeight
 
     Row {
         id: nameRow
+        objectName: "inlineNameHeading"
         visible: !root.model.editing
         spacing: 8
         transformOrigin: Item.Left
@@ -72,6 +78,8 @@ Item {
             clip: true
             Accessible.role: Accessible.EditableText
             Accessible.name: root.model.fieldLabel
+            // Return is the field's own, before any shortcut of the window.
+            Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
             Keys.onReturnPressed: root.model.commit()
             Keys.onEnterPressed: root.model.commit()
             Keys.onEscapePressed: root.model.cancel()
@@ -85,5 +93,21 @@ Item {
             }
         }
         onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+    }
+    // A click on empty space or on a button takes no focus by itself: a press outside
+    // the field takes it away, and losing it commits.
+    PressOutside {
+        anchors.fill: frame
+        // Over the heading while not editing: it must take no hover from it then.
+        visible: root.model.editing
+        active: root.model.editing
+        onPressedOutside: {
+            if (field.activeFocus)
+                field.focus = false;
+            else
+                root.model.commit();
+        }
+        HoverHandler { id: fieldHover }
+        PlainToolTip { text: root.tip; shown: fieldHover.hovered && root.model.editing }
     }
 }

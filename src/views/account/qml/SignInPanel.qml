@@ -89,6 +89,7 @@ Item {
                             Accessible.role: Accessible.EditableText
                             Accessible.name: root.model.texts.emailLabel
                             onActiveFocusChanged: if (activeFocus) root.model.fieldFocused("email")
+                            Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                             Keys.onReturnPressed: root.model.submitEmail()
                             Keys.onEnterPressed: root.model.submitEmail()
                             PlainText {

@@ -35,6 +35,8 @@ Column {
             clip: true
             Accessible.role: Accessible.EditableText
             Accessible.name: root.model.texts.namePrompt
+            // Return is the field's own, before any shortcut of the window.
+            Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
             Keys.onReturnPressed: root.model.saveName()
             Keys.onEnterPressed: root.model.saveName()
             PlainText {

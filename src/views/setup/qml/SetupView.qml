@@ -40,10 +40,14 @@ Rectangle {
     // The measured height of the page shown, 420 until the first page reports.
     property real stepHeight: 420
     readonly property string pageKey: model ? model.page + ":" + model.step : ""
+    // The page area is as tall as the page, up to its maximum; the column around it
+    // (band, progress line, divider, footer) is what the window follows.
+    readonly property real pageAreaHeight: Math.min(root.stepHeight, root.model.maxStepHeight)
+    readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
     color: Design.surface
     implicitWidth: 640
-    implicitHeight: column.height
+    implicitHeight: frameHeight + pageAreaHeight
 
     // The tint: the ramp at how far along the user is, fading down over 170.
     property real tint: model ? model.fraction : 0
@@ -63,6 +67,8 @@ Rectangle {
         width: 640
 
         WelcomeBand {
+            id: band
+            objectName: "welcomeBand"
             visible: root.model.step === 0
             height: visible ? 176 : 0
             width: column.width
@@ -70,6 +76,7 @@ Rectangle {
         }
 
         Item {
+            id: progress
             width: column.width
             height: 18 + 22
             SetupThread {
@@ -98,7 +105,9 @@ Rectangle {
             id: pageArea
             objectName: "pageArea"
             width: column.width
-            height: Math.min(root.stepHeight, root.model.maxStepHeight)
+            // A window kept at its minimum size gives the page area the room the column
+            // leaves, so the footer always sits on the window's bottom edge.
+            height: Math.max(root.pageAreaHeight, root.height - root.frameHeight)
             contentWidth: width
             contentHeight: pages.height
             clip: true
@@ -131,12 +140,14 @@ Rectangle {
         }
 
         Rectangle {
+            id: divider
             width: column.width
             height: 1
             color: Design.line
         }
 
         SetupFooter {
+            id: footer
             width: column.width
             model: root.model
         }

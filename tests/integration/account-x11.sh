@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The account page of the real program in a test copy, through the Home window's
+# settings tab, in a private desktop session with the accessibility bus and an unlocked
+# keyring: signed out, the sign-in panels take an address; signed in (a sign-in kept
+# in the keyring, its backend out of reach), a name typed into the heading is kept when
+# "Sign out" is clicked next, and the sign-out confirmation, the e-mail change panel
+# and the deletion's first step open and close. None of our QML files may report
+# anything. Only a program built with a backend has the page: without one the test is
+# skipped (status 77).
+# usage: run-atspi-session.sh with-keyring.sh account-x11.sh <vesk binary> <atspi find tool> <ON|OFF: built with a backend>
+set -uo pipefail
+vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
+backend=${3:?whether the program was built with a backend}
+
+case "$backend" in
+  ON | on | 1 | TRUE | true) ;;
+  *) echo "account-x11: this program was built without a backend: it has no account page"; exit 77 ;;
+esac
+
+. "$(dirname "$0")/session-helpers.sh"
+require_tools xdotool secret-tool
+open_work /tmp/vesk-account-XXXXXX
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+# The centre of a showing control ("x y") by its role and name, scrolling the page
+# under the pointer until it shows (bounded).
+spot() {
+  local found
+  for _ in $(seq 20); do
+    found=$("$finder" vesk "$1" "$2" 2>/dev/null) && { echo "$found"; return 0; }
+    xdotool click --repeat 2 5
+    sleep 0.2
+  done
+  return 1
+}
+# Clicks the control with the real pointer; false when it is not there.
+press() {
+  local at x y
+  at=$(spot "push button" "$1") || return 1
+  read -r x y <<<"$at"
+  xdotool mousemove --sync "$x" "$y" click 1
+  sleep 0.4
+}
+# Whether a control with this role and name shows now (no scrolling).
+shows() { "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
+wait_for_text() {
+  for _ in $(seq 100); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  return 1
+}
+# The Home window on the settings tab, in front, the pointer over its page column.
+open_settings() {
+  send settings
+  wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
+  id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  [ -n "$id" ] || { fail "no Home window on screen"; return 1; }
+  xdotool windowactivate --sync "$id" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
+  sleep 0.5
+}
+stop_copy() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "SIGTERM ended it with status $?"
+  # Warnings of our own QML files (a binding reading a model that is not there, a
+  # binding loop) are faults of the views.
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+}
+
+test_copy_folders
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+
+# Signed out: the signed-out page and the page's own sign-in panel. The address goes
+# to a backend that cannot be reached: the panel stays on its e-mail step.
+start_test_copy
+if open_settings; then
+  shows "push button" "Continue with GitHub" || fail "no sign-in panel on the signed-out settings tab"
+  xdotool type --delay 20 "sam@example.com"
+  xdotool key Return
+  sleep 1
+  shows "push button" "Continue with GitHub" || fail "the sign-in panel left its e-mail step"
+fi
+stop_copy
+
+# Signed in: a sign-in kept in the keyring of this test copy, valid for a day.
+expires=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
+printf '{"accessToken":"access","refreshToken":"refresh","expiresAt":"%s","userID":"u1","email":"sam@example.com"}' \
+  "$expires" | secret-tool store --label="Vesk test copy" service tolm-auth-testcopy account session \
+  || fail "the sign-in could not be kept in the keyring"
+rm -f "$log"
+start_test_copy
+if open_settings; then
+  # The name typed into the heading is kept when "Sign out" is clicked next.
+  if press "Your name, Add your name"; then
+    xdotool type --delay 30 "Sam"
+    press "Sign out" || fail "no Sign out button"
+    wait_for_text "$data/state.json" '"firstName": "Sam"' || fail "the name typed was lost when Sign out was clicked"
+    shows "push button" "Cancel" || fail "Sign out did not open its confirmation"
+    press "Cancel"
+  else
+    fail "no name heading on the account page"
+  fi
+  # The e-mail change panel opens with "Change" and closes with Escape.
+  if press "Change"; then
+    shows "push button" "Cancel" || fail "Change did not open the e-mail change panel"
+    xdotool key Escape
+    sleep 0.4
+    shows "push button" "Change" || fail "Escape did not close the e-mail change panel"
+  else
+    fail "no Change button"
+  fi
+  # The deletion's first step opens and is cancelled.
+  if press $'Delete account\u2026'; then
+    shows "push button" "Continue" || fail "the deletion's first step did not open"
+    press "Cancel" || fail "no Cancel in the deletion's first step"
+  else
+    fail "no Delete account button"
+  fi
+fi
+stop_copy
+
+show_logs debug.log "$log" output "$work/out.txt"
+finish

@@ -1,0 +1,333 @@
+// The account page and its panels driven through their real QML against the account
+// store over the loopback stand-in of the backend: the inline name commits on a click
+// anywhere else, the page's help for the name, the motions of what opens on the card,
+// the sign-in panel's focus and resend, and Escape in the e-mail change panel.
+#include "GuiWindow.h"
+#include "backend/StoreFixture.h"
+#include "model/AppState.h"
+#include "platform/fake/FakeOpener.h"
+#include "views/account/AccountSettings.h"
+#include "views/account/InlineName.h"
+#include "views/account/SignInPanel.h"
+
+#include <QCoroTask>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct AccountPageGui : StoreFixture, GuiWindow {
+    FakeOpener opener;
+    AppState state{t.rt()};
+    std::unique_ptr<AccountSettings> page;
+
+    ~AccountPageGui() override
+    {
+        dropView();
+        if (page)
+            settle();
+        page.reset();
+    }
+
+    // The page in the window, over the store as it is now.
+    QQuickItem* showPage()
+    {
+        dropView();
+        page = std::make_unique<AccountSettings>(
+            AccountSettings::Services{*store, state, t.clock, opener, apps, {}, {}}, false);
+        QQuickItem* item = makeView("AccountSettings { width: 640 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
+        QCoreApplication::processEvents();
+        return item;
+    }
+    // Lets every operation the page started, and what the store started after it, end.
+    void settle()
+    {
+        while (page->running() > 0 || store->runningTasks() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* focused() const { return window.activeFocusItem(); }
+    std::string profileName(const AuthSession& s)
+    {
+        const auto profile = server.profile(s.userID.toStdString());
+        return profile && profile->name ? *profile->name : std::string("(none)");
+    }
+    // The heading of the name becomes a field with the keyboard in it.
+    QQuickItem* beginEditingName()
+    {
+        click(named(QStringLiteral("inlineNameHeading")));
+        QQuickItem* f = field(QStringLiteral("Your name"));
+        EXPECT_TRUE(f);
+        if (f) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->hasActiveFocus(); }));
+        }
+        return f;
+    }
+    // A tool tip with this text under the view.
+    QObject* toolTip(const QString& text) const
+    {
+        for (QObject* o : root->findChildren<QObject*>())
+            if (o->inherits("QQuickToolTip") && o->property("text").toString() == text)
+                return o;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(AccountPageGui, TheNameCommitsOnAClickAnywhereElseAndThatClickStillActs)
+{
+    const auto s = startSignedIn();
+    struct Case {
+        const char* name;
+        std::function<void(AccountPageGui&)> leave;
+        const char* opened; // what the click opened besides, or null
+    };
+    const Case cases[] = {
+        {"empty space", [](AccountPageGui& g) { g.clickAt(QPoint(g.window.width() - 5, g.window.height() - 5)); }, nullptr},
+        {"Sign out", [](AccountPageGui& g) { g.click(g.button(QStringLiteral("Sign out"))); }, "thisMacConfirm"},
+        {"Change", [](AccountPageGui& g) { g.click(g.button(QStringLiteral("Change"))); }, "emailChangeSlot"},
+        {"Return", [](AccountPageGui& g) { g.key(Qt::Key_Return); }, nullptr},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QStringLiteral("Kim ") + QString::fromLatin1(c.name);
+        ASSERT_TRUE(showPage());
+        ASSERT_TRUE(beginEditingName());
+        // The field starts with the name there is; the user types over it.
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("  ") + typed);
+        c.leave(*this);
+        settle();
+        EXPECT_FALSE(page->name()->editing());
+        EXPECT_EQ(state.prefs().firstName, typed);
+        EXPECT_EQ(profileName(s), typed.toStdString());
+        EXPECT_EQ(count("PATCH", "/rest/v1/profiles"), size_t(++sent)) << "committed once";
+        if (c.opened) {
+            EXPECT_TRUE(named(QString::fromLatin1(c.opened))) << "the click did not reach its button";
+        }
+    }
+
+    // Escape leaves the name as it was, and a later click elsewhere commits nothing.
+    ASSERT_TRUE(showPage());
+    ASSERT_TRUE(beginEditingName());
+    type(QStringLiteral("Other"));
+    key(Qt::Key_Escape);
+    clickAt(QPoint(window.width() - 5, window.height() - 5));
+    settle();
+    EXPECT_EQ(state.prefs().firstName, QStringLiteral("Kim Return"));
+    EXPECT_EQ(count("PATCH", "/rest/v1/profiles"), size_t(sent));
+}
+
+TEST_F(AccountPageGui, TheFieldOfTheNameCarriesThePagesHelp)
+{
+    startSignedIn();
+    ASSERT_TRUE(showPage());
+    const QString help = QStringLiteral("Vesk uses your name when it talks to you.");
+    QQuickItem* heading = named(QStringLiteral("inlineNameHeading"));
+    ASSERT_TRUE(heading);
+    QTest::mouseMove(&window, QPoint(window.width() - 5, window.height() - 5));
+    QTest::mouseMove(&window, centre(heading));
+    QObject* headingTip = toolTip(QStringLiteral("Click to change your name"));
+    ASSERT_TRUE(headingTip);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return headingTip->property("shown").toBool(); }));
+
+    QQuickItem* f = beginEditingName();
+    ASSERT_TRUE(f);
+    QTest::mouseMove(&window, centre(f));
+    QObject* tip = toolTip(help);
+    ASSERT_TRUE(tip) << "the page's help is shown nowhere";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("shown").toBool(); }));
+    QTest::mouseMove(&window, QPoint(window.width() - 5, window.height() - 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("shown").toBool(); }));
+}
+
+// What opens on the card fades in over its spring, and at once under reduce motion.
+TEST_F(AccountPageGui, WhatOpensOnTheCardComesWithItsMotion)
+{
+    startSignedIn();
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"sign-out confirmation", "Sign out", "thisMacConfirm"},
+        {"e-mail change panel", "Change", "emailChangeSlot"},
+        {"deletion's explain step", "Delete account\u2026", "deleteStepPanel"},
+    };
+    for (const bool reduce : {false, true}) {
+        settings.lessMotion = reduce;
+        settings.announceChange();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduce ? ", reduce motion" : ""));
+            ASSERT_TRUE(showPage());
+            EXPECT_FALSE(named(QString::fromLatin1(c.opens)));
+            click(button(QString::fromUtf8(c.button)));
+            QQuickItem* opened = named(QString::fromLatin1(c.opens));
+            ASSERT_TRUE(opened);
+            if (reduce) {
+                EXPECT_EQ(opened->opacity(), 1.0);
+            } else {
+                EXPECT_LT(opened->opacity(), 0.5) << "it appeared at once";
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened->opacity() == 1.0; }));
+        }
+    }
+
+    // The code step follows the explain step at once.
+    settings.lessMotion = false;
+    settings.announceChange();
+    ASSERT_TRUE(showPage());
+    click(button(QStringLiteral("Delete account\u2026")));
+    QQuickItem* panel = named(QStringLiteral("deleteStepPanel"));
+    click(button(QStringLiteral("Continue")));
+    EXPECT_EQ(page->deletingName(), QStringLiteral("code"));
+    EXPECT_EQ(panel->opacity(), 1.0);
+}
+
+TEST_F(AccountPageGui, TheDoneLineComesWithItsMotion)
+{
+    startSignedIn();
+    ASSERT_TRUE(showPage());
+    click(button(QStringLiteral("Change")));
+    QQuickItem* address = field(QStringLiteral("New email"));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasActiveFocus(); }));
+    type(QStringLiteral("new@example.com"));
+    key(Qt::Key_Return);
+    settle();
+    QQuickItem* code = field(QStringLiteral("6-digit code"));
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); })) << "the code field took no focus";
+
+    // The opacity the line has when it comes.
+    std::optional<double> first;
+    QObject::connect(page.get(), &AccountSettings::changed, page.get(), [&] {
+        if (QQuickItem* line = named(QStringLiteral("doneLine")); line && !first)
+            first = line->opacity();
+    });
+    type(QString::fromStdString(*server.lastCode("new@example.com")));
+    settle();
+    ASSERT_TRUE(first) << "no Done. line";
+    EXPECT_LT(*first, 0.5);
+    QQuickItem* line = named(QStringLiteral("doneLine"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Done. You sign in with new@example.com from now on."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->opacity() == 1.0; }));
+}
+
+TEST_F(AccountPageGui, EscapeAnywhereInTheEmailChangePanelCancels)
+{
+    startSignedIn();
+    struct Case {
+        const char* name;
+        std::function<void(AccountPageGui&)> before;
+    };
+    const Case cases[] = {
+        {"the address field", [](AccountPageGui& g) { g.type(QStringLiteral("new@exa")); }},
+        {"a button of the panel",
+         [](AccountPageGui& g) {
+             QQuickItem* cancel = g.button(QStringLiteral("Cancel"), g.named(QStringLiteral("emailChangeSlot")));
+             ASSERT_TRUE(cancel);
+             cancel->forceActiveFocus(Qt::TabFocusReason);
+             EXPECT_EQ(g.focused(), cancel);
+         }},
+        {"the code field",
+         [](AccountPageGui& g) {
+             g.type(QStringLiteral("new@example.com"));
+             g.key(Qt::Key_Return);
+             g.settle();
+             QQuickItem* code = g.field(QStringLiteral("6-digit code"));
+             ASSERT_TRUE(code);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); }));
+             g.type(QStringLiteral("12"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(showPage());
+        click(button(QStringLiteral("Change")));
+        QQuickItem* address = field(QStringLiteral("New email"));
+        ASSERT_TRUE(address);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasActiveFocus(); })) << "the address field took no focus";
+        c.before(*this);
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(page->changingEmail());
+        EXPECT_FALSE(named(QStringLiteral("emailChangeSlot")));
+        EXPECT_TRUE(button(QStringLiteral("Change")));
+        EXPECT_FALSE(named(QStringLiteral("doneLine")));
+        EXPECT_FALSE(store->newEmail()) << "the pending change was not forgotten";
+    }
+}
+
+TEST_F(AccountPageGui, TheSignInPanelHandsTheFocusOnAndAResendEmptiesTheCode)
+{
+    ASSERT_TRUE(showPage());
+    ASSERT_EQ(page->face(), QStringLiteral("signedOut"));
+    QQuickItem* email = field(QStringLiteral("Email"));
+    ASSERT_TRUE(email);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); })) << "the address field took no focus";
+    type(QStringLiteral("sam@example.com"));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(store->stage(), AccountStore::Stage::codeSent(QStringLiteral("sam@example.com")));
+    QQuickItem* code = field(QStringLiteral("6-digit code"));
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); })) << "the code field took no focus";
+
+    // A wrong code: the field empties and keeps the keyboard.
+    type(QStringLiteral("000000"));
+    settle();
+    EXPECT_EQ(code->property("text").toString(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); }));
+
+    // A resend empties what was typed and sends a new code.
+    type(QStringLiteral("123"));
+    EXPECT_EQ(code->property("text").toString(), QStringLiteral("123"));
+    advance(61);
+    QQuickItem* resend = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (resend = button(QStringLiteral("Send a new code"))) != nullptr; }));
+    ASSERT_TRUE(resend);
+    EXPECT_TRUE(resend->isEnabled());
+    click(resend);
+    EXPECT_EQ(code->property("text").toString(), QString()) << "the typed digits stayed";
+    settle();
+    EXPECT_EQ(count("POST", "/auth/v1/otp"), 2u);
+
+    // "Use a different email" goes back with the address typed before, in focus.
+    click(button(QStringLiteral("Use a different email")));
+    email = field(QStringLiteral("Email"));
+    ASSERT_TRUE(email);
+    EXPECT_EQ(email->property("text").toString(), QStringLiteral("sam@example.com"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); })) << "the address field took no focus";
+}
+
+TEST_F(AccountPageGui, SendANewCodeWaitsForABusyStoreAfterTheCountdown)
+{
+    ASSERT_TRUE(showPage());
+    page->signIn()->setEmail(QStringLiteral("sam@example.com"));
+    page->signIn()->submitEmail();
+    settle();
+    QQuickItem* resend = first([](QQuickItem* i) {
+        return i->property("text").toString().startsWith(QStringLiteral("Send a new code")) && i->property("kind").isValid();
+    });
+    ASSERT_TRUE(resend);
+    EXPECT_FALSE(resend->isEnabled()) << "during the countdown";
+    advance(61);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resend->isEnabled(); }));
+
+    // Another request of the store runs (it will fail): the button waits for it.
+    server.addFault({"POST", "/auth/v1/otp", 500, ""});
+    page->signIn()->submitEmail();
+    ASSERT_TRUE(store->busy());
+    EXPECT_EQ(resend->property("text").toString(), QStringLiteral("Send a new code"));
+    EXPECT_FALSE(resend->isEnabled());
+    click(resend);
+    settle();
+    EXPECT_EQ(count("POST", "/auth/v1/otp"), 2u) << "a press while busy sent a code";
+    EXPECT_TRUE(resend->isEnabled()) << "the failed request left the button off";
+}

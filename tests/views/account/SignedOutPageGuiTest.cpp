@@ -1,0 +1,110 @@
+// The signed-out page of the Home window, through the window's real QML: the sign-in
+// panel in its bezel and the line under it, each at most 520 wide, the stack centred in
+// a wide page column, and the line wrapping in a narrow one instead of being cut.
+#include "GuiWindow.h"
+#include "backend/AccountStore.h"
+#include "model/AppState.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeOpener.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "sorting/BrainFixture.h"
+#include "views/account/SignInPanel.h"
+#include "views/home/HomeView.h"
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct SignedOutPageGui : ::testing::Test, BrainFixture, GuiWindow {
+    MemorySecretStore secrets;
+    FakeRandom random;
+    FakeWebAuth web;
+    FakeComputerName computer;
+    FakeOpener opener;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AccountStore> account;
+    std::unique_ptr<HomeView> view;
+
+    SignedOutPageGui()
+    {
+        start();
+        state = std::make_unique<AppState>(t.rt());
+        // A backend that is never reached: the store stays signed out.
+        account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
+            BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+        view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+            HomeView::Actions{}, HomeView::settings);
+        view->signInPanelMaker = [this](QObject* parent) -> QObject* {
+            return new SignInPanel(*account, t.clock, opener, apps, parent);
+        };
+    }
+    ~SignedOutPageGui() override
+    {
+        dropView();
+        view.reset();
+        account.reset();
+    }
+
+    QQuickItem* showWindow(int width)
+    {
+        GuiWindow::window.resize(width, 700);
+        QQuickItem* r = makeView("HomeView {\n"
+                                 "    id: home\n"
+                                 "    width: " + QByteArray::number(width) + "; height: 700\n"
+                                 "    signInPanel: Component { SignInPanel { model: home.model.makeSignInPanel(this) } }\n"
+                                 "}",
+            {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())}});
+        QCoreApplication::processEvents();
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SignedOutPageGui, TheLineAndThePanelAreAtMost520WideAndCentred)
+{
+    ASSERT_TRUE(view->showsSignedOutPage());
+    for (const int width : {1260, 560}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(showWindow(width));
+        QQuickItem* page = named(QStringLiteral("signedOutPage"));
+        QQuickItem* line = named(QStringLiteral("signedOutLine"), page);
+        ASSERT_TRUE(page && line);
+        EXPECT_EQ(line->property("text").toString(), view->signedOutLine());
+        EXPECT_FALSE(line->property("text").toString().isEmpty());
+        QQuickItem* panel = field(QStringLiteral("Email"), page);
+        ASSERT_TRUE(panel) << "no sign-in panel on the page";
+
+        // The stack: 36 on each side, at most 520 wide, centred in what is left.
+        const double room = page->width() - 72;
+        const double stack = std::min(room, 520.0);
+        EXPECT_DOUBLE_EQ(line->width(), stack);
+        EXPECT_DOUBLE_EQ(line->mapToItem(page, QPointF(0, 0)).x(), 36 + (room - stack) / 2);
+        QQuickItem* bezel = line->parentItem()->childItems().first();
+        EXPECT_DOUBLE_EQ(bezel->width(), stack) << "the panel's bezel";
+        EXPECT_NEAR(line->mapToItem(page, QPointF(0, 0)).y() - bezel->mapToItem(page, QPointF(0, bezel->height())).y(), 16.0, 0.5);
+
+        // Nothing of the line is cut: it wraps onto as many lines as it needs.
+        EXPECT_FALSE(line->property("truncated").toBool());
+        EXPECT_GE(line->height(), line->property("contentHeight").toDouble());
+        EXPECT_LE(line->property("contentWidth").toDouble(), line->width() + 0.5);
+    }
+}
+
+TEST_F(SignedOutPageGui, AVeryNarrowColumnWrapsTheLine)
+{
+    ASSERT_TRUE(showWindow(560));
+    QQuickItem* page = named(QStringLiteral("signedOutPage"));
+    QQuickItem* line = named(QStringLiteral("signedOutLine"), page);
+    ASSERT_TRUE(page && line);
+    // Narrower than the sentence: it goes onto a second line.
+    page->setWidth(72 + 160);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(line->width(), 160.0);
+    EXPECT_GT(line->property("lineCount").toInt(), 1);
+    EXPECT_FALSE(line->property("truncated").toBool());
+    EXPECT_GE(line->height(), line->property("contentHeight").toDouble());
+}

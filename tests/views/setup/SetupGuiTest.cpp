@@ -1,0 +1,184 @@
+// The setup window's view driven through its real QML: Return presses the footer's
+// primary button except where a focused field answers Return itself, and the window
+// follows the column of band, progress line, page area, divider and footer.
+#include "../account/GuiWindow.h"
+#include "SetupFixture.h"
+#include "shell/FakeScreens.h"
+#include "shell/HomeWindow.h"
+
+#include <cmath>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+const QUrl kSetupView(QStringLiteral("qrc:/vesk/setup/qml/SetupView.qml"));
+
+struct SetupGui : SetupFixture, GuiWindow {
+    // The views and the model go while the engine that made the views is still there.
+    ~SetupGui() override
+    {
+        dropView();
+        if (view)
+            settle();
+        view.reset();
+        QCoreApplication::processEvents();
+    }
+    // A setup model on `step` (a test copy starts there), the session's switch on.
+    SetupView& model(const char* step, bool backend)
+    {
+        dropView();
+        view.reset();
+        trusted = true;
+        t.env.vars[QStringLiteral("TOLM_SETUP_STEP")] = QString::fromLatin1(step);
+        return SetupFixture::make(backend);
+    }
+    // The model's view in the test's window.
+    QQuickItem* show(SetupView& v)
+    {
+        QQmlComponent component(&engine, kSetupView);
+        auto* item = qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&v)}}));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        root.reset(item);
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(640, item->implicitHeight()));
+        QCoreApplication::processEvents();
+        return item;
+    }
+    std::string profileName(const AuthSession& s)
+    {
+        const auto profile = server.profile(s.userID.toStdString());
+        return profile && profile->name ? *profile->name : std::string("(none)");
+    }
+};
+
+} // namespace
+
+TEST_F(SetupGui, ReturnPressesThePrimaryButtonUnlessAFocusedFieldAnswersIt)
+{
+    struct Case {
+        const char* name;
+        const char* step;
+        bool backend;
+        bool signedIn;
+        std::function<void(SetupGui&, SetupView&)> before;
+        qint64 step_after;
+        bool askingSkip_after;
+        // The name the profile holds afterwards; null: nothing was sent.
+        const char* profile;
+    };
+    const auto focusName = [](SetupGui& g, SetupView&) {
+        QQuickItem* f = g.field(QStringLiteral("Your name"));
+        ASSERT_TRUE(f);
+        g.click(f);
+        EXPECT_TRUE(f->hasActiveFocus());
+    };
+    const Case cases[] = {
+        {"welcome", "0", true, false, {}, 1, false, nullptr},
+        {"workday without a workday", "3", true, false,
+         [](SetupGui& g, SetupView&) { g.state->editPrefs([](Preferences& p) { p.workdays.clear(); }); }, 3, false,
+         nullptr},
+        {"last step", "6", true, false, {}, 6, false, nullptr},
+        {"skip page", "6", true, false, [](SetupGui&, SetupView& v) { v.primaryAction(); }, 6, false, nullptr},
+        {"signed in, no field focused", "2", true, true,
+         [](SetupGui&, SetupView& v) { v.setName(QStringLiteral("Sam")); }, 3, false, "Sam"},
+        {"signed in, Return in the empty name field", "2", true, true,
+         [&](SetupGui& g, SetupView& v) {
+             v.setName(QString());
+             focusName(g, v);
+         },
+         2, false, ""},
+        {"signed in, Return in the name field", "2", true, true,
+         [&](SetupGui& g, SetupView& v) {
+             v.setName(QString());
+             focusName(g, v);
+             g.type(QStringLiteral(" Kim"));
+         },
+         2, false, " Kim"},
+        {"no backend, Return in the name field", "2", false, false,
+         [](SetupGui& g, SetupView&) {
+             QQuickItem* f = g.field(QStringLiteral("Your name"));
+             ASSERT_TRUE(f);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return f->hasActiveFocus(); }));
+             g.type(QStringLiteral("Sam"));
+         },
+         3, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dropView();
+        view.reset();
+        std::optional<AuthSession> session;
+        if (c.signedIn)
+            session = startSignedIn();
+        else
+            StoreFixture::make();
+        SetupView& v = model(c.step, c.backend);
+        ASSERT_TRUE(show(v));
+        if (c.before)
+            c.before(*this, v);
+        settle();
+        const size_t patches = count("PATCH", "/rest/v1/profiles");
+        key(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(v.step(), c.step_after);
+        EXPECT_EQ(v.askingSkip(), c.askingSkip_after);
+        if (c.profile) {
+            EXPECT_EQ(count("PATCH", "/rest/v1/profiles"), patches + 1);
+            EXPECT_EQ(profileName(*session), c.profile);
+        } else {
+            EXPECT_EQ(count("PATCH", "/rest/v1/profiles"), patches);
+        }
+    }
+}
+
+TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
+{
+    FakeScreens screens;
+    screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 0, 1680, 1050)}};
+    SetupView& v = model("0", false);
+    HomeWindow holder(t.rt(), engine, screens, std::nullopt);
+    ASSERT_TRUE(holder.present({kSetupView, {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&v)}}}));
+    QQuickWindow* w = holder.window();
+    int resizes = 0;
+    QObject::connect(w, &QWindow::heightChanged, w, [&] { ++resizes; });
+
+    // Walks from the welcome page to what is remembered (a taller page), to the name (a
+    // short one) and on.
+    for (const char* page : {"welcome", "sees", "nameOnly", "workday", "apps"}) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(v.pageName(), QString::fromLatin1(page));
+        QQuickItem* r = holder.root();
+        ASSERT_TRUE(r);
+        const auto item = [&](const char* name) { return named(QString::fromLatin1(name), r); };
+        QQuickItem* pageItem = item("page");
+        QQuickItem* area = item("pageArea");
+        QQuickItem* footer = item("setupFooter");
+        ASSERT_TRUE(pageItem && area && footer);
+        // The column: the progress line's 40, the page area as tall as the page (up to
+        // its maximum), the divider and the footer.
+        QQuickItem* band = named(QStringLiteral("welcomeBand"), r);
+        const double column = (band ? band->height() : 0) + 40 + std::min(pageItem->height(), v.maxStepHeight()) + 1
+                              + footer->height();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == std::max(HomeWindow::kMinimumHeight, int(std::ceil(column))); }))
+            << "window " << w->height() << ", column " << column;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::abs(footer->mapToScene(QPointF(0, footer->height())).y() - w->height()) < 1;
+        })) << "the footer ends at " << footer->mapToScene(QPointF(0, footer->height())).y() << " in a window of "
+            << w->height();
+        EXPECT_GE(area->height(), std::min(pageItem->height(), v.maxStepHeight()));
+        // The page's parts settle within one turn: the window takes their last height
+        // at once, not each one on the way.
+        EXPECT_LE(resizes, 1);
+        resizes = 0;
+        v.advance();
+        QCoreApplication::processEvents();
+    }
+    holder.orderOut();
+}
+
+
