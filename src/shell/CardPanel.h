@@ -81,6 +81,11 @@ public:
     void showCard(Showing showing);
     // Lets a visible card follow its content's new height (placed again on the next turn).
     void refit(double width);
+    // Sizes the window to the card's height as it is laid out now, on the screen the
+    // card is on. Runs before every frame of the card, so the window follows its
+    // content as it moves (a part opening or closing) and no frame is drawn at another
+    // height. A card in a scroll view keeps its window.
+    void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();
     void closeCard();
