@@ -107,6 +107,7 @@ void CardPanel::showCard(Showing showing)
     // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();
     m_closesOnBlur = showing.closesOnBlur;
+    m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
     const auto screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
     const double limit = screen ? screen->visible.height() - 20 : kNoScreenHeightLimit;
@@ -154,7 +155,7 @@ void CardPanel::refit(double width)
 
 void CardPanel::followContent()
 {
-    if (!isShowing() || m_panel->scrolls())
+    if (!m_followsContent || !isShowing() || m_panel->scrolls())
         return;
     QQuickItem* card = m_panel->card();
     if (!card)

@@ -3,9 +3,13 @@
 // A card driven as the user drives it: shown in the card panel the program uses, with
 // keys and clicks on the panel's window, and motion on a driver the test steps, so a
 // frame can be looked at while a part of the card moves.
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
 #include "shell/CardPanel.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/FakeScreens.h"
+#include "shell/design/Theme.h"
+#include "views/threads/ViewTypes.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
@@ -45,6 +49,10 @@ private:
 
 struct CardDrive {
     FakeScreens screens;
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    QQmlEngine engine;
+    Theme theme{settings, &apps};
     StepDriver motion;
     std::unique_ptr<CardPanel> cards;
     QPointer<QQuickItem> card;
@@ -53,7 +61,12 @@ struct CardDrive {
     // stopped hands the first motion after it the whole pause at once).
     std::unique_ptr<QObject> ticking;
 
-    CardDrive() { motion.install(); }
+    CardDrive()
+    {
+        theme.install(engine);
+        registerViewTypes();
+        motion.install();
+    }
     ~CardDrive()
     {
         drop();
@@ -62,7 +75,7 @@ struct CardDrive {
     }
 
     // Shows the card as the user's own request does: it takes the keyboard.
-    void show(CardPanel::Showing showing, Runtime& runtime, QQmlEngine& engine, const DesktopSettings* settings)
+    void show(CardPanel::Showing showing, Runtime& runtime)
     {
         if (!ticking) {
             QQmlComponent endless(&engine);
@@ -72,7 +85,7 @@ struct CardDrive {
             ticking.reset(endless.create());
             ASSERT_TRUE(ticking) << endless.errorString().toStdString();
         }
-        cards = std::make_unique<CardPanel>(runtime, engine, screens, false, settings);
+        cards = std::make_unique<CardPanel>(runtime, engine, screens, false, &settings);
         showing.takesFocus = true;
         showing.fadeSeconds = 0;
         cards->showCard(std::move(showing));

@@ -4,16 +4,10 @@
 #include "CardDrive.h"
 
 #include "model/AppState.h"
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "shell/ClosesItself.h"
-#include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
-#include "views/threads/ViewTypes.h"
-
-#include <QQmlEngine>
 
 #include <functional>
 #include <memory>
@@ -25,10 +19,6 @@ namespace {
 
 struct EveningCardFixture : ::testing::Test, CardDrive {
     BrainFixture f;
-    FakeDesktopSettings settings;
-    FakeAppCatalog apps;
-    QQmlEngine engine;
-    Theme theme{settings, &apps};
     std::unique_ptr<AppState> state;
     EveningActions actions;
     std::unique_ptr<EveningView> model;
@@ -38,8 +28,6 @@ struct EveningCardFixture : ::testing::Test, CardDrive {
 
     EveningCardFixture()
     {
-        theme.install(engine);
-        registerViewTypes();
         registerShellQmlTypes();
         ClosesItself::setDefaultContext({&f.delays, nullptr, [] { return false; }});
         f.start();
@@ -94,8 +82,9 @@ struct EveningCardFixture : ::testing::Test, CardDrive {
         s.tag = QStringLiteral("evening");
         s.anchor = {CardPanel::Anchor::Kind::topRight, {}};
         s.width = 520;
+        s.followsContent = true; // as the program shows it
         s.onClose = [this] { ++closes; };
-        CardDrive::show(s, f.t.rt(), engine, &settings);
+        CardDrive::show(s, f.t.rt());
     }
     void settle() { frame(); }
 
@@ -310,6 +299,11 @@ struct Motion {
     const char* name;
     std::function<void(EveningCardFixture&)> step;
 };
+
+void PrintTo(const Motion& m, std::ostream* os)
+{
+    *os << m.name;
+}
 
 const Motion kMotions[] = {
     {"ABlockLeavesAsItsThreadCloses", [](EveningCardFixture& t) { t.clickRowButton(QStringLiteral("b"), "closeButton"); }},

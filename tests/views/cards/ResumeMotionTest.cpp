@@ -3,15 +3,9 @@
 #include "CardDrive.h"
 
 #include "model/AppState.h"
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
-#include "views/threads/ViewTypes.h"
-
-#include <QQmlEngine>
 
 #include <memory>
 
@@ -25,18 +19,12 @@ const QString kBrowser = QStringLiteral("org.example.browser");
 // The user in thread a's page, after a few of its pages and one of b's.
 struct ResumeMotion : ::testing::Test, CardDrive {
     BrainFixture f;
-    FakeDesktopSettings settings;
-    FakeAppCatalog apps;
-    QQmlEngine engine;
-    Theme theme{settings, &apps};
     std::unique_ptr<AppState> state;
     ResumeActions actions;
     std::unique_ptr<ResumeModel> model;
 
     ResumeMotion()
     {
-        theme.install(engine);
-        registerViewTypes();
         QList<WorkThread> threads;
         for (const char* id : {"a", "b"}) {
             WorkThread t = makeThreadRecord(QString::fromLatin1(id), QString::fromLatin1(id).toUpper());
@@ -78,7 +66,8 @@ struct ResumeMotion : ::testing::Test, CardDrive {
         s.tag = QStringLiteral("resume");
         s.anchor = {CardPanel::Anchor::Kind::topRight, {}};
         s.width = 560;
-        CardDrive::show(s, f.t.rt(), engine, &settings);
+        s.followsContent = true; // as the program shows it
+        CardDrive::show(s, f.t.rt());
     }
     QQuickItem* tabChoice() const { return card->findChild<QQuickItem*>(QStringLiteral("tabChoice")); }
     double openness() const { return tabChoice()->property("openness").toDouble(); }
