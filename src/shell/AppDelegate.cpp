@@ -1324,6 +1324,7 @@ void AppDelegate::showResume()
     card.takesFocus = true;
     card.width = 560;
     card.fadeSeconds = 0.18;
+    card.followsContent = true;
     QPointer<AppDelegate> self(this);
     card.onClose = [self] {
         if (self)

@@ -110,6 +110,7 @@ CardPanel::Showing AppDelegate::makeEveningView(bool scheduled)
     m_sideModel = model;
 
     CardPanel::Showing card = sideShowing(QStringLiteral("evening"), 520, !scheduled);
+    card.followsContent = true;
     card.view = QUrl(QStringLiteral("qrc:/vesk/views/qml/EveningCard.qml"));
     card.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
     return card;
@@ -185,6 +186,7 @@ CardPanel::Showing AppDelegate::makeMorningView()
     m_sideModel = model;
 
     CardPanel::Showing card = sideShowing(QStringLiteral("morning"), 400, false);
+    card.followsContent = true;
     card.view = QUrl(QStringLiteral("qrc:/vesk/cards/qml/MorningView.qml"));
     card.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model)}};
     return card;

@@ -24,6 +24,16 @@ bool isTextItem(const QQuickItem* item)
     return item && (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"));
 }
 
+// A card's frame in whole pixels: windows take whole pixels, so the content's size is
+// rounded up before it is placed.
+QRect wholeFrame(const QRectF& visible, const CardPanel::Anchor& anchor, QSizeF fitting, QSize current, double width)
+{
+    fitting = QSizeF(std::ceil(fitting.width()), std::ceil(fitting.height()));
+    const QRectF frame = placement::cardFrame(visible, anchor, fitting, QSizeF(current), width);
+    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::ceil(frame.width())),
+        int(std::ceil(frame.height())));
+}
+
 } // namespace
 
 CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
@@ -48,6 +58,7 @@ CommandBarPanel& CardPanel::ensurePanel()
             if (m_panel && !m_panel->isActive())
                 resignedKey();
         });
+        connect(m_panel.get(), &CommandBarPanel::frameDue, this, &CardPanel::followContent);
         connect(m_panel.get(), &CommandBarPanel::firstClick, this, [this] {
             // A card shown without the keyboard takes it once the user clicks into it.
             if (m_panel && (m_panel->flags() & Qt::WindowDoesNotAcceptFocus)) {
@@ -69,11 +80,7 @@ void CardPanel::placeCard(QWindow& window, const Anchor& anchor, double width, c
         fitting = card->fittingSize();
     else if (auto* view = qobject_cast<PanelWindow*>(&window))
         fitting = view->fittingSize();
-    // Windows take whole pixels: round the size up before placing it.
-    fitting = QSizeF(std::ceil(fitting.width()), std::ceil(fitting.height()));
-    const QRectF frame = placement::cardFrame(screen->visible, anchor, fitting, QSizeF(window.size()), width);
-    window.setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::ceil(frame.width())),
-        int(std::ceil(frame.height()))));
+    window.setGeometry(wholeFrame(screen->visible, anchor, fitting, window.size(), width));
 }
 
 void CardPanel::fadeIn(QWindow& panel, double seconds, bool instant)
@@ -100,6 +107,7 @@ void CardPanel::showCard(Showing showing)
     // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();
     m_closesOnBlur = showing.closesOnBlur;
+    m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
     const auto screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
     const double limit = screen ? screen->visible.height() - 20 : kNoScreenHeightLimit;
@@ -143,6 +151,29 @@ void CardPanel::refit(double width)
     if (QQuickItem* card = m_panel->card())
         CommandBarPanel::layOutNow(*card);
     placeLater(width);
+}
+
+void CardPanel::followContent()
+{
+    if (!m_followsContent || !isShowing() || m_panel->scrolls())
+        return;
+    QQuickItem* card = m_panel->card();
+    if (!card)
+        return;
+    CommandBarPanel::layOutNow(*card);
+    const QRect now = m_panel->geometry();
+    // The screen the card is on: a card that grows does not move to the pointer's screen.
+    std::optional<ScreenArea> screen;
+    for (const ScreenArea& s : m_screens.screens())
+        if (s.frame.contains(QRectF(now).center()))
+            screen = s;
+    if (!screen)
+        screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
+    if (!screen)
+        return;
+    const QRect next = wholeFrame(screen->visible, anchor, m_panel->fittingSize(), now.size(), now.width());
+    if (next != now)
+        m_panel->setGeometry(next);
 }
 
 void CardPanel::placeLater(double width)

@@ -68,6 +68,10 @@ public:
         bool takesFocus = false;
         double width = 0;
         double fadeSeconds = 0;
+        // The window follows the card's height before every frame (followContent): the
+        // cards that move and are refitted after store changes (resume, evening,
+        // morning). Any other card keeps the size it was shown at.
+        bool followsContent = false;
         std::function<void()> onClose;
     };
     // The height limit of a card when no screen is known.
@@ -81,6 +85,11 @@ public:
     void showCard(Showing showing);
     // Lets a visible card follow its content's new height (placed again on the next turn).
     void refit(double width);
+    // Sizes the window to the card's height as it is laid out now, on the screen the
+    // card is on. Runs before every frame of a card that follows its content, so the
+    // window follows the content as it moves (a part opening or closing) and no frame
+    // is drawn at another height. A card in a scroll view keeps its window.
+    void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();
     void closeCard();
@@ -113,6 +122,7 @@ private:
     std::unique_ptr<CommandBarPanel> m_panel;
     bool m_keyMonitor = false;
     bool m_closesOnBlur = false;
+    bool m_followsContent = false;
 
 };
 

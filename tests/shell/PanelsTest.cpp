@@ -303,6 +303,50 @@ TEST_F(WindowFixture, KeysReachTheCardThroughItsMonitor)
     EXPECT_FALSE(card.handleKey(Qt::Key_Escape, false));
 }
 
+TEST_F(WindowFixture, AFollowingCardsWindowTakesItsContentsHeightBeforeEachFrame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Growing.qml"));
+    writeFile(path, "import QtQuick\nItem { property real wanted: 200; implicitWidth: 300; implicitHeight: wanted }\n");
+    // The tray at the bottom of the screen: a card below its icon opens above it.
+    const QRectF tray(600, 860, 24, 24);
+    struct Case {
+        const char* what;
+        CardPanel::Anchor anchor;
+        bool follows;
+        int top200, top300; // the window's top at content heights 200 and 300
+        int height300;
+    };
+    const Case cases[] = {
+        {"top right keeps its top", {CardPanel::Anchor::Kind::topRight, {}}, true, 40, 40, 300},
+        {"above the tray keeps its bottom", {CardPanel::Anchor::Kind::below, tray}, true, 654, 554, 300},
+        {"a card that does not follow keeps its frame", {CardPanel::Anchor::Kind::topRight, {}}, false, 40, 40, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens.at = QPointF(100, 100);
+        CardPanel card(t.rt(), engine, screens, true);
+        auto s = showing(QUrl::fromLocalFile(path), {}, QStringLiteral("evening"), c.anchor, 300, false, false, 0);
+        s.followsContent = c.follows;
+        card.showCard(s);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card.panel()->geometry().top(), c.top200);
+        EXPECT_EQ(card.panel()->geometry().height(), 200);
+        // The content grows while the pointer is on another screen: the card stays on its own.
+        screens.list.append({QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)});
+        screens.at = QPointF(2000, 500);
+        card.panel()->card()->setProperty("wanted", 300.0);
+        QEvent frame(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(card.panel(), &frame);
+        EXPECT_EQ(card.panel()->geometry().top(), c.top300);
+        EXPECT_EQ(card.panel()->geometry().height(), c.height300);
+        EXPECT_LT(card.panel()->geometry().left(), 1440);
+        screens.list.removeLast();
+        card.closeCard();
+    }
+}
+
 TEST_F(WindowFixture, IsInUseWhenThePointerIsOverTheVisibleCard)
 {
     CardPanel card(t.rt(), engine, screens, true);

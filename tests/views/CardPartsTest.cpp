@@ -51,8 +51,7 @@ TEST(FeelingPicker, TapsChooseReplaceAndClear)
 
 TEST(FeelingPicker, OptionsShowTheWordsAndMarkOnlyTheStoredOne)
 {
-    const QString q = QStringLiteral("How did today feel?");
-    const auto none = FeelingPicker::options(std::nullopt, FeelingPicker::eveningWords(), q);
+    const auto none = FeelingPicker::options(std::nullopt, FeelingPicker::eveningWords());
     ASSERT_EQ(none.size(), 3);
     EXPECT_EQ(none[0].shown, QStringLiteral("heavy"));
     EXPECT_EQ(none[1].key, QStringLiteral("okay"));
@@ -62,12 +61,12 @@ TEST(FeelingPicker, OptionsShowTheWordsAndMarkOnlyTheStoredOne)
     for (const auto& o : none)
         EXPECT_FALSE(o.selected);
 
-    const auto fine = FeelingPicker::options(QStringLiteral("okay"), FeelingPicker::eveningWords(), q);
+    const auto fine = FeelingPicker::options(QStringLiteral("okay"), FeelingPicker::eveningWords());
     EXPECT_FALSE(fine[0].selected);
     EXPECT_TRUE(fine[1].selected);
     EXPECT_FALSE(fine[2].selected);
 
     // A word no option stores selects nothing.
-    for (const auto& o : FeelingPicker::options(QStringLiteral("fine"), FeelingPicker::eveningWords(), q))
+    for (const auto& o : FeelingPicker::options(QStringLiteral("fine"), FeelingPicker::eveningWords()))
         EXPECT_FALSE(o.selected);
 }

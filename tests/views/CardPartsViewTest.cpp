@@ -80,12 +80,14 @@ TEST_F(CardPartsFixture, TitleShrinksThenCutsAndNeverTakesAThirdLine)
         auto* title = item->findChild<QQuickItem*>(QStringLiteral("cardTitle"));
         ASSERT_TRUE(title);
         EXPECT_EQ(title->property("lineCount").toInt(), c.lines);
-        const int size = title->property("font").value<QFont>().pixelSize();
+        const double size = item->property("fittedSize").toDouble();
         if (c.shrunk) {
-            EXPECT_TRUE(size < 26 && size >= 23) << size;
+            EXPECT_TRUE(size < 26 && size >= 22.1) << size;
         } else {
             EXPECT_EQ(size, 26);
         }
+        // The title is drawn at that size, between whole pixels too.
+        EXPECT_NEAR(title->property("font").value<QFont>().pointSizeF(), theme.pointsForPixels(size), 0.001);
         // (Qt keeps a title's "truncated" from its first, full-size layout, so only
         // the titles that keep their size or are cut can tell.)
         if (c.cut || !c.shrunk) {
@@ -94,6 +96,29 @@ TEST_F(CardPartsFixture, TitleShrinksThenCutsAndNeverTakesAThirdLine)
         EXPECT_GE(item->height(), 44);
         EXPECT_NEAR(title->property("font").value<QFont>().letterSpacing(), -0.312, 0.02); // kept in 1/64 steps
     }
+}
+
+TEST_F(CardPartsFixture, TitleShrinksAsFarAsEightyFivePercentBeforeItIsCut)
+{
+    // A title growing a letter at a time: its size only steps down, through the sizes
+    // tried, to 85 % of 26 and never below.
+    const QList<double> tried{26, 25, 24, 23, 22.1};
+    QList<double> sizes;
+    const QString words = QStringLiteral("Before you go and so on to the end ").repeated(4);
+    for (qsizetype length = 40; length < words.size(); length += 2) {
+        QQuickItem* item = make("CardTitle { width: 420; icon: \"moon\"; time: \"sunset\"; text: \""
+            + words.left(length).trimmed().toUtf8() + "\" }");
+        ASSERT_TRUE(item);
+        const double size = item->property("fittedSize").toDouble();
+        EXPECT_TRUE(tried.contains(size)) << size;
+        if (!sizes.isEmpty()) {
+            EXPECT_LE(size, sizes.last()) << length;
+        }
+        if (sizes.isEmpty() || size != sizes.last())
+            sizes.append(size);
+    }
+    ASSERT_GE(sizes.size(), 3);
+    EXPECT_EQ(sizes.last(), 22.1);
 }
 
 TEST_F(CardPartsFixture, FooterWithoutContentKeepsItsHairlineAndMargins)

@@ -12,10 +12,13 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesk {
 
@@ -183,6 +186,25 @@ double Theme::tracking(int points) const
 {
     const auto size = Design::sizeFromPoints(points);
     return size ? Design::tracking(*size) : 0.0;
+}
+
+double Theme::pointsForPixels(double pixels) const
+{
+    // Fonts turn points into pixels at the main screen's logical resolution, in whole
+    // dots per inch.
+    double dpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        dpi = 96;
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dpi = std::round(screen->logicalDotsPerInchY());
+    return pixels * 72.0 / dpi;
+}
+
+QFont Theme::fontAtPixels(const QFont& font, double pixels) const
+{
+    QFont sized = font;
+    sized.setPointSizeF(pointsForPixels(pixels));
+    return sized;
 }
 
 QVariantMap Theme::textStyle(int points) const

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -161,6 +162,11 @@ public:
     Q_INVOKABLE QVariantList threadGradientStops() const;
     // Letter tracking of a size in points (11, 13, 15, 20, 26); 0 for other sizes.
     Q_INVOKABLE double tracking(int points) const;
+    // `font` drawn `pixels` high, also between whole pixels (which a font's pixel size
+    // cannot hold): its size is set in points. Assign it as a whole font.
+    Q_INVOKABLE QFont fontAtPixels(const QFont& font, double pixels) const;
+    // The point size that fonts draw at `pixels` high.
+    double pointsForPixels(double pixels) const;
     // The small text styles: {family, pixelSize, weight, letterSpacing, color}.
     Q_INVOKABLE QVariantMap textStyle(int points) const;
     // The icon's image tinted in `color`: an image-provider address.

@@ -7,14 +7,12 @@
 namespace vesk {
 
 EveningRowList::EveningRowList(EveningView& view, OpenThreadID& unfolded, const Clock& clock)
-    : QAbstractListModel(&view)
+    : KeyedList<EveningView::Row>(&view)
     , m_view(view)
     , m_unfolded(unfolded)
     , m_clock(clock)
 {
 }
-
-int EveningRowList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QHash<int, QByteArray> EveningRowList::roleNames() const
 {
@@ -74,53 +72,12 @@ QVariant EveningRowList::data(const QModelIndex& index, int role) const
     }
 }
 
-QStringList EveningRowList::ids() const
-{
-    QStringList out;
-    for (const auto& r : m_rows)
-        out.append(r.threadID);
-    return out;
-}
-
 void EveningRowList::sync(const QList<EveningView::Row>& rows, bool lastIsLast)
 {
-    QStringList next;
-    for (const auto& r : rows)
-        next.append(r.threadID);
-
-    // Rows that left go first, from the end so the positions still hold.
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (!next.contains(m_rows.at(i).threadID)) {
-            beginRemoveRows({}, int(i), int(i));
-            m_rows.removeAt(i);
-            endRemoveRows();
-        }
-    }
-    // The rows that stayed keep their order unless the new order moved them.
-    QStringList kept = ids();
-    QStringList keptInNext;
-    for (const auto& id : next)
-        if (kept.contains(id))
-            keptInNext.append(id);
-    if (kept != keptInNext) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-    } else {
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i < m_rows.size() && m_rows.at(i).threadID == rows.at(i).threadID) {
-                m_rows[i] = rows.at(i);
-                continue;
-            }
-            beginInsertRows({}, int(i), int(i));
-            m_rows.insert(i, rows.at(i));
-            endInsertRows();
-        }
-    }
     m_lastIsLast = lastIsLast;
-
-    // One tab switch per thread, kept while the card lives.
-    for (const auto& r : m_rows) {
+    // One tab switch per thread, kept while the card lives; made before a block for
+    // the thread is asked for it.
+    for (const auto& r : rows) {
         ThreadTabs*& tabs = m_tabs[r.threadID];
         if (!tabs) {
             tabs = new ThreadTabs(r.threadID, true, TabsPlace::row(8), m_unfolded, m_clock, this);
@@ -132,8 +89,7 @@ void EveningRowList::sync(const QList<EveningView::Row>& rows, bool lastIsLast)
         }
         tabs->setEntries(r.tabs);
     }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    syncRows(rows);
 }
 
 } // namespace vesk

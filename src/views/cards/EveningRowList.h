@@ -1,8 +1,8 @@
 #pragma once
 
 #include "views/cards/EveningView.h"
+#include "views/threads/KeyedList.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 
@@ -15,7 +15,7 @@ class ThreadTabs;
 // The thread blocks the evening card shows, in order. Blocks keep their identity
 // while they stay in the list (a block whose thread closes leaves, the others stay),
 // so a note field being written survives the changes around it.
-class EveningRowList final : public QAbstractListModel {
+class EveningRowList final : public KeyedList<EveningView::Row> {
     Q_OBJECT
 public:
     enum Role {
@@ -36,20 +36,20 @@ public:
 
     EveningRowList(EveningView& view, OpenThreadID& unfolded, const Clock& clock);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // Shows these rows; `lastIsLast`: the last one is the list's end (nothing hidden).
     void sync(const QList<EveningView::Row>& rows, bool lastIsLast);
-    QStringList ids() const;
     ThreadTabs* tabsOf(const QString& threadID) const { return m_tabs.value(threadID); }
+
+protected:
+    QString idOf(const EveningView::Row& row) const override { return row.threadID; }
 
 private:
     EveningView& m_view;
     OpenThreadID& m_unfolded;
     const Clock& m_clock;
-    QList<EveningView::Row> m_rows;
     bool m_lastIsLast = true;
     QHash<QString, ThreadTabs*> m_tabs;
 };

@@ -13,6 +13,7 @@
 #include "views/cards/FeelingPicker.h"
 #include "views/home/reflect/ReflectReading.h"
 #include "views/threads/ContextMenu.h"
+#include "views/threads/KeyedRows.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/PlaceTexts.h"
 
@@ -51,6 +52,7 @@ EveningView::EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, A
 {
     m_unfolded = new OpenThreadID(this);
     m_rowList = new EveningRowList(*this, *m_unfolded, runtime.clock());
+    m_closedList = new KeyedRows({"threadID", "title", "canUndo"}, this);
     connect(&threads, &ThreadStore::threadsChanged, this, &EveningView::scheduleRefresh);
     connect(&state, &AppState::changed, this, &EveningView::scheduleRefresh);
     connect(&brain, &Brain::dayLogChanged, this, &EveningView::scheduleEntryCheck);
@@ -60,6 +62,8 @@ EveningView::EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, A
 }
 
 EveningView::~EveningView() = default;
+
+QAbstractItemModel* EveningView::closedList() const { return m_closedList; }
 
 // --- Reads ---
 
@@ -294,7 +298,7 @@ QVariantList EveningView::closedRows() const
 {
     QVariantList out;
     for (const WorkThread& t : closedThreads())
-        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("title"), t.title},
+        out.append(QVariantMap{{QStringLiteral("threadID"), t.id}, {QStringLiteral("title"), t.title},
             {QStringLiteral("canUndo"), closedOnDay(t)}});
     return out;
 }
@@ -307,7 +311,7 @@ QString EveningView::feelingQuestion() const
 QVariantList EveningView::feelingOptions() const
 {
     QVariantList out;
-    for (const auto& o : FeelingPicker::options(feeling(), FeelingPicker::eveningWords(), feelingQuestion()))
+    for (const auto& o : FeelingPicker::options(feeling(), FeelingPicker::eveningWords()))
         out.append(QVariantMap{{QStringLiteral("key"), o.key}, {QStringLiteral("shown"), o.shown},
             {QStringLiteral("selected"), o.selected}, {QStringLiteral("accessibleName"), o.accessibleName}});
     return out;
@@ -356,6 +360,7 @@ void EveningView::load()
 {
     if (!m_threads || !m_state)
         return;
+    setRowsMove(false);
     if (!weekMode()) {
         const auto file = dayFile();
         const std::optional<QList<DayEntry>> entries =
@@ -437,10 +442,19 @@ void EveningView::refreshNow()
     m_refreshQueued = false;
     const QList<Row> visible = visibleRows();
     m_rowList->sync(visible, visible.size() == openRows().size());
+    m_closedList->sync(closedRows());
     emit changed();
 }
 
 // --- Actions ---
+
+void EveningView::setRowsMove(bool moves)
+{
+    if (m_rowsMove == moves)
+        return;
+    m_rowsMove = moves;
+    emit rowsMoveChanged();
+}
 
 void EveningView::setDecision(const QString& threadID, const QString& decision)
 {
@@ -451,6 +465,7 @@ void EveningView::closeThread(const QString& threadID)
 {
     if (!m_state || !m_threads)
         return;
+    setRowsMove(true);
     setDecision(threadID, kClosed);
     const QDateTime now = m_runtime.now();
     if (m_threads->editThread(threadID, [&](WorkThread& t) {
@@ -470,6 +485,7 @@ void EveningView::reopenThread(const QString& threadID)
 {
     if (!m_state || !m_threads)
         return;
+    setRowsMove(true);
     setDecision(threadID, kOpen);
     if (m_threads->editThread(threadID, [](WorkThread& t) {
             t.status = kOpen;
@@ -565,6 +581,7 @@ void EveningView::toggleChoosing()
 void EveningView::revealAll()
 {
     m_showAll = true;
+    setRowsMove(true);
     refreshNow();
 }
 

@@ -4,6 +4,7 @@
 #include "model/DayFile.h"
 #include "model/WorkThread.h"
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -22,6 +23,7 @@ class AppState;
 class Brain;
 class EveningActions;
 class EveningRowList;
+class KeyedRows;
 class OpenThreadID;
 class Runtime;
 class SeeingLayer;
@@ -61,7 +63,13 @@ class EveningView final : public QObject {
     Q_PROPERTY(bool choosing READ choosing NOTIFY changed)
     Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
     Q_PROPERTY(QString closedHeading READ closedHeading NOTIFY changed)
-    Q_PROPERTY(QVariantList closedRows READ closedRows NOTIFY changed)
+    // The closed lines (roles threadID, title, canUndo), each kept while it stays listed.
+    Q_PROPERTY(QAbstractItemModel* closedList READ closedList CONSTANT)
+    // The last change of the blocks and closed lines came from the user closing or
+    // reopening a thread or showing every block: they come and go with the standard
+    // spring. A load of the rows changes them at once. It is told before the change
+    // itself, so the parts know how to move when they learn of it.
+    Q_PROPERTY(bool rowsMove READ rowsMove NOTIFY rowsMoveChanged)
     Q_PROPERTY(QString feelingQuestion READ feelingQuestion NOTIFY changed)
     Q_PROPERTY(QVariantList feelingOptions READ feelingOptions NOTIFY changed)
     Q_PROPERTY(QString heavyNote READ heavyNote NOTIFY changed)
@@ -94,6 +102,7 @@ public:
 
     EveningRowList* rowList() const { return m_rowList; }
     OpenThreadID* unfolded() const { return m_unfolded; }
+    QAbstractItemModel* closedList() const;
 
     // --- Reads of the stores and the card's state ---
     QString dayKey() const;
@@ -122,6 +131,7 @@ public:
     bool doneShown() const;
     bool showAll() const { return m_showAll; }
     bool choosing() const { return m_choosing; }
+    bool rowsMove() const { return m_rowsMove; }
     const std::optional<QString>& hoverRow() const { return m_hoverRow; }
     const std::optional<QString>& clearedPick() const { return m_clearedPick; }
     const std::optional<QString>& focusedField() const { return m_focusedField; }
@@ -206,8 +216,10 @@ public:
 signals:
     void changed();
     void focusChanged();
+    void rowsMoveChanged();
 
 private:
+    void setRowsMove(bool moves);
     void scheduleRefresh();
     void scheduleEntryCheck();
     void checkEntries();
@@ -220,6 +232,7 @@ private:
     QPointer<EveningActions> m_actions;
     QPointer<SeeingLayer> m_seeing;
     EveningRowList* m_rowList;
+    KeyedRows* m_closedList;
     OpenThreadID* m_unfolded;
 
     QMap<QString, QString> m_drafts;
@@ -228,6 +241,7 @@ private:
     std::optional<QString> m_hoverRow;
     bool m_showAll = false;
     bool m_choosing = false;
+    bool m_rowsMove = false;
     std::optional<QString> m_clearedPick;
     std::optional<QString> m_focusedField;
     QList<Row> m_rows;

@@ -19,13 +19,12 @@ std::optional<QString> FeelingPicker::toggle(const std::optional<QString>& selec
     return key;
 }
 
-QList<FeelingPicker::Option> FeelingPicker::options(const std::optional<QString>& selection,
-    const QList<Word>& words, const QString& question)
+QList<FeelingPicker::Option> FeelingPicker::options(const std::optional<QString>& selection, const QList<Word>& words)
 {
     QList<Option> out;
     out.reserve(words.size());
     for (const Word& w : words)
-        out.append({w.key, w.shown, selection && *selection == w.key, question + QLatin1Char(' ') + w.shown});
+        out.append({w.key, w.shown, selection && *selection == w.key, QStringLiteral("How did today feel? ") + w.shown});
     return out;
 }
 

@@ -30,9 +30,9 @@ struct FeelingPicker {
     // else `key`.
     static std::optional<QString> toggle(const std::optional<QString>& selection, const QString& key);
     // The options in order; an option is selected when the selection is its key. The
-    // accessible name is the question, a space and the shown word.
-    static QList<Option> options(const std::optional<QString>& selection, const QList<Word>& words,
-                                 const QString& question);
+    // accessible name is "How did today feel? " and the shown word, on the last workday
+    // of the week too (the question beside the picker may ask about the week).
+    static QList<Option> options(const std::optional<QString>& selection, const QList<Word>& words);
 };
 
 } // namespace vesk

@@ -77,6 +77,14 @@ void ResumeModel::setPicking(bool picking)
     updateTabChoice();
 }
 
+void ResumeModel::setTabChoiceMoves(bool moves)
+{
+    if (moves == m_tabChoiceMoves)
+        return;
+    m_tabChoiceMoves = moves;
+    emit tabChoiceMovesChanged();
+}
+
 void ResumeModel::scheduleRefresh()
 {
     if (m_pending)
@@ -337,7 +345,7 @@ void ResumeModel::updateTabChoice()
     const bool shown = m_picking && brain.currentSighting() && brain.current();
     if (!shown) {
         if (m_tabChoice) {
-            m_tabChoice->deleteLater();
+            // Kept as the last choice until the next is made.
             m_tabChoice = nullptr;
             emit tabChoiceChanged();
         }
@@ -348,11 +356,12 @@ void ResumeModel::updateTabChoice()
     const std::optional<QString> except = m_tabMatch->threadID;
     if (m_tabChoice && except == m_tabExcept)
         return;
-    if (m_tabChoice)
-        m_tabChoice->deleteLater();
+    if (m_lastTabChoice)
+        m_lastTabChoice->deleteLater();
     m_tabExcept = except;
     m_tabChoice = new ThreadChoice(m_stores.threads, except, true, false, this);
     m_tabChoice->pick = [this](const QString& id) { pickForTab(id); };
+    m_lastTabChoice = m_tabChoice;
     emit tabChoiceChanged();
 }
 
@@ -398,7 +407,9 @@ void ResumeModel::statusChoose()
             m_actions->showName(m_status->bundleID, m_status->appName);
         break;
     case StatusLine::Choice::togglePicking:
+        setTabChoiceMoves(true);
         setPicking(!m_picking);
+        setTabChoiceMoves(false);
         break;
     }
 }

@@ -61,6 +61,12 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(QString missedText READ missedText NOTIFY changed)
     Q_PROPERTY(QString tabChoiceTitle READ tabChoiceTitle CONSTANT)
     Q_PROPERTY(vesk::ThreadChoice* tabChoice READ tabChoice NOTIFY tabChoiceChanged)
+    // The tab choice made last, kept after it closed so the closing block still shows it.
+    Q_PROPERTY(vesk::ThreadChoice* lastTabChoice READ lastTabChoice NOTIFY tabChoiceChanged)
+    // The status block's button opens or closes the tab choice now: the block moves with
+    // the quick spring. Any other opening or closing (a choice, the window in front
+    // changing) is at once. Told before the block's change itself.
+    Q_PROPERTY(bool tabChoiceMoves READ tabChoiceMoves NOTIFY tabChoiceMovesChanged)
     Q_PROPERTY(bool reopenShown READ reopenShown NOTIFY changed)
     Q_PROPERTY(QString reopenedID READ reopenedID NOTIFY changed)
     Q_PROPERTY(bool questionShown READ questionShown NOTIFY changed)
@@ -133,6 +139,8 @@ public:
     QString missedText() const { return m_missed.value_or(QString()); }
     static QString tabChoiceTitle() { return QStringLiteral("This tab is part of"); }
     ThreadChoice* tabChoice() const { return m_tabChoice; }
+    ThreadChoice* lastTabChoice() const { return m_lastTabChoice; }
+    bool tabChoiceMoves() const { return m_tabChoiceMoves; }
     bool reopenShown() const { return !m_reopenedID.isEmpty(); }
     QString reopenedID() const { return m_reopenedID; }
     bool questionShown() const { return m_question != nullptr; }
@@ -193,8 +201,10 @@ signals:
     void changed();
     void pickingChanged();
     void tabChoiceChanged();
+    void tabChoiceMovesChanged();
 
 private:
+    void setTabChoiceMoves(bool moves);
     void scheduleRefresh();
     void updateTabChoice();
     ThreadTabs* tabsFor(const QString& id, bool hero, QHash<QString, ThreadTabs*>& keep);
@@ -227,6 +237,8 @@ private:
     UndoLine* m_undoLine = nullptr;
 
     ThreadChoice* m_tabChoice = nullptr;
+    ThreadChoice* m_lastTabChoice = nullptr;
+    bool m_tabChoiceMoves = false;
     std::optional<QString> m_tabExcept;
     std::optional<Sighting> m_tabSighting;
     std::optional<Match> m_tabMatch;

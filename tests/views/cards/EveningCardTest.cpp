@@ -1,24 +1,15 @@
-// The evening card driven through its QML as the user would: keys and clicks under
-// the test display, checked on the model, the stores and the program's actions.
+// The evening card driven through its QML as the user would: shown in the card panel
+// the program uses, with keys and clicks under the test display, checked on the model,
+// the stores, the program's actions and the panel.
+#include "CardDrive.h"
+
 #include "model/AppState.h"
-#include "platform/fake/FakeAppCatalog.h"
-#include "platform/fake/FakeDesktopSettings.h"
 #include "shell/ClosesItself.h"
-#include "shell/design/Theme.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
-#include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
+#include <functional>
 #include <memory>
 
 using namespace vesk;
@@ -26,100 +17,113 @@ using namespace vesk::test;
 
 namespace {
 
-struct EveningCardFixture : ::testing::Test {
+struct EveningCardFixture : ::testing::Test, CardDrive {
     BrainFixture f;
-    FakeDesktopSettings settings;
-    FakeAppCatalog apps;
-    QQmlEngine engine;
-    Theme theme{settings, &apps};
     std::unique_ptr<AppState> state;
     EveningActions actions;
     std::unique_ptr<EveningView> model;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> card;
     QStringList calls;
+    int closes = 0;
+    int minutes = 0; // the day's entries so far, ten minutes each, back from now
 
     EveningCardFixture()
     {
-        theme.install(engine);
-        registerViewTypes();
         registerShellQmlTypes();
         ClosesItself::setDefaultContext({&f.delays, nullptr, [] { return false; }});
         f.start();
         state = std::make_unique<AppState>(f.t.rt());
         actions.goodNightAction = [this] { calls.append(QStringLiteral("goodNight")); };
+        actions.laterAction = [this] { calls.append(QStringLiteral("later")); };
         actions.pickUpAction = [this](const WorkThread& t) { calls.append(QStringLiteral("pickUp ") + t.id); };
         model = std::make_unique<EveningView>(f.t.rt(), *f.brain, *f.store, *state, actions);
-        for (const char* id : {"a", "b"}) {
-            WorkThread t = makeThreadRecord(QString::fromLatin1(id), QString::fromLatin1(id).toUpper());
-            QList<WorkThread> all = f.store->threads();
-            all.append(t);
-            f.store->setThreads(all);
-            DayEntry e;
-            e.start = f.t.clock.now();
-            e.app = QStringLiteral("Editor");
-            e.bundleID = QStringLiteral("org.example.Editor");
-            e.title = QString::fromLatin1(id) + QStringLiteral(".txt");
-            e.match = threadMatch(QString::fromLatin1(id), Match::Label::confirmed, 1, QStringLiteral("rule"));
-            f.brain->dayLog().day().entries.append(e);
-        }
-        f.brain->dayLog().save();
-
-        ViewEnvironment::of(window).setInCard(true);
-        window.resize(520, 700);
-        window.show();
-        window.requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QQmlComponent component(&engine, EveningView::viewSource());
-        card.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())}})));
-        EXPECT_TRUE(card) << component.errorString().toStdString();
-        if (card) {
-            card->setParentItem(window.contentItem());
-            card->setWidth(520);
-            card->forceActiveFocus();
-        }
-        settle();
+        addThread(QStringLiteral("a"), 3);
+        addThread(QStringLiteral("b"), 2);
     }
 
     ~EveningCardFixture() override
     {
-        card.reset();
+        drop();
         model.reset();
         ClosesItself::setDefaultContext({});
     }
 
-    static void settle()
+    // A thread worked in today in `places` places of ten minutes, with a last place (so
+    // it can be tomorrow's pick); more places make a longer day, listed first.
+    void addThread(const QString& id, int places)
     {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
+        WorkThread t = makeThreadRecord(id, id.toUpper());
+        WorkThread::Location last;
+        last.app = QStringLiteral("Editor");
+        last.bundleID = QStringLiteral("org.example.Editor");
+        last.title = id + QStringLiteral(".txt");
+        t.lastLocation = last;
+        QList<WorkThread> all = f.store->threads();
+        all.append(t);
+        f.store->setThreads(all);
+        for (int i = 0; i < places; ++i) {
+            DayEntry e;
+            minutes += 10;
+            e.start = f.t.clock.now().addSecs(-60 * minutes);
+            e.end = e.start.addSecs(300);
+            e.app = QStringLiteral("Editor");
+            e.bundleID = QStringLiteral("org.example.Editor");
+            e.title = id + QString::number(i) + QStringLiteral(".txt");
+            e.match = threadMatch(id, Match::Label::confirmed, 1, QStringLiteral("rule"));
+            f.brain->dayLog().day().entries.append(e);
+        }
+        f.brain->dayLog().save();
     }
 
-    QQuickItem* find(const QString& name, int nth = 0)
+    void show()
     {
-        int seen = 0;
-        QList<QQuickItem*> todo{card.get()};
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (item->objectName() == name && item->isVisible() && seen++ == nth)
-                return item;
-            todo.append(item->childItems());
+        CardPanel::Showing s;
+        s.view = EveningView::viewSource();
+        s.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())}};
+        s.tag = QStringLiteral("evening");
+        s.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+        s.width = 520;
+        s.followsContent = true; // as the program shows it
+        s.onClose = [this] { ++closes; };
+        CardDrive::show(s, f.t.rt());
+    }
+    void settle() { frame(); }
+
+    // The row of a thread's block.
+    QQuickItem* rowOf(const QString& id) const
+    {
+        for (int i = 0; QQuickItem* row = find(QStringLiteral("eveningRow"), i); ++i)
+            for (QQuickItem* up = row; up; up = up->parentItem())
+                if (up->property("threadID").toString() == id)
+                    return row;
+        return nullptr;
+    }
+    // Tab until a thread's row has the keyboard; the row reached, or none.
+    QQuickItem* tabToRow()
+    {
+        for (int i = 0; i < 12; ++i) {
+            press(Qt::Key_Tab);
+            if (focused() && focused()->objectName() == QLatin1String("eveningRow"))
+                return focused();
         }
         return nullptr;
     }
-
-    void type(const char* text)
+    // Points at a thread's row and clicks one of its hover buttons.
+    void clickRowButton(const QString& id, const char* button)
     {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&window, *c);
+        hover(rowOf(id));
+        QQuickItem* row = rowOf(id);
+        ASSERT_TRUE(row);
+        click(find(QString::fromLatin1(button), 0, row));
     }
-
-    void click(QQuickItem* item)
+    // Opens a thread's note field from its button and lets it open.
+    void openNote(const QString& id)
     {
-        ASSERT_TRUE(item);
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        settle();
+        clickRowButton(id, "noteButton");
+        finishMotion();
+    }
+    QString note(const char* id) const
+    {
+        return f.store->threadWithID(QString::fromLatin1(id))->noteForNextTime().value_or(QString());
     }
 };
 
@@ -127,65 +131,144 @@ struct EveningCardFixture : ::testing::Test {
 
 TEST_F(EveningCardFixture, ReturnClosesTheDayOnlyWhileNoFieldIsOpenAndNoRowHasTheKeyboard)
 {
-    ASSERT_TRUE(card);
+    show();
     // A row with the keyboard takes Return itself and picks its thread up.
-    QQuickItem* row = find(QStringLiteral("eveningRow"));
-    ASSERT_TRUE(row);
-    row->forceActiveFocus();
-    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_EQ(tabToRow(), rowOf(QStringLiteral("a")));
+    press(Qt::Key_Return);
     EXPECT_EQ(calls, QStringList{QStringLiteral("pickUp a")});
     EXPECT_FALSE(state->today().closedAt);
 
     // With a note field open, Return writes the note and leaves the day open.
-    model->openNoteField(QStringLiteral("b"));
-    settle();
+    openNote(QStringLiteral("b"));
     ASSERT_EQ(model->focusedField(), QStringLiteral("b"));
     type("Call Anna");
-    QTest::keyClick(&window, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->noteForNextTime(), QStringLiteral("Call Anna"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(note("b"), QStringLiteral("Call Anna"));
     EXPECT_FALSE(state->today().closedAt);
 
-    // Nothing open: Return presses "See you tomorrow".
-    card->forceActiveFocus();
-    QTest::keyClick(&window, Qt::Key_Return);
-    settle();
+    // Nothing open: the next Return presses "See you tomorrow", with no help.
+    press(Qt::Key_Return);
     EXPECT_TRUE(state->today().closedAt);
     EXPECT_TRUE(find(QStringLiteral("eveningDone")));
 }
 
+namespace {
+
+// Keys typed after a note field closed never reach it: they wrote the thread's note from
+// a field no longer shown, and the next Return wrote what Escape had kept back.
+void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, const char* noteAfter)
+{
+    t.show();
+    t.openNote(QStringLiteral("a"));
+    ASSERT_TRUE(t.find(QStringLiteral("noteField")));
+    EXPECT_EQ(t.focused(), t.find(QStringLiteral("noteField")));
+    t.type("Call Anna");
+    t.press(closingKey);
+    EXPECT_FALSE(t.find(QStringLiteral("noteField")));
+    EXPECT_EQ(t.focused(), t.card.data());
+    EXPECT_EQ(t.note("a"), QString::fromLatin1(noteAfter));
+    t.type("zz");
+    EXPECT_EQ(t.note("a"), QString::fromLatin1(noteAfter));
+    // The card answers its own keys again: Escape puts it away, and nothing is written.
+    t.press(Qt::Key_Escape);
+    EXPECT_FALSE(t.cards->isShowing());
+    EXPECT_EQ(t.closes, 1);
+    EXPECT_EQ(t.note("a"), QString::fromLatin1(noteAfter));
+    EXPECT_FALSE(t.state->today().closedAt);
+}
+
+} // namespace
+
+TEST_F(EveningCardFixture, ReturnInANoteFieldWritesItAndGivesTheKeyboardBackToTheCard)
+{
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna");
+}
+
+TEST_F(EveningCardFixture, EscapeInANoteFieldKeepsItUnwrittenAndGivesTheKeyboardBackToTheCard)
+{
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Escape, "");
+}
+
 TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)
 {
-    ASSERT_TRUE(card);
-    model->openNoteField(QStringLiteral("a"));
-    settle();
+    show();
+    openNote(QStringLiteral("a"));
     type("Half done");
-    QTest::keyClick(&window, Qt::Key_Escape);
-    settle();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(cards->isShowing()); // the field closed, not the card
     EXPECT_FALSE(f.store->threadWithID(QStringLiteral("a"))->noteForNextTime());
     EXPECT_FALSE(find(QStringLiteral("noteField")));
-    model->openNoteField(QStringLiteral("a"));
-    settle();
+    openNote(QStringLiteral("a"));
     QQuickItem* field = find(QStringLiteral("noteField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Half done"));
+    // Closing the day writes what was kept.
+    press(Qt::Key_Escape);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(state->today().closedAt);
+    EXPECT_EQ(note("a"), QStringLiteral("Half done"));
 }
 
-TEST_F(EveningCardFixture, TheHoveredRowsCloseButtonClosesItsThread)
+TEST_F(EveningCardFixture, TabReachesTheRowsAndReturnPicksTheFocusedOneUp)
 {
-    ASSERT_TRUE(card);
-    model->setHover(true, QStringLiteral("b"));
-    settle();
-    click(find(QStringLiteral("closeButton")));
+    show();
+    EXPECT_EQ(focused(), card.data());
+    // Tab walks the card's controls; the first row on the way takes Return.
+    QQuickItem* reached = tabToRow();
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(reached, rowOf(QStringLiteral("a")));
+    press(Qt::Key_Return);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pickUp a")});
+    EXPECT_FALSE(state->today().closedAt);
+    // Ctrl and a digit is nothing on this card.
+    press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pickUp a")});
+}
+
+TEST_F(EveningCardFixture, TheHoveredRowsCloseButtonClosesItsThreadAndUndoBringsItBack)
+{
+    show();
+    clickRowButton(QStringLiteral("b"), "closeButton");
+    finishMotion();
     EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("closed"));
-    EXPECT_TRUE(find(QStringLiteral("undoButton")));
+    EXPECT_EQ(countOf(QStringLiteral("eveningRow")), 1);
+    ASSERT_TRUE(find(QStringLiteral("undoButton")));
     click(find(QStringLiteral("undoButton")));
+    finishMotion();
     EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("open"));
+    EXPECT_EQ(countOf(QStringLiteral("eveningRow")), 2);
+    EXPECT_FALSE(find(QStringLiteral("undoButton")));
+}
+
+TEST_F(EveningCardFixture, ItsButtonsDoWhatTheySay)
+{
+    show();
+    // "Pick another" opens the other threads; one of them becomes tomorrow's.
+    ASSERT_EQ(model->pickUpThread()->id, QStringLiteral("a"));
+    click(find(QStringLiteral("pickAnother")));
+    finishMotion();
+    QQuickItem* choices = find(QStringLiteral("choiceFold"));
+    ASSERT_TRUE(choices);
+    QQuickItem* first = textIn(choices, QStringLiteral("B"));
+    click(first);
+    finishMotion();
+    EXPECT_EQ(state->today().startFrom, QStringLiteral("b"));
+    EXPECT_FALSE(model->choosing());
+
+    // A feeling word stores its key; the same word again clears it.
+    click(find(QStringLiteral("feeling-okay")));
+    EXPECT_EQ(state->today().feeling, QStringLiteral("okay"));
+    click(find(QStringLiteral("feeling-okay")));
+    EXPECT_FALSE(state->today().feeling);
+
+    // "Not yet" puts the card away for later.
+    click(find(QStringLiteral("laterButton")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("later")});
 }
 
 TEST_F(EveningCardFixture, TheDayClosedHereClosesTheCardFiveSecondsLater)
 {
-    ASSERT_TRUE(card);
+    show();
     click(find(QStringLiteral("closeDayButton")));
     ASSERT_TRUE(model->done());
     f.delays.advance(4.9);
@@ -196,7 +279,7 @@ TEST_F(EveningCardFixture, TheDayClosedHereClosesTheCardFiveSecondsLater)
 
 TEST_F(EveningCardFixture, ADayClosedEarlierShowsTheDoneStateAndStays)
 {
-    ASSERT_TRUE(card);
+    show();
     state->editToday([&](Day& d) { d.closedAt = f.t.clock.now(); });
     settle();
     EXPECT_TRUE(find(QStringLiteral("eveningDone")));
@@ -204,4 +287,85 @@ TEST_F(EveningCardFixture, ADayClosedEarlierShowsTheDoneStateAndStays)
     EXPECT_TRUE(calls.isEmpty());
     click(find(QStringLiteral("backButton")));
     EXPECT_TRUE(find(QStringLiteral("eveningMain")));
+    click(find(QStringLiteral("closeDayButton")));
+    click(find(QStringLiteral("goodNightButton")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("goodNight")});
 }
+
+namespace {
+
+// What each motion of the card starts from: the user's step.
+struct Motion {
+    const char* name;
+    std::function<void(EveningCardFixture&)> step;
+};
+
+void PrintTo(const Motion& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
+const Motion kMotions[] = {
+    {"ABlockLeavesAsItsThreadCloses", [](EveningCardFixture& t) { t.clickRowButton(QStringLiteral("b"), "closeButton"); }},
+    {"TheNoteFieldOpensFromItsButton", [](EveningCardFixture& t) { t.clickRowButton(QStringLiteral("a"), "noteButton"); }},
+    {"TheOtherThreadsOpenUnderPickAnother", [](EveningCardFixture& t) { t.click(t.find(QStringLiteral("pickAnother"))); }},
+    {"TheHeavyDaysNoteComesIn", [](EveningCardFixture& t) { t.click(t.find(QStringLiteral("feeling-heavy"))); }},
+    {"TheHiddenBlocksJoinTheList", [](EveningCardFixture& t) { t.click(t.find(QStringLiteral("moreButton"))); }},
+};
+
+// One motion of the card, over six threads (one hidden behind "more").
+struct EveningMotion : EveningCardFixture, ::testing::WithParamInterface<Motion> {
+    EveningMotion()
+    {
+        for (const char* id : {"c", "d", "e", "f"})
+            addThread(QString::fromLatin1(id), 1);
+    }
+};
+
+} // namespace
+
+TEST_P(EveningMotion, MovesAndTheWindowFollowsEveryFrame)
+{
+    show();
+    const int before = int(std::ceil(card->implicitHeight()));
+    recordFrames();
+    GetParam().step(*this);
+    QList<int> heights;
+    for (int i = 0; i < 100; ++i) {
+        motion.step(16);
+        frame();
+        heights.append(int(std::ceil(card->implicitHeight())));
+    }
+    ASSERT_FALSE(frames.isEmpty());
+    // Each frame is drawn at the height the card has when it is drawn: the window
+    // takes that height before the frame begins.
+    for (const Frame& fr : frames) {
+        EXPECT_EQ(fr.atStart, fr.window);
+        EXPECT_EQ(fr.window, fr.content);
+    }
+    // It moved: frames at heights between where it started and where it ended.
+    const int after = heights.last();
+    EXPECT_NE(after, before);
+    int between = 0;
+    for (int h : heights)
+        if (h != after && h != before)
+            ++between;
+    EXPECT_GE(between, 3);
+    EXPECT_EQ(window()->height(), after);
+}
+
+TEST_P(EveningMotion, ReduceMotionMakesTheChangeAtOnce)
+{
+    settings.lessMotion = true;
+    show();
+    const double before = card->implicitHeight();
+    GetParam().step(*this);
+    const double now = card->implicitHeight();
+    EXPECT_NE(now, before);
+    finishMotion();
+    EXPECT_EQ(card->implicitHeight(), now);
+    EXPECT_EQ(window()->height(), int(std::ceil(now)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, EveningMotion, ::testing::ValuesIn(kMotions),
+    [](const ::testing::TestParamInfo<Motion>& info) { return std::string(info.param.name); });

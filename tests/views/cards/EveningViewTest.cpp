@@ -249,6 +249,9 @@ TEST_F(EveningFixture, OnTheLastWorkdayTheWeekIsMergedPerThread)
     EXPECT_EQ(view->closedHeading(), QStringLiteral("Closed this week"));
     EXPECT_FALSE(view->closedRows()[0].toMap()[QStringLiteral("canUndo")].toBool());
     EXPECT_EQ(view->feelingQuestion(), QStringLiteral("How did this week feel?"));
+    // The words keep the day's question in their names: the week's is only shown.
+    EXPECT_EQ(view->feelingOptions()[1].toMap()[QStringLiteral("accessibleName")].toString(),
+        QStringLiteral("How did today feel? fine"));
     EXPECT_EQ(view->pickHeading(), QStringLiteral("Where you pick up on Monday"));
     EXPECT_EQ(view->closeDayText(), QStringLiteral("See you Monday"));
 }

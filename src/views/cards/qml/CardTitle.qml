@@ -3,8 +3,8 @@ import Vesk.Design
 import Vesk.Views
 
 // A card's heading: the day mark and the title in the display face at 26 points. A
-// title longer than two lines first shrinks (to 85 %), then is cut; it never takes a
-// third line and otherwise keeps its own height.
+// title longer than two lines first shrinks (down to 85 %, 22.1 points), then is cut;
+// it never takes a third line and otherwise keeps its own height.
 Item {
     id: root
     property string icon
@@ -31,23 +31,22 @@ Item {
         font.weight: Font.Bold
         font.letterSpacing: { Design.fontSetId; return Design.tracking(26); }
     }
-    readonly property var sizes: [26, 25, 24, 23]
+    // The sizes tried, largest first; the last is 85 % of the full size.
+    readonly property var sizes: [26, 25, 24, 23, 22.1]
     Repeater {
         id: trials
         model: root.sizes
         PlainText {
-            required property int modelData
+            required property real modelData
             visible: false
             width: title.width
             text: root.text
-            font.family: measure.font.family
-            font.pixelSize: modelData
-            font.weight: Font.Bold
-            font.letterSpacing: measure.font.letterSpacing
+            // A whole font: its size between whole pixels replaces the text's own.
+            font: Design.fontAtPixels(measure.font, modelData)
             wrapMode: Text.Wrap
         }
     }
-    readonly property int fittedSize: {
+    readonly property real fittedSize: {
         for (let i = 0; i < trials.count; ++i) {
             const trial = trials.itemAt(i);
             if (trial && trial.lineCount <= 2)
@@ -62,10 +61,7 @@ Item {
         width: Math.max(0, root.width - x)
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
-        font.family: measure.font.family
-        font.pixelSize: root.fittedSize
-        font.weight: Font.Bold
-        font.letterSpacing: measure.font.letterSpacing
+        font: Design.fontAtPixels(measure.font, root.fittedSize)
         color: Design.textPrimary
         wrapMode: Text.Wrap
         maximumLineCount: 2

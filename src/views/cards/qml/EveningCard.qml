@@ -18,6 +18,9 @@ Item {
     focus: true
 
     Component.onCompleted: root.model.appeared()
+    // What the parts that fade out said last.
+    LastText { id: moreText; text: root.model.moreText }
+    LastText { id: heavyNote; text: root.model.heavyNote }
     Keys.onReturnPressed: (event) => root.returnPressed(event)
     Keys.onEnterPressed: (event) => root.returnPressed(event)
     function returnPressed(event) {
@@ -96,11 +99,21 @@ Item {
                         title: "Where you've been"
                         first: true
                     }
-                    Repeater {
+                    // The blocks, each kept while it stays in the list, so a block
+                    // that leaves can fade out in its place.
+                    ListView {
+                        id: blocks
+                        objectName: "eveningBlocks"
+                        width: sections.width
+                        height: contentHeight
+                        interactive: false
+                        // Every block is made, however long the list.
+                        cacheBuffer: 100000
                         model: root.model.rowList
-                        EveningThreadBlock {
-                            width: sections.width
+                        delegate: EveningThreadBlock {
+                            width: blocks.width
                             card: root.model
+                            keyboardHome: root
                         }
                     }
                     StyledText {
@@ -114,37 +127,41 @@ Item {
                         wrapMode: Text.Wrap
                         text: "No threads today. Everything stays where it was."
                     }
-                    Item {
-                        visible: root.model.moreText.length > 0
+                    SpringFold {
+                        shown: root.model.moreText.length > 0
+                        instant: !root.model.rowsMove
                         width: sections.width
-                        implicitHeight: 4 + more.implicitHeight
-                        height: implicitHeight
-                        PressStyle {
-                            id: more
-                            objectName: "moreButton"
-                            x: 8
-                            y: 4
-                            pressScale: 0.985
-                            onClicked: root.model.revealAll()
-                            Accessible.role: Accessible.Button
-                            Accessible.name: root.model.moreText
-                            Accessible.onPressAction: root.model.revealAll()
-                            Row {
-                                topPadding: 6
-                                bottomPadding: 6
-                                spacing: 6
-                                PlainText {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: root.model.moreText
-                                    font.pixelSize: 13
-                                    font.weight: Font.Medium
-                                    color: Design.accent
-                                }
-                                IconImage {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "down"
-                                    size: 13
-                                    tint: Design.accent
+                        Item {
+                            width: sections.width
+                            implicitHeight: 4 + more.implicitHeight
+                            height: implicitHeight
+                            PressStyle {
+                                id: more
+                                objectName: "moreButton"
+                                x: 8
+                                y: 4
+                                pressScale: 0.985
+                                onClicked: root.model.revealAll()
+                                Accessible.role: Accessible.Button
+                                Accessible.name: moreText.kept
+                                Accessible.onPressAction: root.model.revealAll()
+                                Row {
+                                    topPadding: 6
+                                    bottomPadding: 6
+                                    spacing: 6
+                                    PlainText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: moreText.kept
+                                        font.pixelSize: 13
+                                        font.weight: Font.Medium
+                                        color: Design.accent
+                                    }
+                                    IconImage {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "down"
+                                        size: 13
+                                        tint: Design.accent
+                                    }
                                 }
                             }
                         }
@@ -224,33 +241,38 @@ Item {
                                 onClicked: root.model.toggleChoosing()
                             }
                         }
-                        Column {
-                            visible: root.model.choosing
+                        SpringFold {
+                            objectName: "choiceFold"
+                            shown: root.model.choosing
+                            quick: true
                             x: 8
                             width: sections.width - 8
-                            Repeater {
-                                model: root.model.choosing ? root.model.choices : []
-                                PressStyle {
-                                    required property var modelData
-                                    width: sections.width - 8
-                                    pressScale: 0.985
-                                    onClicked: root.model.pickThread(modelData.id)
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: modelData.title
-                                    Accessible.onPressAction: root.model.pickThread(modelData.id)
-                                    RowHover {
-                                        width: parent.width
-                                        PlainText {
+                            Column {
+                                width: sections.width - 8
+                                Repeater {
+                                    model: root.model.choices
+                                    PressStyle {
+                                        required property var modelData
+                                        width: sections.width - 8
+                                        pressScale: 0.985
+                                        onClicked: root.model.pickThread(modelData.id)
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: modelData.title
+                                        Accessible.onPressAction: root.model.pickThread(modelData.id)
+                                        RowHover {
                                             width: parent.width
-                                            leftPadding: 8
-                                            rightPadding: 8
-                                            topPadding: 6
-                                            bottomPadding: 6
-                                            text: modelData.title
-                                            font.pixelSize: 13
-                                            font.weight: Font.Medium
-                                            maximumLineCount: 1
-                                            elide: Text.ElideRight
+                                            PlainText {
+                                                width: parent.width
+                                                leftPadding: 8
+                                                rightPadding: 8
+                                                topPadding: 6
+                                                bottomPadding: 6
+                                                text: modelData.title
+                                                font.pixelSize: 13
+                                                font.weight: Font.Medium
+                                                maximumLineCount: 1
+                                                elide: Text.ElideRight
+                                            }
                                         }
                                     }
                                 }
@@ -259,53 +281,75 @@ Item {
                     }
 
                     // Closed today / this week
-                    Column {
-                        visible: root.model.closedRows.length > 0
+                    SpringFold {
+                        shown: closedLines.count > 0
+                        instant: !root.model.rowsMove
                         width: sections.width
-                        topPadding: 14
-                        CardSection {
+                        Column {
                             width: sections.width
-                            title: root.model.closedHeading
-                        }
-                        Repeater {
-                            model: root.model.closedRows
-                            Item {
-                                id: closedLine
-                                objectName: "closedRow"
-                                required property var modelData
+                            topPadding: 14
+                            CardSection {
                                 width: sections.width
-                                implicitHeight: Math.max(closedTitle.implicitHeight, undo.visible ? undo.implicitHeight : 0) + 12
-                                height: implicitHeight
-                                IconImage {
-                                    id: check
-                                    x: 8
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "check"
-                                    size: 13
-                                    tint: Design.accent
-                                }
-                                PlainText {
-                                    id: closedTitle
-                                    x: check.x + check.width + 8
-                                    width: Math.min(implicitWidth, (undo.visible ? undo.x : closedLine.width - 8) - 8 - x)
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: closedLine.modelData.title
-                                    font.pixelSize: 15
-                                    maximumLineCount: 1
-                                    elide: Text.ElideRight
-                                    HoverHandler { id: closedHover }
-                                    PlainToolTip { text: closedLine.modelData.title; shown: closedHover.hovered }
-                                }
-                                TolmButton {
-                                    id: undo
-                                    objectName: "undoButton"
-                                    visible: closedLine.modelData.canUndo
-                                    x: closedLine.width - 8 - width
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    kind: "quiet"
-                                    small: true
-                                    text: "Undo"
-                                    onClicked: root.model.reopenThread(closedLine.modelData.id)
+                                title: root.model.closedHeading
+                            }
+                            ListView {
+                                id: closedLines
+                                width: sections.width
+                                height: contentHeight
+                                interactive: false
+                                cacheBuffer: 100000
+                                model: root.model.closedList
+                                delegate: Item {
+                                    id: closedLine
+                                    objectName: "closedRow"
+                                    required property string threadID
+                                    required property string title
+                                    required property bool canUndo
+                                    width: closedLines.width
+                                    implicitHeight: (Math.max(closedTitle.implicitHeight, undo.visible ? undo.implicitHeight : 0) + 12)
+                                                    * lineFold.value
+                                    height: implicitHeight
+                                    opacity: lineFold.value
+                                    clip: lineFold.value < 1
+                                    enabled: !lineFold.leaving
+                                    ListView.onAdd: lineFold.join()
+                                    ListView.onRemove: lineFold.leave()
+                                    ListFold {
+                                        id: lineFold
+                                        part: closedLine
+                                        moving: root.model.rowsMove
+                                    }
+                                    IconImage {
+                                        id: check
+                                        x: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "check"
+                                        size: 13
+                                        tint: Design.accent
+                                    }
+                                    PlainText {
+                                        id: closedTitle
+                                        x: check.x + check.width + 8
+                                        width: Math.min(implicitWidth, (undo.visible ? undo.x : closedLine.width - 8) - 8 - x)
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: closedLine.title
+                                        font.pixelSize: 15
+                                        maximumLineCount: 1
+                                        elide: Text.ElideRight
+                                        HoverHandler { id: closedHover }
+                                        PlainToolTip { text: closedLine.title; shown: closedHover.hovered }
+                                    }
+                                    TolmButton {
+                                        id: undo
+                                        objectName: "undoButton"
+                                        visible: closedLine.canUndo
+                                        x: closedLine.width - 8 - width
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        kind: "quiet"
+                                        small: true
+                                        text: "Undo"
+                                        onClicked: root.model.reopenThread(closedLine.threadID)
+                                    }
                                 }
                             }
                         }
@@ -330,14 +374,18 @@ Item {
                                 onTapped: (key) => root.model.tapFeeling(key)
                             }
                         }
-                        StyledText {
-                            objectName: "heavyNote"
-                            visible: text.length > 0
+                        SpringFold {
+                            shown: root.model.heavyNote.length > 0
+                            quick: true
                             width: sections.width
-                            size: Design.sizeSmall
-                            color: Design.textSecondary
-                            wrapMode: Text.Wrap
-                            text: root.model.heavyNote
+                            StyledText {
+                                objectName: "heavyNote"
+                                width: sections.width
+                                size: Design.sizeSmall
+                                color: Design.textSecondary
+                                wrapMode: Text.Wrap
+                                text: heavyNote.kept
+                            }
                         }
                     }
                 }

@@ -4,10 +4,15 @@ import Vesk.Views
 
 // One open thread on the evening card: its row (title, tab icons, and the time spent,
 // or "Close" and "Note" under the pointer) inside its tab switch, then its note or the
-// field to write it. The card model decides everything; this only lays it out.
+// field to write it. The card model decides everything; this only lays it out. It is a
+// part of the card's list of blocks: it fades in and out as its thread is reopened or
+// closed (ListFold).
 Item {
     id: block
     property var card
+    // The card's own item: where the keyboard goes back when the note field closes or
+    // the block leaves while it has the keyboard.
+    property Item keyboardHome
     required property string threadID
     required property string title
     required property bool isNew
@@ -21,8 +26,39 @@ Item {
     required property string noteIcon
     required property bool isLast
     required property var tabs
-    implicitHeight: 5 + column.implicitHeight + 5
+    // The note button opened the field: it opens with the quick spring (from the row's
+    // menu it opens at once).
+    property bool fieldMoves: false
+    implicitHeight: (5 + column.implicitHeight + 5) * fold.value
+    height: implicitHeight
+    opacity: fold.value
+    clip: fold.value < 1
+    enabled: !fold.leaving
 
+    ListView.onAdd: fold.join()
+    ListView.onRemove: {
+        block.releaseKeyboard();
+        fold.leave();
+    }
+    onFieldOpenChanged: {
+        if (block.fieldOpen)
+            return;
+        block.fieldMoves = false;
+        block.releaseKeyboard();
+    }
+    // A field that closed or a block that goes gives the keyboard back to the card, so
+    // keys never reach a part that is no longer there.
+    function releaseKeyboard() {
+        const holder = block.Window.activeFocusItem;
+        if (holder === null || holder === field || holder === row || holder === block.Window.contentItem)
+            block.keyboardHome.forceActiveFocus();
+    }
+
+    ListFold {
+        id: fold
+        part: block
+        moving: block.card.rowsMove
+    }
     HoverHandler {
         onHoveredChanged: block.card.setHover(hovered, block.threadID)
     }
@@ -138,57 +174,76 @@ Item {
                             objectName: "noteButton"
                             text: block.noteButtonText
                             leadingIcon: block.noteIcon
-                            onClicked: block.card.openNoteField(block.threadID)
+                            onClicked: {
+                                block.fieldMoves = true;
+                                block.card.openNoteField(block.threadID);
+                            }
                         }
                     }
                 }
             }
         }
-        FieldFrame {
-            id: frame
-            visible: block.fieldOpen
+        SpringFold {
+            objectName: "noteFieldFold"
+            shown: block.fieldOpen
+            quick: true
+            instant: !block.fieldMoves
+            closesAtOnce: true
             x: 8
             width: column.width - 8
-            focused: block.card.focusedField === block.threadID
-            TakeKeyboard {
-                anchors.fill: field
-                active: frame.focused
-            }
-            TextInput {
-                id: field
-                objectName: "noteField"
-                width: frame.width - 20
-                text: { block.card.focusedField; return block.card.draftText(block.threadID); }
-                onTextEdited: block.card.setDraftText(block.threadID, text)
-                font.family: Design.textFamily
-                font.pixelSize: 13
-                color: Design.textPrimary
-                selectionColor: Design.accentSoft
-                selectedTextColor: Design.textPrimary
-                clip: true
-                readonly property bool wanted: block.card.focusedField === block.threadID
-                onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
-                Keys.onReturnPressed: block.card.submitNote(block.threadID)
-                Keys.onEnterPressed: block.card.submitNote(block.threadID)
-                Keys.onEscapePressed: block.card.cancelNote(block.threadID)
-                onActiveFocusChanged: block.card.fieldFocus(block.threadID, activeFocus)
-                onVisibleChanged: if (visible) block.card.focusNoteSoon(block.threadID)
-                Component.onCompleted: if (visible) block.card.focusNoteSoon(block.threadID)
-                PlainText {
-                    visible: field.text.length === 0
-                    text: "Add a note for next time"
-                    color: Design.textTertiary
+            FieldFrame {
+                id: frame
+                width: parent.width
+                focused: block.card.focusedField === block.threadID
+                TakeKeyboard {
+                    anchors.fill: field
+                    active: frame.focused
+                }
+                TextInput {
+                    id: field
+                    objectName: "noteField"
+                    width: frame.width - 20
+                    text: { block.card.focusedField; return block.card.draftText(block.threadID); }
+                    onTextEdited: block.card.setDraftText(block.threadID, text)
+                    font.family: Design.textFamily
                     font.pixelSize: 13
+                    color: Design.textPrimary
+                    selectionColor: Design.accentSoft
+                    selectedTextColor: Design.textPrimary
+                    clip: true
+                    readonly property bool wanted: block.card.focusedField === block.threadID
+                    onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
+                    Keys.onReturnPressed: block.card.submitNote(block.threadID)
+                    Keys.onEnterPressed: block.card.submitNote(block.threadID)
+                    Keys.onEscapePressed: block.card.cancelNote(block.threadID)
+                    onActiveFocusChanged: block.card.fieldFocus(block.threadID, activeFocus)
+                    onVisibleChanged: if (visible) block.card.focusNoteSoon(block.threadID)
+                    Component.onCompleted: if (visible) block.card.focusNoteSoon(block.threadID)
+                    PlainText {
+                        visible: field.text.length === 0
+                        text: "Add a note for next time"
+                        color: Design.textTertiary
+                        font.pixelSize: 13
+                    }
                 }
             }
         }
-        WordsLine {
-            visible: !block.fieldOpen && block.hasNote
+        SpringFold {
+            shown: !block.fieldOpen && block.hasNote
+            quick: true
+            instant: !block.fieldMoves
             x: 8
             width: column.width - 8
-            tag: "Your note"
-            text: block.note
+            WordsLine {
+                width: parent.width
+                tag: "Your note"
+                text: shownNote.kept
+            }
         }
+    }
+    LastText {
+        id: shownNote
+        text: block.note
     }
     Rectangle {
         visible: !block.isLast

@@ -145,21 +145,28 @@ Item {
                         }
                     }
 
-                    Column {
+                    // Opened and closed by the status block's button with the quick
+                    // spring, closed at once by a choice.
+                    SpringFold {
                         objectName: "tabChoice"
-                        visible: root.model.tabChoice !== null
+                        shown: root.model.tabChoice !== null
+                        quick: true
+                        instant: !root.model.tabChoiceMoves
                         width: body.width
-                        spacing: 8
-                        PlainText {
-                            text: root.model.tabChoiceTitle
-                            horizontalAlignment: Text.AlignLeft
-                            color: Design.textSecondary
-                            font.pixelSize: 13
-                            font.weight: Font.Medium
-                        }
-                        ThreadChoice {
+                        Column {
                             width: body.width
-                            model: root.model.tabChoice
+                            spacing: 8
+                            PlainText {
+                                text: root.model.tabChoiceTitle
+                                horizontalAlignment: Text.AlignLeft
+                                color: Design.textSecondary
+                                font.pixelSize: 13
+                                font.weight: Font.Medium
+                            }
+                            ThreadChoice {
+                                width: body.width
+                                model: root.model.lastTabChoice
+                            }
                         }
                     }
 
@@ -196,6 +203,9 @@ Item {
                         objectName: "hero"
                         width: body.width
                         model: root.model.heroTabs
+                        // The large heading's tabs open and close with the unfold
+                        // motion, in the card too.
+                        inCard: false
                         Column {
                             width: heroTabs.width
                             spacing: 14

@@ -1,10 +1,9 @@
 import QtQuick
 import Vesk.Design
-import Vesk.Views
 
-// Toggles that open, fold or select move with the quick spring; nothing moves inside a
-// card or while the desktop asks for reduced motion.
+// Toggles that open, fold or select move with the quick spring, in cards too; nothing
+// moves while the desktop asks for reduced motion.
 Behavior {
-    enabled: !Design.reduceMotion && !ViewEnvironment.inCard
+    enabled: !Design.reduceMotion
     NumberAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
 }

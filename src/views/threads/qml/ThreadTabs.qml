@@ -10,6 +10,9 @@ Item {
     property var model
     default property alias row: rowHolder.data
     readonly property bool unfolded: model.isUnfolded
+    // Inside a card the list opens and closes at once, unless the card asks otherwise
+    // (the resume card's large heading).
+    property bool inCard: ViewEnvironment.inCard
     // The folded list is still fading out.
     property bool fading: false
     implicitWidth: rowHolder.childrenRect.width
@@ -45,7 +48,7 @@ Item {
                 opacity: root.unfolded && appeared ? 1 : 0
                 Component.onCompleted: appeared = true
                 onOpacityChanged: root.fading = opacity > 0 && !root.unfolded
-                UnfoldMotion on opacity {}
+                UnfoldMotion on opacity { enabled: !Design.reduceMotion && !root.inCard }
             }
         }
     }
