@@ -72,6 +72,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,6 +121,24 @@ QObject* homeSlots(QQmlEngine& engine, HomeView* model, FeedbackLink* feedback)
     host->setParent(model);
     QQmlEngine::setObjectOwnership(host, QQmlEngine::CppOwnership);
     return host;
+}
+
+// A message box that shows its texts exactly as they are: a folder's path or a file's
+// name never turns into markup or a link. It blocks the program's windows while it
+// shows but runs no event loop of its own, and goes once answered.
+QMessageBox* plainMessageBox(QMessageBox::Icon icon, const QString& text, const QString& informative)
+{
+    auto* box = new QMessageBox(icon, QStringLiteral("Vesk"), text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(informative);
+    // The informative text has a label of its own, which would read markup and open links.
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
+    return box;
 }
 
 } // namespace
@@ -174,25 +193,36 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_state = std::make_unique<AppState>(m_runtime);
     m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
     // No updater is built in: a feed named at build time still finds nothing to run.
-    confirmDelete = [] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vesk"), QStringLiteral("Delete everything Vesk kept?"));
-        box.setInformativeText(QStringLiteral(
+    // One question at a time: asking again while it shows brings it to the front.
+    confirmDelete = [question = QPointer<QMessageBox>()](std::function<void(bool)> answer) mutable {
+        if (question) {
+            question->raise();
+            question->activateWindow();
+            return;
+        }
+        QMessageBox* box = plainMessageBox(QMessageBox::Warning, QStringLiteral("Delete everything Vesk kept?"),
+            QStringLiteral(
             "Threads, the day logs, the windows Vesk remembered, your feelings and counts, chat titles and the "
             "privacy log on this computer. Your settings and skip list stay. This cannot be undone. Vesk quits "
             "afterwards; open it again to start fresh."));
-        QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == remove;
+        QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
+        // Closed by any means but "Delete", nothing changes.
+        QObject::connect(box, &QMessageBox::finished, box,
+            [box, remove, answer = std::move(answer)] { answer(box->clickedButton() == remove); });
+        question = box;
+        box->show();
     };
-    warnUndeleted = [folder = m_runtime.dataDirectory()](const QStringList& stayed) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vesk"), QStringLiteral("Vesk could not delete everything."));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(QStringLiteral("These are still in ") + folder + QStringLiteral(":\n") +
-                               stayed.join(QLatin1Char('\n')));
-        box.exec();
+    warnUndeleted = [folder = m_runtime.dataDirectory()](const QStringList& stayed, std::function<void()> done) {
+        QMessageBox* box = plainMessageBox(QMessageBox::Warning, QStringLiteral("Vesk could not delete everything."),
+            QStringLiteral("These are still in ") + folder + QStringLiteral(":\n") + stayed.join(QLatin1Char('\n')));
+        QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)] {
+            if (done)
+                done();
+        });
+        box->show();
     };
     quitApp = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     m_updates = std::make_unique<Updates>(m_runtime, QStringLiteral(VESK_UPDATE_FEED),
@@ -716,6 +746,14 @@ void AppDelegate::showHome(HomeTab tab, bool describing)
     if (m_resume)
         m_resume->closeCard();
     presentWindow(makeHomeView(tab, describing), home());
+    // The actions, and with them the root model, go with the view they were made for,
+    // after its items: a view being replaced never sees its model missing.
+    if (m_homeActions) {
+        if (home().root())
+            m_homeActions->setParent(home().root());
+        else
+            m_homeActions->deleteLater();
+    }
     // Rows anywhere in the window move a tab entry through the root model.
     if (home().window() && m_homeModel)
         ViewEnvironment::of(*home().window()).setTabFixer(&m_homeModel->tabFixer());
@@ -732,8 +770,6 @@ InstalledApps* AppDelegate::installedApps()
 HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
 {
     std::unique_ptr<HomeActions> actions = homeActions();
-    if (m_homeActions)
-        m_homeActions->deleteLater();
     actions->setParent(this);
     m_homeActions = actions.get();
 
@@ -802,18 +838,24 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
             parent);
     };
     // The privacy tab: the export is made once and outlives its page; the save dialog
-    // offers the proposed name in the current folder.
+    // offers the proposed name in the current folder. It blocks the program's windows
+    // while it shows but runs no event loop of its own: the answer comes once given.
     if (!m_dataExport)
-        m_dataExport = new DataExport(m_runtime, m_platform.opener, [](const QString& name) -> std::optional<QString> {
-            QFileDialog dialog;
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.setNameFilter(QStringLiteral("Zip archive (*.zip)"));
-            dialog.setDefaultSuffix(QStringLiteral("zip"));
-            dialog.selectFile(name);
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-                return std::nullopt;
-            return dialog.selectedFiles().first();
+        m_dataExport = new DataExport(m_runtime, m_platform.opener, [](const QString& name, DataExport::Chosen chosen) {
+            auto* dialog = new QFileDialog;
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setNameFilter(QStringLiteral("Zip archive (*.zip)"));
+            dialog->setDefaultSuffix(QStringLiteral("zip"));
+            dialog->selectFile(name);
+            QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+                const QStringList files = dialog->selectedFiles();
+                chosen(result == QDialog::Accepted && !files.isEmpty() ? std::optional<QString>(files.first())
+                                                                        : std::nullopt);
+            });
+            dialog->show();
         }, this);
     hooks.pages[HomeView::privacy] = [self, calls](QObject* parent) -> QObject* {
         if (!self)
@@ -1071,8 +1113,16 @@ std::unique_ptr<HomeActions> AppDelegate::homeActions()
 
 void AppDelegate::deleteEverything()
 {
-    if (!confirmDelete || !confirmDelete())
+    if (!confirmDelete)
         return;
+    confirmDelete([self = QPointer<AppDelegate>(this)](bool yes) {
+        if (self && yes)
+            self->removeEverything();
+    });
+}
+
+void AppDelegate::removeEverything()
+{
     // Every writer stops first: the observation layer, the scheduler and the 30-second
     // check; whatever the brain still does (a late AI answer) writes nothing once writes
     // are stopped below.
@@ -1092,10 +1142,15 @@ void AppDelegate::deleteEverything()
     m_runtime.logsQueue().post([&stayed, folder] { stayed = KeptFiles::remove(folder); });
     m_runtime.logsQueue().flush();
     History::clearDayCache();
+    const auto quit = [self = QPointer<AppDelegate>(this)] {
+        if (self && self->quitApp)
+            self->quitApp();
+    };
+    // The user reads what stayed before the program goes.
     if (!stayed.isEmpty() && warnUndeleted)
-        warnUndeleted(stayed);
-    if (quitApp)
-        quitApp();
+        warnUndeleted(stayed, quit);
+    else
+        quit();
 }
 void AppDelegate::announceFirstThread()
 {

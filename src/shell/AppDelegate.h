@@ -242,12 +242,16 @@ public:
     void refreshCards();
     void announceFirstThread();
     void forgetRecent();
-    // Asks, then removes everything the program kept and quits.
+    // Asks, then removes everything the program kept and quits. Returns at once: the
+    // answer comes later, so a click handler that asked has long returned when a
+    // command arriving meanwhile replaces the window's view.
     void deleteEverything();
     // The questions and the end around deleting everything (replaceable in tests): the
-    // confirmation (true: delete), the warning that names what stayed, and quitting.
-    std::function<bool()> confirmDelete;
-    std::function<void(const QStringList& stayed)> warnUndeleted;
+    // confirmation, which hands its answer (true: delete) to `answer` once given and
+    // never waits for it; the warning that names what stayed, which runs `done` once
+    // read; and quitting.
+    std::function<void(std::function<void(bool)> answer)> confirmDelete;
+    std::function<void(const QStringList& stayed, std::function<void()> done)> warnUndeleted;
     std::function<void()> quitApp;
     void closeAll();
     // True when the session's switch took.
@@ -303,6 +307,8 @@ signals:
     void refreshed();
 
 private:
+    // What "Delete everything" does once the user said yes: removes, warns, quits.
+    void removeEverything();
     // Writes this month's share picture to the Desktop and shows it; a toast when it fails.
     void shareMonth();
     void answerQuestion(const Brain::Stuck& question, const std::function<void()>& remember);

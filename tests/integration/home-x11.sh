@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The Home window of the real program in a test copy, in a private X session with a
-# window manager: "vesk tolm://home" opens one ordinary top-level window of at least
-# 560 by 460; "vesk tolm://settings" then brings the same window to the front.
-# usage: home-x11.sh <vesk binary>
+# The Home window of the real program in a test copy, inside a private session with the
+# accessibility bus (run-atspi-session.sh): "vesk tolm://home" opens one ordinary
+# top-level window of at least 560 by 460 on threads of today, closed ones and places
+# in no thread; every tab of the sidebar is chosen with the real pointer; "vesk
+# --testcopy settings" then brings the same window to the front. Our QML reports no
+# problem on the way.
+# usage: run-atspi-session.sh home-x11.sh <vesk binary> <atspi find tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
 
 . "$(dirname "$0")/session-helpers.sh"
-require_tools Xvfb xdotool xwininfo dbus-run-session openbox
-own_session_bus "$@"
-. "$(dirname "$0")/private-xvfb.sh" vesk-home
-export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
-export QT_QUICK_BACKEND=software
+require_tools xdotool xwininfo xprop
+open_work /tmp/vesk-home-XXXXXX
+
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # What Qt's own libraries keep at exit is theirs.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
 
@@ -26,10 +30,43 @@ home_windows() {
   return 1
 }
 
-start_desktop
+# Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait).
+choose_tab() {
+  local spot=""
+  for _ in $(seq 40); do
+    spot=$("$finder" vesk "page tab" "$1" 2>/dev/null) && break
+    sleep 0.1
+  done
+  [ -n "$spot" ] || { fail "no sidebar row \"$1\" through AT-SPI"; return 1; }
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y" click 1
+  # The page is made anew when its tab is chosen: time for it to come and settle.
+  sleep 0.6
+}
 
 test_copy_folders
-echo '{"prefs": {"setupDone": true, "openAtLogin": false}}' >"$data/state.json"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+# Two open threads with a place, one closed this month; today's day file puts time on
+# both open ones and on a place in no thread.
+now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+earlier=$(date -u -d '-20 minutes' +%Y-%m-%dT%H:%M:%SZ)
+closed=$(date -u -d '-1 day' +%Y-%m-%dT%H:%M:%SZ)
+day=$(date -d '-4 hours' +%Y-%m-%d)
+thread() { # id title status
+  printf '{"id": "%s", "title": "%s", "status": "%s", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s page", "at": "%s"}%s}' \
+    "$1" "$2" "$3" "$now" "$2" "$now" "$([ "$3" = closed ] && printf ', "closedAt": "%s"' "$closed")"
+}
+printf '{"threads": [%s, %s, %s]}\n' "$(thread plan "Quarterly plan" open)" "$(thread talk "Conference talk" open)" \
+  "$(thread tax "Tax return" closed)" >"$data/threads.json"
+entry() { # title thread
+  local match='{"kind": "unknown", "label": "seen", "confidence": 0, "how": "none"}'
+  [ -n "$2" ] && match=$(printf '{"kind": "thread", "threadID": "%s", "label": "confirmed", "confidence": 1, "how": "rule"}' "$2")
+  printf '{"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s", "start": "%s", "end": "%s", "match": %s}' \
+    "$1" "$earlier" "$now" "$match"
+}
+mkdir -p "$data/days"
+printf '{"entries": [%s, %s, %s], "candidates": []}\n' "$(entry "Budget sheet" plan)" "$(entry "Slides" talk)" \
+  "$(entry "Lunch menu" "")" >"$data/days/$day.json"
 
 start_test_copy --autostart
 
@@ -46,18 +83,29 @@ if [ -n "$id" ]; then
   # An ordinary top-level window: a normal window type, managed with a frame.
   xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_NORMAL" \
     || fail "the Home window is not a normal window"
+
+  # Every page of the window, chosen as the user would, then the threads again.
+  xdotool windowactivate --sync "$id" 2>/dev/null
+  for tab in "Your days" "What Vesk remembers" "Privacy" "Settings" "Your threads"; do
+    choose_tab "$tab"
+  done
+
   # Something else in front, then the settings command brings the same window back.
   xdotool windowminimize --sync "$id" 2>/dev/null
-  timeout 20 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
+  timeout 20 "$vesk" --testcopy settings >>"$work/out.txt" 2>&1 || fail "handing over settings failed"
   wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
   second=$(home_windows) || fail "the Home window did not come back"
-  [ "$second" = "$id" ] || fail "tolm://settings showed another window ($second, was $id)"
+  [ "$second" = "$id" ] || fail "the settings command showed another window ($second, was $id)"
   for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break; sleep 0.05; done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "the Home window is not in front"
 fi
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
+# Warnings of our own QML files (a binding reading a model that is not there, a binding
+# loop) are faults of the window's views.
+grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

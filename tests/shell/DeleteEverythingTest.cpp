@@ -6,10 +6,20 @@
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +52,11 @@ struct DeleteEverything : ::testing::Test, test::ShellRig {
     {
         prefs([](Preferences& p) { p.shortcut = QStringLiteral("control shift n"); });
         start();
-        delegate->confirmDelete = [this] { return confirm; };
-        delegate->warnUndeleted = [this](const QStringList& stayed) { warned = stayed; };
+        delegate->confirmDelete = [this](const std::function<void(bool)>& answer) { answer(confirm); };
+        delegate->warnUndeleted = [this](const QStringList& stayed, const std::function<void()>& done) {
+            warned = stayed;
+            done();
+        };
         delegate->quitApp = [this] { ++quits; };
         return *delegate;
     }
@@ -78,7 +91,197 @@ struct DeleteEverything : ::testing::Test, test::ShellRig {
     }
 };
 
+// Runs `then` on the next turn of the event loop after a widget of class `type` shows:
+// inside that widget's own event loop, if it runs one.
+struct WhenShown : QObject {
+    const char* type;
+    std::function<void(QWidget*)> then;
+    int shown = 0;
+    WhenShown(const char* type, std::function<void(QWidget*)> then)
+        : type(type)
+        , then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits(type)) {
+            ++shown;
+            QTimer::singleShot(0, this, [this, widget = QPointer<QWidget>(qobject_cast<QWidget*>(watched))] {
+                if (widget)
+                    then(widget);
+            });
+        }
+        return false;
+    }
+};
+
+QAbstractButton* buttonNamed(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The Home window on the privacy tab, driven through its real QML.
+struct HomeDialogs : DeleteEverything {
+    AppDelegate& begin()
+    {
+        start();
+        delegate->quitApp = [this] { ++quits; };
+        return *delegate;
+    }
+    QQuickWindow* showPrivacy()
+    {
+        delegate->showHome(HomeTab::privacy, false);
+        QQuickWindow* window = delegate->home().window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(30);
+        return window;
+    }
+    // The data row's button with this title.
+    QQuickItem* dataButton(const QString& title)
+    {
+        QList<QQuickItem*> todo{delegate->home().root()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == QStringLiteral("dataButton") && item->property("text").toString() == title)
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
+    }
+    // A home command as a second launch or a link delivers it, while `dialog` shows.
+    void homeCommandArrives()
+    {
+        delegate->handleCommand({QStringLiteral("tolm://home")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
 } // namespace
+
+TEST_F(HomeDialogs, AHomeCommandWhileDeleteEverythingAsksLeavesTheProgramUpAndTheAnswerStands)
+{
+    begin();
+    fill();
+    t.flush();
+    const QStringList before = entriesUnder(t.rt().dataDirectory());
+    showPrivacy();
+
+    // The question shows, a home command replaces the page that asked, then the user
+    // says no: the program is still there and nothing went.
+    QPointer<QQuickItem> asked;
+    WhenShown cancelling("QMessageBox", [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Delete everything Vesk kept?"));
+        asked = delegate->home().root();
+        homeCommandArrives();
+        EXPECT_NE(delegate->home().root(), asked.data());
+        buttonNamed(box, QStringLiteral("Cancel"))->click();
+    });
+    click(dataButton(QStringLiteral("Delete\u2026")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelling.shown == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(asked.isNull()) << "the page that asked is gone";
+    EXPECT_TRUE(delegate->home().window()->isVisible());
+    EXPECT_EQ(delegate->home().root()->property("tab").toString(), QStringLiteral("home"));
+    t.flush();
+    EXPECT_EQ(entriesUnder(t.rt().dataDirectory()), before);
+    EXPECT_EQ(quits, 0);
+    qApp->removeEventFilter(&cancelling);
+
+    // Asked again, a second click while it shows asks nothing more; "Delete" deletes.
+    showPrivacy();
+    WhenShown deleting("QMessageBox", [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        delegate->deleteEverything();
+        homeCommandArrives();
+        buttonNamed(box, QStringLiteral("Delete"))->click();
+    });
+    click(dataButton(QStringLiteral("Delete\u2026")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }));
+    EXPECT_EQ(deleting.shown, 1);
+    EXPECT_EQ(entriesUnder(t.rt().dataDirectory()),
+        (QStringList{"mine.txt", "seen", "seen/my notes.txt", "settings.json", "state.json"}));
+}
+
+TEST_F(HomeDialogs, AHomeCommandWhileTheSaveDialogAsksLeavesTheProgramUpAndTheExportFollowsTheAnswer)
+{
+    begin();
+    fill();
+    t.flush();
+    QQuickWindow* window = showPrivacy();
+
+    WhenShown cancelling("QFileDialog", [&](QWidget* widget) {
+        homeCommandArrives();
+        qobject_cast<QDialog*>(widget)->reject();
+    });
+    click(dataButton(QStringLiteral("Export\u2026")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelling.shown == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(delegate->home().root()->property("tab").toString(), QStringLiteral("home"));
+    EXPECT_TRUE(opener.revealed.isEmpty());
+    qApp->removeEventFilter(&cancelling);
+
+    // A cancelled question does not stop the next one; the chosen file is written.
+    const QString target = t.path(QStringLiteral("Vesk data.zip"));
+    showPrivacy();
+    WhenShown choosing("QFileDialog", [&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    click(dataButton(QStringLiteral("Export\u2026")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.revealed.isEmpty(); }, 20000));
+    EXPECT_EQ(opener.revealed, QStringList{target});
+    EXPECT_TRUE(QFileInfo(target).size() > 0);
+}
+
+TEST_F(HomeDialogs, EveryDialogTextIsShownAsItIs)
+{
+    begin();
+    bool read = false;
+    const QStringList stayed = {QStringLiteral("<b>threads.json</b>"), QStringLiteral("<a href=\"https://example.com\">x</a>")};
+    QStringList labels;
+    WhenShown reading("QMessageBox", [&](QWidget* widget) {
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            EXPECT_FALSE(label->openExternalLinks());
+            labels << label->text();
+        }
+        qobject_cast<QMessageBox*>(widget)->accept();
+    });
+    delegate->warnUndeleted(stayed, [&] { read = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read; }));
+    EXPECT_TRUE(labels.join('\n').contains(stayed.join('\n'))) << labels.join('\n').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Vesk could not delete everything.")));
+    qApp->removeEventFilter(&reading);
+
+    // The question too.
+    std::optional<bool> answer;
+    labels.clear();
+    WhenShown asking("QMessageBox", [&](QWidget* widget) {
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+        qobject_cast<QMessageBox*>(widget)->reject();
+    });
+    delegate->confirmDelete([&](bool yes) { answer = yes; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer) << "closed without Delete";
+}
 
 TEST_F(DeleteEverything, OnlyTheUsersFilesAndTheSettingsStayAndNothingComesBack)
 {

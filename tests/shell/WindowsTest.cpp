@@ -113,6 +113,28 @@ TEST_F(Windows, HomeOpensOnceInTheMiddleAndThenKeepsTheUsersFrame)
     EXPECT_EQ(same->geometry(), moved);
 }
 
+// A Home view replaced by a newer one (a second "home" command while it shows) goes with
+// its model still there: none of its bindings reads a model that is gone.
+TEST_F(Windows, AReplacedHomeViewNeverSeesItsModelGo)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QStringLiteral("qrc:/vesk/")))
+            warnings << text;
+    });
+    start();
+    for (HomeTab tab : {HomeTab::home, HomeTab::settings, HomeTab::privacy, HomeTab::home}) {
+        delegate->showHome(tab, false);
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    homeWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST_F(Windows, ClosedViewsGiveTheirWindowsBackAndComeBackWhereTheUserLeftThem)
 {
     start();

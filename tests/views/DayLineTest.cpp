@@ -3,7 +3,10 @@
 #include "support/TestRuntime.h"
 #include "views/threads/DayLine.h"
 
+#include <QColor>
+#include <QJSValue>
 #include <QJsonDocument>
+#include <QQmlListReference>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -185,4 +188,43 @@ TEST_F(DayLineView, IconsFollowTheTimesAndDaysToggle)
         state.editPrefs([&](Preferences& p) { p.*sw.field = true; });
         EXPECT_TRUE(item->property("checked").toBool());
     }
+}
+
+// The working day's gradient follows a change of appearance with the stops it has: the
+// day ramp's eight colours, evenly spaced, and no new stops however often it changes.
+TEST_F(DayLineView, TheWorkingDayGradientFollowsTheAppearance)
+{
+    DayLine line(state, DayLine::halfHourTimes(), DayLine::weekFromMonday());
+    ASSERT_TRUE(make("DayLine { width: 384 }", &line));
+    QQuickItem* day = find(QStringLiteral("workingDay"));
+    ASSERT_TRUE(day);
+    // The rectangle's gradient may also be a preset, so the property holds a script value.
+    QObject* gradient = day->property("gradient").value<QJSValue>().toQObject();
+    ASSERT_TRUE(gradient);
+    const auto stops = [&] {
+        QStringList out;
+        QQmlListReference list(gradient, "stops");
+        for (qsizetype i = 0; i < list.count(); ++i)
+            out << QString::number(list.at(i)->property("position").toDouble(), 'f', 3) + QLatin1Char(' ')
+                    + list.at(i)->property("color").value<QColor>().name();
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto stopObjects = [&] {
+        int n = 0;
+        for (QObject* o : root->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith("QQuickGradientStop");
+        return n;
+    };
+    const std::string light = "0.000 #c07c2c, 0.143 #c27c3a, 0.286 #c9763f, 0.429 #c07a6e, 0.571 #a97f8c, "
+                              "0.714 #6e6f95, 0.857 #3f5a8a, 1.000 #2c4a78";
+    const std::string dark = "0.000 #f5c27a, 0.143 #f4b57a, 0.286 #f2a878, 0.429 #e39a84, 0.571 #c58f9c, "
+                             "0.714 #a297b8, 0.857 #8fa3d1, 1.000 #7f9bd6";
+    EXPECT_EQ(stops(), light);
+    for (bool on : {true, false, true}) {
+        settings.dark = on;
+        settings.announceChange();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stops(), on ? dark : light);
+    }
+    EXPECT_EQ(stopObjects(), 8);
 }

@@ -92,29 +92,41 @@ TEST_F(NoteFixture, FocusLossCommitsButNotTheFirstReport)
     EXPECT_EQ(stored().noteForNextTime(), QStringLiteral("Check the draft"));
 }
 
-TEST_F(NoteFixture, AnUnchangedNoteIsNotRecordedAgain)
+TEST_F(NoteFixture, AnUnchangedNoteIsRecordedAgain)
 {
-    // Clicking in and away without typing writes nothing: no new time, no adoption.
+    // Clicking in and away without typing writes the note again, as addNote does with
+    // any text: today's note gets the time of now, an earlier day's note a new entry, a
+    // written next step becomes a real note; nothing typed and no note changes nothing.
+    const QDateTime now = local(2026, 3, 5, 15, 0);
     const struct {
         const char* name;
         QList<WorkThread::Note> notes;
         std::optional<QString> nextStep;
         const char* draft;
+        QList<WorkThread::Note> after;
+        bool adopted;
     } cases[] = {
-        {"today's note", {note(local(2026, 3, 5, 9, 0), "Same")}, std::nullopt, "Same"},
-        {"an earlier day's note", {note(local(2026, 3, 1, 9, 0), "Same")}, std::nullopt, "  Same\n"},
-        {"a written next step", {}, QStringLiteral("Call Anna"), "Call Anna"},
-        {"no note and nothing typed", {}, std::nullopt, "   "},
+        {"today's note", {note(local(2026, 3, 5, 9, 0), "Same")}, std::nullopt, "Same", {note(now, "Same")}, true},
+        {"an earlier day's note", {note(local(2026, 3, 1, 9, 0), "Same")}, std::nullopt, "  Same\n",
+            {note(local(2026, 3, 1, 9, 0), "Same"), note(now, "Same")}, true},
+        {"a written next step", {}, QStringLiteral("Call Anna"), "Call Anna", {note(now, "Call Anna")}, true},
+        {"no note and nothing typed", {}, std::nullopt, "   ", {}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const WorkThread t = thread(c.notes, c.nextStep);
+        int saves = 0;
+        const auto counting = QObject::connect(&threads, &ThreadStore::threadsChanged, [&] { ++saves; });
         NoteLine line(t, threads, rt.clock, true);
         line.beginEditing();
         line.setDraft(QString::fromUtf8(c.draft));
         line.commit();
-        EXPECT_FALSE(line.editing()) << c.name;
-        EXPECT_EQ(stored(), t) << c.name;
-        EXPECT_FALSE(NoteLine::commitChanges(t, QString::fromUtf8(c.draft))) << c.name;
+        QObject::disconnect(counting);
+        EXPECT_FALSE(line.editing());
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(stored().notes, c.after);
+        EXPECT_FALSE(stored().nextStep);
+        EXPECT_EQ(stored().adopted, c.adopted);
     }
 }
 

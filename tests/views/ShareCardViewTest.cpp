@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +41,118 @@ struct ShareFixture : ::testing::Test {
     }
 };
 
+// A device of the card's size at 72 dots per inch that keeps each text drawn on it,
+// where it was drawn and in what size, and draws nothing.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Text {
+        QPointF at;
+        QString text;
+        double points = 0;
+    };
+    QList<Text> texts;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return ShareCardView::size.width();
+        case PdmHeight:
+            return ShareCardView::size.height();
+        case PdmWidthMM:
+            return ShareCardView::size.width() * 254 / 720;
+        case PdmHeightMM:
+            return ShareCardView::size.height() * 254 / 720;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& owner)
+            : QPaintEngine(AllFeatures)
+            , m_owner(owner)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_owner.texts.append({painter()->transform().map(at), item.text(), item.font().pointSizeF()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& m_owner;
+    };
+    mutable Engine m_engine{*this};
+};
+
 } // namespace
+
+// The four figures stand left to right in their fixed order, each over its own label,
+// written in plain digits; the labels stay whatever the value.
+TEST_F(ShareFixture, FiguresStandOverTheirLabelsInTheirOrder)
+{
+    const struct {
+        History::Month month;
+        QStringList figures;
+    } cases[] = {
+        {month(1234, 56, 1, 31, "March"), {"1234", "56", "1", "31"}},
+        {month(0, 0, 0, 0, "April"), {"0", "0", "0", "0"}},
+    };
+    const QStringList labels = {"tabs remembered", "picked up where you left off", "threads closed", "days closed"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figures.join(' ').toStdString());
+        TextRecorder device;
+        QPainter p(&device);
+        ShareCardView(c.month).paint(p);
+        p.end();
+        // The figures are the card's largest digits; each cell is 190 wide, 24 apart, from 40.
+        QStringList figures(4);
+        QStringList words(4);
+        double figureY = 0;
+        double labelY = 0;
+        for (const TextRecorder::Text& t : device.texts) {
+            const int cell = int((t.at.x() - 40) / (190 + 24));
+            if (t.points >= 40 && t.text.size() == 1 && t.text.at(0).isDigit() && cell >= 0 && cell < 4) {
+                figures[cell] += t.text;
+                figureY = t.at.y();
+            }
+        }
+        for (const TextRecorder::Text& t : device.texts) {
+            const int cell = int((t.at.x() - 40) / (190 + 24));
+            if (t.points == 15 && t.at.y() > figureY && cell >= 0 && cell < 4) {
+                words[cell] += (words[cell].isEmpty() ? QString() : QStringLiteral(" ")) + t.text.trimmed();
+                labelY = t.at.y();
+            }
+        }
+        EXPECT_EQ(figures, c.figures);
+        EXPECT_EQ(words, labels);
+        EXPECT_GT(labelY, figureY);
+    }
+}
 
 TEST_F(ShareFixture, AlwaysItsSizeWhateverTheContent)
 {

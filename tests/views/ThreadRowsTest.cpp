@@ -211,8 +211,8 @@ TEST(HomeThreadRow, EachGestureCallsWhatItsModeAllows)
         {"normal", normal, QStringLiteral("open"), QStringLiteral("open"),
             {QStringLiteral("Pick up"), QStringLiteral("Close"), QStringLiteral("!Remove from Vesk")},
             QStringLiteral("Click to pick it up")},
-        // Return on a row with nothing to open must not close the thread.
-        {"no place yet", cannotOpen, QString(), QString(), {QStringLiteral("Close"), QStringLiteral("!Remove from Vesk")},
+        // Return on a row with nothing to open closes the thread (which can be undone).
+        {"no place yet", cannotOpen, QString(), QStringLiteral("close"), {QStringLiteral("Close"), QStringLiteral("!Remove from Vesk")},
             QStringLiteral("Vesk adds its place the first time you work on it.")},
         {"reopen-only", reopenOnly, QString(), QStringLiteral("close"),
             {QStringLiteral("Reopen"), QStringLiteral("!Remove from Vesk")}, QString()},
@@ -382,6 +382,43 @@ TEST_F(QmlFixture, HomeRowShowsItsButtonsUnderThePointerOrWithFocus)
     click(find("control-Close"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("close")});
     root.reset(); // the view goes before its model
+}
+
+TEST_F(QmlFixture, ReturnOnAFocusedButtonOfAHomeRowIsThatButtonsAndARowThatCannotOpenCloses)
+{
+    ThreadStore threads(rt.rt());
+    WorkThread unsettled = thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan"));
+    unsettled.startedByTolm = local(2026, 3, 4, 9, 0);
+    const struct {
+        const char* what;
+        bool canOpen;
+        const char* focus; // the focused item's name; none: the row itself
+        QStringList calls;
+    } cases[] = {
+        {"Close", true, "control-Close", {QStringLiteral("close")}},
+        {"Not a thread", true, "control-Not a thread", {QStringLiteral("remove")}},
+        {"the row", true, nullptr, {QStringLiteral("open")}},
+        {"a row that cannot open", false, nullptr, {QStringLiteral("close")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList calls;
+        HomeThreadRow::Options o;
+        o.sub = QStringLiteral("Mail");
+        o.canOpen = c.canOpen;
+        HomeThreadRow row(unsettled, threads, o,
+            {[&] { calls << QStringLiteral("open"); }, [&] { calls << QStringLiteral("close"); },
+                [&] { calls << QStringLiteral("remove"); }});
+        ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+        root->forceActiveFocus();
+        QQuickItem* focused = c.focus ? find(c.focus) : root.get();
+        ASSERT_TRUE(focused);
+        focused->forceActiveFocus();
+        ASSERT_TRUE(focused->hasActiveFocus());
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_EQ(calls, c.calls);
+        root.reset();
+    }
 }
 
 TEST(RestingFold, LabelGroupsDigitsByTheLocale)

@@ -1,9 +1,11 @@
+#include "QmlFixture.h"
 #include "ViewSupport.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeClock.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/TrailList.h"
 #include "views/threads/TrailRow.h"
+#include "views/threads/ViewEnvironment.h"
 
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -129,4 +131,74 @@ TEST(TrailRow, MoveOnlyWithAFixerAndNeverToItsOwnThread)
         all.append(c.toMap().value(QStringLiteral("id")).toString());
     EXPECT_EQ(all, (QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
                        QStringLiteral("tolm.new"), QString()}));
+}
+
+// "See all" grows the list to its new rows, which fade in, and "Show fewer" shrinks it
+// back, both with the unfold motion; in a card or under reduced motion, at once.
+TEST_F(QmlFixture, SeeAllAndShowFewerMoveTheListWithTheUnfoldMotion)
+{
+    TrailList list(rt.clock, 0, 5);
+    list.setEntries(tabs(7));
+    ViewEnvironment& environment = ViewEnvironment::of(window);
+    ASSERT_TRUE(make("TrailList { property var m; width: 400; model: m }", &list));
+    const auto rowAt = [&](int index) -> QQuickItem* {
+        QList<QQuickItem*> places;
+        QList<QQuickItem*> todo{root.get()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == QStringLiteral("trailPlace"))
+                places << item;
+            todo.append(item->childItems());
+        }
+        // The row is the column that holds its place button's line.
+        return index < places.size() ? places.at(index)->parentItem()->parentItem() : nullptr;
+    };
+    // Lays the rows out as the next frame would, without letting any animation run.
+    const auto layOut = [&] {
+        QList<QQuickItem*> todo{root.get()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            item->ensurePolished();
+            todo.append(item->childItems());
+        }
+    };
+    const double folded = root->implicitHeight();
+    click(find("trailButton"));
+    ASSERT_TRUE(list.all());
+    ASSERT_TRUE(rowAt(6));
+    layOut();
+    EXPECT_DOUBLE_EQ(root->implicitHeight(), folded) << "growing";
+    EXPECT_LT(rowAt(6)->opacity(), 1.0) << "fading in";
+    EXPECT_DOUBLE_EQ(rowAt(0)->opacity(), 1.0) << "the rows shown before stay";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return root->implicitHeight() > folded && rowAt(6)->opacity() == 1.0 && !root->property("unfolding").toBool();
+    }));
+    const double all = root->implicitHeight();
+    click(find("trailButton"));
+    ASSERT_FALSE(list.all());
+    layOut();
+    EXPECT_DOUBLE_EQ(root->implicitHeight(), all) << "shrinking";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->implicitHeight() == folded; }));
+
+    const struct {
+        const char* what;
+        bool inCard;
+        bool reduced;
+    } atOnce[] = {{"in a card", true, false}, {"reduced motion", false, true}};
+    for (const auto& c : atOnce) {
+        SCOPED_TRACE(c.what);
+        environment.setInCard(c.inCard);
+        settings.lessMotion = c.reduced;
+        settings.announceChange();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !root->property("unfolding").toBool(); }));
+        click(find("trailButton"));
+        layOut();
+        EXPECT_DOUBLE_EQ(root->implicitHeight(), all);
+        EXPECT_DOUBLE_EQ(rowAt(6)->opacity(), 1.0);
+        click(find("trailButton"));
+        layOut();
+        EXPECT_DOUBLE_EQ(root->implicitHeight(), folded);
+    }
+    environment.setInCard(false);
+    root.reset(); // the view goes before its model
 }

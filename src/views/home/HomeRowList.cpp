@@ -69,8 +69,6 @@ void HomeRowList::sync(const QList<HomeRows::Row>& rows)
     keepTabs.reserve(rows.size());
     QList<HomeThreadRow*> next;
     next.reserve(rows.size());
-    QList<bool> made;
-    made.reserve(rows.size());
     for (const HomeRows::Row& r : rows) {
         const QString& id = r.thread.id;
         HomeThreadRow::Options options = r.options;
@@ -89,7 +87,6 @@ void HomeRowList::sync(const QList<HomeRows::Row>& rows)
         if (was && was->thread() == r.thread && was->options() == options) {
             was->setActions(r.actions);
             next.append(was);
-            made.append(false);
             continue;
         }
         auto* row = new HomeThreadRow(r.thread, m_threads, options, r.actions, this);
@@ -99,32 +96,64 @@ void HomeRowList::sync(const QList<HomeRows::Row>& rows)
             row->setRowFocused(was->rowFocused());
         }
         next.append(row);
-        made.append(true);
     }
 
+    // The list becomes `next` by removals, moves and insertions, so rows that stay keep
+    // their delegates and a row that changes place can be seen to move.
     const QList<HomeThreadRow*> gone = m_rows;
     const qsizetype before = m_rows.size();
-    bool sameIDs = before == next.size();
-    for (qsizetype i = 0; sameIDs && i < next.size(); ++i)
-        sameIDs = next[i] == m_rows[i] || next[i]->property("threadID") == m_rows[i]->property("threadID");
-    if (sameIDs) {
-        m_rows = next;
-        // One signal per run of replaced rows; the rows kept need none.
-        for (qsizetype i = 0; i < made.size();) {
-            if (!made[i]) {
-                ++i;
-                continue;
-            }
-            qsizetype end = i;
-            while (end + 1 < made.size() && made[end + 1])
-                ++end;
-            emit dataChanged(index(int(i)), index(int(end)));
-            i = end + 1;
+    const auto idOf = [](const HomeThreadRow* r) { return r->property("threadID").toString(); };
+    QStringList wanted;
+    wanted.reserve(next.size());
+    for (const HomeThreadRow* r : std::as_const(next))
+        wanted << idOf(r);
+    QHash<QString, int> left; // how many rows of each id the new list still wants
+    for (const QString& id : std::as_const(wanted))
+        ++left[id];
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        const QString id = idOf(m_rows.at(i));
+        if (left.value(id) > 0) {
+            --left[id];
+            continue;
         }
-    } else {
-        beginResetModel();
-        m_rows = next;
-        endResetModel();
+        beginRemoveRows({}, int(i), int(i));
+        m_rows.removeAt(i);
+        endRemoveRows();
+    }
+    QList<bool> replaced(next.size(), false);
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        qsizetype at = -1;
+        for (qsizetype j = i; j < m_rows.size(); ++j) {
+            if (idOf(m_rows.at(j)) == wanted.at(i)) {
+                at = j;
+                break;
+            }
+        }
+        if (at < 0) {
+            beginInsertRows({}, int(i), int(i));
+            m_rows.insert(i, next.at(i));
+            endInsertRows();
+            continue;
+        }
+        if (at != i) {
+            beginMoveRows({}, int(at), int(at), {}, int(i));
+            m_rows.move(at, i);
+            endMoveRows();
+        }
+        replaced[i] = m_rows.at(i) != next.at(i);
+        m_rows[i] = next.at(i);
+    }
+    // One signal per run of replaced rows; the rows kept need none.
+    for (qsizetype i = 0; i < replaced.size();) {
+        if (!replaced[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end + 1 < replaced.size() && replaced[end + 1])
+            ++end;
+        emit dataChanged(index(int(i)), index(int(end)));
+        i = end + 1;
     }
     // The rows replaced and those of threads no longer listed; QML may still hold them
     // until it hears of the change.

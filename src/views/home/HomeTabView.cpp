@@ -500,10 +500,21 @@ void HomeTabView::setViewState(bool& field, bool value)
     emit viewStateChanged();
 }
 
-void HomeTabView::toggleDescribeLead() { setViewState(m_describeLead, !m_describeLead); }
-void HomeTabView::hideDescribeLead() { setViewState(m_describeLead, false); }
-void HomeTabView::toggleNewThread() { setViewState(m_describeOpen, !m_describeOpen); }
-void HomeTabView::closeNewThread() { setViewState(m_describeOpen, false); }
+void HomeTabView::setOpen(bool& field, bool value, bool springs)
+{
+    if (field == value)
+        return;
+    if (springs != m_springs) {
+        m_springs = springs;
+        emit springsChanged();
+    }
+    setViewState(field, value);
+}
+
+void HomeTabView::toggleDescribeLead() { setOpen(m_describeLead, !m_describeLead, true); }
+void HomeTabView::hideDescribeLead() { setOpen(m_describeLead, false, false); }
+void HomeTabView::toggleNewThread() { setOpen(m_describeOpen, !m_describeOpen, true); }
+void HomeTabView::closeNewThread() { setOpen(m_describeOpen, false, false); }
 
 QObject* HomeTabView::makeDescribe(QObject* owner, bool inNewThreadArea)
 {
@@ -573,7 +584,8 @@ bool HomeTabView::addNamedThread()
     store.edit([&](QList<WorkThread>& threads) { threads.append(thread); });
     store.save();
     m_newThreadName.clear();
-    m_describeOpen = false;
+    if (m_describeOpen)
+        setOpen(m_describeOpen, false, false);
     emit viewStateChanged();
     return true;
 }

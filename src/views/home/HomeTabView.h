@@ -65,6 +65,10 @@ class HomeTabView final : public QObject {
     // Whether the page can offer "Describe my work" (the shell gave it a maker).
     Q_PROPERTY(bool canDescribe READ canDescribe CONSTANT)
     Q_PROPERTY(bool describeOpen READ describeOpen NOTIFY viewStateChanged)
+    // Whether the last opening or closing of the describe lead or the new-thread area
+    // moves: the user's own toggle does; a finished describe view or an added thread
+    // closes at once. Told before the flip it belongs to.
+    Q_PROPERTY(bool springs READ springs NOTIFY springsChanged)
     Q_PROPERTY(bool showAllToday READ showAllToday NOTIFY viewStateChanged)
     Q_PROPERTY(bool showAllClosed READ showAllClosed NOTIFY viewStateChanged)
     Q_PROPERTY(bool showResting READ showResting NOTIFY viewStateChanged)
@@ -145,6 +149,7 @@ public:
 
     bool describeLead() const { return m_describeLead; }
     bool describeOpen() const { return m_describeOpen; }
+    bool springs() const { return m_springs; }
     bool showAllToday() const { return m_showAllToday; }
     bool showAllClosed() const { return m_showAllClosed; }
     bool showResting() const { return m_showResting; }
@@ -242,9 +247,12 @@ public:
 signals:
     void changed();
     void viewStateChanged();
+    void springsChanged();
     void narrowChanged();
 
 private:
+    // Flips the describe lead or the new-thread area, with or without their springs.
+    void setOpen(bool& field, bool value, bool springs);
     void scheduleRefresh();
     void updateHero(const std::optional<WorkThread>& thread, const QDateTime& now);
     void updateBlocks();
@@ -263,6 +271,7 @@ private:
     // View state.
     bool m_describeLead;
     bool m_describeOpen = false;
+    bool m_springs = true;
     bool m_showAllToday = false;
     bool m_showAllClosed = false;
     bool m_showResting = false;

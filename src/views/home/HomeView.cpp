@@ -14,6 +14,7 @@
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/TabFixer.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QQmlEngine>
 
@@ -24,6 +25,15 @@ namespace {
 QVariant textOrNull(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
+}
+
+// Connects every change `source` publishes (each signal its own class declares) to `slot`.
+void followEveryChange(const QObject* source, const QObject* receiver, const QMetaMethod& slot)
+{
+    const QMetaObject* meta = source->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+        if (const QMetaMethod signal = meta->method(i); signal.methodType() == QMetaMethod::Signal)
+            QObject::connect(source, signal, receiver, slot);
 }
 
 } // namespace
@@ -44,13 +54,14 @@ HomeView::HomeView(Runtime& runtime, Stores stores, Actions actions, int firstTa
     m_lookingSwitch = new LookingSwitch([this] { switchClicked(); }, this);
     m_undoLine = new UndoLine(stores.brain, this);
     const auto later = [this] { scheduleRefresh(); };
-    Brain* brain = &stores.brain;
-    connect(brain, &Brain::undoOfferChanged, this, later);
-    connect(brain, &Brain::pausedUntilChanged, this, later);
-    connect(brain, &Brain::pausedSinceChanged, this, later);
-    SeeingLayer* seeing = &stores.seeing;
-    connect(seeing, &SeeingLayer::accessibilityChanged, this, later);
-    connect(seeing, &SeeingLayer::offHoursChanged, this, later);
+    // The status line reads the AI failure time and the calendar date afresh at every
+    // refresh, as neither is published: any change of the brain or of what is seen
+    // draws the window again, so a long failure or a pause that began yesterday shows
+    // with the first change after it does.
+    const QMetaMethod refreshSlot = metaObject()->method(metaObject()->indexOfSlot("scheduleRefresh()"));
+    followEveryChange(&stores.brain, this, refreshSlot);
+    followEveryChange(&stores.seeing, this, refreshSlot);
+    connect(&stores.threads, &ThreadStore::threadsChanged, this, later);
     AppState* state = &stores.state;
     connect(state, &AppState::prefsChanged, this, later);
     connect(state, &AppState::todayChanged, this, later);
@@ -124,7 +135,7 @@ std::optional<HomeSidebar::Account> HomeView::accountItem() const
 void HomeView::setUpdates(const Updates& updates)
 {
     m_updates = updates;
-    emit changed();
+    refresh();
 }
 
 void HomeView::placeThreadChoice(const DayEntry& entry, const QString& choice)
@@ -187,7 +198,19 @@ void HomeView::refresh()
     m_lookingSwitch->setPausedLabel(m_switch.pausedLabel);
 
     m_undoText = brain.undoOffer() ? std::optional<QString>(brain.undoOffer()->text) : std::nullopt;
+    // The brain publishes often while the user works; lists made anew for an unchanged
+    // window would rebuild the sidebar's rows under the pointer.
+    QVariantList now = published();
+    if (now == m_published)
+        return;
+    m_published = std::move(now);
     emit changed();
+}
+
+QVariantList HomeView::published() const
+{
+    return {signedOutGate(), showsSignedOutPage(), stateLineValue(), undoLineValue(), tabRowsValue(), pillValue(),
+        lookingSwitchValue(), accountItemValue()};
 }
 
 void HomeView::selectTab(int tab)

@@ -141,7 +141,8 @@ public:
     // choice takes it out of every thread, any other id moves it to that thread.
     void placeThreadChoice(const DayEntry& entry, const QString& choice);
 
-    // Recomputes everything derived from the stores now (the coalesced refresh runs this).
+    // Recomputes everything derived from the stores now (the coalesced refresh runs this),
+    // and tells the window only when something it shows changed.
     void refresh();
 
     // --- Actions of the window ---
@@ -168,8 +169,13 @@ signals:
     void layoutChanged();
     void changed();
 
-private:
+private slots:
     void scheduleRefresh();
+
+private:
+    // Everything the window's bindings read through `changed`, to tell whether a refresh
+    // changed any of it.
+    QVariantList published() const;
     QVariant stateLineValue() const;
     QVariant undoLineValue() const;
     QVariantList tabRowsValue() const;
@@ -198,6 +204,7 @@ private:
     std::unique_ptr<TabFixer> m_tabFixer;
     LookingSwitch* m_lookingSwitch = nullptr;
     UndoLine* m_undoLine = nullptr;
+    QVariantList m_published;
     bool m_refreshQueued = false;
 };
 

@@ -146,11 +146,11 @@ void HomeThreadRow::toggleTabsIfAllowed()
 bool HomeThreadRow::keyPressed(int key, int modifiers, double x, double y)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // A row that cannot open has nothing to pick up; closing the thread on Return
-        // there would be a surprise, so only a reopen-only row turns Return into close.
+        // A row with nothing to pick up closes on Return (a reopen-only row's close
+        // reopens); a close is offered for undo like any other.
         if (picksUp())
             openIfAllowed();
-        else if (m_options.reopenOnly && m_actions.close)
+        else if (m_actions.close)
             m_actions.close();
         return true;
     }

@@ -75,11 +75,6 @@ QVariantList NoteLine::olderNoteRows() const
     return rows;
 }
 
-bool NoteLine::commitChanges(const WorkThread& thread, const QString& draft)
-{
-    return draft.trimmed() != thread.noteForNextTime().value_or(QString());
-}
-
 void NoteLine::beginEditing()
 {
     if (!m_editable || m_editing)
@@ -99,8 +94,9 @@ void NoteLine::commit()
     emit changed();
     if (!m_threads)
         return;
-    const auto stored = m_threads->threadWithID(m_thread.id);
-    if (!stored || !commitChanges(*stored, m_draft))
+    // Written even when it is the note as it was: committing records it again, with the
+    // time of now (and, on a later day, as a new note).
+    if (!m_threads->threadWithID(m_thread.id))
         return;
     const QDateTime now = m_clock.now();
     const QString draft = m_draft;

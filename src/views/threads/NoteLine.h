@@ -49,9 +49,6 @@ public:
 
     // Every note but the last, newest first, without the notes whose text is empty.
     static QList<WorkThread::Note> olderNotes(const WorkThread& thread);
-    // Whether committing the draft changes the thread: only a text that differs (once
-    // trimmed) from the current note is written.
-    static bool commitChanges(const WorkThread& thread, const QString& draft);
 
     Q_INVOKABLE void beginEditing();
     Q_INVOKABLE void commit();

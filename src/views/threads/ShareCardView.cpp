@@ -97,15 +97,22 @@ QImage ShareCardView::render() const
         return {};
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
-    image.fill(Design::fixedColor(u"#16263f"));
     QPainter p;
     if (!p.begin(&image))
         return {};
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     p.scale(scale, scale);
+    paint(p);
+    p.end();
+    return image;
+}
 
+void ShareCardView::paint(QPainter& p) const
+{
+    QPaintDevice* device = p.device();
     const double w = size.width();
     const double h = size.height();
+    p.fillRect(QRectF(0, 0, w, h), Design::fixedColor(u"#16263f"));
     p.save();
     p.translate(0, h - kTabsHeight);
     NestedTabs::paint(p, QSizeF(w, kTabsHeight), kTabsCentre);
@@ -120,8 +127,8 @@ QImage ShareCardView::render() const
     // both centred on one line.
     const QFont nameFont = font(fonts.display, 36.4, QFont::Bold, heroTracking);
     const QFont monthFont = font(fonts.text, 15, QFont::Normal);
-    const QFontMetricsF nameMetrics(nameFont, &image);
-    const QFontMetricsF monthMetrics(monthFont, &image);
+    const QFontMetricsF nameMetrics(nameFont, device);
+    const QFontMetricsF monthMetrics(monthFont, device);
     const double headerHeight = std::max(nameMetrics.height(), monthMetrics.height());
     double y = kPadding;
     p.setFont(nameFont);
@@ -163,8 +170,6 @@ QImage ShareCardView::render() const
     p.setPen(paper);
     drawWrapped(p, font(fonts.display, 26, QFont::DemiBold, heroTracking),
         QStringLiteral("Work however you work. Vesk keeps the thread."), QPointF(kPadding, y), kLineWidth);
-    p.end();
-    return image;
 }
 
 QString ShareCardView::fileName(const History::Month& month)

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+
 namespace vesk {
 
 class Opener;
@@ -32,6 +34,8 @@ public:
 
     // The card as an image of exactly 1800 by 760 pixels.
     QImage render() const;
+    // Draws the card in points from the painter's origin, on a device of 72 dots per inch.
+    void paint(QPainter& painter) const;
 
     // "Vesk " followed by the month's name and ".png".
     static QString fileName(const History::Month& month);

@@ -517,15 +517,44 @@ TEST_F(HomeRowListsTest, rowListKeepsUnchangedRowsAndReplacesOnlyChangedOnes)
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(counts, 0);
 
-    // c leaves: the list resets without it and its row goes.
-    threads.removeLast();
+    // c moves to the top: the same rows, one move, no reset, so QML can show it moving.
+    QList<std::pair<int, int>> moves;
+    QObject::connect(&list, &QAbstractItemModel::rowsMoved, &list,
+        [&](const QModelIndex&, int first, int, const QModelIndex&, int to) { moves.append({first, to}); });
+    b = list.rowAt(1);
+    changed.clear();
+    threads.move(2, 0);
+    list.sync(earlier(threads, later));
+    EXPECT_EQ(list.ids(), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(list.rowAt(0), c);
+    EXPECT_EQ(list.rowAt(1), a);
+    EXPECT_EQ(list.rowAt(2), b);
+    EXPECT_EQ(moves, (QList<std::pair<int, int>>{{2, 0}}));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(resets, 0);
+
+    // c leaves and d comes: c's row goes, d's is inserted, the others stay.
+    QList<std::pair<int, int>> removed;
+    QList<std::pair<int, int>> inserted;
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, &list,
+        [&](const QModelIndex&, int first, int last) { removed.append({first, last}); });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, &list,
+        [&](const QModelIndex&, int first, int last) { inserted.append({first, last}); });
+    threads.removeFirst();
+    WorkThread d = thread(QStringLiteral("d"));
+    d.lastLocation = location(QStringLiteral("plan.md"));
+    threads.append(d);
     list.sync(earlier(threads, later));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(list.ids(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(list.ids(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(list.rowAt(0), a);
+    EXPECT_EQ(list.rowAt(1), b);
     EXPECT_TRUE(c.isNull());
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(counts, 1);
+    EXPECT_EQ(removed, (QList<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(counts, 0) << "as many rows as before";
+    EXPECT_EQ(moves.size(), 1);
 }
 
 } // namespace

@@ -211,6 +211,18 @@ TEST_F(HomeViewFixture, MovingATabEntryThroughTheTabFixer)
     EXPECT_EQ(alone[0].bundleID, QStringLiteral("org.example.Editor"));
     EXPECT_FALSE(alone[0].threadID);
 
+    // A thread's id moves the place into that thread: a rule for it, and the line says so.
+    addThreads({makeThreadRecord(QStringLiteral("t1"), QStringLiteral("Budget")),
+        makeThreadRecord(QStringLiteral("t2"), QStringLiteral("Garden"))});
+    v.tabFixer().move(entry, QStringLiteral("t2"));
+    settle();
+    ASSERT_TRUE(brain->undoOffer());
+    EXPECT_EQ(brain->undoOffer()->text, QStringLiteral("Moved to Garden."));
+    const auto moved = std::find_if(brain->rules().rules().cbegin(), brain->rules().rules().cend(),
+        [](const Rule& r) { return r.threadID == QStringLiteral("t2"); });
+    ASSERT_NE(moved, brain->rules().rules().cend());
+    EXPECT_EQ(moved->bundleID, QStringLiteral("org.example.Editor"));
+
     // "tolm.new" starts a thread named after the window.
     v.tabFixer().move(entry, QStringLiteral("tolm.new"));
     settle();

@@ -2,6 +2,7 @@
 // item and the status line's button act on the root model; the page column follows.
 #include "HomeGuiFixture.h"
 #include "backend/AccountStore.h"
+#include "backend/ClaudeClient.h"
 #include "model/AppState.h"
 #include "platform/fake/FakeComputerName.h"
 #include "platform/fake/FakeRandom.h"
@@ -104,6 +105,58 @@ TEST_F(HomeWindowTest, SignInButtonAndAccountItemLeadToSettings)
     click(named("accountItem"));
     EXPECT_EQ(view->tab(), HomeView::settings);
     EXPECT_EQ(view->toTop(), 1);
+}
+
+TEST_F(HomeWindowTest, TheStatusLineFollowsFailingRequestsAndTheCalendarDayWhileTheWindowIsOpen)
+{
+    ClaudeClient::clearFailure();
+    // Without a backend to sign in to: nothing else claims the line.
+    view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, nullptr},
+        HomeView::Actions{});
+    ASSERT_TRUE(showWindow(1040));
+    QQuickItem* line = named("stateLine");
+    QQuickItem* message = named("stateMessage");
+    ASSERT_TRUE(line && message);
+    EXPECT_FALSE(line->isVisible());
+
+    // Every window the user stays on is sent for sorting, and every request fails.
+    addThreads({makeThreadRecord(QStringLiteral("a"), QStringLiteral("Tax return"))});
+    sorter.answer = [this](const Sighting&) {
+        ClaudeClient::noteFailure(t.clock.now());
+        Match none;
+        none.how = QStringLiteral("none");
+        return none;
+    };
+    stay(editor(QStringLiteral("notes 1")), Brain::dwell);
+    ASSERT_TRUE(ClaudeClient::failingSince());
+    t.clock.advance(119);
+    brain->see(editor(QStringLiteral("notes 2")));
+    QTest::qWait(20);
+    EXPECT_FALSE(line->isVisible()) << "failing for less than two minutes";
+    t.clock.advance(2);
+    brain->see(editor(QStringLiteral("notes 3")));
+    QTest::qWait(20);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Vesk can't reach its server. New tabs wait."));
+    ClaudeClient::clearFailure();
+    brain->see(std::nullopt);
+    QTest::qWait(20);
+    EXPECT_FALSE(line->isVisible()) << "a request that got through ends it";
+
+    // Paused until turned on at 23:30: the line shows from midnight on, at the first
+    // change after it (here the user stepping away).
+    t.clock.set(local(2026, 3, 5, 23, 30));
+    brain->pause(false);
+    QTest::qWait(20);
+    EXPECT_FALSE(line->isVisible()) << "paused today";
+    t.clock.set(local(2026, 3, 6, 0, 5));
+    idle.idle = 1000;
+    layer->tick();
+    ASSERT_TRUE(layer->isAway());
+    QTest::qWait(20);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(message->property("text").toString().startsWith(QStringLiteral("Vesk is still paused, since ")))
+        << message->property("text").toString().toStdString();
 }
 
 } // namespace

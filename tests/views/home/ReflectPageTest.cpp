@@ -13,6 +13,8 @@
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/ThreadTabs.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -86,6 +88,14 @@ TEST_F(ReflectPageTest, thePageBuildsWhenItAppearsAndALineClickUnfoldsItsTabs)
 
     const QList<QQuickItem*> lines = allNamed("reflectLine");
     ASSERT_EQ(lines.size(), 7);
+    // Its one action is named for assistive tools too, and pressing it unfolds.
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(lines.at(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(QAccessible::Description), QStringLiteral("Its tabs, newest first. Click one to open it."));
+    ASSERT_TRUE(line->actionInterface());
+    line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t0"));
+    line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     click(lines.at(1));
     EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t1"));
     click(lines.at(1));

@@ -4,6 +4,7 @@
 #include "HomeGuiFixture.h"
 #include "model/AppState.h"
 #include "model/RuleBook.h"
+#include "model/SeenLog.h"
 #include "platform/fake/FakeOpener.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/HomeView.h"
@@ -23,6 +24,7 @@ struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
     std::unique_ptr<HomeView> home;
     FakeOpener opener;
     QPointer<SeesTabView> made;
+    QStringList shownNames;
 
     SeesTabPageTest()
     {
@@ -32,6 +34,9 @@ struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
         hooks.pages[HomeView::sees] = [this](QObject* parent) -> QObject* {
             SeesTabView::Actions actions;
             actions.opener = &opener;
+            actions.showName = [this](const QString& bundleID, const QString& app) {
+                shownNames << bundleID + QLatin1Char(':') + app;
+            };
             made = new SeesTabView(t.rt(), *layer, *brain, actions, parent);
             return made.data();
         };
@@ -164,6 +169,58 @@ TEST_F(SeesTabPageTest, LogLineStandsBesideItsButtonsOnlyWhenTheyFit)
 
     click(named(QStringLiteral("showLog")));
     EXPECT_EQ(opener.folders.size(), 1) << "nothing seen yet today: the seen folder";
+}
+
+// The rows of apps that hide their window names: pointing at the name, switching the
+// reader and stopping it each reach the seeing layer through the row's own buttons.
+TEST_F(SeesTabPageTest, AReaderRowsButtonsPointSwitchAndStop)
+{
+    layer->markHidesNames(QStringLiteral("md.obsidian"), QStringLiteral("Obsidian"));
+    NameReader reader;
+    reader.app = QStringLiteral("Agenda");
+    reader.shownAt = t.clock.now();
+    reader.example = QStringLiteral("Weekly review");
+    layer->setReaders({{QStringLiteral("com.momenta.agenda.macos"), reader}});
+    ASSERT_TRUE(showPage(900));
+
+    // Not taught yet: the one button points at the name.
+    QQuickItem* untaught = named(QStringLiteral("readerRow-md.obsidian"));
+    ASSERT_TRUE(untaught);
+    EXPECT_FALSE(named(QStringLiteral("remember"), untaught)->isVisible());
+    click(named(QStringLiteral("point"), untaught));
+    EXPECT_EQ(shownNames, QStringList{QStringLiteral("md.obsidian:Obsidian")});
+
+    // Taught: the switch turns the reader off and on, the stop button forgets it.
+    QQuickItem* taught = named(QStringLiteral("readerRow-com.momenta.agenda.macos"));
+    ASSERT_TRUE(taught);
+    click(named(QStringLiteral("remember"), taught));
+    QTest::qWait(30);
+    EXPECT_FALSE(layer->readers().value(QStringLiteral("com.momenta.agenda.macos")).on);
+    taught = named(QStringLiteral("readerRow-com.momenta.agenda.macos"));
+    click(named(QStringLiteral("remember"), taught));
+    QTest::qWait(30);
+    EXPECT_TRUE(layer->readers().value(QStringLiteral("com.momenta.agenda.macos")).on);
+    taught = named(QStringLiteral("readerRow-com.momenta.agenda.macos"));
+    click(named(QStringLiteral("stop"), taught));
+    QTest::qWait(30);
+    EXPECT_FALSE(layer->readers().contains(QStringLiteral("com.momenta.agenda.macos")));
+}
+
+// Today's log opens in the text editor; without one, the file is shown in its folder.
+TEST_F(SeesTabPageTest, TodaysLogOpensAsTextOrIsShownInItsFolder)
+{
+    const QString file = SeenLog::seenFile(t.rt(), t.clock.now());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    writeFile(file, "{}\n");
+    ASSERT_TRUE(showPage(900));
+    click(named(QStringLiteral("showLog")));
+    EXPECT_EQ(opener.textFiles.size(), 1);
+    EXPECT_TRUE(opener.revealed.isEmpty());
+
+    opener.noTextEditor = true;
+    click(named(QStringLiteral("showLog")));
+    EXPECT_EQ(opener.textFiles.size(), 1);
+    EXPECT_EQ(opener.revealed, QStringList{file});
 }
 
 } // namespace

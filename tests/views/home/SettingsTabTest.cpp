@@ -116,8 +116,9 @@ TEST_F(SettingsFixture, RecordedKeysAreAcceptedOrRefusedWithTheirTexts)
             QStringLiteral("control option shift command space"), {}},
         // The key itself, not the "!" that Shift makes of it.
         {"shift 1", kScanOne, kCtrlAlt | Qt::ShiftModifier, '!', QStringLiteral("control option shift 1"), {}},
-        // The program's own card key would fire together with the note key.
-        {"card key", kScanReturn, kCtrlAlt, 0xff0d, {}, ShortcutRecorder::kTakenRefusal},
+        // The program's own card key would fire together with the note key: the refusal
+        // says so, and blames no other program.
+        {"card key", kScanReturn, kCtrlAlt, 0xff0d, {}, QStringLiteral("That one opens Vesk's cards. Try another.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -277,17 +277,28 @@ DataExport::Result DataExport::writeArchive(const QString& folder, const QString
 
 void DataExport::exportEverything()
 {
-    if (m_running || !m_chooseTarget)
+    if (m_running || m_asking || !m_chooseTarget)
         return;
-    const std::optional<QString> target = m_chooseTarget(proposedName(m_runtime.now()));
-    if (!target || target->isEmpty())
+    m_asking = true;
+    m_chooseTarget(proposedName(m_runtime.now()), [self = QPointer<DataExport>(this)](const std::optional<QString>& target) {
+        if (!self)
+            return;
+        self->m_asking = false;
+        if (target && !target->isEmpty())
+            self->start(*target);
+    });
+}
+
+void DataExport::start(const QString& target)
+{
+    if (m_running)
         return;
     m_running = true;
     setProblem({});
     emit runningChanged();
     disconnect(&m_watcher, nullptr, this, nullptr);
-    connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this, path = *target] { done(path); });
-    m_watcher.setFuture(m_writer(m_runtime.dataDirectory(), *target));
+    connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this, target] { done(target); });
+    m_watcher.setFuture(m_writer(m_runtime.dataDirectory(), target));
 }
 
 void DataExport::done(const QString& target)

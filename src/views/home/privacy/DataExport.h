@@ -32,8 +32,12 @@ public:
         QString error; // why it failed, in a few lower-case words
     };
 
-    // Asks where to save, offering the proposed file name; none when the user cancels.
-    using ChooseTarget = std::function<std::optional<QString>(const QString& proposedName)>;
+    // Where the user chose to save; none when they cancelled.
+    using Chosen = std::function<void(const std::optional<QString>& target)>;
+    // Asks where to save, offering the proposed file name, and hands the answer to
+    // `chosen` once given. It returns without waiting, so the click that asked has
+    // returned before anything else can happen.
+    using ChooseTarget = std::function<void(const QString& proposedName, Chosen chosen)>;
     // Starts writing the archive off the main thread.
     using Writer = std::function<QFuture<Result>(const QString& folder, const QString& target)>;
 
@@ -56,8 +60,8 @@ public:
     // piece. A target inside the folder is refused.
     static Result writeArchive(const QString& folder, const QString& target);
 
-    // Asks for a target and starts the export; nothing while one runs or when the user
-    // cancels.
+    // Asks for a target and starts the export once it is chosen; nothing while one runs
+    // or is being asked for, or when the user cancels.
     Q_INVOKABLE void exportEverything();
 
 signals:
@@ -67,6 +71,7 @@ signals:
     void finished(bool ok);
 
 private:
+    void start(const QString& target);
     void done(const QString& target);
     void setProblem(const QString& problem);
 
@@ -76,6 +81,7 @@ private:
     Writer m_writer;
     QFutureWatcher<Result> m_watcher;
     bool m_running = false;
+    bool m_asking = false;
     QString m_problem;
 };
 

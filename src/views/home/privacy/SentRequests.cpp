@@ -43,8 +43,10 @@ std::optional<SentRequests::A> SentRequests::A::decode(QByteArrayView json)
 
 bool SentRequests::isFailed(const QString& answer)
 {
-    return answer == QStringLiteral("empty answer") || answer.startsWith(QStringLiteral("no answer")) ||
-           answer.startsWith(QStringLiteral("error"));
+    // "unreadable answer": the request went out and its reply could not be decoded, so
+    // nothing was sorted from it either.
+    return answer == QStringLiteral("empty answer") || answer == QStringLiteral("unreadable answer") ||
+           answer.startsWith(QStringLiteral("no answer")) || answer.startsWith(QStringLiteral("error"));
 }
 
 QList<ClaudeLogLine> SentRequests::newestFirst(QList<ClaudeLogLine> lines)

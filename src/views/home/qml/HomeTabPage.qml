@@ -185,15 +185,13 @@ Item {
                     text: root.model ? root.model.describeLeadLabel : ""
                     onClicked: root.model.toggleDescribeLead()
                 }
-                Loader {
+                SpringReveal {
                     objectName: "describeLead"
-                    active: !!root.model && root.model.describeLead && root.describeView !== null
-                    visible: active
+                    animated: !!root.model && root.model.springs
+                    open: !!root.model && root.model.describeLead && root.describeView !== null
                     width: firstRun.width
                     sourceComponent: root.describeView
                     onLoaded: if (item && item.done !== undefined) item.done.connect(root.model.hideDescribeLead)
-                    opacity: active ? 1 : 0
-                    Behavior on opacity { enabled: !Design.reduceMotion; NumberAnimation { duration: Design.smoothSpringMs } }
                 }
             }
         }
@@ -231,9 +229,11 @@ Item {
                         model: root.model.allClosedBlock
                     }
                 }
-                Loader {
-                    active: !!root.model && root.model.describeLead && root.describeView !== null
-                    visible: active
+                // It comes and goes with a fade (and the lead's springs).
+                SpringReveal {
+                    objectName: "allClosedDescribe"
+                    animated: !!root.model && root.model.springs
+                    open: !!root.model && root.model.describeLead && root.describeView !== null
                     width: parent.width
                     sourceComponent: root.describeView
                     onLoaded: if (item && item.done !== undefined) item.done.connect(root.model.hideDescribeLead)

@@ -19,6 +19,8 @@ ThreadTabs {
         activeFocusOnTab: true
         Accessible.role: Accessible.Grouping
         Accessible.name: root.line.title
+        // What pressing it does, for assistive tools too, not only under the pointer.
+        Accessible.description: root.line.actionName
         Accessible.onPressAction: root.line.toggle()
         Keys.onSpacePressed: root.line.toggle()
         Keys.onReturnPressed: root.line.toggle()

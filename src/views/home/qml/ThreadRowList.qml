@@ -8,6 +8,21 @@ Column {
     id: root
     // A HomeRowList.
     property var model
+    // A row changed its place (a thread closed from the list settles among the closed
+    // ones): the rows move there with the standard spring, at once under reduce motion.
+    property bool reordered: false
+    readonly property bool moving: reorder.running
+
+    Connections {
+        target: root.model
+        function onRowsMoved() { root.reordered = !Design.reduceMotion; }
+    }
+    move: Transition {
+        id: reorder
+        enabled: root.reordered
+        onRunningChanged: if (!running) root.reordered = false
+        NumberAnimation { properties: "y"; duration: Design.smoothSpringMs; easing: Design.smoothSpring }
+    }
 
     Repeater {
         model: root.model

@@ -62,71 +62,75 @@ HomeSection {
             id: content
             width: parent.width
 
-            // The new-thread area.
-            Item {
+            // The new-thread area: opens with the standard spring, closes with the quick one.
+            SpringReveal {
                 objectName: "newThreadArea"
-                visible: !!root.model && root.model.describeOpen
+                animated: !!root.model && root.model.springs
+                open: !!root.model && root.model.describeOpen
                 width: content.width
-                height: visible ? area.height + 12 : 0
-                opacity: visible ? 1 : 0
-                Behavior on opacity { enabled: !Design.reduceMotion; NumberAnimation { duration: Design.smoothSpringMs } }
-                Column {
-                    id: area
-                    x: 10
-                    y: 10
-                    width: content.width - 20
-                    spacing: 12
-                    Row {
-                        id: nameRow
-                        width: Math.min(520, area.width)
-                        spacing: 8
-                        FieldFrame {
-                            id: frame
-                            width: nameRow.width - add.width - 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            TextInput {
-                                id: field
-                                objectName: "newThreadField"
-                                width: frame.width - 20
-                                height: Math.ceil(font.pixelSize * 1.4)
-                                verticalAlignment: TextInput.AlignVCenter
-                                text: root.model ? root.model.newThreadName : ""
-                                onTextEdited: root.model.newThreadName = text
-                                font.family: Design.textFamily
-                                font.pixelSize: 15
-                                color: Design.textPrimary
-                                selectionColor: Design.accentSoft
-                                selectedTextColor: Design.textPrimary
-                                clip: true
-                                Accessible.role: Accessible.EditableText
-                                Accessible.name: root.model ? root.model.texts.namePlaceholder : ""
-                                Keys.onReturnPressed: root.model.addNamedThread()
-                                Keys.onEnterPressed: root.model.addNamedThread()
-                                PlainText {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: field.text.length === 0
-                                    text: root.model ? root.model.texts.namePlaceholder : ""
-                                    font: field.font
-                                    color: Design.textTertiary
+                sourceComponent: Item {
+                    width: content.width
+                    implicitHeight: area.height + 12
+                    Column {
+                        id: area
+                        x: 10
+                        y: 10
+                        width: content.width - 20
+                        spacing: 12
+                        Row {
+                            id: nameRow
+                            width: Math.min(520, area.width)
+                            spacing: 8
+                            FieldFrame {
+                                id: frame
+                                width: nameRow.width - add.width - 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                TextInput {
+                                    id: field
+                                    objectName: "newThreadField"
+                                    width: frame.width - 20
+                                    height: Math.ceil(font.pixelSize * 1.4)
+                                    verticalAlignment: TextInput.AlignVCenter
+                                    text: root.model ? root.model.newThreadName : ""
+                                    onTextEdited: root.model.newThreadName = text
+                                    font.family: Design.textFamily
+                                    font.pixelSize: 15
+                                    color: Design.textPrimary
+                                    selectionColor: Design.accentSoft
+                                    selectedTextColor: Design.textPrimary
+                                    clip: true
+                                    Accessible.role: Accessible.EditableText
+                                    Accessible.name: root.model ? root.model.texts.namePlaceholder : ""
+                                    Keys.onReturnPressed: root.model.addNamedThread()
+                                    Keys.onEnterPressed: root.model.addNamedThread()
+                                    PlainText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: field.text.length === 0
+                                        text: root.model ? root.model.texts.namePlaceholder : ""
+                                        font: field.font
+                                        color: Design.textTertiary
+                                    }
                                 }
                             }
+                            TolmButton {
+                                id: add
+                                objectName: "addThreadButton"
+                                anchors.verticalCenter: parent.verticalCenter
+                                kind: "primary"
+                                text: root.model ? root.model.texts.add : ""
+                                enabled: !!root.model && root.model.addEnabled
+                                onClicked: root.model.addNamedThread()
+                            }
                         }
-                        TolmButton {
-                            id: add
-                            objectName: "addThreadButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            kind: "primary"
-                            text: root.model ? root.model.texts.add : ""
-                            enabled: !!root.model && root.model.addEnabled
-                            onClicked: root.model.addNamedThread()
+                        // Made with the area, so it is fresh each time the area opens and
+                        // stays while the area closes.
+                        Loader {
+                            active: root.describeView !== null
+                            visible: active
+                            width: area.width
+                            sourceComponent: root.describeView
+                            onLoaded: if (item && item.done !== undefined) item.done.connect(root.model.closeNewThread)
                         }
-                    }
-                    Loader {
-                        active: !!root.model && root.model.describeOpen && root.describeView !== null
-                        visible: active
-                        width: area.width
-                        sourceComponent: root.describeView
-                        onLoaded: if (item && item.done !== undefined) item.done.connect(root.model.closeNewThread)
                     }
                 }
             }

@@ -123,7 +123,7 @@ void ShortcutRecorder::recordShortcutKey(quint32 keysym, quint64 flags)
         return;
     }
     if (HotKey::parse(*text) == HotKey::kCardCombo) {
-        setRefused(kTakenRefusal);
+        setRefused(kCardKeyRefusal);
         return;
     }
     setRefused({});

@@ -38,7 +38,7 @@ public:
     static inline const QString kUnusableKeyRefusal =
         QStringLiteral("That key cannot be used. Try a letter, a number or Space.");
     // The program's own card key is held globally too; both would fire on one press.
-    static inline const QString kTakenRefusal = QStringLiteral("Another app already uses that one. Vesk kept the one before.");
+    static inline const QString kCardKeyRefusal = QStringLiteral("That one opens Vesk's cards. Try another.");
 
     // `keys` turns a key's scan code into its first-level keysym; none: the event's own keysym.
     ShortcutRecorder(AppState& state, const HotKeys* keys, QObject* parent = nullptr);

@@ -30,24 +30,23 @@ Column {
             color: Design.line
             visible: width > 0
         }
+        // The day ramp's eight colours in the current appearance.
+        readonly property var dayColours: { Design.dark; return Design.threadGradientStops(); }
         Rectangle {
             objectName: "workingDay"
             x: lineArea.g.dayX; y: 38; width: lineArea.g.dayWidth; height: 4; radius: 2
+            // Eight evenly spaced stops, made once; only their colours follow the appearance.
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                stops: {
-                    const colours = Design.threadGradientStops();
-                    const out = [];
-                    for (let i = 0; i < colours.length; ++i)
-                        out.push(stopMaker.createObject(lineArea, {
-                            position: colours.length > 1 ? i / (colours.length - 1) : 0, color: colours[i] }));
-                    return out;
-                }
+                GradientStop { position: 0 / 7; color: lineArea.dayColours[0] }
+                GradientStop { position: 1 / 7; color: lineArea.dayColours[1] }
+                GradientStop { position: 2 / 7; color: lineArea.dayColours[2] }
+                GradientStop { position: 3 / 7; color: lineArea.dayColours[3] }
+                GradientStop { position: 4 / 7; color: lineArea.dayColours[4] }
+                GradientStop { position: 5 / 7; color: lineArea.dayColours[5] }
+                GradientStop { position: 6 / 7; color: lineArea.dayColours[6] }
+                GradientStop { position: 7 / 7; color: lineArea.dayColours[7] }
             }
-        }
-        Component {
-            id: stopMaker
-            GradientStop {}
         }
         Repeater {
             model: [["sunrise", lineArea.g.sunrise], ["sun", lineArea.g.sun], ["sunset", lineArea.g.sunset],

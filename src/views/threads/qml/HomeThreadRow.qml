@@ -25,6 +25,10 @@ Item {
     Accessible.name: root.model.title
     Accessible.onPressAction: root.model.openIfAllowed()
     Keys.onPressed: (event) => {
+        // Return on one of the row's own buttons is that button's; it never reaches the
+        // row's pick-up. The menu key opens the row's menu from anywhere in it.
+        if (!root.activeFocus && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter))
+            return;
         const at = root.mapToGlobal(root.width / 2, root.height / 2);
         event.accepted = root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
     }
@@ -198,6 +202,8 @@ Item {
                                 small: true
                                 text: modelData.text
                                 onClicked: root.model.runControl(index)
+                                Keys.onReturnPressed: root.model.runControl(index)
+                                Keys.onEnterPressed: root.model.runControl(index)
                                 PlainToolTip { text: modelData.help; shown: button.hover }
                             }
                             PressStyle {

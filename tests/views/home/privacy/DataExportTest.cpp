@@ -230,11 +230,17 @@ struct ExporterFixture : DataExportFixture {
     FakeOpener opener;
     QStringList offered;
     std::optional<QString> answer;
+    // True: the dialog stays open until the test answers through `pending`.
+    bool hold = false;
+    DataExport::Chosen pending;
     QList<std::pair<QString, QString>> started;
     std::unique_ptr<QPromise<DataExport::Result>> promise;
-    DataExport exporter{t.rt(), &opener, [this](const QString& name) {
+    DataExport exporter{t.rt(), &opener, [this](const QString& name, DataExport::Chosen chosen) {
                             offered << name;
-                            return answer;
+                            if (hold)
+                                pending = std::move(chosen);
+                            else
+                                chosen(answer);
                         }};
 
     ExporterFixture()
@@ -289,6 +295,37 @@ TEST_F(ExporterFixture, OneExportAtATimeAndTheArchiveIsShownWhenDone)
     EXPECT_TRUE(exporter.problem().isEmpty());
 }
 
+// The dialog answers later: nothing runs while the user chooses, a second press asks
+// nothing more, and an answer that comes after the exporter went does nothing.
+TEST_F(ExporterFixture, TheExportStartsOnlyOnceTheTargetIsChosenAndAsksOneAtATime)
+{
+    hold = true;
+    exporter.exportEverything();
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_FALSE(exporter.running());
+    exporter.exportEverything();
+    EXPECT_EQ(offered.size(), 1) << "the question already shows";
+    pending(std::nullopt);
+    EXPECT_FALSE(exporter.running());
+    EXPECT_TRUE(started.isEmpty());
+
+    exporter.exportEverything();
+    ASSERT_EQ(offered.size(), 2);
+    pending(out + QStringLiteral("/mine.zip"));
+    EXPECT_TRUE(exporter.running());
+    EXPECT_EQ(started.size(), 1);
+    finish({true, {}});
+    EXPECT_EQ(opener.revealed, QStringList{out + QStringLiteral("/mine.zip")});
+
+    DataExport::Chosen late;
+    auto gone = std::make_unique<DataExport>(t.rt(), &opener,
+        [&](const QString&, DataExport::Chosen chosen) { late = std::move(chosen); });
+    gone->exportEverything();
+    gone.reset();
+    late(out + QStringLiteral("/late.zip"));
+    EXPECT_EQ(opener.revealed.size(), 1);
+}
+
 TEST_F(ExporterFixture, AFailureIsLoggedAndShownUntilTheNextExport)
 {
     answer = out + QStringLiteral("/mine.zip");
@@ -311,7 +348,7 @@ TEST_F(DataExportFixture, TheRealWorkerWritesTheArchiveOffTheMainThread)
     fill();
     FakeOpener opener;
     const QString target = out + QStringLiteral("/worker.zip");
-    DataExport exporter(t.rt(), &opener, [&](const QString&) { return std::optional<QString>(target); });
+    DataExport exporter(t.rt(), &opener, [&](const QString&, const DataExport::Chosen& chosen) { chosen(target); });
     QSignalSpy finished(&exporter, &DataExport::finished);
     exporter.exportEverything();
     EXPECT_TRUE(exporter.running());

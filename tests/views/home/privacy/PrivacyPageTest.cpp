@@ -38,9 +38,9 @@ struct PrivacyPageTest : HomeGuiFixture, BrainFixture {
     {
         start();
         state = std::make_unique<AppState>(t.rt());
-        exporter = std::make_unique<DataExport>(t.rt(), &opener, [this](const QString&) {
+        exporter = std::make_unique<DataExport>(t.rt(), &opener, [this](const QString&, const DataExport::Chosen& chosen) {
             ++asked;
-            return std::optional<QString>(t.path(QStringLiteral("out.zip")));
+            chosen(t.path(QStringLiteral("out.zip")));
         });
         exporter->setWriter([this](const QString&, const QString&) {
             promise = std::make_unique<QPromise<DataExport::Result>>();

@@ -49,7 +49,7 @@ struct PrivacyFixture : ::testing::Test, BrainFixture {
         state = std::make_unique<AppState>(t.rt());
         addThreads({makeThreadRecord(QStringLiteral("q3-report"), QStringLiteral("Q3 report"))});
         exporter = std::make_unique<DataExport>(t.rt(), &opener,
-            [this](const QString&) { return std::optional<QString>(t.path(QStringLiteral("out.zip"))); });
+            [this](const QString&, const DataExport::Chosen& chosen) { chosen(t.path(QStringLiteral("out.zip"))); });
         exporter->setWriter([this](const QString&, const QString&) {
             promise = std::make_unique<QPromise<DataExport::Result>>();
             promise->start();
@@ -190,11 +190,12 @@ TEST_F(PrivacyFixture, OnlyFailedRequestsShowTheEmptyTextAndTheUnansweredLine)
     logRequest(now.addSecs(-60), QStringLiteral("b"), QStringLiteral("error 503"));
     appendRaw(now, "{\"not\": \"a log line\"}"); // skipped, counted nowhere
     logRequest(now.addSecs(-1800), QStringLiteral("c"), QStringLiteral("no answer (offline)"));
+    logRequest(now.addSecs(-1200), QStringLiteral("d"), QStringLiteral("unreadable answer"));
     PrivacyTabView& v = makeView();
     EXPECT_TRUE(v.sentRows().isEmpty());
     EXPECT_FALSE(v.emptyText().isEmpty());
     EXPECT_TRUE(v.sentCaption().isEmpty());
-    EXPECT_EQ(v.unansweredLine(), QStringLiteral("3 requests got no answer back, last at ") +
+    EXPECT_EQ(v.unansweredLine(), QStringLiteral("4 requests got no answer back, last at ") +
                                       clockText(now.addSecs(-60)) + QStringLiteral(". Nothing was sorted from them."));
 }
 

@@ -45,6 +45,8 @@ TEST(SentRequestsTest, FailedAnswersAreTheClientsOwnFailureTexts)
         {"empty answer", true},
         {"no answer (The request timed out.)", true},
         {"error 500", true},
+        {"unreadable answer", true}, // a reply that could not be decoded
+        {"unreadable answer, said the model", false},
         {"error: the model wrote this itself", true}, // counted as failed whoever wrote it
         {"empty answer.", false},
         {"Empty answer", false},

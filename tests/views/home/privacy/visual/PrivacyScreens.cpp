@@ -57,7 +57,7 @@ struct Run : BrainFixture {
         account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer},
             BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
         exporter = std::make_unique<DataExport>(
-            t.rt(), &opener, [this](const QString&) { return std::optional<QString>(t.path(QStringLiteral("out.zip"))); });
+            t.rt(), &opener, [this](const QString&, const DataExport::Chosen& chosen) { chosen(t.path(QStringLiteral("out.zip"))); });
         exporter->setWriter([this](const QString&, const QString&) {
             promise = std::make_unique<QPromise<DataExport::Result>>();
             promise->start();
