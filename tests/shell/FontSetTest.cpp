@@ -115,8 +115,7 @@ TEST(Fonts, EachFamilyResolvesToItsOwnFaceAndWeights)
     const QString missing = QDir(folder).filePath(QStringLiteral("not-here"));
     const int registered = registerFonts({missing, folder});
     EXPECT_EQ(registerFonts({folder}), 0); // once per run
-    // Another case of this program (a view that draws text) may have registered them first.
-    EXPECT_TRUE(registered > 0 || QFontDatabase::families().contains(QStringLiteral("Figtree")));
+    EXPECT_GT(registered, 0);
 
     struct Weighted {
         QFont::Weight qt;
