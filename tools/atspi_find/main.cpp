@@ -1,8 +1,11 @@
 // Finds a visible control by its accessible role and name in the running applications
 // of the accessibility bus and prints the screen position of its centre ("x y"), so a
-// test can click it with the real pointer. Exits 1 when nothing matches or the match
-// is scrolled out of sight. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find <application name> <role name> <accessible name>
+// test can click it with the real pointer; with --box, its box instead ("x y width
+// height", the top left corner and the size), so a test can tell where it lies. Exits 1
+// when nothing matches or the match is scrolled out of sight. A name that ends in "*"
+// matches every name that starts with the rest.
+// VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
+// usage: vesk_atspi_find [--box] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -14,7 +17,10 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
         return nullptr;
     gchar* nodeName = atspi_accessible_get_name(node, nullptr);
     gchar* nodeRole = atspi_accessible_get_role_name(node, nullptr);
-    const int match = nodeName && nodeRole && strcmp(nodeName, name) == 0 && strcmp(nodeRole, role) == 0;
+    const size_t length = strlen(name);
+    const int prefix = length > 0 && name[length - 1] == '*';
+    const int named = nodeName && (prefix ? strncmp(nodeName, name, length - 1) == 0 : strcmp(nodeName, name) == 0);
+    const int match = named && nodeRole && strcmp(nodeRole, role) == 0;
     if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
         fprintf(stderr, "%*s%s \"%s\"\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "");
     g_free(nodeName);
@@ -41,8 +47,13 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
 
 int main(int argc, char** argv)
 {
+    const int box = argc > 1 && strcmp(argv[1], "--box") == 0;
+    if (box) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box] <application name> <role name> <accessible name>\n", argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -66,13 +77,16 @@ int main(int argc, char** argv)
     if (!found)
         return 1;
     AtspiComponent* component = atspi_accessible_get_component_iface(found);
-    AtspiRect* box = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+    AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;
-    if (box && box->width > 0 && box->height > 0) {
-        printf("%d %d\n", box->x + box->width / 2, box->y + box->height / 2);
+    if (extents && extents->width > 0 && extents->height > 0) {
+        if (box)
+            printf("%d %d %d %d\n", extents->x, extents->y, extents->width, extents->height);
+        else
+            printf("%d %d\n", extents->x + extents->width / 2, extents->y + extents->height / 2);
         status = 0;
     }
-    g_free(box);
+    g_free(extents);
     if (component)
         g_object_unref(component);
     g_object_unref(found);
