@@ -27,14 +27,17 @@ fi
 
 start_desktop with-tray
 
-# "x y width height" of the visible window that is this wide.
+# "x y width height" of the mapped top-level window that is this wide (its frame: the
+# window manager draws none around a card).
 card_box() {
-  local id X Y WIDTH HEIGHT
+  local id geometry
   for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name "" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-      [ "${WIDTH:-}" = "$1" ] && { echo "$X $Y $WIDTH $HEIGHT"; return 0; }
-    done
+    while read -r id geometry; do
+      xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || continue
+      echo "$geometry" | sed -E 's/^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$/\3 \4 \1 \2/'
+      return 0
+    done < <(xwininfo -root -children 2>/dev/null \
+      | sed -nE "s/^[[:space:]]*(0x[0-9a-f]+) .*[[:space:]]($1x[0-9]+\+-?[0-9]+\+-?[0-9]+)[[:space:]].*/\1 \2/p")
     sleep 0.05
   done
   return 1
@@ -49,7 +52,7 @@ footer_inside() {
   read -r wx wy ww wh <<<"$box"
   for name in "$@"; do
     spot=""
-    for _ in $(seq 40); do
+    for _ in $(seq 10); do
       spot=$("$finder" --box vesk "push button" "$name" 2>/dev/null) && break
       sleep 0.1
     done

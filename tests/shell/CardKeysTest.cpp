@@ -485,8 +485,18 @@ TEST_F(CardKeys, CardsGoingAwayLeaveNoQmlWarnings)
     side().closeCard();
     addThread(QStringLiteral("plan"), 5);
     addThread(QStringLiteral("talk"), 10, QStringLiteral("Call Anna"));
-    showWelcome();
+    // Cards replaced by the next before the event loop turns: the old card's model goes
+    // with its view, in whichever order.
+    delegate->showMorning();
+    delegate->showMorning();
+    delegate->showEvening(false);
+    delegate->showResume();
+    delegate->showNote();
+    delegate->showResume();
+    settle();
+    resume().closeCard(); // the side card it had set aside comes back on the next turn
+    settle();
     side().closeCard();
+    showWelcome();
     // The program stops with a card open (TearDown).
-    showMorning();
 }
