@@ -350,7 +350,17 @@ TEST_F(CardKeys, TheWelcomeBackCardsKeysAndButtons)
     showWelcome();
     click(side(), "gotItButton");
     EXPECT_FALSE(side().isShowing());
-    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 2);
+
+    // Tab walks to the pick-up button, and Space presses it.
+    showWelcome();
+    QQuickItem* pickUp = find(side(), QStringLiteral("pickUpButton"));
+    ASSERT_TRUE(pickUp);
+    for (int i = 0; i < 12 && !pickUp->hasActiveFocus(); ++i)
+        key(side(), Qt::Key_Tab);
+    ASSERT_TRUE(pickUp->hasActiveFocus());
+    key(side(), Qt::Key_Space);
+    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 3);
+    EXPECT_FALSE(side().isShowing());
 }
 
 TEST_F(CardKeys, TheWelcomeBackCardKeepsALongPlaceInsideItsPadding)
