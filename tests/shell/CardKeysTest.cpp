@@ -43,7 +43,6 @@ void noteQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QS
 
 // The program on a Monday at 10:00 with the pointer away from the cards.
 struct CardKeys : ::testing::Test, test::ShellRig {
-    QWindow elsewhere; // another application's window
     CardKeys()
         : ShellRig(test::local(2026, 12, 14, 10, 0))
     {
@@ -113,15 +112,6 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         settle();
     }
 
-    static WorkThread::Location place(const QString& title)
-    {
-        WorkThread::Location l;
-        l.app = QStringLiteral("Editor");
-        l.bundleID = kEditor;
-        l.title = title;
-        l.at = test::local(2026, 12, 14, 9, 0);
-        return l;
-    }
     // An open thread with a last place, touched `minutesAgo` before now.
     void addThread(const QString& id, int minutesAgo, std::optional<QString> note = std::nullopt)
     {
@@ -129,7 +119,7 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         made.id = id;
         made.title = id.toUpper();
         made.lastTouched = t.clock.now().addSecs(-60 * minutesAgo);
-        made.lastLocation = place(id + QStringLiteral(" doc"));
+        made.lastLocation = editorPlace(id + QStringLiteral(" doc"), test::local(2026, 12, 14, 9, 0));
         if (note)
             made.notes.append({t.clock.now().addSecs(-3600), *note});
         delegate->threads().edit([&](QList<WorkThread>& list) { list.append(made); });
@@ -149,14 +139,6 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         DayLog& log = delegate->brain().dayLog();
         log.day().entries.append(e);
         log.save();
-    }
-    // The test platform gives every shown window the keyboard; on the desktop a card that
-    // does not take it has it only once the user clicks into it.
-    void noKeyboard()
-    {
-        elsewhere.show();
-        elsewhere.requestActivate();
-        settle();
     }
     void showMorning()
     {
@@ -225,46 +207,66 @@ TEST_F(CardKeys, TheStartCardsAreMeasuredWholeFooterIncluded)
     }
 }
 
-TEST_F(CardKeys, TheMorningCardsKeysAndButtons)
+TEST_F(CardKeys, TheStartCardsKeysAndButtons)
 {
     start();
     addThread(QStringLiteral("plan"), 5);
     addThread(QStringLiteral("talk"), 10);
+    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    for (const char* card : {"morning", "welcome"}) {
+        SCOPED_TRACE(card);
+        const auto show = [&] {
+            if (QByteArray(card) == "morning")
+                showMorning();
+            else
+                showWelcome();
+        };
+        const auto picked = [&](const char* id) {
+            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
+        };
+        const qsizetype plan = picked("plan");
+        const qsizetype talk = picked("talk");
+        // Return and Enter pick up the thread offered first, as the pick-up button does.
+        show();
+        key(side(), Qt::Key_Return);
+        EXPECT_EQ(picked("plan"), plan + 1);
+        EXPECT_FALSE(side().isShowing());
+        show();
+        key(side(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(picked("plan"), plan + 2);
+        show();
+        click(side(), "pickUpButton");
+        EXPECT_EQ(picked("plan"), plan + 3);
+        EXPECT_FALSE(side().isShowing());
 
-    // Return picks up the first thread offered, as its button does.
-    showMorning();
-    key(side(), Qt::Key_Return);
-    EXPECT_TRUE(logged(QStringLiteral("pick up plan")));
-    EXPECT_FALSE(side().isShowing());
+        // A row of the list picks its own thread up.
+        show();
+        click(side(), "otherRowBody");
+        EXPECT_EQ(picked("talk"), talk + 1);
 
-    showMorning();
-    click(side(), "pickUpButton");
-    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 2);
-    EXPECT_FALSE(side().isShowing());
+        // Escape, and "Got it", only close the card.
+        show();
+        key(side(), Qt::Key_Escape);
+        EXPECT_FALSE(side().isShowing());
+        show();
+        click(side(), "gotItButton");
+        EXPECT_FALSE(side().isShowing());
 
-    // A row of "Also open" picks its own thread up.
-    showMorning();
-    click(side(), "otherRowBody");
-    EXPECT_TRUE(logged(QStringLiteral("pick up talk")));
-
-    // Escape, and "Got it", only close the card.
-    showMorning();
-    key(side(), Qt::Key_Escape);
-    EXPECT_FALSE(side().isShowing());
-    showMorning();
-    click(side(), "gotItButton");
-    EXPECT_FALSE(side().isShowing());
-
-    // Tab walks to the footer, where Space presses the button that has the keyboard.
-    showMorning();
-    QQuickItem* gotIt = find(side(), QStringLiteral("gotItButton"));
-    ASSERT_TRUE(gotIt);
-    for (int i = 0; i < 12 && !gotIt->hasActiveFocus(); ++i)
-        key(side(), Qt::Key_Tab);
-    ASSERT_TRUE(gotIt->hasActiveFocus());
-    key(side(), Qt::Key_Space);
-    EXPECT_FALSE(side().isShowing());
-    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 2);
+        // Tab walks to the footer, where Space presses the button that has the keyboard.
+        for (const char* button : {"gotItButton", "pickUpButton"}) {
+            show();
+            QQuickItem* target = find(side(), QString::fromLatin1(button));
+            ASSERT_TRUE(target);
+            for (int i = 0; i < 12 && !target->hasActiveFocus(); ++i)
+                key(side(), Qt::Key_Tab);
+            ASSERT_TRUE(target->hasActiveFocus()) << button;
+            key(side(), Qt::Key_Space);
+            EXPECT_FALSE(side().isShowing());
+        }
+        EXPECT_EQ(picked("plan"), plan + 4);
+        EXPECT_EQ(picked("talk"), talk + 1);
+    }
 }
 
 TEST_F(CardKeys, AnEmptyMorningCardClosesItselfUnlessThePointerWasOnIt)
@@ -327,40 +329,6 @@ TEST_F(CardKeys, TheLongPauseLineGoesWhenThePauseRunsDownToTwoHours)
     delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& w) { w.title = QStringLiteral("Plan"); });
     settle();
     EXPECT_FALSE(line->isVisible());
-}
-
-TEST_F(CardKeys, TheWelcomeBackCardsKeysAndButtons)
-{
-    start();
-    addThread(QStringLiteral("plan"), 30);
-    addEntry(QStringLiteral("plan"), 9, 20, QStringLiteral("plan doc"));
-
-    showWelcome();
-    key(side(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(logged(QStringLiteral("pick up plan")));
-    EXPECT_FALSE(side().isShowing());
-
-    showWelcome();
-    click(side(), "pickUpButton");
-    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 2);
-
-    showWelcome();
-    key(side(), Qt::Key_Escape);
-    EXPECT_FALSE(side().isShowing());
-    showWelcome();
-    click(side(), "gotItButton");
-    EXPECT_FALSE(side().isShowing());
-
-    // Tab walks to the pick-up button, and Space presses it.
-    showWelcome();
-    QQuickItem* pickUp = find(side(), QStringLiteral("pickUpButton"));
-    ASSERT_TRUE(pickUp);
-    for (int i = 0; i < 12 && !pickUp->hasActiveFocus(); ++i)
-        key(side(), Qt::Key_Tab);
-    ASSERT_TRUE(pickUp->hasActiveFocus());
-    key(side(), Qt::Key_Space);
-    EXPECT_EQ(lines().count(QStringLiteral("pick up plan")), 3);
-    EXPECT_FALSE(side().isShowing());
 }
 
 TEST_F(CardKeys, TheWelcomeBackCardKeepsALongPlaceInsideItsPadding)

@@ -25,6 +25,7 @@
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,7 @@ struct ShellRig {
     FakeViewCode viewCode;
     FakeToolkitEvents toolkitEvents;
     std::unique_ptr<AppDelegate> delegate;
+    QWindow elsewhere; // another application's window, for the keyboard
 
     ShellRig() = default;
     explicit ShellRig(const QDateTime& start)
@@ -111,6 +113,24 @@ struct ShellRig {
         make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
         QCoreApplication::processEvents();
         return *delegate;
+    }
+    // The test platform gives every shown window the keyboard; on the desktop a card that
+    // does not take focus never has it: another application's window takes it back.
+    void noKeyboard()
+    {
+        elsewhere.show();
+        elsewhere.requestActivate();
+        QCoreApplication::processEvents();
+    }
+    // A place in the editor, reached at `at`.
+    static WorkThread::Location editorPlace(const QString& title, const QDateTime& at)
+    {
+        WorkThread::Location l;
+        l.app = QStringLiteral("Editor");
+        l.bundleID = QStringLiteral("org.example.Editor");
+        l.title = title;
+        l.at = at;
+        return l;
     }
     QStringList lines()
     {
