@@ -22,6 +22,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/LaunchRequest.h"
 #include "sorting/Sorter.h"
+#include "views/cards/NoteModel.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,9 @@ struct ShellRig {
     }
     AppDelegate& make()
     {
+        // A note closed unsaved is kept for the program's run, in one place per process:
+        // each delegate made here is a run of its own and starts without one.
+        unsavedNoteText().clear();
         delegate = std::make_unique<AppDelegate>(
             t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens,
                                           &catalog, accessibility, browser, tree, power, sorter, nullptr, &opener,
