@@ -3,9 +3,11 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace vesk {
@@ -73,6 +75,17 @@ public:
     // Lets an application expose its tree where it does so only on request. Platforms
     // without such a per-application switch do nothing.
     virtual void allowManualAccessibility(const Element& application) = 0;
+    // Notes that the application of a process is asked to expose its tree: true the first
+    // time for that process, false after. The program keeps one tree for its run, so an
+    // application is asked once per process and run.
+    bool firstManualRequest(qint64 pid)
+    {
+        std::lock_guard lock(m_manualMutex);
+        if (m_manualRequested.contains(pid))
+            return false;
+        m_manualRequested.insert(pid);
+        return true;
+    }
 
     // The application's focused window; empty when none is.
     virtual Element focusedWindow(const Element& application) = 0;
@@ -105,6 +118,10 @@ public:
     // file or web address); nothing when it names none. Looks at the window itself and
     // at a bounded number of elements below it, never at the whole tree.
     virtual std::optional<QString> document(const Element& window) = 0;
+
+private:
+    std::mutex m_manualMutex;
+    QSet<qint64> m_manualRequested;
 };
 
 } // namespace vesk

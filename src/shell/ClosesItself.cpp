@@ -48,10 +48,9 @@ void ClosesItself::setWhen(bool when)
 {
     if (when == m_when)
         return;
-    const bool before = m_when && !m_held;
     m_when = when;
     emit whenChanged();
-    if (m_started && before != (m_when && !m_held))
+    if (m_started)
         restart();
 }
 
@@ -59,11 +58,8 @@ void ClosesItself::setHeld(bool held)
 {
     if (held == m_held)
         return;
-    const bool before = m_when && !m_held;
     m_held = held;
     emit heldChanged();
-    if (m_started && before != (m_when && !m_held))
-        restart();
 }
 
 void ClosesItself::start()

@@ -11,10 +11,12 @@ namespace vesk {
 
 class DesktopSettings;
 
-// Closes a card by itself after `after` seconds while `when` holds: never while the
-// pointer rests on the card (`held`), never while a screen reader runs, and not while
-// any card is under the pointer or has the keyboard (then it checks again each second).
-// Any change of `when` or `held` starts the wait over.
+// Closes a card by itself after `after` seconds while `when` holds. The wait starts when
+// the card comes on screen and each time `when` changes; a card that has the pointer on
+// it (`held`) or a screen reader running at that moment stays for good, until `when`
+// changes again. Once the time is up it waits in steps of a second while any card is
+// under the pointer or has the keyboard. The pointer coming and going later starts
+// nothing over: that second-by-second check covers it.
 class ClosesItself : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

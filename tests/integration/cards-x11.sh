@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The cards of the real program in a test copy, in a private X session with a window
-# manager and a tray host: "vesk --testcopy resume" shows the resume card, "vesk
-# --testcopy note" replaces it with the quick note. Checks the debug lines and that
-# the card windows are on screen with their widths.
-# usage: cards-x11.sh <vesk binary>
+# The cards of the real program, in a private X session with a window manager, a tray
+# host and the accessibility bus. A test copy shows every card ("vesk --testcopy resume",
+# "note", "morning", "welcome", "evening"); a normal run the cards any run answers
+# (tolm://resume, note, evening). For each card: its debug line, its window on screen
+# at its width, and its footer buttons wholly inside that window, where a screen reader
+# finds them. Our QML prints no warning in either run.
+# usage: cards-x11.sh <vesk binary> <atspi find tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
 
 . "$(dirname "$0")/session-helpers.sh"
 require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
@@ -15,51 +18,168 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
 # cannot name.
 export QT_QUICK_BACKEND=software
+# The cards' buttons are read as a screen reader reads them.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+if [ -x /usr/libexec/at-spi-bus-launcher ]; then
+  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
+  helpers+=($!)
+fi
 
 start_desktop with-tray
 
-test_copy_folders
-echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
-# Open threads with a place and no note: the morning card offers them.
-now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
-thread() { # id title
-  printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s page", "at": "%s"}}' \
-    "$1" "$2" "$now" "$2" "$now"
+# "x y width height" of the mapped top-level window that is this wide (its frame: the
+# window manager draws none around a card).
+card_box() {
+  local id geometry
+  for _ in $(seq 100); do
+    while read -r id geometry; do
+      xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || continue
+      echo "$geometry" | sed -E 's/^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$/\3 \4 \1 \2/'
+      return 0
+    done < <(xwininfo -root -children 2>/dev/null \
+      | sed -nE "s/^[[:space:]]*(0x[0-9a-f]+) .*[[:space:]]($1x[0-9]+\+-?[0-9]+\+-?[0-9]+)[[:space:]].*/\1 \2/p")
+    sleep 0.05
+  done
+  return 1
 }
-printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan")" "$(thread talk "Conference talk")" >"$data/threads.json"
+
+# Each named button of the card lies wholly inside the card's window, as AT-SPI tells.
+# usage: footer_inside <card> <width> <button name>...
+footer_inside() {
+  local card=$1 width=$2 box spot name wx wy ww wh bx by bw bh
+  shift 2
+  box=$(card_box "$width") || { fail "$card: no window $width wide on screen"; return; }
+  read -r wx wy ww wh <<<"$box"
+  for name in "$@"; do
+    spot=""
+    for _ in $(seq 10); do
+      spot=$("$finder" --box vesk "push button" "$name" 2>/dev/null) && break
+      sleep 0.1
+    done
+    if [ -z "$spot" ]; then
+      fail "$card: no \"$name\" button through AT-SPI"
+      continue
+    fi
+    read -r bx by bw bh <<<"$spot"
+    { [ "$bx" -ge "$wx" ] && [ "$by" -ge "$wy" ] && [ $((bx + bw)) -le $((wx + ww)) ] \
+      && [ $((by + bh)) -le $((wy + wh)) ]; } \
+      || fail "$card: \"$name\" at ($bx, $by) ${bw}x$bh is not inside its window at ($wx, $wy) ${ww}x$wh"
+  done
+}
+
+# Shows a card through a command and checks its line, its width and its footer.
+# usage: show_card <how: testcopy|url> <command> <tag> <width> <button name>...
+show_card() {
+  local how=$1 command=$2 tag=$3 width=$4
+  shift 4
+  local before
+  before=$(grep -cF "card $tag shown frame=(" "$log" 2>/dev/null)
+  if [ "$how" = testcopy ]; then
+    timeout 20 "$vesk" --testcopy "$command" >>"$work/out.txt" 2>&1 || fail "handing over $command failed"
+  else
+    timeout 20 "$vesk" "tolm://$command" >>"$work/out.txt" 2>&1 || fail "handing over tolm://$command failed"
+  fi
+  for _ in $(seq 300); do
+    [ "$(grep -cF "card $tag shown frame=(" "$log" 2>/dev/null)" -gt "$before" ] && break
+    sleep 0.05
+  done
+  grep -F "card $tag shown frame=(" "$log" | tail -n1 \
+    | grep -qE "frame=\([-0-9]+, [-0-9]+, $width, [0-9]+\) fitting=\($width, [0-9.]+\) visible=true" \
+    || fail "the $tag card is not $width wide and visible"
+  footer_inside "$tag" "$width" "$@"
+}
+
+# Clicks a card's button with the real pointer, where AT-SPI finds it.
+click_button() {
+  local spot x y
+  spot=$("$finder" vesk "push button" "$1" 2>/dev/null) || { fail "no \"$1\" button to click"; return; }
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y" click 1
+}
+
+# Our QML's warnings (a binding reading a model that is gone, a binding loop) are faults.
+no_qml_warnings() {
+  grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "$1: a card was destroyed inside its own handler"
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "$1: our QML reported problems"
+}
+
+now=$(date -u +%s)
+iso() { date -u -d "@$1" +%Y-%m-%dT%H:%M:%SZ; }
+# Open threads with a place and no note: the morning card offers them, the resume card
+# lists them. Today's entries in them: the welcome-back card picks up the latest.
+threads_file() {
+  thread() { # id title minutes-ago
+    printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s page", "at": "%s"}}' \
+      "$1" "$2" "$(iso $((now - $3 * 60)))" "$2" "$(iso $((now - $3 * 60)))"
+  }
+  printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan" 5)" "$(thread talk "Conference talk" 30)"
+}
+day_file() {
+  entry() { # thread title start-minutes-ago end-minutes-ago
+    printf '{"start": "%s", "app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s", "match": {"kind": "thread", "threadID": "%s", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}' \
+      "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
+  }
+  printf '{"entries": [%s, %s], "candidates": []}\n' "$(entry talk "Conference talk page" 40 30)" \
+    "$(entry plan "Quarterly plan page" 25 5)"
+}
+today=$(date -d '-4 hours' +%Y-%m-%d)
+
+# --- A test copy: every card.
+test_copy_folders
+mkdir -p "$data/days"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+threads_file >"$data/threads.json"
+day_file >"$data/days/$today.json"
 
 start_test_copy
 
-timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
-wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
-grep -F "card resume shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 560, [0-9]+\) fitting=\(560, [0-9.]+\) visible=true" \
-  || fail "the resume card is not 560 wide and visible"
-wait_for_window 560 || fail "no resume card window on screen"
+show_card testcopy resume resume 560 "Your threads"
 # The tray host sits at the bottom of the screen: the card opens above its icon, on the screen.
 read -r y h < <(grep -F "card resume shown frame=(" "$log" | tail -n1 | sed -E 's/.*frame=\([-0-9]+, ([-0-9]+), [0-9]+, ([0-9]+)\).*/\1 \2/')
 { [ "${y:--1}" -ge 0 ] && [ $((y + h)) -le 800 ]; } || fail "the resume card is not on the screen (y=$y, h=$h)"
 
-timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
-wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
+show_card testcopy note note 480 "Save"
 grep -qF "card resume close requested, open=true" "$log" || fail "the resume card was not closed for the note"
-grep -F "card note shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 480, [0-9]+\) fitting=\(480, [0-9.]+\) visible=true" \
-  || fail "the note card is not 480 wide and visible"
-wait_for_window 480 || fail "no note card window on screen"
-
 # The note key's command again closes the note.
 timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
 wait_for_line "$log" "card note close requested, open=true" || fail "the second note request did not close the note"
 
-timeout 20 "$vesk" --testcopy morning >>"$work/out.txt" 2>&1 || fail "handing over morning failed"
-wait_for_line "$log" "card morning shown frame=(" || fail "no morning card line"
-sleep 0.5
+# Two open threads: the pick-up block, "Also open" with one row, and the footer.
+show_card testcopy morning morning 400 "Got it" "Pick up in Firefox"
+click_button "Got it"
+wait_for_line "$log" "card morning close requested, open=true" || fail "\"Got it\" did not close the morning card"
+show_card testcopy welcome welcome 380 "Got it" "Pick up in Firefox"
+click_button "Got it"
+wait_for_line "$log" "card welcome close requested, open=true" || fail "\"Got it\" did not close the welcome-back card"
+show_card testcopy evening evening 520 "See you *"
 
 kill -TERM "$pid"
-wait "$pid" || fail "SIGTERM ended it with status $?"
-grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
-# Warnings of our own QML files (a binding reading a model that is not there, a binding
-# loop) are faults of the cards.
-grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+wait "$pid" || fail "SIGTERM ended the test copy with status $?"
+no_qml_warnings "the test copy"
+show_logs debug.log "$log" "test copy output" "$work/out.txt"
+
+# --- A normal run, in a home of its own: the cards any run shows.
+use_home "$work/normal"
+unset TOLM_DATA_DIR
+data="$home/.local/share/Halvorn"
+log="$data/debug.log"
+mkdir -p "$data/days"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+threads_file >"$data/threads.json"
+day_file >"$data/days/$today.json"
+mv "$work/out.txt" "$work/testcopy-out.txt"
+"$vesk" --autostart >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "shortcut registered" || fail "the normal run did not start"
+
+show_card url resume resume 560 "Your threads"
+show_card url note note 480 "Save"
+show_card url evening evening 520 "See you *"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended the normal run with status $?"
+no_qml_warnings "the normal run"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

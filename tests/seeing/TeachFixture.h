@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 
 namespace vesk::test {
@@ -56,6 +57,8 @@ struct TeachFixture {
     QList<std::pair<QString, NameReader>> saved;
     QStringList said;
     std::unique_ptr<NameTeacher> teacher;
+    // Makes the overlay the teacher opens; without it, one that only records.
+    std::function<std::unique_ptr<TeachPanel>(TeachModel&)> makePanel;
 
     Id app = -1;
     Id window = -1;
@@ -100,6 +103,8 @@ struct TeachFixture {
             .openPanel = [this](TeachModel& model) -> std::unique_ptr<TeachPanel> {
                 ++panelsOpened;
                 models.append(&model);
+                if (makePanel)
+                    return makePanel(model);
                 return std::make_unique<FakeTeachPanel>(panelsClosed);
             },
             .scaleFor = [scale](const QRectF&) { return scale; },

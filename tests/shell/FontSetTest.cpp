@@ -18,6 +18,17 @@ struct FontSetFixture : ::testing::Test {
     void TearDown() override { applyFontSet(QStringLiteral("B")); }
 };
 
+// Fonts are registered once per process, and the first case that draws text would do it
+// from the program's own folders, which a test build does not have. So the built fonts
+// are registered before any case runs (a missing folder listed first), whatever the
+// order of the cases; `count` is what that first registration found.
+struct BuiltFonts : ::testing::Environment {
+    static inline int count = -1;
+    static QString folder() { return QStringLiteral(VESK_FONT_DIR); }
+    void SetUp() override { count = registerFonts({QDir(folder()).filePath(QStringLiteral("not-here")), folder()}); }
+};
+[[maybe_unused]] ::testing::Environment* const kBuiltFonts = ::testing::AddGlobalTestEnvironment(new BuiltFonts);
+
 } // namespace
 
 TEST_F(FontSetFixture, StartsWithSetB)
@@ -109,13 +120,11 @@ TEST_F(FontSetFixture, StyledTextStyles)
 // time) the program falls back to the system sans-serif and this test is skipped.
 TEST(Fonts, EachFamilyResolvesToItsOwnFaceAndWeights)
 {
-    const QString folder = QStringLiteral(VESK_FONT_DIR);
+    const QString folder = BuiltFonts::folder();
     if (!QFileInfo::exists(folder + QStringLiteral("/Figtree-400.ttf")))
         GTEST_SKIP() << "fonts were not built";
-    const QString missing = QDir(folder).filePath(QStringLiteral("not-here"));
-    const int registered = registerFonts({missing, folder});
+    EXPECT_GT(BuiltFonts::count, 0);
     EXPECT_EQ(registerFonts({folder}), 0); // once per run
-    EXPECT_GT(registered, 0);
 
     struct Weighted {
         QFont::Weight qt;

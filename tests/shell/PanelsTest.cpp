@@ -143,18 +143,51 @@ TEST_F(ClosingFixture, WhenFalseNeverClosesAndTurningItOnStartsFromZero)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(ClosingFixture, PointerRestingOnTheCardHoldsItUntilItLeaves)
+TEST_F(ClosingFixture, ThePointerOnTheCardWhenTheWaitWouldStartKeepsItForGood)
 {
-    auto c = make(5);
-    delays.advance(3);
+    // On the card when it came: it stays, also after the pointer leaves.
+    auto c = std::make_unique<ClosesItself>(
+        ClosesItself::Context{&delays, &settings, [this] { return cardUnderPointer; }});
+    QObject::connect(c.get(), &ClosesItself::close, [this] { ++closes; });
     c->setHeld(true);
+    c->start();
+    delays.advance(30);
+    c->setHeld(false);
     delays.advance(60);
     EXPECT_EQ(closes, 0);
-    c->setHeld(false);
+    EXPECT_FALSE(c->waiting());
+
+    // Nothing to close for, then again with the pointer off the card: a new wait of 5 s.
+    c->setWhen(false);
+    c->setWhen(true);
     delays.advance(4.9);
     EXPECT_EQ(closes, 0);
     delays.advance(0.1);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ClosingFixture, ThePointerComingAndGoingDuringTheWaitStartsNothingOver)
+{
+    auto c = make(5);
+    delays.advance(3);
+    c->setHeld(true);
+    cardUnderPointer = true;
+    delays.advance(2);
+    EXPECT_EQ(closes, 0); // the pointer is over a card: a second at a time
+    c->setHeld(false);
+    cardUnderPointer = false;
+    delays.advance(1);
+    EXPECT_EQ(closes, 1); // not 5 s after it left
+}
+
+TEST_F(ClosingFixture, ANewReasonToCloseWhileThePointerIsOnTheCardKeepsIt)
+{
+    auto c = make(5, false);
+    c->setHeld(true);
+    c->setWhen(true);
+    c->setHeld(false);
+    delays.advance(60);
+    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(ClosingFixture, WaitsInSecondStepsWhileACardIsUnderThePointer)

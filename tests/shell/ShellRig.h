@@ -22,9 +22,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/LaunchRequest.h"
 #include "sorting/Sorter.h"
+#include "views/cards/NoteModel.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -70,6 +72,7 @@ struct ShellRig {
     FakeViewCode viewCode;
     FakeToolkitEvents toolkitEvents;
     std::unique_ptr<AppDelegate> delegate;
+    QWindow elsewhere; // another application's window, for the keyboard
 
     ShellRig() = default;
     explicit ShellRig(const QDateTime& start)
@@ -94,6 +97,9 @@ struct ShellRig {
     }
     AppDelegate& make()
     {
+        // A note closed unsaved is kept for the program's run, in one place per process:
+        // each delegate made here is a run of its own and starts without one.
+        unsavedNoteText().clear();
         delegate = std::make_unique<AppDelegate>(
             t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens,
                                           &catalog, accessibility, browser, tree, power, sorter, nullptr, &opener,
@@ -111,6 +117,24 @@ struct ShellRig {
         make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
         QCoreApplication::processEvents();
         return *delegate;
+    }
+    // The test platform gives every shown window the keyboard; on the desktop a card that
+    // does not take focus never has it: another application's window takes it back.
+    void noKeyboard()
+    {
+        elsewhere.show();
+        elsewhere.requestActivate();
+        QCoreApplication::processEvents();
+    }
+    // A place in the editor, reached at `at`.
+    static WorkThread::Location editorPlace(const QString& title, const QDateTime& at)
+    {
+        WorkThread::Location l;
+        l.app = QStringLiteral("Editor");
+        l.bundleID = QStringLiteral("org.example.Editor");
+        l.title = title;
+        l.at = at;
+        return l;
     }
     QStringList lines()
     {

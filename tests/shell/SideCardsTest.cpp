@@ -20,7 +20,6 @@ const QString kEditor = QStringLiteral("org.example.Editor");
 // The program on a Monday at 10:00, with the cards' announcements noted.
 struct SideCards : ::testing::Test, test::ShellRig {
     QStringList said;
-    QWindow elsewhere; // another application's window, for the keyboard
 
     SideCards()
         : ShellRig(test::local(2026, 12, 14, 10, 0))
@@ -53,22 +52,9 @@ struct SideCards : ::testing::Test, test::ShellRig {
         }
         noKeyboard();
     }
-    // The test platform gives every shown window the keyboard; on the desktop a card that
-    // does not take focus never has it.
-    void noKeyboard()
-    {
-        elsewhere.show();
-        elsewhere.requestActivate();
-        QCoreApplication::processEvents();
-    }
     static WorkThread::Location place(const QString& title)
     {
-        WorkThread::Location l;
-        l.app = QStringLiteral("Editor");
-        l.bundleID = kEditor;
-        l.title = title;
-        l.at = test::local(2026, 12, 14, 9, 0);
-        return l;
+        return editorPlace(title, test::local(2026, 12, 14, 9, 0));
     }
     // A thread, touched at `touched` (today unless told), with or without a last place.
     void addThread(const QString& id, const QString& status, std::optional<QDateTime> touched, bool placed = true)

@@ -166,3 +166,29 @@ TEST_F(ViewsFixture, NoteFieldTakesReturnAndEscape)
     EXPECT_EQ(find("noteText")->property("text").toString(), QStringLiteral("Send the figures"));
     root.reset(); // the view goes before its model
 }
+
+TEST_F(ViewsFixture, AToolTipWiderThanItsWindowWrapsInsideIt)
+{
+    const QString longText = QString(QStringLiteral("A long place name that goes on and on, ")).repeated(4);
+    for (const double x : {20.0, 560.0}) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(make("Item { property string tip; width: 600; height: 400\n"
+                         "  Rectangle { x: " + QByteArray::number(x) + "; y: 200; width: 30; height: 20\n"
+                         "    PlainToolTip { objectName: \"tip\"; delay: 0; shown: true; text: tip } } }",
+            {{QStringLiteral("tip"), longText}}));
+        auto* tip = root->findChild<QObject*>(QStringLiteral("tip"));
+        ASSERT_TRUE(tip);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tip->property("visible").toBool());
+        auto* plate = tip->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(plate);
+        const QRectF shown = plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height()));
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), window.width());
+        auto* text = tip->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(text);
+        EXPECT_GT(text->property("lineCount").toInt(), 1); // wrapped
+        EXPECT_FALSE(text->property("truncated").toBool());
+        root.reset();
+    }
+}

@@ -128,6 +128,33 @@ TEST(OtherThreadRow, SecondLineTooltipAndTimeFallBackInOrder)
     }
 }
 
+TEST_F(QmlFixture, TheHerosTabSwitchShowsOnlyWhileItsThreadHasTabs)
+{
+    ThreadStore threads(rt.rt());
+    const WorkThread bare = thread(QStringLiteral("t2"), QStringLiteral("Hiring"));
+    threads.setThreads({bare});
+    OpenThreadID openID;
+    ThreadTabs tabs(QStringLiteral("t2"), false, TabsPlace::hero(), openID, rt.clock);
+    ThreadHero hero(bare, threads, {QString(), {}, {}, {}, 20, false, &tabs, std::nullopt, {}});
+    ASSERT_TRUE(make("Item { property var m; width: 400; ThreadHero { width: 400; model: m } }", &hero));
+    // No entries: no "0 tabs" switch, and nothing under the name.
+    EXPECT_FALSE(find("tabsButton"));
+    QQuickItem* under = find("heroUnder");
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(under->isVisible());
+
+    tabs.setEntries(vesk::test::tabs(2));
+    QCoreApplication::processEvents();
+    QQuickItem* button = find("tabsButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+    tabs.setEntries({});
+    QCoreApplication::processEvents();
+    button = find("tabsButton");
+    EXPECT_TRUE(!button || !button->isVisible());
+    root.reset(); // the view goes before its model
+}
+
 TEST_F(QmlFixture, OtherThreadRowPicksUpOnceByClickReturnMenuAndAccessibility)
 {
     OpenThreadID openID;

@@ -2,16 +2,28 @@
 #include "ViewSupport.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeClock.h"
+#include "views/cards/ThreadChoice.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/TrailList.h"
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
 
-#include <QVariantMap>
 #include <gtest/gtest.h>
 
 using namespace vesk;
 using namespace vesk::test;
+
+namespace {
+
+QStringList ids(const ThreadChoice& choice)
+{
+    QStringList out;
+    for (const FlowButtons::Item& item : choice.buttons()->items())
+        out.append(item.id);
+    return out;
+}
+
+} // namespace
 
 TEST(TrailList, DistinctRowsCapAndButton)
 {
@@ -105,16 +117,16 @@ TEST(TrailRow, MoveOnlyWithAFixerAndNeverToItsOwnThread)
     TrailRow row(tab(QStringLiteral("Inbox"), {}, QStringLiteral("t1")), clock, {});
     row.hoverChanged(true);
     EXPECT_FALSE(row.showsMove()); // a card: no fixer, never "Move"
-    EXPECT_TRUE(row.choices().isEmpty());
+    row.toggleMoving();
+    EXPECT_FALSE(row.choice());
+    row.toggleMoving();
     row.setFixer(&fixer);
     EXPECT_TRUE(row.showsMove());
     row.toggleMoving();
     row.hoverChanged(false);
     EXPECT_TRUE(row.showsMove()); // leaving keeps the open chooser and its button
-    QStringList ids;
-    for (const QVariant& c : row.choices())
-        ids.append(c.toMap().value(QStringLiteral("id")).toString());
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("tolm.new"), QString()}));
+    ASSERT_TRUE(row.choice());
+    EXPECT_EQ(ids(*row.choice()), (QStringList{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("tolm.new"), QString()}));
     row.pickMoveTarget(QStringLiteral("t2"));
     EXPECT_FALSE(row.moving());
     ASSERT_EQ(moves.size(), 1);
@@ -126,11 +138,64 @@ TEST(TrailRow, MoveOnlyWithAFixerAndNeverToItsOwnThread)
     loose.match.threadID.reset();
     TrailRow free(loose, clock, {});
     free.setFixer(&fixer);
-    QStringList all;
-    for (const QVariant& c : free.choices())
-        all.append(c.toMap().value(QStringLiteral("id")).toString());
-    EXPECT_EQ(all, (QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
-                       QStringLiteral("tolm.new"), QString()}));
+    free.toggleMoving();
+    ASSERT_TRUE(free.choice());
+    EXPECT_EQ(ids(*free.choice()), (QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
+                                       QStringLiteral("tolm.new"), QString()}));
+}
+
+TEST_F(QmlFixture, TheMoveChooserIsTheThreadChoiceFoldedFromFourThreads)
+{
+    ThreadStore threads(rt.rt());
+    QList<WorkThread> list;
+    for (int i = 1; i <= 5; ++i) {
+        WorkThread t;
+        t.id = QStringLiteral("t%1").arg(i);
+        t.title = QStringLiteral("Thread %1").arg(i);
+        t.lastTouched = local(2026, 3, 5, 10 - i, 0);
+        list.append(t);
+    }
+    threads.setThreads(list);
+    QList<QString> moved;
+    TabFixer fixer(threads, [&](const DayEntry&, const QString& id) { moved.append(id); });
+    ViewEnvironment::of(window).setTabFixer(&fixer);
+    // The chooser opens and unfolds at once.
+    settings.lessMotion = true;
+    settings.announceChange();
+    TrailRow row(tab(QStringLiteral("Inbox"), {}, QStringLiteral("t1")), rt.clock, {});
+    ASSERT_TRUE(make("Item { property var m; width: 420; TrailRow { width: 420; model: m } }", &row));
+
+    QTest::mouseMove(&window, centre(find("trailPlace")));
+    QQuickItem* move = find("moveButton");
+    ASSERT_TRUE(move && move->isVisible());
+    click(move);
+    // The four other threads fold behind "Another thread"; "Not work" is quiet.
+    ASSERT_TRUE(row.choice());
+    const auto folded = QStringList{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
+        QStringLiteral("tolm.more"), QStringLiteral("tolm.new"), QString()};
+    EXPECT_EQ(ids(*row.choice()), folded);
+    QQuickItem* notWork = find("choice:");
+    ASSERT_TRUE(notWork);
+    EXPECT_EQ(notWork->property("kind").toString(), QStringLiteral("quiet"));
+    EXPECT_FALSE(find("choice:t5"));
+
+    click(find("choice:tolm.more"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(moved.isEmpty());
+    QQuickItem* fifth = find("choice:t5");
+    ASSERT_TRUE(fifth);
+    click(fifth);
+    EXPECT_EQ(moved, QList<QString>{QStringLiteral("t5")});
+    EXPECT_FALSE(row.moving());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row.choice());
+
+    // Opened again, it starts folded.
+    QTest::mouseMove(&window, centre(find("trailPlace")));
+    click(find("moveButton"));
+    ASSERT_TRUE(row.choice());
+    EXPECT_EQ(ids(*row.choice()), folded);
+    root.reset(); // the view goes before its model
 }
 
 // "See all" grows the list to its new rows, which fade in, and "Show fewer" shrinks it

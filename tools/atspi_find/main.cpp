@@ -1,32 +1,50 @@
 // Finds a visible control by its accessible role and name in the running applications
 // of the accessibility bus and prints the screen position of its centre ("x y"), so a
-// test can click it with the real pointer. Exits 1 when nothing matches or the match
-// is scrolled out of sight. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find <application name> <role name> <accessible name>
+// test can click it with the real pointer. Exits 1 when nothing matches or the match is
+// out of sight. With --box it prints the control's box instead ("x y width height", the
+// top left corner and the size), also for one that lies outside its window, so a test
+// can tell where it is. A name that ends in "*" matches every name that
+// starts with the rest.
+// VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
+// usage: vesk_atspi_find [--box] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
 #include <cstring>
 
+// --box: the control of a shown window, wherever it lies: a control outside its window's
+// bounds is neither showing nor visible to AT-SPI.
+static int g_box = 0;
+
+static int has(AtspiAccessible* node, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(node);
+    const int yes = states && atspi_state_set_contains(states, state);
+    if (states)
+        g_object_unref(states);
+    return yes;
+}
+
 static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char* name, int depth)
 {
     if (!node || depth > 60)
         return nullptr;
+    // The application's children are its windows: a hidden one holds nothing to find.
+    if (g_box && depth == 1 && !has(node, ATSPI_STATE_VISIBLE))
+        return nullptr;
     gchar* nodeName = atspi_accessible_get_name(node, nullptr);
     gchar* nodeRole = atspi_accessible_get_role_name(node, nullptr);
-    const int match = nodeName && nodeRole && strcmp(nodeName, name) == 0 && strcmp(nodeRole, role) == 0;
+    const size_t length = strlen(name);
+    const int prefix = length > 0 && name[length - 1] == '*';
+    const int named = nodeName && (prefix ? strncmp(nodeName, name, length - 1) == 0 : strcmp(nodeName, name) == 0);
+    const int match = named && nodeRole && strcmp(nodeRole, role) == 0;
     if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
-        fprintf(stderr, "%*s%s \"%s\"\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "");
+        fprintf(stderr, "%*s%s \"%s\"%s%s\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "",
+            has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
     g_free(nodeName);
     g_free(nodeRole);
-    if (match) {
-        AtspiStateSet* states = atspi_accessible_get_state_set(node);
-        const int showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
-        if (states)
-            g_object_unref(states);
-        if (showing)
-            return static_cast<AtspiAccessible*>(g_object_ref(node));
-    }
+    if (match && (g_box || has(node, ATSPI_STATE_SHOWING)))
+        return static_cast<AtspiAccessible*>(g_object_ref(node));
     const gint count = atspi_accessible_get_child_count(node, nullptr);
     for (gint i = 0; i < count; ++i) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
@@ -41,8 +59,13 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
 
 int main(int argc, char** argv)
 {
+    g_box = argc > 1 && strcmp(argv[1], "--box") == 0;
+    if (g_box) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box] <application name> <role name> <accessible name>\n", argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -66,13 +89,16 @@ int main(int argc, char** argv)
     if (!found)
         return 1;
     AtspiComponent* component = atspi_accessible_get_component_iface(found);
-    AtspiRect* box = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+    AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;
-    if (box && box->width > 0 && box->height > 0) {
-        printf("%d %d\n", box->x + box->width / 2, box->y + box->height / 2);
+    if (extents && extents->width > 0 && extents->height > 0) {
+        if (g_box)
+            printf("%d %d %d %d\n", extents->x, extents->y, extents->width, extents->height);
+        else
+            printf("%d %d\n", extents->x + extents->width / 2, extents->y + extents->height / 2);
         status = 0;
     }
-    g_free(box);
+    g_free(extents);
     if (component)
         g_object_unref(component);
     g_object_unref(found);

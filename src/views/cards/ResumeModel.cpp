@@ -42,11 +42,9 @@ ResumeModel::ResumeModel(Stores stores, ResumeActions* actions, QObject* parent)
         m_askQuestion = true;
         scheduleRefresh();
     });
-    connect(&stores.threads, &ThreadStore::threadsChanged, this, [this] {
-        // The question's thread list is read when its block is made.
-        m_threadsChanged = true;
-        scheduleRefresh();
-    });
+    // The question's thread list follows the store by itself: its block stays, and with
+    // it an unfolded "Another thread".
+    connect(&stores.threads, &ThreadStore::threadsChanged, this, &ResumeModel::scheduleRefresh);
     connect(&stores.state, &AppState::changed, this, &ResumeModel::scheduleRefresh);
     SeeingLayer& seeing = stores.seeing;
     for (auto signal : {&SeeingLayer::accessibilityChanged, &SeeingLayer::unreadableChanged,
@@ -470,9 +468,7 @@ void ResumeModel::updateBlocks()
     // Blocks are dropped with deleteLater: the card may still hold the old one until it
     // hears of the change.
     const std::optional<Brain::Stuck> question = m_question ? brain.question() : std::nullopt;
-    const bool questionStale = question != m_questionFor || m_question.data() != m_questionBlockActions
-        || (question && m_threadsChanged);
-    m_threadsChanged = false;
+    const bool questionStale = question != m_questionFor || m_question.data() != m_questionBlockActions;
     if (questionStale) {
         if (m_questionBlock)
             m_questionBlock->deleteLater();

@@ -230,7 +230,6 @@ private:
     QuestionBlock* m_questionBlock = nullptr;
     std::optional<Brain::Stuck> m_questionFor;
     QuestionActions* m_questionBlockActions = nullptr;
-    bool m_threadsChanged = false;
     ReopenBlock* m_reopenBlock = nullptr;
     std::optional<Brain::Reopened> m_reopenFor;
     QString m_reopenTitle;

@@ -11,8 +11,11 @@ StillPausedLine::StillPausedLine(Brain& brain, const Clock& clock, QObject* pare
     , m_brain(&brain)
     , m_clock(clock)
 {
-    connect(&brain, &Brain::pausedUntilChanged, this, &StillPausedLine::changed);
-    connect(&brain, &Brain::pausedSinceChanged, this, &StillPausedLine::changed);
+    for (auto signal : {&Brain::currentChanged, &Brain::undoOfferChanged, &Brain::currentSightingChanged,
+             &Brain::candidatesChanged, &Brain::recentChanged, &Brain::savePointsChanged, &Brain::pulsesChanged,
+             &Brain::stuckChanged, &Brain::reopenedChanged, &Brain::questionChanged, &Brain::pausedUntilChanged,
+             &Brain::pausedSinceChanged, &Brain::dayLogChanged})
+        connect(&brain, signal, this, &StillPausedLine::changed);
 }
 
 bool StillPausedLine::shows(bool paused, const std::optional<QDateTime>& until, const QDateTime& now)

@@ -14,7 +14,9 @@ class Brain;
 class Clock;
 
 // The reminder that noting is still paused, with "Turn on". It shows only for a pause
-// that still has more than two hours to run, and follows the Brain's pause fields.
+// that still has more than two hours to run. The two hours are measured again whenever
+// its card draws anew (any change the Brain publishes, and the card's `refresh`), not
+// only when the pause changes: a pause that runs down hides the line at the next one.
 class StillPausedLine final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -38,6 +40,8 @@ public:
     QString turnOnLabel() const { return QStringLiteral("Turn on"); }
 
     Q_INVOKABLE void turnOn();
+    // The card drew anew: the line measures the pause against the clock again.
+    void refresh() { emit changed(); }
 
 signals:
     void changed();

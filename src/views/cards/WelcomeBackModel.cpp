@@ -109,6 +109,7 @@ void WelcomeBackModel::refresh()
         row->makeRow(*m_openTabs, m_runtime.clock());
         m_rows.append(row);
     }
+    m_pausedLine->refresh();
     emit changed();
 }
 

@@ -26,6 +26,14 @@ Item {
         source: Design.shadowSource(12, 24, Qt.rgba(0, 0, 0, 0.18))
         cache: true
     }
+    // The card takes every click and hover over itself, its text and padding included:
+    // over another application's window nothing under the card may be picked.
+    MouseArea {
+        objectName: "teachCardBody"
+        anchors.fill: bezel
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+    }
     Bezel {
         id: bezel
         objectName: "teachCard"

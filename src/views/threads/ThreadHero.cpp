@@ -15,6 +15,13 @@ ThreadHero::ThreadHero(WorkThread thread, ThreadStore& threads, Options options,
     , m_name(new ThreadName(m_thread, threads, m_options.size, true, false, m_options.opens, this))
 {
     connect(&threads, &ThreadStore::threadsChanged, this, &ThreadHero::reload);
+    if (m_tabs)
+        connect(m_tabs, &ThreadTabs::changed, this, &ThreadHero::changed);
+}
+
+bool ThreadHero::showsTabs() const
+{
+    return m_tabs && m_tabs->hasIcons();
 }
 
 void ThreadHero::reload()

@@ -35,6 +35,7 @@ class ThreadHero final : public QObject {
     Q_PROPERTY(QString placeTooltip READ placeTooltip NOTIFY changed)
     Q_PROPERTY(QString lead READ lead CONSTANT)
     Q_PROPERTY(vesk::ThreadTabs* tabs READ tabs CONSTANT)
+    Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY changed)
 
 public:
     struct Options {
@@ -66,6 +67,9 @@ public:
     QString placeTooltip() const { return placeLine().tooltip; }
     QString lead() const { return m_options.lead.value_or(QString()); }
     ThreadTabs* tabs() const { return m_tabs.data(); }
+    // The caller's switch shows only while the thread has tabs: a switch over none would
+    // read "0 tabs" and do nothing.
+    bool showsTabs() const;
 
     // The mark sits lower beside the large title: 9 at the hero size, 4 otherwise.
     static double markInset(int size) { return size == 26 ? 9 : 4; }

@@ -2,12 +2,9 @@
 
 #include "model/Clock.h"
 #include "model/ThreadStore.h"
+#include "views/cards/ThreadChoice.h"
 #include "views/threads/PlaceTexts.h"
 #include "views/threads/TabFixer.h"
-
-#include <QVariantMap>
-
-#include <algorithm>
 
 namespace vesk {
 
@@ -75,51 +72,41 @@ bool TrailRow::showsMove() const
     return m_fixer && (m_over || m_moving);
 }
 
-QList<WorkThread> TrailRow::moveChoices(const QList<WorkThread>& open, const std::optional<QString>& except)
-{
-    QList<WorkThread> out;
-    for (const WorkThread& t : open)
-        if (!except || t.id != *except)
-            out.append(t);
-    std::stable_sort(out.begin(), out.end(), [](const WorkThread& a, const WorkThread& b) {
-        if (!a.lastTouched || !b.lastTouched)
-            return a.lastTouched.has_value() && !b.lastTouched.has_value();
-        return *a.lastTouched > *b.lastTouched;
-    });
-    return out;
-}
-
-QVariantList TrailRow::choices() const
-{
-    QVariantList out;
-    if (!m_fixer || !m_fixer->threads())
-        return out;
-    const auto choice = [](const QString& id, const QString& title) {
-        return QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
-    };
-    for (const WorkThread& t : moveChoices(m_fixer->threads()->openThreads(), m_entry.match.threadID))
-        out.append(choice(t.id, t.title));
-    out.append(choice(QStringLiteral("tolm.new"), QStringLiteral("New thread")));
-    out.append(choice(QString(), QStringLiteral("Not work")));
-    return out;
-}
-
 void TrailRow::activate()
 {
     if (m_action)
         m_action();
 }
 
+ThreadChoice* TrailRow::choice() const
+{
+    return m_choice.data();
+}
+
 void TrailRow::toggleMoving()
 {
-    m_moving = !m_moving;
+    setMoving(!m_moving);
+}
+
+void TrailRow::setMoving(bool moving)
+{
+    if (moving == m_moving)
+        return;
+    m_moving = moving;
+    // The chooser may be the caller (its pick closes it): it goes once the event is handled.
+    if (m_choice)
+        m_choice->deleteLater();
+    m_choice = nullptr;
+    if (m_moving && m_fixer && m_fixer->threads()) {
+        m_choice = new ThreadChoice(*m_fixer->threads(), m_entry.match.threadID, true, false, this);
+        m_choice->pick = [this](const QString& id) { pickMoveTarget(id); };
+    }
     emit changed();
 }
 
 void TrailRow::pickMoveTarget(const QString& threadID)
 {
-    m_moving = false;
-    emit changed();
+    setMoving(false);
     if (m_fixer)
         m_fixer->move(m_entry, threadID);
 }

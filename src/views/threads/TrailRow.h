@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 
 #include <functional>
 
@@ -12,12 +11,15 @@ namespace vesk {
 
 class Clock;
 class TabFixer;
+class ThreadChoice;
 
 // One place of an unfolded trail: the app's icon, the place's label and its time; a
 // click opens the place. With a `TabFixer` in the environment, hovering shows "Move",
-// which opens a chooser of threads that takes the tab to another thread.
+// which opens a chooser of threads (the shared thread choice, with "New thread" and
+// "Not work") that takes the tab to another thread.
 class TrailRow final : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("views/cards/ThreadChoice.h")
     Q_PROPERTY(QString label READ label CONSTANT)
     Q_PROPERTY(QString bundleID READ bundleID CONSTANT)
     Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
@@ -28,7 +30,7 @@ class TrailRow final : public QObject {
     Q_PROPERTY(bool over READ over NOTIFY changed)
     Q_PROPERTY(bool moving READ moving NOTIFY changed)
     Q_PROPERTY(bool showsMove READ showsMove NOTIFY changed)
-    Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+    Q_PROPERTY(vesk::ThreadChoice* choice READ choice NOTIFY changed)
 
 public:
     TrailRow(DayEntry entry, const Clock& clock, std::function<void()> action, QObject* parent = nullptr);
@@ -49,13 +51,10 @@ public:
     bool over() const { return m_over; }
     bool moving() const { return m_moving; }
     bool showsMove() const;
-    // The chooser: the open threads except the one the entry is in (most recently
-    // touched first), then "New thread" and "Not work". Each is {id, title}.
-    QVariantList choices() const;
-
-    // The open threads other than `except`, most recently touched first; a thread
-    // never touched comes last. Stable.
-    static QList<WorkThread> moveChoices(const QList<WorkThread>& open, const std::optional<QString>& except);
+    // The chooser while it is open: the open threads except the one the entry is in,
+    // folded behind "Another thread" from four on, then "New thread" and "Not work".
+    // Made each time it opens, so it opens folded.
+    ThreadChoice* choice() const;
 
     Q_INVOKABLE void activate();
     Q_INVOKABLE void toggleMoving();
@@ -70,6 +69,7 @@ signals:
 private:
     QObject* fixerObject() const;
     void setFixerObject(QObject* fixer);
+    void setMoving(bool moving);
 
     DayEntry m_entry;
     const Clock& m_clock;
@@ -78,6 +78,7 @@ private:
     bool m_hover = false;
     bool m_over = false;
     bool m_moving = false;
+    QPointer<ThreadChoice> m_choice;
 };
 
 } // namespace vesk

@@ -31,6 +31,7 @@
 
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "shell/CommandBarPanel.h"
 #include "shell/design/FontSet.h"
 #include "shell/design/Theme.h"
 #include "views/threads/ViewTypes.h"
@@ -312,6 +313,9 @@ inline Rendered renderItem(ScreenProgram& program, const ScreenSource& source, c
     QQuickItem* root = r.root.get();
     root->setParentItem(view.contentItem());
     root->setWidth(width);
+    // Laid out as a card is before its window is sized: every layout settled, however
+    // deep (two frames settle only a few levels).
+    CommandBarPanel::layOutNow(*root);
     root->setHeight(height ? *height : root->implicitHeight());
     view.setGeometry(20, 20, width, height ? *height : int(std::ceil(root->height())));
     view.show();
@@ -322,6 +326,7 @@ inline Rendered renderItem(ScreenProgram& program, const ScreenSource& source, c
     if (!height) {
         grab(view);
         // Images and layouts have settled: the size the screen really takes.
+        CommandBarPanel::layOutNow(*root);
         root->setHeight(root->implicitHeight());
         view.setGeometry(20, 20, width, int(std::ceil(root->height())));
     }

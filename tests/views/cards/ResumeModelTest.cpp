@@ -6,6 +6,9 @@
 #include "views/cards/ResumeModel.h"
 #include "views/threads/ThreadName.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -291,6 +294,37 @@ TEST_F(ResumeCard, BodyBlocksFollowTheEngineAndAnswerThroughIt)
     model->undoLine()->undo();
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(model->undoLine()->shown());
+}
+
+TEST_F(ResumeCard, TheQuestionKeepsItsListUnfoldedWhileTheThreadsChange)
+{
+    const QDateTime now = t.clock.now();
+    addThreads({withPlace("a", now.addSecs(-60)), withPlace("b", now.addSecs(-120)), withPlace("c", now.addSecs(-180)),
+        withPlace("d", now.addSecs(-240))});
+    actions.questionAction = [] { return std::make_unique<QuestionActions>(); };
+    open();
+    brain->setQuestion(Brain::Stuck::unreadable(QStringLiteral("Editor"), QStringLiteral("org.example.Editor"),
+        now.addSecs(-300)));
+    model->refresh();
+    QPointer<QuestionBlock> block = model->questionBlock();
+    ASSERT_TRUE(block && block->choice());
+    block->choice()->choose(QStringLiteral("tolm.more"));
+    ASSERT_TRUE(block->choice()->all());
+
+    // Another thread comes, one is renamed: the same block lists them, still unfolded.
+    store->edit([](QList<WorkThread>& list) {
+        list.append(withPlace("e", list.first().lastTouched->addSecs(-600)));
+        list.first().title = QStringLiteral("Renamed a");
+    });
+    QCoreApplication::processEvents(); // the card's refresh after the store's change
+    ASSERT_EQ(model->questionBlock(), block.data());
+    EXPECT_TRUE(block->choice()->all());
+    QStringList labels;
+    for (const FlowButtons::Item& item : block->choice()->buttons()->items())
+        labels << item.label;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Renamed a"), QStringLiteral("Thread b"), QStringLiteral("Thread c"),
+                          QStringLiteral("Thread d"), QStringLiteral("Thread e"), QStringLiteral("New thread"),
+                          QStringLiteral("Not work")}));
 }
 
 // The hero heading, the "Also open" rows and the switch are the shared thread views;

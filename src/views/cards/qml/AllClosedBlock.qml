@@ -45,16 +45,16 @@ Column {
                     width: tabs.width
                     implicitHeight: line.implicitHeight + 16
                     height: implicitHeight
-                    readonly property bool hovered: root.model.hover === rowColumn.modelData.id
+                    readonly property bool hovered: !!root.model && root.model.hover === rowColumn.modelData.id
                     HoverHandler {
-                        onHoveredChanged: root.model.setHovering(rowColumn.modelData.id, hovered)
+                        onHoveredChanged: if (root.model) root.model.setHovering(rowColumn.modelData.id, hovered)
                     }
                     // The row is one element whose action reopens its thread, also while
                     // the button is invisible.
                     Accessible.role: Accessible.Button
                     Accessible.name: rowColumn.modelData.title
-                    Accessible.description: root.model.reopenText
-                    Accessible.onPressAction: root.model.reopenTapped(rowColumn.modelData.id)
+                    Accessible.description: root.model ? root.model.reopenText : ""
+                    Accessible.onPressAction: if (root.model) root.model.reopenTapped(rowColumn.modelData.id)
                     Row {
                         id: line
                         x: 8
@@ -97,14 +97,14 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             kind: "plain"
                             small: true
-                            text: root.model.reopenText
+                            text: root.model ? root.model.reopenText : ""
                             opacity: rowItem.hovered ? 1 : 0
                             // Appears at once; fades out over 0.12 s.
                             Behavior on opacity {
                                 enabled: !rowItem.hovered && !Design.reduceMotion
                                 NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
                             }
-                            onClicked: root.model.reopenTapped(rowColumn.modelData.id)
+                            onClicked: if (root.model) root.model.reopenTapped(rowColumn.modelData.id)
                         }
                     }
                 }

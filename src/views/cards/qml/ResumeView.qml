@@ -36,21 +36,21 @@ Item {
                     width: band.width - 48
                     height: Math.max(16, childrenRect.height)
                     spacing: 8
-                    visible: root.model.statusShown
-                    readonly property bool standard: root.model.statusForm === "standard"
-                    readonly property bool place: root.model.statusForm === "place"
-                    readonly property bool hasChoice: root.model.statusChoice.length > 0
+                    visible: root.model ? root.model.statusShown : false
+                    readonly property bool standard: !!root.model && root.model.statusForm === "standard"
+                    readonly property bool place: !!root.model && root.model.statusForm === "place"
+                    readonly property bool hasChoice: !!root.model && root.model.statusChoice.length > 0
                     IconImage {
                         visible: bandRow.standard
                         anchors.verticalCenter: parent.verticalCenter
-                        name: root.model.statusIcon
+                        name: root.model ? root.model.statusIcon : ""
                         size: 13
                         tint: Design.textSecondary
                     }
                     AppBadge {
-                        visible: bandRow.place && root.model.statusBadge.length > 0
+                        visible: bandRow.place && !!root.model && root.model.statusBadge.length > 0
                         anchors.verticalCenter: parent.verticalCenter
-                        bundleID: root.model.statusBadge
+                        bundleID: root.model ? root.model.statusBadge : ""
                         size: 16
                     }
                     PlainText {
@@ -60,13 +60,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, bandRow.width - (bandRow.hasChoice ? choice.implicitWidth + 8 : 0)
                                         - (bandRow.standard || bandRow.place ? 24 : 0))
-                        text: root.model.statusText
+                        text: root.model ? root.model.statusText : ""
                         color: Design.textSecondary
                         font.pixelSize: 13
                         maximumLineCount: 1
                         elide: bandRow.standard ? Text.ElideRight : Text.ElideMiddle
                         HoverHandler { id: statusHover; enabled: bandRow.place }
-                        PlainToolTip { text: root.model.statusText; shown: bandRow.place && statusHover.hovered }
+                        PlainToolTip { text: root.model ? root.model.statusText : ""; shown: bandRow.place && statusHover.hovered }
                     }
                     Item {
                         // The standard line's flexible space before its choice.
@@ -80,21 +80,21 @@ Item {
                         objectName: "statusChoice"
                         visible: bandRow.hasChoice
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.model.statusChoice
+                        text: root.model ? root.model.statusChoice : ""
                         color: Design.accent
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.onPressAction: root.model.statusChoose()
+                        Accessible.onPressAction: if (root.model) root.model.statusChoose()
                         MouseArea {
                             id: choiceArea
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: root.model.statusChoose()
+                            onClicked: if (root.model) root.model.statusChoose()
                         }
-                        PlainToolTip { text: root.model.statusChoiceHelp; shown: choiceArea.containsMouse }
+                        PlainToolTip { text: root.model ? root.model.statusChoiceHelp : ""; shown: choiceArea.containsMouse }
                     }
                 }
                 Rectangle {
@@ -120,12 +120,12 @@ Item {
                     UndoLine {
                         objectName: "undoSlot"
                         width: body.width
-                        model: root.model.undoLine
+                        model: root.model ? root.model.undoLine : null
                     }
 
                     Row {
                         objectName: "missedLine"
-                        visible: root.model.missedShown
+                        visible: root.model ? root.model.missedShown : false
                         width: body.width
                         spacing: 8
                         IconImage {
@@ -138,7 +138,7 @@ Item {
                             id: missedText
                             horizontalAlignment: Text.AlignLeft
                             width: body.width - 21
-                            text: root.model.missedText
+                            text: root.model ? root.model.missedText : ""
                             color: Design.textPrimary
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
@@ -149,15 +149,15 @@ Item {
                     // spring, closed at once by a choice.
                     SpringFold {
                         objectName: "tabChoice"
-                        shown: root.model.tabChoice !== null
+                        shown: !!root.model && root.model.tabChoice !== null
                         quick: true
-                        instant: !root.model.tabChoiceMoves
+                        instant: !root.model || !root.model.tabChoiceMoves
                         width: body.width
                         Column {
                             width: body.width
                             spacing: 8
                             PlainText {
-                                text: root.model.tabChoiceTitle
+                                text: root.model ? root.model.tabChoiceTitle : ""
                                 horizontalAlignment: Text.AlignLeft
                                 color: Design.textSecondary
                                 font.pixelSize: 13
@@ -165,36 +165,36 @@ Item {
                             }
                             ThreadChoice {
                                 width: body.width
-                                model: root.model.lastTabChoice
+                                model: root.model ? root.model.lastTabChoice : null
                             }
                         }
                     }
 
                     Loader {
                         objectName: "reopenSlot"
-                        active: root.model.reopenShown && root.model.reopenBlock !== null
+                        active: !!root.model && root.model.reopenShown && root.model.reopenBlock !== null
                         visible: active
                         width: body.width
                         sourceComponent: ReopenBlock {
                             width: body.width
-                            model: root.model.reopenBlock
+                            model: root.model ? root.model.reopenBlock : null
                         }
                     }
                     Loader {
                         objectName: "questionSlot"
-                        active: root.model.questionShown && root.model.questionBlock !== null
+                        active: !!root.model && root.model.questionShown && root.model.questionBlock !== null
                         visible: active
                         width: body.width
                         sourceComponent: QuestionBlock {
                             width: body.width
-                            model: root.model.questionBlock
+                            model: root.model ? root.model.questionBlock : null
                         }
                     }
 
                     // --- Threads section ---
                     Loader {
                         objectName: "heroSlot"
-                        active: root.model.variant === "hero" && root.model.heroTabs !== null
+                        active: !!root.model && root.model.variant === "hero" && root.model.heroTabs !== null
                                 && root.model.hero !== null
                         visible: active
                         width: body.width
@@ -202,7 +202,7 @@ Item {
                         id: heroTabs
                         objectName: "hero"
                         width: body.width
-                        model: root.model.heroTabs
+                        model: root.model ? root.model.heroTabs : null
                         // The large heading's tabs open and close with the unfold
                         // motion, in the card too.
                         inCard: false
@@ -212,16 +212,16 @@ Item {
                             ThreadHero {
                                 objectName: "heroHead"
                                 width: parent.width
-                                model: root.model.hero
+                                model: root.model ? root.model.hero : null
                             }
                             Loader {
                                 x: 36
                                 width: parent.width - 36
-                                active: root.model.heroNote !== null
+                                active: !!root.model && root.model.heroNote !== null
                                 visible: active
                                 sourceComponent: NoteLine {
                                     width: parent ? parent.width : 0
-                                    model: root.model.heroNote
+                                    model: root.model ? root.model.heroNote : null
                                 }
                             }
                         }
@@ -230,25 +230,25 @@ Item {
                     TolmButton {
                         objectName: "pickUpButton"
                         x: 36
-                        visible: root.model.variant === "hero" && root.model.pickUpLabel.length > 0
+                        visible: !!root.model && root.model.variant === "hero" && root.model.pickUpLabel.length > 0
                         kind: "plain"
                         icon: "pickup"
-                        text: root.model.pickUpLabel
-                        onClicked: root.model.pickUp(root.model.heroID)
+                        text: root.model ? root.model.pickUpLabel : ""
+                        onClicked: if (root.model) root.model.pickUp(root.model.heroID)
                     }
                     Column {
                         objectName: "alsoOpen"
-                        visible: root.model.alsoOpen.length > 0
+                        visible: !!root.model && root.model.alsoOpen.length > 0
                         width: body.width
                         spacing: 2
                         CardSection {
                             width: parent.width
-                            title: root.model.texts.alsoOpen
-                            first: root.model.alsoOpenFirst
+                            title: root.model ? root.model.texts.alsoOpen : ""
+                            first: root.model ? root.model.alsoOpenFirst : false
                         }
                         Item { width: 1; height: 2 }
                         Repeater {
-                            model: root.model.alsoOpen
+                            model: root.model ? root.model.alsoOpen : null
                             OtherThreadRow {
                                 required property var modelData
                                 width: body.width
@@ -258,13 +258,13 @@ Item {
                     }
                     AllClosedBlock {
                         objectName: "allClosed"
-                        visible: root.model.allClosed !== null
+                        visible: !!root.model && root.model.allClosed !== null
                         width: body.width
-                        model: root.model.allClosed
+                        model: root.model ? root.model.allClosed : null
                     }
                     Row {
                         objectName: "firstThreadHint"
-                        visible: root.model.firstThreadHint
+                        visible: root.model ? root.model.firstThreadHint : false
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 8
                         ThreadMark {
@@ -276,14 +276,14 @@ Item {
                             width: Math.min(implicitWidth, body.width - 36)
                             horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.model.texts.firstThread
+                            text: root.model ? root.model.texts.firstThread : ""
                             color: Design.textPrimary
                             font.pixelSize: 15
                             wrapMode: Text.Wrap
                         }
                     }
                     Item {
-                        visible: root.model.link
+                        visible: root.model ? root.model.link : false
                         width: linkText.implicitWidth
                         height: linkText.implicitHeight + 2
                         PlainText {
@@ -291,17 +291,17 @@ Item {
                             horizontalAlignment: Text.AlignLeft
                             objectName: "notInThreadLink"
                             y: 2
-                            text: root.model.texts.link
+                            text: root.model ? root.model.texts.link : ""
                             color: Design.accent
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             Accessible.role: Accessible.Button
                             Accessible.name: text
-                            Accessible.onPressAction: root.model.openHome()
+                            Accessible.onPressAction: if (root.model) root.model.openHome()
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: root.model.openHome()
+                                onClicked: if (root.model) root.model.openHome()
                             }
                         }
                     }
@@ -311,16 +311,16 @@ Item {
             // --- "Your day can rest" ---
             PressStyle {
                 objectName: "restRow"
-                visible: root.model.restRow
+                visible: root.model ? root.model.restRow : false
                 width: card.width
                 height: visible ? restLine.implicitHeight + 12 : 0
                 pressScale: 0.985
-                onClicked: root.model.closeMyDay()
+                onClicked: if (root.model) root.model.closeMyDay()
                 Accessible.role: Accessible.Button
-                Accessible.name: root.model.texts.rest
-                Accessible.onPressAction: root.model.closeMyDay()
+                Accessible.name: root.model ? root.model.texts.rest : ""
+                Accessible.onPressAction: if (root.model) root.model.closeMyDay()
                 HoverHandler { id: restHover }
-                PlainToolTip { text: root.model.texts.beforeYouGo; shown: restHover.hovered }
+                PlainToolTip { text: root.model ? root.model.texts.beforeYouGo : ""; shown: restHover.hovered }
                 Item {
                     width: card.width
                     height: restLine.implicitHeight + 12
@@ -335,7 +335,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         PlainText {
-                            text: root.model.texts.rest
+                            text: root.model ? root.model.texts.rest : ""
                             horizontalAlignment: Text.AlignLeft
                             color: Design.textSecondary
                             font.pixelSize: 13
@@ -355,23 +355,23 @@ Item {
                     kind: "quiet"
                     icon: "home"
                     text: ""
-                    Accessible.name: root.model.texts.yourThreads
-                    onClicked: root.model.openHome()
+                    Accessible.name: root.model ? root.model.texts.yourThreads : ""
+                    onClicked: if (root.model) root.model.openHome()
                     HoverHandler { id: homeHover }
-                    PlainToolTip { text: root.model.texts.yourThreads; shown: homeHover.hovered }
+                    PlainToolTip { text: root.model ? root.model.texts.yourThreads : ""; shown: homeHover.hovered }
                 }
                 LookingSwitch {
                     objectName: "footerSwitch"
-                    model: root.model.lookingSwitch
+                    model: root.model ? root.model.lookingSwitch : null
                 }
                 Item { Layout.fillWidth: true; height: 1 }
                 TolmButton {
                     id: goButton
                     objectName: "beforeYouGo"
-                    visible: root.model.beforeYouGo
+                    visible: root.model ? root.model.beforeYouGo : false
                     kind: "quiet"
-                    text: root.model.texts.beforeYouGo
-                    onClicked: root.model.closeMyDay()
+                    text: root.model ? root.model.texts.beforeYouGo : ""
+                    onClicked: if (root.model) root.model.closeMyDay()
                 }
             }
         }

@@ -11,7 +11,7 @@ ThreadTabs {
     objectName: "pickUpBlock"
     property var thread
     property real spacing: 12
-    model: thread.tabs
+    model: thread ? thread.tabs : null
 
     ColumnLayout {
         width: root.width
@@ -20,18 +20,18 @@ ThreadTabs {
         ThreadHero {
             objectName: "startHero"
             Layout.fillWidth: true
-            model: root.thread.hero
+            model: root.thread ? root.thread.hero : null
         }
         // Made only with a note: a line without its model would read from nothing.
         Loader {
-            active: !!root.thread.noteLine
+            active: !!root.thread && !!root.thread.noteLine
             visible: active
             Layout.fillWidth: true
             Layout.leftMargin: 36
             Layout.preferredHeight: item ? item.implicitHeight : 0
             sourceComponent: NoteLine {
                 width: parent ? parent.width : 0
-                model: root.thread.noteLine
+                model: root.thread ? root.thread.noteLine : null
             }
         }
     }

@@ -19,19 +19,19 @@ Column {
         OtherThreadRow {
             id: row
             width: parent.width
-            model: root.thread.row
+            model: root.thread ? root.thread.row : null
         }
     }
     Item {
-        visible: root.thread.hasNote
+        visible: !!root.thread && root.thread.hasNote
         width: root.width
         height: visible ? note.implicitHeight + 6 : 0
         WordsLine {
             id: note
             x: 8
             width: parent.width - 8
-            tag: root.thread.noteTag
-            text: root.thread.note
+            tag: root.thread ? root.thread.noteTag : ""
+            text: root.thread ? root.thread.note : ""
         }
     }
 }

@@ -12,37 +12,37 @@ RowLayout {
 
     PlainText {
         objectName: "switchLabelBefore"
-        visible: root.model.labelled && !root.model.labelAfter
-        text: root.model.label
+        visible: !!root.model && root.model.labelled && !root.model.labelAfter
+        text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
         wrapMode: Text.NoWrap
         Layout.alignment: Qt.AlignVCenter
     }
     Item {
-        visible: root.model.spread
+        visible: !!root.model && root.model.spread
         Layout.fillWidth: true
         Layout.minimumWidth: 6
     }
     TolmSwitch {
         id: toggle
         objectName: "lookingSwitch"
-        small: root.model.small
+        small: !!root.model && root.model.small
         day: true
-        checked: root.model.on
-        text: root.model.switchTitle
-        onToggled: root.model.flip()
+        checked: !!root.model && root.model.on
+        text: root.model ? root.model.switchTitle : ""
+        onToggled: if (root.model) root.model.flip()
         Layout.alignment: Qt.AlignVCenter
     }
     PlainText {
         objectName: "switchLabelAfter"
-        visible: root.model.labelled && root.model.labelAfter
-        text: root.model.label
+        visible: !!root.model && root.model.labelled && root.model.labelAfter
+        text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
         wrapMode: Text.NoWrap
         Layout.alignment: Qt.AlignVCenter
     }
     HoverHandler { id: hover }
-    PlainToolTip { text: root.model.tooltip; shown: hover.hovered }
+    PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovered }
 }

@@ -9,6 +9,9 @@ import Vesk.Views
 Column {
     id: root
     property var model
+    // What the bindings below read, safe while the model is going away with its card.
+    readonly property bool editing: !!model && model.editing
+    readonly property bool editable: !!model && model.editable
     spacing: 6
 
     Item {
@@ -16,13 +19,13 @@ Column {
         objectName: "noteMainLine"
         width: root.width
         implicitWidth: tag.implicitWidth + 8 + Math.max(noteText.implicitWidth + renameIcon.width + 8, 120)
-        implicitHeight: Math.max(tag.y + tag.height, root.model.editing ? field.y + field.height : noteText.y + noteText.height)
-        activeFocusOnTab: root.model.editable && !root.model.editing
-        Accessible.role: root.model.editable && !root.model.editing ? Accessible.Button : Accessible.Grouping
-        Accessible.name: root.model.editing ? root.model.tag : root.model.tag + " " + root.model.text
-        Accessible.onPressAction: root.model.beginEditing()
+        implicitHeight: Math.max(tag.y + tag.height, root.editing ? field.y + field.height : noteText.y + noteText.height)
+        activeFocusOnTab: root.editable && !root.editing
+        Accessible.role: root.editable && !root.editing ? Accessible.Button : Accessible.Grouping
+        Accessible.name: !root.model ? "" : root.editing ? root.model.tag : root.model.tag + " " + root.model.text
+        Accessible.onPressAction: if (root.model) root.model.beginEditing()
         Keys.onReturnPressed: (event) => {
-            if (root.model.editable && !root.model.editing) {
+            if (root.editable && !root.editing) {
                 root.model.beginEditing();
                 event.accepted = true;
             } else {
@@ -32,23 +35,23 @@ Column {
 
         WordsTag {
             id: tag
-            tag: root.model.tag
-            y: Math.max(0, (root.model.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
+            tag: root.model ? root.model.tag : ""
+            y: Math.max(0, (root.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
         }
         // Keeps the panel's keyboard while the note is being written.
         TakeKeyboard {
             anchors.fill: field
-            active: root.model.editing
+            active: root.editing
         }
         TextInput {
             id: field
             objectName: "noteField"
-            visible: root.model.editing
+            visible: root.editing
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
             width: mainLine.width - x
-            text: root.model.draft
-            onTextEdited: root.model.draft = text
+            text: root.model ? root.model.draft : ""
+            onTextEdited: if (root.model) root.model.draft = text
             font.family: Design.textFamily
             font.pixelSize: Design.sizeSmall
             font.weight: Font.Medium
@@ -56,15 +59,15 @@ Column {
             selectionColor: Design.accentSoft
             selectedTextColor: Design.textPrimary
             clip: true
-            Keys.onReturnPressed: root.model.commit()
-            Keys.onEnterPressed: root.model.commit()
-            Keys.onEscapePressed: root.model.cancel()
-            onActiveFocusChanged: root.model.focusChanged(activeFocus)
+            Keys.onReturnPressed: if (root.model) root.model.commit()
+            Keys.onEnterPressed: if (root.model) root.model.commit()
+            Keys.onEscapePressed: if (root.model) root.model.cancel()
+            onActiveFocusChanged: if (root.model) root.model.focusChanged(activeFocus)
             // The caret is in the field at once, on the turn after it shows.
             onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
             PlainText {
                 visible: field.text.length === 0
-                text: root.model.placeholder
+                text: root.model ? root.model.placeholder : ""
                 color: Design.textTertiary
                 font.pixelSize: Design.sizeSmall
             }
@@ -72,21 +75,21 @@ Column {
         PlainText {
             id: noteText
             objectName: "noteText"
-            visible: !root.model.editing
+            visible: !root.editing
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
             width: Math.min(implicitWidth, mainLine.width - x - (renameIcon.visible ? renameIcon.width + 6 : 0))
-            text: root.model.text
+            text: root.model ? root.model.text : ""
             font.pixelSize: Design.sizeSmall
-            font.weight: root.model.hasNote ? Font.Medium : Font.Normal
-            color: root.model.hasNote ? Design.textPrimary : Design.textTertiary
+            font.weight: root.model && root.model.hasNote ? Font.Medium : Font.Normal
+            color: root.model && root.model.hasNote ? Design.textPrimary : Design.textTertiary
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
         }
         IconImage {
             id: renameIcon
-            visible: root.model.editable && !root.model.editing
+            visible: root.editable && !root.editing
             name: "rename"
             size: 13
             tint: Design.textTertiary
@@ -95,7 +98,7 @@ Column {
             opacity: 0
             states: State {
                 name: "shown"
-                when: root.model.hover
+                when: !!root.model && root.model.hover
                 PropertyChanges { target: renameIcon; opacity: 1 }
             }
             transitions: Transition {
@@ -105,31 +108,31 @@ Column {
             }
         }
         HoverHandler {
-            onHoveredChanged: root.model.hover = hovered
+            onHoveredChanged: if (root.model) root.model.hover = hovered
         }
         TapHandler {
-            enabled: !root.model.editing
-            onTapped: root.model.beginEditing()
+            enabled: !root.editing
+            onTapped: if (root.model) root.model.beginEditing()
         }
     }
 
     Item {
         id: olderButton
         objectName: "olderButton"
-        visible: root.model.olderNotes.length > 0
+        visible: !!root.model && root.model.olderNotes.length > 0
         implicitWidth: olderRow.implicitWidth
         implicitHeight: olderRow.implicitHeight
         width: implicitWidth
         height: visible ? implicitHeight : 0
         Accessible.role: Accessible.Button
-        Accessible.name: root.model.olderTitle
-        Accessible.onPressAction: root.model.toggleOlder()
+        Accessible.name: root.model ? root.model.olderTitle : ""
+        Accessible.onPressAction: if (root.model) root.model.toggleOlder()
         Row {
             id: olderRow
             spacing: 4
             PlainText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.model.olderTitle
+                text: root.model ? root.model.olderTitle : ""
                 color: Design.textSecondary
             }
             IconImage {
@@ -137,19 +140,19 @@ Column {
                 name: "down"
                 size: 13
                 tint: Design.textSecondary
-                rotation: root.model.showOlder ? 180 : 0
+                rotation: root.model && root.model.showOlder ? 180 : 0
                 QuickSpring on rotation {}
             }
         }
-        TapHandler { onTapped: root.model.toggleOlder() }
+        TapHandler { onTapped: if (root.model) root.model.toggleOlder() }
     }
 
     Column {
-        visible: root.model.showOlder
+        visible: !!root.model && root.model.showOlder
         width: root.width
         spacing: 6
         Repeater {
-            model: root.model.showOlder ? root.model.olderNotes : []
+            model: root.model && root.model.showOlder ? root.model.olderNotes : []
             Item {
                 width: root.width
                 implicitHeight: Math.max(time.height, older.height)

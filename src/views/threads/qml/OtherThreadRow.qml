@@ -17,7 +17,7 @@ Item {
         id: tabs
         x: -8
         width: root.width + 16
-        model: root.model.tabs
+        model: root.model ? root.model.tabs : null
 
         Item {
             id: body
@@ -27,21 +27,22 @@ Item {
             height: implicitHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: root.model.title
-            Accessible.onPressAction: root.model.activate()
+            Accessible.name: root.model ? root.model.title : ""
+            Accessible.onPressAction: if (root.model) root.model.activate()
             Keys.onPressed: (event) => {
                 const at = body.mapToGlobal(body.width / 2, body.height / 2);
-                event.accepted = root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
+                event.accepted = !!root.model && root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
             }
             TapHandler {
                 id: tap
-                onTapped: root.model.activate()
+                onTapped: if (root.model) root.model.activate()
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: (point) => {
                     const at = body.mapToGlobal(point.position.x, point.position.y);
-                    root.model.showContextMenu(at.x, at.y);
+                    if (root.model)
+                        root.model.showContextMenu(at.x, at.y);
                 }
             }
 
@@ -70,7 +71,7 @@ Item {
                                 objectName: "otherRowTitle"
                                 // Outside text keeps the row's own direction, right-to-left titles too.
                                 horizontalAlignment: Text.AlignLeft
-                                text: root.model.title
+                                text: root.model ? root.model.title : ""
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 maximumLineCount: 1
@@ -78,16 +79,17 @@ Item {
                                 Layout.fillWidth: true
                             }
                             TabIcons {
-                                visible: root.model.tabs.hasIcons
-                                model: root.model.tabs
+                                visible: !!root.model && root.model.tabs.hasIcons
+                                model: root.model ? root.model.tabs : null
+                                widest: title.width
                                 Layout.preferredWidth: implicitWidth
                                 Layout.preferredHeight: implicitHeight
                             }
                             PlainText {
                                 objectName: "otherRowSub"
                                 horizontalAlignment: Text.AlignLeft
-                                visible: !root.model.tabs.hasIcons && root.model.secondLine.length > 0
-                                text: root.model.secondLine
+                                visible: !!root.model && !root.model.tabs.hasIcons && root.model.secondLine.length > 0
+                                text: root.model ? root.model.secondLine : ""
                                 font.pixelSize: 13
                                 color: Design.textSecondary
                                 maximumLineCount: 1
@@ -97,7 +99,7 @@ Item {
                         }
                         RowTime {
                             objectName: "otherRowTime"
-                            text: root.model.timeText
+                            text: root.model ? root.model.timeText : ""
                             Layout.minimumWidth: implicitWidth
                             Layout.leftMargin: 20
                             Layout.alignment: Qt.AlignTop
@@ -106,7 +108,7 @@ Item {
                     }
                 }
             }
-            PlainToolTip { text: root.model.tooltip; shown: hover.hovering }
+            PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovering }
             // The keyboard focus ring.
             Rectangle {
                 anchors.fill: parent

@@ -3,15 +3,23 @@ import QtQuick.Controls.Basic
 import Vesk.Design
 
 // The help text of a view under the pointer: always plain text, never markup. Shown
-// while `shown` is true and there is a text.
+// while `shown` is true and there is a text. It never gets wider than the window it
+// shows in: a card is a small window of its own, and a longer text wraps instead of
+// running past the card's edge.
 ToolTip {
     id: tip
     property bool shown: false
+    // The room inside the window, less the margins the tip keeps from its edges.
+    readonly property real widest: label.Window.width > 0
+        ? Math.max(0, label.Window.width - 2 * margins - leftPadding - rightPadding) : 0
     visible: shown && text.length > 0
     delay: 700
     padding: 6
+    contentWidth: widest > 0 ? Math.min(label.implicitWidth, widest) : label.implicitWidth
     contentItem: PlainText {
+        id: label
         text: tip.text
+        wrapMode: Text.Wrap
         font.pixelSize: Design.sizeMeta + 1
         color: Design.textPrimary
     }

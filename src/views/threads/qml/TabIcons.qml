@@ -8,7 +8,9 @@ import Vesk.Views
 Item {
     id: root
     property var model
-    readonly property bool oneForm: model.single
+    // The most room the switch may take: the one place's name is cut to fit it.
+    property real widest: Infinity
+    readonly property bool oneForm: !!model && model.single
     readonly property real padX: oneForm ? 4 : 4
     readonly property real padY: oneForm ? 4 : 3
     implicitWidth: oneForm ? one.implicitWidth : stack.implicitWidth
@@ -21,11 +23,11 @@ Item {
         y: -root.padY
         width: root.width + 2 * root.padX
         height: root.height + 2 * root.padY
-        onClicked: root.oneForm ? root.model.openSingle() : root.model.toggle()
+        onClicked: if (root.model) root.oneForm ? root.model.openSingle() : root.model.toggle()
         Accessible.role: Accessible.Button
-        Accessible.name: root.oneForm ? root.model.singleAccessibleName : root.model.accessibleName
-        Accessible.description: root.oneForm ? "" : root.model.accessibleHint
-        Accessible.selected: !root.oneForm && root.model.isUnfolded
+        Accessible.name: !root.model ? "" : root.oneForm ? root.model.singleAccessibleName : root.model.accessibleName
+        Accessible.description: root.oneForm || !root.model ? "" : root.model.accessibleHint
+        Accessible.selected: !root.oneForm && !!root.model && root.model.isUnfolded
         Accessible.onPressAction: clicked()
         RowHover {
             id: hover
@@ -39,7 +41,7 @@ Item {
                     anchors.fill: parent
                     radius: 8
                     color: Design.hoverFill
-                    opacity: !root.oneForm && root.model.isUnfolded ? 1 : 0
+                    opacity: !root.oneForm && !!root.model && root.model.isUnfolded ? 1 : 0
                 }
             }
         }
@@ -50,29 +52,29 @@ Item {
         spacing: 8
         AppBadge {
             anchors.verticalCenter: parent.verticalCenter
-            bundleID: root.model.singleBundleID
+            bundleID: root.model ? root.model.singleBundleID : ""
             size: 16
         }
         PlainText {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.model.singleLabel
+            text: root.model ? root.model.singleLabel : ""
             color: hover.hovering ? Design.textPrimary : Design.textSecondary
             maximumLineCount: 1
             elide: Text.ElideMiddle
-            width: Math.min(implicitWidth, 320)
+            width: Math.max(0, Math.min(implicitWidth, 320, root.widest - 16 - one.spacing))
         }
     }
     TabStack {
         id: stack
         visible: !root.oneForm
-        bundleIDs: root.model.iconBundleIDs
-        more: root.model.moreText
-        names: root.model.spelledNames
-        namesMore: root.model.spelledMore
-        accessibleName: root.model.accessibleName
+        bundleIDs: root.model ? root.model.iconBundleIDs : []
+        more: root.model ? root.model.moreText : ""
+        names: root.model ? root.model.spelledNames : ""
+        namesMore: root.model ? root.model.spelledMore : ""
+        accessibleName: root.model ? root.model.accessibleName : ""
     }
     PlainToolTip {
-        text: root.oneForm ? root.model.singleTooltip : root.model.tooltip
+        text: !root.model ? "" : root.oneForm ? root.model.singleTooltip : root.model.tooltip
         shown: hover.hovering
     }
 }

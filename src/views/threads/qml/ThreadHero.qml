@@ -7,12 +7,12 @@ import Vesk.Views
 Column {
     id: root
     property var model
-    spacing: root.model.spacing
+    spacing: root.model ? root.model.spacing : 0
 
     Eyebrow {
         objectName: "heroLabel"
-        visible: root.model.showsLabel
-        text: root.model.label
+        visible: root.model ? root.model.showsLabel : false
+        text: root.model ? root.model.label : ""
     }
     Row {
         id: head
@@ -20,18 +20,18 @@ Column {
         spacing: 8
         Item {
             width: mark.width
-            height: mark.height + root.model.markTopInset
+            height: mark.height + (root.model ? root.model.markTopInset : 0)
             ThreadMark {
                 id: mark
                 objectName: "heroMark"
-                y: root.model.markTopInset
+                y: root.model ? root.model.markTopInset : 0
                 size: 28
             }
         }
         ThreadName {
             objectName: "heroName"
             width: Math.max(0, head.width - 36)
-            model: root.model.name
+            model: root.model ? root.model.name : null
         }
     }
     // Starts under the name: the mark's 28 points and the 8 between.
@@ -41,31 +41,34 @@ Column {
         x: 36
         width: Math.max(0, root.width - 36)
         spacing: 6
-        visible: root.model.showsLine || root.model.showsPlace || root.model.tabs !== null
+        visible: !!root.model && (root.model.showsLine || root.model.showsPlace || root.model.showsTabs)
         // The small style: 13 points with figures of one width.
         StyledText {
             objectName: "heroLine"
             // Outside text keeps the row's own direction, right-to-left titles too.
             horizontalAlignment: Text.AlignLeft
-            visible: root.model.showsLine
+            visible: root.model ? root.model.showsLine : false
             size: 13
             width: Math.min(implicitWidth, under.width)
-            text: root.model.line
+            text: root.model ? root.model.line : ""
             elide: Text.ElideRight
         }
         PlaceLine {
             objectName: "heroPlace"
-            visible: root.model.showsPlace
+            visible: root.model ? root.model.showsPlace : false
             width: under.width
-            lead: root.model.lead
-            bundleID: root.model.placeBundleID
-            text: root.model.placeText
-            tooltip: root.model.placeTooltip
+            lead: root.model ? root.model.lead : ""
+            bundleID: root.model ? root.model.placeBundleID : ""
+            text: root.model ? root.model.placeText : ""
+            tooltip: root.model ? root.model.placeTooltip : ""
         }
         Loader {
-            active: root.model.tabs !== null
+            active: !!root.model && root.model.showsTabs
             visible: active
-            sourceComponent: TabIcons { model: root.model.tabs }
+            sourceComponent: TabIcons {
+                model: root.model ? root.model.tabs : null
+                widest: under.width
+            }
         }
     }
 }

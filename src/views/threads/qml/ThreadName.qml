@@ -7,26 +7,30 @@ import Vesk.Views
 Item {
     id: root
     property var model
-    readonly property real slotWidth: root.model.editable ? pencilSlot.width : 0
+    // What the bindings below read, safe while the model is going away with its card.
+    readonly property bool editing: !!model && model.editing
+    readonly property bool editable: !!model && model.editable
+    readonly property bool opens: !!model && model.opens
+    readonly property real slotWidth: root.editable ? pencilSlot.width : 0
     readonly property var titleFont: ({
-        family: root.model.displayFace ? Design.displayFamily : Design.textFamily,
-        pixelSize: root.model.size,
-        weight: root.model.fontWeight,
-        letterSpacing: Design.tracking(root.model.size)
+        family: root.model && root.model.displayFace ? Design.displayFamily : Design.textFamily,
+        pixelSize: root.model ? root.model.size : 13,
+        weight: root.model ? root.model.fontWeight : Font.Normal,
+        letterSpacing: Design.tracking(root.model ? root.model.size : 13)
     })
-    implicitWidth: root.model.editing ? Math.max(field.implicitWidth, 120) : title.implicitWidth + slotWidth
-    implicitHeight: root.model.editing ? field.implicitHeight + 2 : Math.max(title.height, root.model.editable ? 22 : 0)
+    implicitWidth: root.editing ? Math.max(field.implicitWidth, 120) : title.implicitWidth + slotWidth
+    implicitHeight: root.editing ? field.implicitHeight + 2 : Math.max(title.height, root.editable ? 22 : 0)
     // Rows line their other texts up with the title's first line.
-    baselineOffset: root.model.editing ? field.y + field.baselineOffset : title.y + title.baselineOffset
+    baselineOffset: root.editing ? field.y + field.baselineOffset : title.y + title.baselineOffset
 
     // Hover and double clicks count over the whole stack, the gap included.
     HoverHandler {
-        enabled: !root.model.editing
-        onHoveredChanged: root.model.setHover(hovered)
+        enabled: !!root.model && !root.editing
+        onHoveredChanged: if (root.model) root.model.setHover(hovered)
     }
     TapHandler {
-        enabled: root.model.doubleClick && !root.model.editing
-        onDoubleTapped: root.model.doubleClicked()
+        enabled: !!root.model && root.model.doubleClick && !root.editing
+        onDoubleTapped: if (root.model) root.model.doubleClicked()
     }
 
     PlainText {
@@ -34,35 +38,35 @@ Item {
         objectName: "threadTitle"
         // Outside text keeps the row's own direction, right-to-left titles too.
         horizontalAlignment: Text.AlignLeft
-        visible: !root.model.editing
+        visible: !root.editing
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, Math.min(implicitWidth, root.width - root.slotWidth))
-        text: root.model.title
+        text: root.model ? root.model.title : ""
         font.family: root.titleFont.family
         font.pixelSize: root.titleFont.pixelSize
         font.weight: root.titleFont.weight
         font.letterSpacing: root.titleFont.letterSpacing
-        color: root.model.accented ? Design.accent : Design.textPrimary
+        color: root.model && root.model.accented ? Design.accent : Design.textPrimary
         wrapMode: Text.Wrap
-        maximumLineCount: root.model.maxLines
+        maximumLineCount: root.model ? root.model.maxLines : 1
         elide: Text.ElideRight
-        activeFocusOnTab: root.model.opens
-        Accessible.role: root.model.opens ? Accessible.Button : Accessible.StaticText
-        Accessible.onPressAction: root.model.open()
-        Keys.onReturnPressed: (event) => { event.accepted = root.model.returnPressed(); }
-        Keys.onEnterPressed: (event) => { event.accepted = root.model.returnPressed(); }
+        activeFocusOnTab: root.opens
+        Accessible.role: root.opens ? Accessible.Button : Accessible.StaticText
+        Accessible.onPressAction: if (root.model) root.model.open()
+        Keys.onReturnPressed: (event) => { event.accepted = !!root.model && root.model.returnPressed(); }
+        Keys.onEnterPressed: (event) => { event.accepted = !!root.model && root.model.returnPressed(); }
         HoverHandler { id: titleHover }
         TapHandler {
-            enabled: root.model.opens
-            onTapped: root.model.open()
+            enabled: root.opens
+            onTapped: if (root.model) root.model.open()
         }
-        PlainToolTip { text: root.model.tooltip; shown: titleHover.hovered }
+        PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: titleHover.hovered }
     }
 
     // The pencil's slot opens to 28 points at once and slides shut as the pointer leaves.
     Item {
         id: pencilSlot
-        visible: root.model.editable && !root.model.editing
+        visible: root.editable && !root.editing
         x: title.width
         anchors.verticalCenter: parent.verticalCenter
         width: 0
@@ -71,7 +75,7 @@ Item {
         opacity: 0
         states: State {
             name: "shown"
-            when: root.model.hover
+            when: !!root.model && root.model.hover
             PropertyChanges { target: pencilSlot; width: 28; opacity: 1 }
         }
         transitions: Transition {
@@ -86,10 +90,10 @@ Item {
             width: 22
             height: 22
             pressScale: 0.9
-            onClicked: root.model.startRename()
+            onClicked: if (root.model) root.model.startRename()
             Accessible.role: Accessible.Button
-            Accessible.name: root.model.renameText
-            Accessible.onPressAction: root.model.startRename()
+            Accessible.name: root.model ? root.model.renameText : ""
+            Accessible.onPressAction: if (root.model) root.model.startRename()
             Item {
                 width: 22
                 height: 22
@@ -101,23 +105,23 @@ Item {
                 }
             }
             HoverHandler { id: pencilHover }
-            PlainToolTip { text: root.model.renameText; shown: pencilHover.hovered }
+            PlainToolTip { text: root.model ? root.model.renameText : ""; shown: pencilHover.hovered }
         }
     }
 
     // Keeps the panel's keyboard while the name is being edited.
     TakeKeyboard {
         anchors.fill: field
-        active: root.model.editing
+        active: root.editing
     }
     TextInput {
         id: field
         objectName: "renameField"
-        visible: root.model.editing
+        visible: root.editing
         y: 1
         width: root.width
-        text: root.model.draft
-        onTextEdited: root.model.draft = text
+        text: root.model ? root.model.draft : ""
+        onTextEdited: if (root.model) root.model.draft = text
         font.family: root.titleFont.family
         font.pixelSize: root.titleFont.pixelSize
         font.weight: root.titleFont.weight
@@ -126,20 +130,20 @@ Item {
         selectionColor: Design.accentSoft
         selectedTextColor: Design.textPrimary
         clip: true
-        Keys.onReturnPressed: root.model.commitRename()
-        Keys.onEnterPressed: root.model.commitRename()
-        Keys.onEscapePressed: root.model.cancelRename()
+        Keys.onReturnPressed: if (root.model) root.model.commitRename()
+        Keys.onEnterPressed: if (root.model) root.model.commitRename()
+        Keys.onEscapePressed: if (root.model) root.model.cancelRename()
         // The caret is in the field at once, on the turn after it shows.
         onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
         PlainText {
             visible: field.text.length === 0
-            text: root.model.placeholder
+            text: root.model ? root.model.placeholder : ""
             font: field.font
             color: Design.textTertiary
         }
     }
     Rectangle {
-        visible: root.model.editing
+        visible: root.editing
         x: 0
         y: root.height
         width: root.width

@@ -9,7 +9,7 @@ Item {
     id: root
     property var model
     default property alias row: rowHolder.data
-    readonly property bool unfolded: model.isUnfolded
+    readonly property bool unfolded: !!model && model.isUnfolded
     // Inside a card the list opens and closes at once, unless the card asks otherwise
     // (the resume card's large heading).
     property bool inCard: ViewEnvironment.inCard
@@ -25,7 +25,7 @@ Item {
     Column {
         id: column
         width: root.width
-        spacing: root.model.hero ? 12 : 0
+        spacing: root.model && root.model.hero ? 12 : 0
         Item {
             id: rowHolder
             width: root.width
@@ -40,11 +40,11 @@ Item {
             active: root.unfolded || root.fading
             visible: active
             width: root.width
-            height: active && item ? item.implicitHeight + (root.model.hero ? 0 : 6) : 0
+            height: active && item ? item.implicitHeight + (root.model && root.model.hero ? 0 : 6) : 0
             sourceComponent: TrailList {
                 property bool appeared: false
                 width: list.width
-                model: root.model.trail
+                model: root.model ? root.model.trail : null
                 opacity: root.unfolded && appeared ? 1 : 0
                 Component.onCompleted: appeared = true
                 onOpacityChanged: root.fading = opacity > 0 && !root.unfolded

@@ -28,6 +28,8 @@ Item {
     }
 
     function toggleAll() {
+        if (!root.model)
+            return;
         shownBefore = root.model.rows.length;
         unfolding = !Design.reduceMotion && !ViewEnvironment.inCard;
         root.model.toggleAll();
@@ -35,11 +37,11 @@ Item {
 
     Column {
         id: column
-        x: root.model.indent + 12
+        x: (root.model ? root.model.indent : 0) + 12
         width: Math.max(0, root.width - x)
         spacing: 0
         Repeater {
-            model: root.model.rows
+            model: root.model ? root.model.rows : []
             TrailRow {
                 required property int index
                 required property var modelData
@@ -54,27 +56,27 @@ Item {
         PressStyle {
             id: more
             objectName: "trailButton"
-            visible: root.model.hasButton
+            visible: root.model ? root.model.hasButton : false
             implicitWidth: moreLabel.implicitWidth + 16
             implicitHeight: moreLabel.implicitHeight + 10
             width: implicitWidth
             height: visible ? implicitHeight : 0
             onClicked: root.toggleAll()
             Accessible.role: Accessible.Button
-            Accessible.name: root.model.buttonTitle
+            Accessible.name: root.model ? root.model.buttonTitle : ""
             Accessible.onPressAction: root.toggleAll()
             PlainText {
                 id: moreLabel
                 x: 8
                 y: 5
-                text: root.model.buttonTitle
+                text: root.model ? root.model.buttonTitle : ""
                 font.weight: Font.DemiBold
                 color: Design.accent
             }
         }
     }
     Rectangle {
-        x: root.model.indent
+        x: root.model ? root.model.indent : 0
         y: 4
         width: 1
         height: Math.max(0, column.height - 8)

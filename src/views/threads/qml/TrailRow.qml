@@ -16,7 +16,7 @@ Column {
         value: ViewEnvironment.tabFixer
     }
     HoverHandler {
-        onHoveredChanged: root.model.hoverChanged(hovered)
+        onHoveredChanged: if (root.model) root.model.hoverChanged(hovered)
     }
 
     Item {
@@ -28,15 +28,15 @@ Column {
             objectName: "trailPlace"
             width: line.width
             implicitHeight: content.implicitHeight + 10
-            onClicked: root.model.activate()
+            onClicked: if (root.model) root.model.activate()
             Accessible.role: Accessible.Button
-            Accessible.name: root.model.label
-            Accessible.onPressAction: root.model.activate()
+            Accessible.name: root.model ? root.model.label : ""
+            Accessible.onPressAction: if (root.model) root.model.activate()
             RowHover {
                 id: hover
                 width: place.width
                 height: place.height
-                onHoveringChanged: root.model.hover = hovering
+                onHoveringChanged: if (root.model) root.model.hover = hovering
                 Item {
                     width: place.width
                     height: place.height
@@ -47,7 +47,7 @@ Column {
                         width: parent.width - 8 - 10
                         spacing: 10
                         AppBadge {
-                            bundleID: root.model.bundleID
+                            bundleID: root.model ? root.model.bundleID : ""
                             size: 16
                             Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
                         }
@@ -55,7 +55,7 @@ Column {
                         // before the time.
                         PlainText {
                             objectName: "trailLabel"
-                            text: root.model.label
+                            text: root.model ? root.model.label : ""
                             font.weight: Font.Medium
                             maximumLineCount: 1
                             elide: Text.ElideMiddle
@@ -64,17 +64,17 @@ Column {
                             Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
                         }
                         PlainText {
-                            text: root.model.timeText
+                            text: root.model ? root.model.timeText : ""
                             color: Design.textTertiary
                             Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
                         }
                     }
                 }
             }
-            PlainToolTip { text: root.model.tooltip; shown: hover.hovering && !moveButton.hover }
+            PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovering && !moveButton.hover }
         }
         Rectangle {
-            visible: root.model.showsMove
+            visible: root.model ? root.model.showsMove : false
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: moveButton.width + 6
@@ -86,27 +86,24 @@ Column {
                 text: ThreadTexts.move
                 kind: "plain"
                 small: true
-                onClicked: root.model.toggleMoving()
-                Accessible.description: root.model.moveHint
+                onClicked: if (root.model) root.model.toggleMoving()
+                Accessible.description: root.model ? root.model.moveHint : ""
             }
             PlainToolTip { text: ThreadTexts.moveHelp; shown: moveButton.hover }
         }
     }
 
-    Flow {
+    // The chooser, padded 8 before and 6 below.
+    Item {
         objectName: "moveChooser"
-        visible: root.model.moving && root.model.fixer !== null
-        x: 8
-        width: root.width - 8
-        height: visible ? implicitHeight + 6 : 0
-        spacing: 6
-        Repeater {
-            model: root.model.moving ? root.model.choices : []
-            TolmButton {
-                text: modelData.title
-                small: true
-                onClicked: root.model.pickMoveTarget(modelData.id)
-            }
+        visible: !!root.model && root.model.choice !== null
+        width: root.width
+        height: visible ? chooser.height + 6 : 0
+        ThreadChoice {
+            id: chooser
+            x: 8
+            width: root.width - 8
+            model: root.model ? root.model.choice : null
         }
     }
 }

@@ -200,6 +200,24 @@ int main(int argc, char** argv)
                          QStringLiteral("pickUpButton")},
                         {QStringLiteral("nothingText")}});
     }
+    // A place whose name is longer than the card is wide: it is cut inside the padding.
+    {
+        test::BrainFixture& f = fixture({});
+        const QString title = QStringLiteral("Quarterly plan – the long draft with every appendix, comment and "
+                                             "tracked change of the last three weeks.odt");
+        f.addThreads({placed(f, QStringLiteral("plan"), QStringLiteral("Quarterly plan"), QStringLiteral("Writer"),
+                             editor, title, 1)});
+        DayEntry place;
+        place.app = QStringLiteral("Writer");
+        place.bundleID = editor;
+        place.title = title;
+        place.start = f.t.clock.now().addSecs(-4000);
+        auto* m = new WelcomeBackModel(*f.brain, *f.store, f.t.rt(), 25, QStringLiteral("plan"), place, {},
+                                       &program.app);
+        screens.append({QStringLiteral("welcome-long"), "WelcomeBackView { width: parent.width; model: page.m }", m,
+                        404, 200, 400, true, {QStringLiteral("pickUpBlock"), QStringLiteral("pickUpButton")},
+                        {QStringLiteral("nothingText")}});
+    }
     {
         test::BrainFixture& f = fixture({});
         auto* m = new WelcomeBackModel(*f.brain, *f.store, f.t.rt(), 20, std::nullopt, std::nullopt, {}, &program.app);

@@ -1,0 +1,480 @@
+// The cards of the program as the user drives them: each real card in its panel, with
+// the keys and the pointer, checked on what the program then does (its log, its
+// stores, its panels) and on what the card shows.
+#include "ShellRig.h"
+
+#include "model/DayLog.h"
+#include "model/ThreadStore.h"
+#include "shell/ClosesItself.h"
+#include "shell/CommandBarPanel.h"
+#include "sorting/Brain.h"
+#include "views/cards/NoteModel.h"
+#include "views/cards/QuestionActions.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+const QString kEditor = QStringLiteral("org.example.Editor");
+
+// Our own QML's warnings while the test runs.
+QStringList& qmlWarnings()
+{
+    static QStringList list;
+    return list;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void noteQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("qrc:/vesk/")))
+        qmlWarnings().append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// The program on a Monday at 10:00 with the pointer away from the cards.
+struct CardKeys : ::testing::Test, test::ShellRig {
+    CardKeys()
+        : ShellRig(test::local(2026, 12, 14, 10, 0))
+    {
+        screens.at = {100, 500};
+        qmlWarnings().clear();
+        g_previousHandler = qInstallMessageHandler(noteQmlWarnings);
+    }
+    ~CardKeys() override { qInstallMessageHandler(g_previousHandler); }
+    // Whatever a test did, and the program stopping after it with its cards, our QML
+    // printed no warning.
+    void TearDown() override
+    {
+        delegate.reset();
+        settle();
+        EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(QLatin1Char('\n')).toStdString();
+    }
+
+    CardPanel& side() { return delegate->side(); }
+    CardPanel& resume() { return delegate->resume(); }
+
+    // Runs what the event loop would: queued calls, and the cards released with deleteLater.
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The shown item of that name in the panel's card, repeaters' items included.
+    static QQuickItem* find(CardPanel& panel, const QString& name)
+    {
+        if (!panel.panel() || !panel.panel()->card())
+            return nullptr;
+        QList<QQuickItem*> todo{panel.panel()->card()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+    static QRectF inWindow(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+    static void click(CardPanel& panel, QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(panel.panel(), Qt::LeftButton, {}, inWindow(item).center().toPoint());
+        settle();
+    }
+    static void click(CardPanel& panel, const char* name) { click(panel, find(panel, QString::fromLatin1(name))); }
+    static void key(CardPanel& panel, int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_TRUE(panel.isShowing());
+        QTest::keyClick(panel.panel(), Qt::Key(key), modifiers);
+        settle();
+    }
+    // The pointer over the card's panel (true) or away from every card.
+    void pointer(CardPanel& panel, bool over)
+    {
+        const QRect frame = panel.panel()->geometry();
+        screens.at = over ? QPointF(frame.center()) : QPointF(100, 500);
+        QTest::mouseMove(panel.panel(), over ? QPoint(frame.width() / 2, frame.height() / 2) : QPoint(-40, -40));
+        settle();
+    }
+
+    // An open thread with a last place, touched `minutesAgo` before now.
+    void addThread(const QString& id, int minutesAgo, std::optional<QString> note = std::nullopt)
+    {
+        WorkThread made;
+        made.id = id;
+        made.title = id.toUpper();
+        made.lastTouched = t.clock.now().addSecs(-60 * minutesAgo);
+        made.lastLocation = editorPlace(id + QStringLiteral(" doc"), test::local(2026, 12, 14, 9, 0));
+        if (note)
+            made.notes.append({t.clock.now().addSecs(-3600), *note});
+        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(made); });
+        delegate->threads().save();
+    }
+    // Today's entry in the thread, from `hour:minute` for ten minutes.
+    void addEntry(const QString& threadID, int hour, int minute, const QString& title)
+    {
+        DayEntry e;
+        e.start = test::local(2026, 12, 14, hour, minute);
+        e.end = e.start.addSecs(600);
+        e.app = QStringLiteral("Editor");
+        e.bundleID = kEditor;
+        e.title = title;
+        e.match.kind = Match::Kind::thread;
+        e.match.threadID = threadID;
+        DayLog& log = delegate->brain().dayLog();
+        log.day().entries.append(e);
+        log.save();
+    }
+    void showMorning()
+    {
+        delegate->showMorning();
+        settle();
+        ASSERT_TRUE(side().isShowing());
+        ASSERT_EQ(side().tag, QStringLiteral("morning"));
+    }
+    void showWelcome()
+    {
+        delegate->showWelcomeBack(25, true);
+        settle();
+        ASSERT_TRUE(side().isShowing());
+        ASSERT_EQ(side().tag, QStringLiteral("welcome"));
+    }
+    bool logged(const QString& line) { return lines().contains(line); }
+};
+
+} // namespace
+
+TEST_F(CardKeys, TheStartCardsAreMeasuredWholeFooterIncluded)
+{
+    const struct {
+        const char* what;
+        int threads;
+        bool notes;
+    } cases[] = {
+        {"two open threads", 2, false},
+        {"three with notes", 3, true},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate->threads().setThreads({});
+        delegate->brain().dayLog().day().entries.clear();
+        for (int i = 0; i < c.threads; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i);
+            addThread(id, 5 + 10 * i,
+                c.notes ? std::optional(QStringLiteral("Call Anna about the slides")) : std::nullopt);
+            addEntry(id, 9, 50 - 10 * i, id + QStringLiteral(" doc"));
+        }
+        settle();
+        for (const char* card : {"morning", "welcome"}) {
+            SCOPED_TRACE(card);
+            if (QByteArray(card) == "morning")
+                showMorning();
+            else
+                showWelcome();
+            ASSERT_TRUE(find(side(), QStringLiteral("alsoList")));
+            // The size the window was given when the card came is the size of all of it.
+            const QString shown = lines().filter(QStringLiteral("card %1 shown").arg(QLatin1String(card))).last();
+            const QString fitting = QStringLiteral("fitting=(%1, %2)")
+                                        .arg(side().panel()->geometry().width())
+                                        .arg(side().panel()->card()->implicitHeight());
+            EXPECT_TRUE(shown.contains(fitting)) << shown.toStdString() << " wants " << fitting.toStdString();
+            const QRect frame = side().panel()->geometry();
+            for (const char* button : {"gotItButton", "pickUpButton"}) {
+                QQuickItem* item = find(side(), QString::fromLatin1(button));
+                ASSERT_TRUE(item) << button;
+                const QRectF at = inWindow(item);
+                EXPECT_GE(at.top(), 0) << button;
+                EXPECT_LE(at.bottom(), frame.height()) << button;
+            }
+            side().closeCard();
+        }
+    }
+}
+
+TEST_F(CardKeys, TheStartCardsKeysAndButtons)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    for (const char* card : {"morning", "welcome"}) {
+        SCOPED_TRACE(card);
+        const auto show = [&] {
+            if (QByteArray(card) == "morning")
+                showMorning();
+            else
+                showWelcome();
+        };
+        const auto picked = [&](const char* id) {
+            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
+        };
+        const qsizetype plan = picked("plan");
+        const qsizetype talk = picked("talk");
+        // Return and Enter pick up the thread offered first, as the pick-up button does.
+        show();
+        key(side(), Qt::Key_Return);
+        EXPECT_EQ(picked("plan"), plan + 1);
+        EXPECT_FALSE(side().isShowing());
+        show();
+        key(side(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(picked("plan"), plan + 2);
+        show();
+        click(side(), "pickUpButton");
+        EXPECT_EQ(picked("plan"), plan + 3);
+        EXPECT_FALSE(side().isShowing());
+
+        // A row of the list picks its own thread up.
+        show();
+        click(side(), "otherRowBody");
+        EXPECT_EQ(picked("talk"), talk + 1);
+
+        // Escape, and "Got it", only close the card.
+        show();
+        key(side(), Qt::Key_Escape);
+        EXPECT_FALSE(side().isShowing());
+        show();
+        click(side(), "gotItButton");
+        EXPECT_FALSE(side().isShowing());
+
+        // Tab walks to the footer, where Space presses the button that has the keyboard.
+        for (const char* button : {"gotItButton", "pickUpButton"}) {
+            show();
+            QQuickItem* target = find(side(), QString::fromLatin1(button));
+            ASSERT_TRUE(target);
+            for (int i = 0; i < 12 && !target->hasActiveFocus(); ++i)
+                key(side(), Qt::Key_Tab);
+            ASSERT_TRUE(target->hasActiveFocus()) << button;
+            key(side(), Qt::Key_Space);
+            EXPECT_FALSE(side().isShowing());
+        }
+        EXPECT_EQ(picked("plan"), plan + 4);
+        EXPECT_EQ(picked("talk"), talk + 1);
+    }
+}
+
+TEST_F(CardKeys, AnEmptyMorningCardClosesItselfUnlessThePointerWasOnIt)
+{
+    start();
+    // Nothing offered: it goes 5 s after it came.
+    showMorning();
+    noKeyboard();
+    ASSERT_TRUE(find(side(), QStringLiteral("morningEmpty")));
+    delays.advance(4.9);
+    EXPECT_TRUE(side().isShowing());
+    delays.advance(0.1);
+    EXPECT_FALSE(side().isShowing());
+
+    // The pointer on it when the time is up: it waits a second at a time, and goes
+    // within a second after the pointer left.
+    showMorning();
+    noKeyboard();
+    pointer(side(), true);
+    delays.advance(20);
+    EXPECT_TRUE(side().isShowing());
+    pointer(side(), false);
+    delays.advance(1);
+    EXPECT_FALSE(side().isShowing());
+
+    // The last thread goes while the pointer is on the card: the card stays for good.
+    addThread(QStringLiteral("plan"), 5);
+    showMorning();
+    noKeyboard();
+    ASSERT_TRUE(find(side(), QStringLiteral("pickUpButton")));
+    pointer(side(), true);
+    delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& w) { w.status = QStringLiteral("closed"); });
+    settle();
+    ASSERT_TRUE(find(side(), QStringLiteral("morningEmpty")));
+    pointer(side(), false);
+    delays.advance(60);
+    EXPECT_TRUE(side().isShowing());
+
+    // Offered again and gone again with the pointer away: the wait starts anew.
+    delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& w) { w.status = QStringLiteral("open"); });
+    settle();
+    delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& w) { w.status = QStringLiteral("closed"); });
+    settle();
+    delays.advance(4.9);
+    EXPECT_TRUE(side().isShowing());
+    delays.advance(0.1);
+    EXPECT_FALSE(side().isShowing());
+}
+
+TEST_F(CardKeys, TheLongPauseLineGoesWhenThePauseRunsDownToTwoHours)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    delegate->brain().setPausedUntil(t.clock.now().addSecs(7200 + 60));
+    showMorning();
+    QQuickItem* line = find(side(), QStringLiteral("stillPausedLine"));
+    ASSERT_TRUE(line);
+    // Two minutes on, the card draws anew for another reason: the line is gone.
+    t.clock.advance(120);
+    delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& w) { w.title = QStringLiteral("Plan"); });
+    settle();
+    EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(CardKeys, TheWelcomeBackCardKeepsALongPlaceInsideItsPadding)
+{
+    start();
+    addThread(QStringLiteral("plan"), 30);
+    addEntry(QStringLiteral("plan"), 9, 20,
+        QStringLiteral("A very long document title that goes on well past the width of any card.odt"));
+    showWelcome();
+    QQuickItem* block = find(side(), QStringLiteral("pickUpBlock"));
+    ASSERT_TRUE(block);
+    const QRectF room = inWindow(block);
+    QList<QQuickItem*> todo{block};
+    int texts = 0;
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!item->isVisible())
+            continue;
+        todo.append(item->childItems());
+        if (!item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+            continue;
+        ++texts;
+        EXPECT_LE(inWindow(item).right(), room.right() + 0.5) << item->property("text").toString().toStdString();
+    }
+    EXPECT_GT(texts, 1);
+}
+
+TEST_F(CardKeys, TheResumeCardShowsEachNoticeByItsOwnFlag)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    // Closed threads, each reopening by itself once.
+    for (const char* id : {"old1", "old2"}) {
+        WorkThread closed;
+        closed.id = QString::fromLatin1(id);
+        closed.title = closed.id.toUpper();
+        closed.status = QStringLiteral("closed");
+        closed.closedAt = t.clock.now().addDays(-1);
+        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(closed); });
+    }
+    const auto question = Brain::Stuck::unreadable(QStringLiteral("Editor"), kEditor, t.clock.now());
+    const struct {
+        const char* what;
+        const char* reopens; // the thread that reopens, or none
+        bool asked;
+    } cases[] = {
+        {"a reopened thread only", "old1", false},
+        {"a question only", nullptr, true},
+        {"both", "old2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate->brain().clearReopened();
+        if (c.reopens)
+            delegate->brain().noteReopened(QString::fromLatin1(c.reopens));
+        delegate->brain().setQuestion(c.asked ? std::optional(question) : std::nullopt);
+        ASSERT_EQ(delegate->brain().reopened().has_value(), c.reopens != nullptr);
+        delegate->showResume();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        EXPECT_EQ(find(resume(), QStringLiteral("reopenBlock")) != nullptr, c.reopens != nullptr);
+        EXPECT_EQ(find(resume(), QStringLiteral("questionBlock")) != nullptr, c.asked);
+        key(resume(), Qt::Key_Escape);
+        EXPECT_FALSE(resume().isShowing());
+    }
+}
+
+TEST_F(CardKeys, TheQuickNotesKeys)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    addThread(QStringLiteral("tax"), 15);
+    delegate->showNote();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->targetID(), QStringLiteral("plan"));
+
+    // Ctrl+digit picks from the open list only.
+    key(resume(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(model->targetID(), QStringLiteral("plan"));
+    click(resume(), "targetButton");
+    ASSERT_TRUE(model->picking());
+    // The list leaves out the note's own thread: Ctrl+2 is the third thread.
+    key(resume(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(model->targetID(), QStringLiteral("tax"));
+    EXPECT_FALSE(model->picking());
+
+    // Escape folds an open list first, then closes the card.
+    click(resume(), "targetButton");
+    ASSERT_TRUE(model->picking());
+    key(resume(), Qt::Key_Escape);
+    EXPECT_FALSE(model->picking());
+    EXPECT_TRUE(resume().isShowing());
+    key(resume(), Qt::Key_Escape);
+    EXPECT_FALSE(resume().isShowing());
+
+    // Typed and Return: saved to the thread it goes to, and the card closes.
+    delegate->showNote();
+    settle();
+    QQuickItem* field = find(resume(), QStringLiteral("noteField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    for (const char c : QByteArray("call Ana"))
+        QTest::keyClick(resume().panel(), c);
+    key(resume(), Qt::Key_Return);
+    EXPECT_FALSE(resume().isShowing());
+    const auto plan = delegate->threads().threadWithID(QStringLiteral("plan"));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->notes.size(), 1);
+    EXPECT_EQ(plan->notes.first().text, QStringLiteral("call Ana"));
+}
+
+// Every test checks at its end that our QML printed no warning (TearDown): this one
+// makes the cards' models go while their QML still shows them.
+TEST_F(CardKeys, CardsGoingAwayLeaveNoQmlWarnings)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10, QStringLiteral("Call Anna"));
+    addEntry(QStringLiteral("plan"), 9, 20, QStringLiteral("plan doc"));
+    // A card closed from its panel; a card whose rows go and come with the threads.
+    delegate->showResume();
+    settle();
+    resume().closeCard();
+    showMorning();
+    click(side(), "tabsButton");
+    delegate->threads().setThreads({});
+    settle();
+    side().closeCard();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10, QStringLiteral("Call Anna"));
+    // Cards replaced by the next before the event loop turns: the old card's model goes
+    // with its view, in whichever order.
+    delegate->showMorning();
+    delegate->showMorning();
+    delegate->showEvening(false);
+    delegate->showResume();
+    delegate->showNote();
+    delegate->showResume();
+    settle();
+    resume().closeCard(); // the side card it had set aside comes back on the next turn
+    settle();
+    side().closeCard();
+    showWelcome();
+    // The program stops with a card open (TearDown).
+}
