@@ -5,11 +5,11 @@
 // the window afresh (the first read of a window, or after a tab switch).
 // Re-runs itself inside run-atspi-session.sh when it is not in a session yet; a browser
 // that is not installed, or shows no page through its tree, is skipped.
+#include "AtspiSession.h"
 #include "model/SerialQueue.h"
 #include "platform/linux/AtspiAccessibilityTree.h"
 #include "platform/linux/AtspiBrowserTabs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -208,20 +207,5 @@ BENCHMARK(BM_FirefoxFrontTabCold)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariable("VESK_IN_ATSPI_SESSION") != QLatin1String("1")) {
-        std::vector<char*> args{const_cast<char*>(VESK_ATSPI_SESSION), argv[0]};
-        for (int i = 1; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(VESK_ATSPI_SESSION, args.data());
-        std::perror("bench_browser_tabs: cannot start the session");
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    session = new Session;
-    benchmark::RunSpecifiedBenchmarks();
-    delete session;
-    benchmark::Shutdown();
-    return 0;
+    return runAtspiBenchmarks(argc, argv, VESK_ATSPI_SESSION, session);
 }

@@ -20,33 +20,9 @@ fi
 require_tools python3 dbus-send xdotool
 open_work "$XDG_RUNTIME_DIR/firefox-XXXXXX"
 
-# Waits (bounded) until the command succeeds.
-wait_until() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Three pages, told apart by their titles, on a local web server whose log tells which
-# addresses the browser asked for.
-mkdir -p "$work/site"
-page() { echo "<html><head><title>$2</title></head><body><h1>$2</h1></body></html>" >"$work/site/$1"; }
-page plan.html "Quarterly plan"
-page admin.html "Router admin"
-page vault.html "Bank statement"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.txt" 2>&1 &
-helpers+=($!)
-wait_until 50 grep -q "port" "$work/server.txt" || { echo "firefox-x11: the web server did not start"; exit 1; }
-port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.txt" | head -n1)
-
-# The screen reader switch of the session: the program reads it as its access, and
-# Firefox shows its accessibility tree only when it is on as it starts.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+serve_pages plan.html "Quarterly plan" admin.html "Router admin" vault.html "Bank statement"
+# Firefox shows its accessibility tree only while the session's accessibility is on.
+accessibility_on
 
 # One home for the program and the browser, so that the browser the program starts to
 # reopen a page reaches the running one: its one profile, in the work folder, is the
@@ -85,31 +61,16 @@ EOF
 "$firefox" --headless -CreateProfile "vesk $profile" >/dev/null 2>&1 || fail "no browser profile"
 
 data="$HOME/.local/share/Halvorn"
-mkdir -p "$data"
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
-# Every day a workday from midnight; the numeric local host skipped; one open thread and
-# the rule that sorts the page into it.
-echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
-  >"$data/state.json"
-echo '{"off":[],"skipSites":["127.0.0.1"],"readers":{},"hidesNames":{},"webTalkSkipped":true}' >"$data/settings.json"
+browser_test_data
+# One open thread, and the rule that sorts the page into it.
 echo "{\"threads\": [{\"id\": \"plan\", \"title\": \"Quarterly plan\", \"status\": \"open\", \"lastTouched\": \"$now\"}]}" \
   >"$data/threads.json"
 stored="http://localhost:$port/plan.html"
 echo "[{\"bundleID\": \"org.mozilla.firefox\", \"place\": \"$stored\", \"threadID\": \"plan\", \"confirmed\": true, \"at\": \"$now\"}]" \
   >"$data/rules.json"
 
-# Leaks inside system libraries (D-Bus, GLib) are not the program's; the sanitizer's
-# list of them applies however this script was started.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-
-(
-  export QT_QPA_PLATFORM=xcb
-  unset TOLM_DATA_DIR
-  exec "$vesk" --autostart >"$work/vesk.txt" 2>&1
-) &
-vesk_pid=$!
-helpers+=("$vesk_pid")
-wait_until 100 grep -qsF "launched at login or by a link" "$data/debug.log" || fail "no launch line"
+start_at_login
 
 # The sign-in code travels in the query and the fragment, as it does on real sites.
 secret="code=S3CRET-C0DE"
@@ -120,36 +81,18 @@ vault="http://localhost:$port/vault.html?vault=V4ULT"
 helpers+=($!)
 wait_until 300 xdotool search --onlyvisible --class firefox >/dev/null || fail "no browser window"
 browser=$(xdotool search --onlyvisible --class firefox | head -n1)
-# Another window to take turns with the browser, so that each visit ends.
-"$window" --title "Meeting notes" --class notes,Notes >"$work/notes.id" &
-helpers+=($!)
-wait_until 100 test -s "$work/notes.id" || fail "no second window"
-notes=$(head -n1 "$work/notes.id")
+open_notes_window
 
-front() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null; }
 named() { xdotool getwindowname "$1" 2>/dev/null | grep -qF "$2"; }
-seen() { cat "$data/seen/"*.jsonl 2>/dev/null; }
-noted() { seen | grep -F "\"title\":\"$1\"" | grep -qF "\"url\":\"$2\""; }
 count() { seen | grep -cF "\"title\":\"$1\""; }
 lines() { seen | wc -l; }
 grown() { [ "$(lines)" -gt "$closed" ]; }
 # Opens an address in the running browser, as a link from another program does.
 open_in_browser() { timeout 20 "$firefox" "$@" >>"$work/firefox.txt" 2>&1; }
 
-# The browser and the other window take turns in front until the page is in the seen
-# log with its address (the browser's tree may take a moment to appear).
 inconclusive=""
 ready=no
-for _ in $(seq 20); do
-  front "$browser"
-  sleep 3
-  front "$notes"
-  sleep 2.5
-  if noted "Quarterly plan" "$stored"; then
-    ready=yes
-    break
-  fi
-done
+take_turns_until_noted 20 "$browser" "Quarterly plan" "$stored" && ready=yes
 # A browser whose address never came through the accessibility tree (no tree, a loaded
 # machine) proves nothing either way: the run is then reported as skipped, not failed.
 [ "$ready" = yes ] || inconclusive="the page with the code was never noted with its address"
