@@ -2,20 +2,18 @@
 // session: the cost of one taught-name read along its path, one read through the
 // position fallback, one probe under the pointer, and one element's basic reads.
 // Re-runs itself inside run-atspi-session.sh when it is not in a session yet.
+#include "AtspiSession.h"
 #include "model/SerialQueue.h"
 #include "platform/linux/AtspiAccessibilityTree.h"
 #include "seeing/NameReading.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -142,20 +140,5 @@ BENCHMARK(BM_OneElementsBasicReads)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariable("VESK_IN_ATSPI_SESSION") != QLatin1String("1")) {
-        std::vector<char*> args{const_cast<char*>(VESK_ATSPI_SESSION), argv[0]};
-        for (int i = 1; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(VESK_ATSPI_SESSION, args.data());
-        std::perror("bench_atspi: cannot start the session");
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    session = new Session;
-    benchmark::RunSpecifiedBenchmarks();
-    delete session;
-    benchmark::Shutdown();
-    return 0;
+    return runAtspiBenchmarks(argc, argv, VESK_ATSPI_SESSION, session);
 }

@@ -116,7 +116,9 @@ public:
     virtual bool press(const Element& element) = 0;
     // The address of the document a window shows, as the application reports it (a
     // file or web address); nothing when it names none. Looks at the window itself and
-    // at a bounded number of elements below it, never at the whole tree.
+    // at a bounded number of elements below it, never at the whole tree. A document
+    // that describes the application's own interface (a browser's window) is not what
+    // the window shows: the look goes on below it, to the page of the selected tab.
     virtual std::optional<QString> document(const Element& window) = 0;
 
 private:

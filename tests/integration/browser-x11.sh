@@ -17,53 +17,15 @@ fi
 require_tools python3 dbus-send xdotool
 open_work "$XDG_RUNTIME_DIR/browser-XXXXXX"
 
-# Waits (bounded) until the command succeeds.
-wait_until() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Three pages, told apart by their titles, on a local web server.
-mkdir -p "$work/site"
-page() { echo "<html><head><title>$2</title></head><body><h1>$2</h1></body></html>" >"$work/site/$1"; }
-page plan.html "Quarterly plan"
-page budget.html "Budget review"
-page admin.html "Router admin"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.txt" 2>&1 &
-helpers+=($!)
-wait_until 50 grep -q "port" "$work/server.txt" || { echo "browser-x11: the web server did not start"; exit 1; }
-port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.txt" | head -n1)
-
-# The screen reader switch of the session, which the program reads as its access.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+serve_pages plan.html "Quarterly plan" budget.html "Budget review" admin.html "Router admin"
+accessibility_on
 
 home="$work/home"
 data="$home/.local/share/Halvorn"
-mkdir -p "$home/run" "$data" && chmod 700 "$home/run"
-# Every day a workday from midnight; the local address skipped.
-echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
-  >"$data/state.json"
-echo '{"off":[],"skipSites":["127.0.0.1"],"readers":{},"hidesNames":{},"webTalkSkipped":true}' >"$data/settings.json"
+mkdir -p "$home/run" && chmod 700 "$home/run"
+browser_test_data
 
-# Leaks inside system libraries (D-Bus, GLib) are not the program's; the sanitizer's
-# list of them applies however this script was started.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
-
-(
-  export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
-  export QT_QPA_PLATFORM=xcb
-  unset TOLM_DATA_DIR
-  exec "$vesk" --autostart >"$work/vesk.txt" 2>&1
-) &
-vesk_pid=$!
-helpers+=("$vesk_pid")
-wait_until 100 grep -qsF "launched at login or by a link" "$data/debug.log" || fail "no launch line"
+start_at_login HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
 
 # The sign-in code travels in the query and the fragment, as it does on real sites;
 # the host is a name that the browser resolves to the local server.
@@ -79,13 +41,8 @@ args=(--force-renderer-accessibility --no-first-run --no-default-browser-check -
 helpers+=($!)
 wait_until 300 xdotool search --onlyvisible --class chromium >/dev/null || fail "no browser window"
 browser=$(xdotool search --onlyvisible --class chromium | head -n1)
-# Another window to take turns with the browser, so that each visit ends.
-"$window" --title "Meeting notes" --class notes,Notes >"$work/notes.id" &
-helpers+=($!)
-wait_until 100 test -s "$work/notes.id" || fail "no second window"
-notes=$(head -n1 "$work/notes.id")
+open_notes_window
 
-front() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null; }
 # Opens an address in the browser's one tab, through its address bar.
 go() {
   front "$browser"
@@ -94,22 +51,9 @@ go() {
   timeout 30 xdotool type --delay 20 "$1" 2>/dev/null
   timeout 10 xdotool key Return 2>/dev/null
 }
-seen() { cat "$data/seen/"*.jsonl 2>/dev/null; }
-noted() { seen | grep -F "\"title\":\"$1\"" | grep -qF "\"url\":\"$2\""; }
 
-# The browser's accessibility tree takes its time to appear: the browser and the other
-# window take turns in front until the page is in the seen log with its address.
 ready=no
-for _ in $(seq 40); do
-  front "$browser"
-  sleep 3
-  front "$notes"
-  sleep 2.5
-  if noted "Quarterly plan" "docs.example.test/plan.html"; then
-    ready=yes
-    break
-  fi
-done
+take_turns_until_noted 40 "$browser" "Quarterly plan" "docs.example.test/plan.html" && ready=yes
 # A browser whose address never came through the accessibility tree (a loaded machine)
 # proves nothing either way: the run is then reported as skipped, not failed.
 inconclusive=""

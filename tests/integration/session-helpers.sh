@@ -58,6 +58,101 @@ wait_for_line() {
   return 1
 }
 
+# Waits (bounded: <tries> times 0.2 s) until the command succeeds.
+# usage: wait_until <tries> <command> [argument...]
+wait_until() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Pages told apart by their titles, on a local web server in the work folder whose log
+# ($work/server.txt) tells which addresses were asked for; its port in $port.
+# usage: serve_pages <file> <title> [<file> <title>...]
+serve_pages() {
+  mkdir -p "$work/site"
+  while [ $# -ge 2 ]; do
+    echo "<html><head><title>$2</title></head><body><h1>$2</h1></body></html>" >"$work/site/$1"
+    shift 2
+  done
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.txt" 2>&1 &
+  helpers+=($!)
+  wait_until 50 grep -q "port" "$work/server.txt" || { echo "$script_name: the web server did not start"; exit 1; }
+  port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.txt" | head -n1)
+}
+
+# Switches the session's accessibility on (org.a11y.Status.IsEnabled), as a screen
+# reader does: the program reads it as its access, and browsers show their trees.
+accessibility_on() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+}
+
+# The program's real data folder $data (no test copy) set up for a browser test: every
+# day a workday from midnight, and the numeric local host among the skipped sites.
+# usage: browser_test_data
+browser_test_data() {
+  mkdir -p "$data"
+  echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+    >"$data/state.json"
+  echo '{"off":[],"skipSites":["127.0.0.1"],"readers":{},"hidesNames":{},"webTalkSkipped":true}' >"$data/settings.json"
+}
+
+# Starts the program ($vesk) as at login on the X display, on its real data folder $data,
+# its id in $vesk_pid and its output in $work/vesk.txt, and waits until it has launched.
+# The NAME=value arguments are set for the program alone.
+# usage: start_at_login [NAME=value...]
+start_at_login() {
+  # Leaks inside system libraries (D-Bus, GLib) are not the program's; the sanitizer's
+  # list of them applies however the script was started.
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+  (
+    export QT_QPA_PLATFORM=xcb
+    unset TOLM_DATA_DIR
+    exec env "$@" "$vesk" --autostart >"$work/vesk.txt" 2>&1
+  ) &
+  vesk_pid=$!
+  helpers+=("$vesk_pid")
+  wait_until 100 grep -qsF "launched at login or by a link" "$data/debug.log" || fail "no launch line"
+}
+
+# Another window ("Meeting notes", from the window tool $window) to take turns with the
+# one under test, so that each visit ends; its id in $notes.
+# usage: open_notes_window
+open_notes_window() {
+  "$window" --title "Meeting notes" --class notes,Notes >"$work/notes.id" &
+  helpers+=($!)
+  wait_until 100 test -s "$work/notes.id" || fail "no second window"
+  notes=$(head -n1 "$work/notes.id")
+}
+
+# Brings the window to the front (bounded).
+front() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null; }
+# The seen log of $data, every day's.
+seen() { cat "$data/seen/"*.jsonl 2>/dev/null; }
+# True when a visit with the title was noted with the address.
+# usage: noted <title> <address>
+noted() { seen | grep -F "\"title\":\"$1\"" | grep -qF "\"url\":\"$2\""; }
+# The window and $notes take turns in front (3 s and 2.5 s, so that each visit is kept)
+# until a visit with the title is noted with the address: a browser's accessibility tree
+# may take a while to appear. False when it was not noted within the rounds.
+# usage: take_turns_until_noted <rounds> <window> <title> <address>
+take_turns_until_noted() {
+  local rounds=$1 other=$2 title=$3 address=$4
+  for _ in $(seq "$rounds"); do
+    front "$other"
+    sleep 3
+    front "$notes"
+    sleep 2.5
+    noted "$title" "$address" && return 0
+  done
+  return 1
+}
+
 # A home of its own in $home, its runtime folder private, exported with its XDG folders.
 # usage: use_home <folder>
 use_home() {

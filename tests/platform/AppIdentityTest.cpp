@@ -1,6 +1,7 @@
 // Linux system tools and mail clients reach the sorting tables through their app
 // identity, by desktop-file id and by window class alike.
 #include "platform/linux/AppIdentity.h"
+#include "seeing/AppLists.h"
 #include "seeing/PageKinds.h"
 #include "sorting/PlaceKeys.h"
 #include "sorting/TitleTables.h"
@@ -87,4 +88,22 @@ TEST(AppIdentity, MailClientsAreMailApps)
     EXPECT_EQ(AppIdentity::bundleID(QStringLiteral("org.example.Mailer"), QString(), QString()),
               QStringLiteral("org.example.Mailer"));
     EXPECT_EQ(AppIdentity::bundleID(std::nullopt, QStringLiteral("Mail"), QStringLiteral("mail")), QStringLiteral("Mail"));
+}
+
+TEST(AppIdentity, FirefoxAndItsRebuildsAreATabReadFamily)
+{
+    const Known browsers[] = {
+        {"firefox-esr", "firefox-esr", "org.mozilla.firefox"},
+        {"firefox", "firefox", "org.mozilla.firefox"},
+        {"org.mozilla.firefox", "firefox", "org.mozilla.firefox"},
+        {"librewolf", "LibreWolf", "io.gitlab.librewolf-community"},
+        {"io.gitlab.librewolf-community", "librewolf", "io.gitlab.librewolf-community"},
+    };
+    for (const Known& k : browsers) {
+        const auto byDesktop = AppIdentity::bundleID(QString::fromLatin1(k.desktopId), QString(), QString());
+        const auto byClass = AppIdentity::bundleID(std::nullopt, QString::fromLatin1(k.windowClass), QString());
+        EXPECT_EQ(byDesktop, QString::fromLatin1(k.bundleID)) << k.desktopId;
+        EXPECT_EQ(byClass, QString::fromLatin1(k.bundleID)) << k.windowClass;
+        EXPECT_TRUE(safariBrowsers().contains(*byDesktop)) << k.desktopId;
+    }
 }

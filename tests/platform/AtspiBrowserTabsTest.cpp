@@ -67,21 +67,68 @@ TEST(AtspiBrowserTabs, NoAnswerWithoutProcessWindowOrDocument)
     EXPECT_FALSE(tabs.activateTab(kChrome, 1, 1));
 }
 
-TEST(AtspiBrowserTabs, PrivateModeComesFromTheTitlesFinalBrackets)
+TEST(AtspiBrowserTabs, PrivateModeComesFromTheBrowsersMarkerInTheWindowName)
 {
-    struct Case {
-        const char* title;
-        const char* mode;
+    // Each family's own marker (every form and language: privateWindowMode).
+    const QString firefox = s("org.mozilla.firefox");
+    const auto firefoxIs500 = [&](const QString& bundleID) {
+        return bundleID == firefox ? std::optional<qint64>(500) : std::nullopt;
     };
-    const Case cases[] = {
-        {"News - Chromium (Incognito)", "incognito"},
-        {"Nachrichten - Chromium (Inkognito)", "incognito"},
-        {"Start - Microsoft Edge (InPrivate)", "private"},
-        {"Incognito mode explained - Chromium", ""},
-        {"(Incognito) tips - Chromium", ""},
-        {"Results (3)", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AtspiBrowserTabs::modeOfTitle(s(c.title)), s(c.mode)) << c.title;
+    Browser normal(s("https://example.org/a"), "Page \u2014 Mozilla Firefox");
+    EXPECT_EQ(AtspiBrowserTabs(normal.tree, firefoxIs500).frontTab(firefox),
+              (FrontTabAnswer{s("https://example.org/a"), QString()}));
+    Browser priv(s("https://example.org/a"), "Page \u2014 Navigation priv\u00e9e de Mozilla Firefox");
+    EXPECT_EQ(AtspiBrowserTabs(priv.tree, firefoxIs500).frontTab(firefox),
+              (FrontTabAnswer{s("https://example.org/a"), s("private")}));
+    Browser inkognito(s("https://example.org/a"), "Seite - Chromium (Inkognito)");
+    EXPECT_EQ(AtspiBrowserTabs(inkognito.tree, chromeIs500).frontTab(kChrome),
+              (FrontTabAnswer{s("https://example.org/a"), s("incognito")}));
+}
+
+TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
+{
+    FakeAccessibilityTree tree; // the browser, process 500, shows no tree
+    qint64 now = 0;
+    QStringList told;
+    AtspiBrowserTabs tabs(
+        tree, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
+
+    EXPECT_FALSE(tabs.frontTab(kChrome));
+    now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
+    EXPECT_FALSE(tabs.frontTab(kChrome));
+    EXPECT_TRUE(told.isEmpty()) << "a browser just started shows its tree a moment later";
+    now += 1;
+    EXPECT_FALSE(tabs.frontTab(kChrome));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(kChrome + s(" shows no accessibility tree"))) << told[0].toStdString();
+    now += 60000;
+    EXPECT_FALSE(tabs.frontTab(kChrome));
+    EXPECT_EQ(told.size(), 1) << "once";
+
+    // Without accessibility no application shows one: nothing to tell about the browser.
+    FakeAccessibilityTree off;
+    off.trusted = false;
+    AtspiBrowserTabs offTabs(
+        off, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
+    offTabs.frontTab(kChrome);
+    now += 2 * AtspiBrowserTabs::kNoTreeNoticeMs;
+    offTabs.frontTab(kChrome);
+    EXPECT_EQ(told.size(), 1);
+
+    // A tree that shows up in time, or a browser started again, starts the wait afresh.
+    FakeAccessibilityTree later;
+    qint64 pid = 500;
+    AtspiBrowserTabs laterTabs(
+        later, [&](const QString&) { return std::optional<qint64>(pid); },
+        [&](const QString& line) { told.append(line); }, [&] { return now; });
+    laterTabs.frontTab(kChrome);
+    now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
+    pid = 501;
+    laterTabs.frontTab(kChrome);
+    now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
+    laterTabs.frontTab(kChrome);
+    const auto app = later.addApplication(501, {.role = s("application")});
+    later.setFocusedWindow(app, later.add(app, {.role = s("frame"), .document = s("https://example.org")}));
+    EXPECT_TRUE(laterTabs.frontTab(kChrome));
+    EXPECT_EQ(told.size(), 1);
 }

@@ -63,5 +63,6 @@ TEST(AppLists, BrowserFamiliesInOrder)
     EXPECT_EQ(chromiumBrowsers(), (QList<QString>{"com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac",
                                                   "com.vivaldi.Vivaldi", "company.thebrowser.Browser",
                                                   "org.chromium.Chromium"}));
-    EXPECT_EQ(safariBrowsers(), QList<QString>{"com.apple.Safari"});
+    EXPECT_EQ(safariBrowsers(),
+              (QList<QString>{"com.apple.Safari", "org.mozilla.firefox", "io.gitlab.librewolf-community"}));
 }

@@ -231,15 +231,20 @@ TEST(BrowserTabs, FrontTabIsNormalisedAndPrivateByMode)
     backend.setFrontTab(q("com.brave.Browser"), FrontTabAnswer{q("https://a.com/x"), q("normal")});
     backend.setFrontTab(q("com.apple.Safari"), FrontTabAnswer{q("https://a.com/x"), QString()});
     backend.setFrontTab(q("com.vivaldi.Vivaldi"), FrontTabAnswer{q("chrome://newtab"), QString()});
-    backend.setFrontTab(q("org.mozilla.firefox"), FrontTabAnswer{q("https://a.com"), QString()});
+    backend.setFrontTab(q("org.mozilla.firefox"), FrontTabAnswer{q("https://a.com/y#code=1"), QString()});
+    backend.setFrontTab(q("io.gitlab.librewolf-community"), FrontTabAnswer{q("https://a.com/y"), q("private")});
+    backend.setFrontTab(q("org.gnome.Epiphany"), FrontTabAnswer{q("https://a.com"), QString()});
 
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.google.Chrome")), (BrowserTab::Tab{q("a.com/x"), true}));
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.brave.Browser")), (BrowserTab::Tab{q("a.com/x"), false}));
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.apple.Safari")), (BrowserTab::Tab{q("a.com/x"), false}));
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("com.vivaldi.Vivaldi")));
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("com.microsoft.edgemac"))); // no answer
+    // Firefox and its rebuilds are the second family on Linux, and can tell a private window.
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("org.mozilla.firefox")), (BrowserTab::Tab{q("a.com/y"), false}));
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("io.gitlab.librewolf-community")), (BrowserTab::Tab{q("a.com/y"), true}));
     const int asked = backend.frontAsks;
-    EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("org.mozilla.firefox"))); // not a family whose tabs are read
+    EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("org.gnome.Epiphany"))); // not a family whose tabs are read
     EXPECT_EQ(backend.frontAsks, asked);
 }
 
@@ -257,7 +262,7 @@ TEST(BrowserTabs, AnswersArriveOnTheMainThread)
     std::optional<bool> refused;
     tabs.frontTab(q("com.google.Chrome"), &receiver, [&](std::optional<BrowserTab::Tab> tab) { front = tab; });
     tabs.activateTab(q("a.com/x"), q("com.google.Chrome"), &receiver, [&](bool ok) { activated = ok; });
-    tabs.activateTab(q("a.com/x"), q("org.mozilla.firefox"), &receiver, [&](bool ok) { refused = ok; });
+    tabs.activateTab(q("a.com/x"), q("org.gnome.Epiphany"), &receiver, [&](bool ok) { refused = ok; });
     queue.flush();
     EXPECT_FALSE(front) << "never synchronously";
     EXPECT_FALSE(refused);

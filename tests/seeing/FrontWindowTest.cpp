@@ -24,6 +24,9 @@ TEST(CleanTitle, CutsSuffixesCountersAddressesAndSeparators)
         {"\u00b7 Inbox", "Inbox"},
         {"Docs - google chrome", "Docs"},
         {"Notes - Archive", "Notes"},
+        // the Firefox family, whatever its build is called
+        {"Plan \u2014 Mozilla Firefox", "Plan"},
+        {"Plan \u2014 LibreWolf", "Plan"},
         // status phrases take everything after them along
         {"Editor - Audio playing - Brave", "Editor"},
         {"Chat \u2013 Camera or microphone recording", "Chat"},

@@ -112,6 +112,19 @@ TEST_F(OpenPlaceTest, ABrowserTabIsLookedForFirst)
     EXPECT_EQ(catalog.launches[0], (FakeAppCatalog::Launch{kChrome, {QUrl("https://docs.example.com/d/2")}}));
 }
 
+TEST_F(OpenPlaceTest, AFirefoxPageOpensAgainInFirefox)
+{
+    // The Linux back end lists no tabs of either family, so a page of the Firefox family
+    // is opened again in that browser, as stored (a local page keeps scheme and port).
+    const QString firefox = QStringLiteral("org.mozilla.firefox");
+    catalog.installed.append(CatalogApp{firefox, "Firefox ESR", "/apps/firefox-esr.desktop"});
+    EXPECT_EQ(open(place("Plan", "http://localhost:8000/plan.html"), firefox), (OpenPlace::Outcome{Kind::address, {}}));
+    EXPECT_EQ(open(place("Doc", "docs.example.com/d/2"), firefox), (OpenPlace::Outcome{Kind::address, {}}));
+    EXPECT_EQ(catalog.launches, (QList<FakeAppCatalog::Launch>{{firefox, {QUrl("http://localhost:8000/plan.html")}},
+                                                               {firefox, {QUrl("https://docs.example.com/d/2")}}}));
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
 TEST_F(OpenPlaceTest, AddressesOpenInTheirAppOrTheDefaultHandler)
 {
     EXPECT_EQ(open(place("Ticket", "tracker.example.com/t/1"), kEditor), (OpenPlace::Outcome{Kind::address, {}}));

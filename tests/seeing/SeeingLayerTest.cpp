@@ -45,7 +45,7 @@ TEST_F(Loop, OnlyALocalFileIsKeptAsTheWindowsDocument)
 {
     // Browsers whose tabs are not read, and apps built on a browser engine, report the
     // page they show as their document, codes in its query and fragment included.
-    const RunningApp firefox{text("Firefox"), text("org.mozilla.firefox"), 400, 4};
+    const RunningApp web{text("Web"), text("org.gnome.Epiphany"), 400, 4};
     const RunningApp webApp{text("Chat"), text("org.example.ChatApp"), 500, 5};
     struct Case {
         RunningApp app;
@@ -56,7 +56,7 @@ TEST_F(Loop, OnlyALocalFileIsKeptAsTheWindowsDocument)
         {editor(), "/home/anna/plan.md", "/home/anna/plan.md"},
         {editor(), "file:///home/anna/plan%20b.md", "file:///home/anna/plan%20b.md"},
         {editor(), "FILE:///home/anna/c.md", "FILE:///home/anna/c.md"},
-        {firefox, "https://accounts.example.com/callback?code=4/0Ab#access_token=xyz", nullptr},
+        {web, "https://accounts.example.com/callback?code=4/0Ab#access_token=xyz", nullptr},
         {webApp, "https://chat.example.com/app?session=s3cr3t", nullptr},
         {webApp, "http://localhost:3000/?token=abc", nullptr},
         {editor(), "smb://server/share/plan.md", nullptr},
@@ -309,6 +309,11 @@ TEST_F(Loop, PrivateBrowserWindowsAreRefusedByTitleBeforeAnyTabIsAsked)
         {chrome(), "Work (Incognito)"},
         {firefox, "Bank \u2014 Mozilla Firefox Private Browsing"},
         {{text("Edge"), text("com.microsoft.edgemac"), 51, 6}, "Start - InPrivate"},
+        // the browsers' markers in their other languages, told by the name alone
+        {firefox, "Konto \u2014 Mozilla Firefox Privater Modus"},
+        {firefox, "Compte \u2014 Navigation priv\u00e9e de Mozilla Firefox"},
+        {{text("LibreWolf"), text("io.gitlab.librewolf-community"), 52, 7}, "Konto \u2014 LibreWolf Privater Modus"},
+        {chrome(), "Konto - Google Chrome (Inkognito)"},
     };
     for (const auto& [app, title] : cases) {
         show(notes(), text("Groceries"));
@@ -319,6 +324,44 @@ TEST_F(Loop, PrivateBrowserWindowsAreRefusedByTitleBeforeAnyTabIsAsked)
         EXPECT_FALSE(layer->current());
     }
     EXPECT_EQ(browsers.frontAsks, 0);
+}
+
+TEST_F(Loop, FirefoxPagesAreReadLikeTheOtherTabReadFamily)
+{
+    // The document read through the tree carries the page's address, codes and all; the
+    // title loses the browser's name, and a noise title names nothing.
+    const RunningApp firefox{text("Firefox"), text("org.mozilla.firefox"), 400, 4};
+    const RunningApp libreWolf{text("LibreWolf"), text("io.gitlab.librewolf-community"), 410, 5};
+    struct Case {
+        RunningApp app;
+        const char* title;
+        const char* document; // nullptr: none
+        const char* noted;    // nullptr: nothing noted
+        const char* url;      // nullptr: none
+    };
+    const Case cases[] = {
+        {firefox, "Callback \u2014 Mozilla Firefox", "https://accounts.example.com/callback?code=4/0Ab#access_token=xyz",
+         "Callback", "accounts.example.com/callback"},
+        {libreWolf, "Plan \u2014 LibreWolf", "http://localhost:8000/plan.html?code=1", "Plan", "http://localhost:8000/plan.html"},
+        // the tree gives no page (no tree, or an about: page): the title alone
+        {firefox, "Budget \u2014 Mozilla Firefox", "about:blank", "Budget", nullptr},
+        {firefox, "New Tab \u2014 Mozilla Firefox", "about:newtab", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        show(notes(), text("Groceries"));
+        step();
+        show(c.app, text(c.title), c.document ? std::optional(text(c.document)) : std::nullopt);
+        step();
+        if (!c.noted) {
+            EXPECT_FALSE(layer->current()) << c.title;
+            EXPECT_TRUE(layer->unreadable()) << c.title;
+            continue;
+        }
+        ASSERT_TRUE(layer->current()) << c.title;
+        EXPECT_EQ(layer->current()->title, text(c.noted));
+        EXPECT_EQ(layer->current()->url, c.url ? std::optional(text(c.url)) : std::nullopt) << c.title;
+        EXPECT_FALSE(layer->current()->document) << c.title;
+    }
 }
 
 TEST_F(Loop, WaitsForTheTabAnswerThenReadsAgainAtOnce)
