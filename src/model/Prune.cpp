@@ -63,7 +63,6 @@ QFileInfoList oldDayFiles(const Runtime& runtime, const QString& folderName, QLa
 
 void thinDayFiles(const Runtime& runtime, const QString& cutoff, QStringList& links)
 {
-    bool thinned = false;
     const QLatin1StringView json(".json");
     for (const QFileInfo& info : oldDayFiles(runtime, QStringLiteral("days"), json, cutoff + json, links)) {
         QFile file(info.filePath());
@@ -82,11 +81,10 @@ void thinDayFiles(const Runtime& runtime, const QString& cutoff, QStringList& li
                 kept.entries.append(e);
         if (kept.entries.size() == day.entries.size() && day.candidates.isEmpty())
             continue;
-        thinned = writeAtomically(kept.encode(), info.filePath()) || thinned;
+        // Readers of past days must not go on seeing what was just thinned away.
+        if (writeAtomically(kept.encode(), info.filePath()))
+            History::dropDay(runtime, info.completeBaseName());
     }
-    // Readers of past days must not go on seeing what was just thinned away.
-    if (thinned)
-        History::clearDayCache();
 }
 
 // One line for a whole pruning, however many links it met.

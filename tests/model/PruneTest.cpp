@@ -60,7 +60,9 @@ TEST(Prune, AClockFarAheadSaysWhatItRemoved)
 
 TEST(Prune, DayFilesBeforeTheCutoffKeepOnlyTheirThreadEntries)
 {
-    TestRuntime t(local(2026, 3, 20, 10, 0));
+    // 1 March is the oldest of the two weeks past days are kept for: its decoded form
+    // must go with the thinning.
+    TestRuntime t(local(2026, 3, 14, 10, 0));
     const QDateTime at = local(2026, 3, 1, 9, 0);
     const DayFile mixed{{entry(at, threadMatch("a"), "a.example"), entry(at.addSecs(60), kindMatch(Match::Kind::notWork)),
                          entry(at.addSecs(120), kindMatch(Match::Kind::unknown)),
