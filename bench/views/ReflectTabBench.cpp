@@ -1,10 +1,13 @@
 // The Reflect tab's appearance: reading 14 days of 500 entries each with 1000 threads
-// from the data folder (past days from the cache) and making the page's days, lines,
-// tab switches and week box. Target: under 20 ms.
+// from the data folder and making the page's days, lines, tab switches and week box.
+// "warm": the past days as an earlier appearance left them kept (target: under 10 ms);
+// "cold": the first appearance, every day read from disk.
 #include "BenchDay.h"
 #include "model/AppState.h"
 #include "model/DayFile.h"
 #include "model/DayKey.h"
+#include "model/DayLog.h"
+#include "model/History.h"
 #include "model/SeenEntry.h"
 #include "model/ThreadStore.h"
 #include "support/TestRuntime.h"
@@ -12,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace vesk;
 
@@ -29,9 +34,16 @@ QList<WorkThread> makeThreads()
             .overDays = kDays});
 }
 
-void BM_ReflectTabAppears(benchmark::State& state)
+// The 14 days' files: the day file and the seen log of each day key.
+struct DayFiles {
+    QString key;
+    QByteArray day;
+    QByteArray seen;
+};
+
+QList<DayFiles> makeDays()
 {
-    test::TestRuntime t(kNow);
+    QList<DayFiles> days;
     for (int d = 0; d < kDays; ++d) {
         const QString key = dayKey(kNow.toLocalTime().addDays(-d));
         const QDateTime start = kNow.addDays(-d).addSecs(-8 * 3600);
@@ -59,22 +71,56 @@ void BM_ReflectTabAppears(benchmark::State& state)
             s.url = e.url;
             lines += s.line() + '\n';
         }
-        test::writeFile(t.rt().dataPath("days/" + key + ".json"), file.encode());
-        test::writeFile(t.rt().dataPath("seen/" + key + ".jsonl"), lines);
+        days.append({key, file.encode(), lines});
     }
-    AppState appState(t.rt());
-    ThreadStore store(t.rt());
-    store.setThreads(makeThreads());
-    // Past days come from the history cache after the first appearance, as in a run.
-    ReflectTabView(t.rt(), store, appState, {}).reload();
+    return days;
+}
+
+// A data folder of its own with the days, the state and the threads: nothing of it is
+// kept in memory yet.
+struct Folder {
+    test::TestRuntime t{kNow};
+    std::unique_ptr<AppState> appState;
+    std::unique_ptr<ThreadStore> store;
+    std::unique_ptr<DayLog> dayLog; // holds today, as in a run
+
+    Folder(const QList<DayFiles>& days, const QList<WorkThread>& threads)
+    {
+        for (const DayFiles& d : days) {
+            test::writeFile(t.rt().dataPath("days/" + d.key + ".json"), d.day);
+            test::writeFile(t.rt().dataPath("seen/" + d.key + ".jsonl"), d.seen);
+        }
+        appState = std::make_unique<AppState>(t.rt());
+        store = std::make_unique<ThreadStore>(t.rt());
+        store->setThreads(threads);
+        dayLog = std::make_unique<DayLog>(t.rt());
+    }
+};
+
+void BM_ReflectTabAppears(benchmark::State& state, bool warm)
+{
+    const QList<DayFiles> days = makeDays();
+    const QList<WorkThread> threads = makeThreads();
+    auto folder = std::make_unique<Folder>(days, threads);
+    // Warm: the past days as an earlier appearance left them, as in a run.
+    if (warm)
+        ReflectTabView(folder->t.rt(), *folder->store, *folder->appState, folder->dayLog.get(), {}).reload();
     for (auto _ : state) {
-        ReflectTabView view(t.rt(), store, appState, {});
+        if (!warm) {
+            // The first appearance: a data folder never read before, nothing kept.
+            state.PauseTiming();
+            History::clearDayCache();
+            folder = std::make_unique<Folder>(days, threads);
+            state.ResumeTiming();
+        }
+        ReflectTabView view(folder->t.rt(), *folder->store, *folder->appState, folder->dayLog.get(), {});
         view.reload();
         benchmark::DoNotOptimize(view.count());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-BENCHMARK(BM_ReflectTabAppears)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReflectTabAppears, warm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReflectTabAppears, cold, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace vesk {
 
 namespace {
@@ -68,7 +70,7 @@ void AppState::load()
             if (!p->is_object())
                 throw DecodeError("pickUps: expected an object");
             for (auto it = p->begin(); it != p->end(); ++it)
-                pickUps.insert(QString::fromStdString(it.key()), static_cast<int>(json::toInt(it.value())));
+                pickUps.insert(QString::fromStdString(it.key()), json::toInt32(it.value()));
         }
         QMap<QString, QString> feelings;
         if (const OrderedJson* f = json::member(root, "feelings")) {
@@ -230,7 +232,10 @@ void AppState::clearHistory()
 void AppState::countPickUp()
 {
     auto pickUps = m_pickUps;
-    pickUps[dayKey(m_runtime.now())] += 1;
+    // A count read at the largest int stays there rather than wrapping to a negative one.
+    int& count = pickUps[dayKey(m_runtime.now())];
+    if (count < std::numeric_limits<int>::max())
+        ++count;
     setPickUps(pickUps);
 }
 

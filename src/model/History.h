@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vesk {
@@ -54,12 +55,37 @@ using PlacesByThread = QHash<QString, QList<DayEntry>>;
 // The day keys of the last n days, today's first.
 QList<QString> dayNames(const Runtime& runtime, int n);
 
-// One day's file. Days before today are decoded once and kept until clearDayCache();
-// today's file is always read from disk. A file that does not load gives nothing and
+// How many days, today's included, the readers look back over at most; only past days
+// among them are kept decoded.
+inline constexpr int kKeptDays = 14;
+
+// One day's file. Days before today and within the last kKeptDays are decoded once and
+// kept until their files change (dropDay) or clearDayCache(); an older day is read from
+// disk and not kept, and so is today's file. A file that does not load gives nothing and
 // is tried again on the next call.
 std::optional<DayFile> loadDay(const Runtime& runtime, const QString& day);
-// Empties the cache of decoded past days (under its lock).
+// A day's file with each thread's time that day (threadDays of its entries). A past day
+// kept by loadDay keeps these times too, worked out again only when its seen log
+// changed; `version` then names what is kept, and changes whenever any of it is read
+// again, so a reader may keep what it derives from the day while the version stays.
+// Version 0: nothing is kept (today, an older day, a file that does not load).
+struct DayWithTimes {
+    std::optional<DayFile> file;
+    QList<ThreadDay> threads; // most time first
+    quint64 version = 0;
+};
+DayWithTimes loadDayWithTimes(const Runtime& runtime, const QString& day);
+
+// Forgets what is kept of one day: its decoded file and what was read from its seen log.
+// Every writer of a past day's files calls it after the write.
+void dropDay(const Runtime& runtime, const QString& day);
+// Empties every cache of past days (under their locks), then runs each function given
+// to onClearDayCache, so that what readers derived from those days goes too.
 void clearDayCache();
+// Registers a reader's own emptying, run by every later clearDayCache.
+void onClearDayCache(std::function<void()> clear);
+// The oldest day key whose day is kept decoded: that of kKeptDays - 1 days ago.
+QString oldestKeptDay(const Runtime& runtime);
 
 QList<SeenEntry> readSeen(const Runtime& runtime, const QString& day);
 QList<ClaudeLogLine> readApiLog(const Runtime& runtime, const QString& day);

@@ -1,5 +1,6 @@
 #include "model/IsoDate.h"
 
+#include <cstdlib>
 
 namespace vesk::IsoDate {
 
@@ -45,8 +46,19 @@ QString format(const QDateTime& moment)
     }
     const QDate date = QDate(1970, 1, 1).addDays(days);
     const int year = date.year();
-    if (year < 0 || year > 9999)
-        return moment.toUTC().toString(Qt::ISODate);
+    if (year < 0 || year > 9999) {
+        // A clock far off still gets a stamp (the generic formatter gives an empty text
+        // outside years 0 to 9999): the expanded form, signed, the year before 1 being 0.
+        const int astronomical = year < 0 ? year + 1 : year;
+        return (astronomical < 0 ? QLatin1String("-") : QLatin1String("+"))
+            + QString::number(std::abs(astronomical)).rightJustified(4, QLatin1Char('0'))
+            + QStringLiteral("-%1-%2T%3:%4:%5Z")
+                  .arg(date.month(), 2, 10, QLatin1Char('0'))
+                  .arg(date.day(), 2, 10, QLatin1Char('0'))
+                  .arg(int(rest / 3600), 2, 10, QLatin1Char('0'))
+                  .arg(int(rest / 60 % 60), 2, 10, QLatin1Char('0'))
+                  .arg(int(rest % 60), 2, 10, QLatin1Char('0'));
+    }
     char buf[21];
     const auto two = [&](int at, int v) {
         buf[at] = char('0' + v / 10);

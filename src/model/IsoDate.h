@@ -15,7 +15,8 @@ enum class Zone {
     UtcOrOffset,    // "Z" or a numeric "+hh:mm" / "-hh:mm" offset
 };
 
-// "2026-03-02T08:15:00Z"; the sub-second part is dropped.
+// "2026-03-02T08:15:00Z"; the sub-second part is dropped. A year outside 0 to 9999
+// is written signed and in full ("+10026-03-05T08:00:00Z"), which parse() refuses.
 QString format(const QDateTime& moment);
 std::optional<QDateTime> parse(const QString& text, Zone zone = Zone::UtcOnly);
 

@@ -11,6 +11,9 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,17 +104,39 @@ bool toBool(const J& j)
     return j.template get<bool>();
 }
 
+// A whole number that a 64-bit integer holds; a larger one (2^63 and up, 1e19) is an
+// invalid value, never wrapped.
 template <class J>
 qint64 toInt(const J& j)
 {
+    if (j.is_number_unsigned()) {
+        const auto u = j.template get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            throw DecodeError("number out of range");
+        return static_cast<qint64>(u);
+    }
     if (j.is_number_integer())
         return j.template get<qint64>();
     if (j.is_number_float()) {
+        // -2^63 <= d < 2^63, tested before the conversion, which is undefined outside it.
         const double d = j.template get<double>();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            throw DecodeError("number out of range");
+        if (d == std::trunc(d))
             return static_cast<qint64>(d);
     }
     throw DecodeError("expected a whole number");
+}
+
+// A whole number that an int holds; anything larger (a workday of 1e18) is an invalid
+// value, never wrapped.
+template <class J>
+int toInt32(const J& j)
+{
+    const qint64 v = toInt(j);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw DecodeError("number out of range");
+    return static_cast<int>(v);
 }
 
 template <class J>

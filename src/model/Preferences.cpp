@@ -35,7 +35,7 @@ Preferences Preferences::fromJson(const OrderedJson& j)
             throw DecodeError("workdays: expected a list");
         p.workdays.clear();
         for (const auto& d : *days)
-            p.workdays.append(static_cast<int>(json::toInt(d)));
+            p.workdays.append(json::toInt32(d));
     }
     const auto text = [&](const char* key, QString& field) {
         if (auto v = json::optText(j, key))

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace vesk {
 
@@ -31,44 +32,39 @@ bool isDayFileName(const QString& name, QLatin1StringView extension)
     return true;
 }
 
-// Regular files of the folder (hidden ones included, links not followed).
-QFileInfoList regularFiles(const QString& folder)
+// The files of one of the program's folders that pruning may touch: the day-key files
+// (`extension`) named before `limit`. A folder that is a link leads elsewhere and is
+// not the program's own: nothing in it is touched, and so is a file that is a link.
+// What was left alone for that reason is added to `links` (as "seen/" or
+// "seen/<name>"). Nothing when the folder is missing or cannot be listed.
+QFileInfoList oldDayFiles(const Runtime& runtime, const QString& folderName, QLatin1StringView extension,
+                          const QString& limit, QStringList& links)
 {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
-}
-
-} // namespace
-
-void pruneOldLogs(Runtime& runtime, int days)
-{
-    const QDateTime cutoffDate = runtime.now().toLocalTime().addDays(-qint64(days));
-    if (!cutoffDate.isValid())
-        return;
-    const QString cutoff = dayKey(cutoffDate);
-    int removed = 0;
-    for (const char* folder : {"seen", "api-log"}) {
-        for (const QFileInfo& info : regularFiles(runtime.dataPath(QLatin1String(folder)))) {
-            const QString name = info.fileName();
-            if (isDayFileName(name, QLatin1StringView(".jsonl")) && name < cutoff && QFile::remove(info.filePath()))
-                ++removed;
-        }
+    const QFileInfo folder(runtime.dataPath(folderName));
+    if (folder.isSymLink()) {
+        links << folderName + QLatin1Char('/');
+        return {};
     }
-    // Deleting the user's records must never go unseen: a clock far ahead removes them all.
-    debugLog(runtime, QStringLiteral("pruned %1 old log files; kept the days from %2 on").arg(removed).arg(cutoff));
-    pruneDayFiles(runtime, cutoff);
+    if (!folder.isDir())
+        return {};
+    QFileInfoList out;
+    const auto entries = QDir(folder.filePath()).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& info : entries) {
+        const QString name = info.fileName();
+        if (!(name < limit) || !isDayFileName(name, extension))
+            continue;
+        if (info.isSymLink())
+            links << folderName + QLatin1Char('/') + name;
+        else if (info.isFile())
+            out << info;
+    }
+    return out;
 }
 
-void pruneDayFiles(const Runtime& runtime, const QString& cutoff)
+void thinDayFiles(const Runtime& runtime, const QString& cutoff, QStringList& links)
 {
-    const QString folder = runtime.dataPath(QStringLiteral("days"));
-    if (!QFileInfo(folder).isDir())
-        return;
-    const QString limit = cutoff + QStringLiteral(".json");
-    bool thinned = false;
-    for (const QFileInfo& info : regularFiles(folder)) {
-        const QString name = info.fileName();
-        if (!(name < limit) || !isDayFileName(name, QLatin1StringView(".json")))
-            continue;
+    const QLatin1StringView json(".json");
+    for (const QFileInfo& info : oldDayFiles(runtime, QStringLiteral("days"), json, cutoff + json, links)) {
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -85,11 +81,47 @@ void pruneDayFiles(const Runtime& runtime, const QString& cutoff)
                 kept.entries.append(e);
         if (kept.entries.size() == day.entries.size() && day.candidates.isEmpty())
             continue;
-        thinned = writeAtomically(kept.encode(), info.filePath()) || thinned;
+        // Readers of past days must not go on seeing what was just thinned away.
+        if (writeAtomically(kept.encode(), info.filePath()))
+            History::dropDay(runtime, info.completeBaseName());
     }
-    // Readers of past days must not go on seeing what was just thinned away.
-    if (thinned)
-        History::clearDayCache();
+}
+
+// One line for a whole pruning, however many links it met.
+void logLinksLeft(Runtime& runtime, const QStringList& links)
+{
+    if (!links.isEmpty())
+        debugLog(runtime, QStringLiteral("pruning left links alone: ") + links.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void pruneOldLogs(Runtime& runtime, int days)
+{
+    const QDateTime cutoffDate = runtime.now().toLocalTime().addDays(-qint64(days));
+    if (!cutoffDate.isValid())
+        return;
+    const QString cutoff = dayKey(cutoffDate);
+    int removed = 0;
+    QStringList links;
+    for (const char* folder : {"seen", "api-log"}) {
+        for (const QFileInfo& info :
+             oldDayFiles(runtime, QString::fromLatin1(folder), QLatin1StringView(".jsonl"), cutoff, links)) {
+            if (QFile::remove(info.filePath()))
+                ++removed;
+        }
+    }
+    thinDayFiles(runtime, cutoff, links);
+    logLinksLeft(runtime, links);
+    // Deleting the user's records must never go unseen: a clock far ahead removes them all.
+    debugLog(runtime, QStringLiteral("pruned %1 old log files; kept the days from %2 on").arg(removed).arg(cutoff));
+}
+
+void pruneDayFiles(Runtime& runtime, const QString& cutoff)
+{
+    QStringList links;
+    thinDayFiles(runtime, cutoff, links);
+    logLinksLeft(runtime, links);
 }
 
 } // namespace vesk

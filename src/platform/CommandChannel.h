@@ -7,7 +7,8 @@ namespace vesk {
 
 // How launches of the program reach the one that runs: the first launch listens, a
 // later one hands over what it was asked to do and ends. Messages are single lines of
-// text; only the same user can send them. Used on the main thread.
+// text, each ended by a line feed (a line cut short is dropped); only the same user can
+// send them. Used on the main thread.
 class CommandChannel : public QObject {
     Q_OBJECT
 public:

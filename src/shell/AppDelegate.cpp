@@ -831,6 +831,7 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         if (!self)
             return nullptr;
         return new ReflectTabView(self->m_runtime, *self->m_threads, *self->m_state,
+            self->m_brain ? &self->m_brain->dayLog() : nullptr,
             [calls](const WorkThread::Location& place) {
                 if (calls)
                     calls->openPlace(place);

@@ -80,6 +80,33 @@ TEST_F(X11SessionTest, LegacyTitleAndMissingPidAreRead)
     EXPECT_EQ(info.pid, std::nullopt);
 }
 
+TEST_F(X11SessionTest, ALegacyNameIsDecodedByItsPropertyType)
+{
+    const auto w = window({"--title", "placeholder", "--class", "xterm,XTerm", "--legacy-name"});
+    xcb_connection_t* other = xcb_connect(x.display().toLocal8Bit().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    struct Row {
+        const char* type;
+        QByteArray bytes;
+        QString title;
+    };
+    const QList<Row> rows{
+        // As xterm sets it: Latin-1 text, a UTF-8 segment, then Cyrillic and Japanese in
+        // their own character sets, each opened by an escape sequence.
+        {"COMPOUND_TEXT", QByteArray("Caf\xe9 \x1b%G\xe2\x80\x94\x1b%@ \x1b-L\xbf\xe0\xd8\xd2\xd5\xe2 \x1b$(BF|K\\", 33),
+         QString::fromUtf8("Caf\u00e9 \u2014 \u041f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c")},
+        {"UTF8_STRING", QByteArray("Caf\xc3\xa9 \xe2\x80\x94 Notes"), QString::fromUtf8("Caf\u00e9 \u2014 Notes")},
+        {"STRING", QByteArray("Caf\xe9 plan"), QString::fromUtf8("Caf\u00e9 plan")},
+    };
+    for (const Row& row : rows) {
+        xcb_change_property(other, XCB_PROP_MODE_REPLACE, w.id, XCB_ATOM_WM_NAME, session->atom(row.type), 8,
+                            std::uint32_t(row.bytes.size()), row.bytes.constData());
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        EXPECT_EQ(session->windowInfo(w.id).title, row.title) << row.type;
+    }
+    xcb_disconnect(other);
+}
+
 TEST_F(X11SessionTest, AVanishedWindowReadsAsAbsent)
 {
     const auto w = window({"--title", "Gone soon"});

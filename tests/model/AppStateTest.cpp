@@ -63,6 +63,12 @@ TEST(AppState, UnreadableFilesAreSetAsideAndReplacedByDefaults)
         R"({"today":{"date":"2026-03-05","closedAt":"2026-03-05"}})",
         R"({"prefs":{"workdays":"weekdays"},"today":{"date":"2026-03-05"}})",
         R"([1,2)",
+        // Numbers out of range are invalid values, never wrapped into some other day.
+        R"({"prefs":{"workdays":[2,1e18]},"today":{"date":"2026-03-05"}})",
+        R"({"prefs":{"workdays":[4294967298]},"today":{"date":"2026-03-05"}})",
+        R"({"prefs":{"workdays":[1e19]},"today":{"date":"2026-03-05"}})",
+        R"({"prefs":{"workdays":[18446744073709551615]},"today":{"date":"2026-03-05"}})",
+        R"({"pickUps":{"2026-03-04":3000000000},"today":{"date":"2026-03-05"}})",
     };
     for (const char* content : bad) {
         TestRuntime t(local(2026, 3, 5, 9, 0));
@@ -95,6 +101,16 @@ TEST(AppState, EveryPersistedChangeWritesAndYesterdayDoesNot)
     state.countPickUp();
     EXPECT_EQ(stateOnDisk(t)["pickUps"]["2026-03-05"], 1);
     EXPECT_EQ(stateOnDisk(t)["yesterday"]["date"], "2026-03-04");
+}
+
+TEST(AppState, APickUpCountAtTheLargestNumberStaysThere)
+{
+    TestRuntime t(local(2026, 3, 5, 9, 0));
+    writeFile(t.rt().dataPath("state.json"), R"({"pickUps":{"2026-03-05":2147483647},"today":{"date":"2026-03-05"}})");
+    AppState state(t.rt());
+    state.countPickUp();
+    EXPECT_EQ(state.pickUps().value("2026-03-05"), 2147483647);
+    EXPECT_EQ(stateOnDisk(t)["pickUps"]["2026-03-05"], 2147483647);
 }
 
 TEST(AppState, RollDayAcrossAWeekend)

@@ -167,6 +167,37 @@ TEST(DebugLog, OneMessageStaysOneLine)
     EXPECT_EQ(readFile(t.rt().dataPath("debug.log")), "2026-03-05T08:00:00Z opened \"a\\nb\\r\"\n");
 }
 
+TEST(DebugLog, ControlAndDirectionCharactersOfOutsideTextAreEscaped)
+{
+    const QList<std::pair<QString, QString>> rows{
+        {QStringLiteral("ignored tolm://") + QChar(0) + QStringLiteral("resume"), "ignored tolm://\\u0000resume"},
+        {QStringLiteral("open url tolm://\x1b[31mred"), "open url tolm://\\u001b[31mred"},
+        {QStringLiteral("a\tb\x7f c\u0085d\u009b"), "a\\tb\\u007f c\\u0085d\\u009b"},
+        // Overrides, embeddings, isolates and marks that reorder what a line shows.
+        {QStringLiteral("x\u202Egnp.exe y\u2066z\u2069 \u200E\u200F\u061C"),
+         "x\\u202egnp.exe y\\u2066z\\u2069 \\u200e\\u200f\\u061c"},
+        {QStringLiteral("line\u2028para\u2029end"), "line\\u2028para\\u2029end"},
+        {QStringLiteral("C:\\new \"Caf\u00e9 \u2014 \u65e5\u672c\" \U0001F600"),
+         QStringLiteral("C:\\\\new \"Caf\u00e9 \u2014 \u65e5\u672c\" \U0001F600")},
+    };
+    for (const auto& [message, logged] : rows) {
+        TestRuntime t;
+        debugLog(t.rt(), message);
+        t.flush();
+        EXPECT_EQ(QString::fromUtf8(readFile(t.rt().dataPath("debug.log"))),
+                  QStringLiteral("2026-03-05T08:00:00Z ") + logged + QLatin1Char('\n'))
+            << logged.toStdString();
+    }
+}
+
+TEST(DebugLog, AClockFarOffStillStampsEachLine)
+{
+    TestRuntime t(QDateTime(QDate(10026, 3, 5), QTime(8, 0), Qt::UTC));
+    debugLog(t.rt(), QStringLiteral("opened"));
+    t.flush();
+    EXPECT_EQ(readFile(t.rt().dataPath("debug.log")), "+10026-03-05T08:00:00Z opened\n");
+}
+
 TEST(WriteAtomically, KeepsTheAccessRightsOfTheFileItReplaces)
 {
     TestRuntime t;

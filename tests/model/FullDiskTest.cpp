@@ -6,10 +6,12 @@
 #include "model/AppState.h"
 #include "model/DayLog.h"
 #include "model/FileHelpers.h"
+#include "model/SeenLog.h"
 #include "model/ThreadStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <future>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -170,4 +173,36 @@ TEST_F(FullDisk, LogLinesCutShortDoNotSpoilTheNextOnes)
     EXPECT_EQ(lines.first(), "{\"a\":1}");
     EXPECT_EQ(lines.at(lines.size() - 2), "{\"b\":2}");
     EXPECT_TRUE(lines.last().isEmpty());
+}
+
+TEST_F(FullDisk, TheSeenLogSaysOnceWhatItLostAndLeavesNoEmptyFile)
+{
+    SeenLog::Writer writer(t.rt());
+    const auto visit = [&](int minute) {
+        const QDateTime start = local(2026, 5, 20, 9, minute);
+        return SeenEntry{start, start.addSecs(30), 30, "Editor", "org.example.Editor", QStringLiteral("Plan"), {}};
+    };
+    const QString path = SeenLog::seenFile(t.rt(), visit(0).start);
+    // The debug lines wait until there is room again, so that they can be read.
+    std::promise<void> room;
+    t.rt().logsQueue().post([wait = room.get_future().share()] { wait.wait(); });
+
+    fill();
+    for (int minute = 0; minute < 3; ++minute)
+        writer.append(visit(minute));
+    EXPECT_FALSE(QFileInfo::exists(path)) << "a failed first line leaves no empty file";
+
+    free();
+    room.set_value();
+    writer.append(visit(10));
+    writer.append(visit(11));
+    t.flush();
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(SeenEntry::fromLine(lines[0])->start, visit(10).start);
+    QStringList logged;
+    for (const QString& line : QString::fromUtf8(readFile(data + "/debug.log")).split('\n', Qt::SkipEmptyParts))
+        logged << line.section(' ', 1);
+    EXPECT_EQ(logged, (QStringList{"cannot write the seen log: No space left on device",
+                                   "seen log written again; 3 visits were lost"}));
 }

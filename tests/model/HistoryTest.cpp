@@ -87,6 +87,47 @@ TEST(History, LoadDayCachesOnlyPastDaysAndRetriesBadFiles)
     EXPECT_EQ(History::loadDay(other.rt(), "2026-05-19"), DayFile{});
 }
 
+TEST(History, OnlyTheLastTwoWeeksAreKeptAndADayGoesWhenItsFilesChange)
+{
+    History::clearDayCache();
+    TestRuntime t(local(2026, 5, 20, 10, 0));
+    const DayFile one{{entry(local(2026, 5, 1, 9, 0), threadMatch("a"))}, {}};
+    const DayFile two{{entry(local(2026, 5, 1, 9, 0), threadMatch("b"))}, {}};
+    const auto reads = [&](const QString& day) {
+        writeDay(t, day, one);
+        const DayFile first = *History::loadDay(t.rt(), day);
+        writeDay(t, day, two);
+        return std::make_pair(first, *History::loadDay(t.rt(), day));
+    };
+    // 7 May is the oldest of the fourteen days: kept. 6 May is older: read anew each time.
+    EXPECT_EQ(History::oldestKeptDay(t.rt()), "2026-05-07");
+    EXPECT_EQ(reads("2026-05-07"), std::make_pair(one, one));
+    EXPECT_EQ(reads("2026-05-06"), std::make_pair(one, two));
+
+    // A writer of a day's files drops it; the day's thread times follow.
+    writeSeen(t, "2026-05-07", {seen(local(2026, 5, 1, 9, 0), 40)});
+    const History::DayWithTimes before = History::loadDayWithTimes(t.rt(), "2026-05-07");
+    ASSERT_EQ(before.threads.size(), 1);
+    EXPECT_EQ(before.threads[0].threadID, "a");
+    EXPECT_NE(before.version, 0u);
+    EXPECT_EQ(History::loadDayWithTimes(t.rt(), "2026-05-07").version, before.version);
+    History::dropDay(t.rt(), "2026-05-07");
+    const History::DayWithTimes after = History::loadDayWithTimes(t.rt(), "2026-05-07");
+    EXPECT_EQ(after.file, two);
+    ASSERT_EQ(after.threads.size(), 1);
+    EXPECT_EQ(after.threads[0].threadID, "b");
+    EXPECT_NE(after.version, before.version);
+
+    // A day that leaves the window as the clock moves on is no longer kept.
+    t.clock.set(local(2026, 5, 21, 10, 0));
+    writeDay(t, "2026-05-08", one);
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-05-08"), one);
+    writeDay(t, "2026-05-07", one);
+    EXPECT_EQ(History::loadDay(t.rt(), "2026-05-07"), one);
+    EXPECT_EQ(History::loadDayWithTimes(t.rt(), "2026-05-07").version, 0u);
+    History::clearDayCache();
+}
+
 TEST(History, LineLogsSkipLinesThatDoNotDecode)
 {
     TestRuntime t(local(2026, 5, 20, 10, 0));

@@ -14,6 +14,19 @@ TEST(IsoDate, FormatsUtcWholeSecondsWithZ)
     EXPECT_EQ(IsoDate::format(local(2026, 3, 2, 9, 15)), "2026-03-02T08:15:00Z");
 }
 
+TEST(IsoDate, AMomentOutsideFourDigitYearsStillFormatsAndNeverParses)
+{
+    const QList<std::pair<QDateTime, QString>> rows{
+        {QDateTime(QDate(10026, 3, 5), QTime(8, 0, 7), Qt::UTC), "+10026-03-05T08:00:07Z"},
+        {QDateTime(QDate(-1, 12, 31), QTime(23, 59, 59), Qt::UTC), "+0000-12-31T23:59:59Z"},
+        {QDateTime(QDate(-44, 3, 15), QTime(12, 0), Qt::UTC), "-0043-03-15T12:00:00Z"},
+    };
+    for (const auto& [moment, text] : rows) {
+        EXPECT_EQ(IsoDate::format(moment), text);
+        EXPECT_FALSE(IsoDate::parse(text)) << text.toStdString();
+    }
+}
+
 TEST(IsoDate, ParsesOnlyTheStrictForm)
 {
     struct Case {

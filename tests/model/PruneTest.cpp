@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -58,7 +60,9 @@ TEST(Prune, AClockFarAheadSaysWhatItRemoved)
 
 TEST(Prune, DayFilesBeforeTheCutoffKeepOnlyTheirThreadEntries)
 {
-    TestRuntime t(local(2026, 3, 20, 10, 0));
+    // 1 March is the oldest of the two weeks past days are kept for: its decoded form
+    // must go with the thinning.
+    TestRuntime t(local(2026, 3, 14, 10, 0));
     const QDateTime at = local(2026, 3, 1, 9, 0);
     const DayFile mixed{{entry(at, threadMatch("a"), "a.example"), entry(at.addSecs(60), kindMatch(Match::Kind::notWork)),
                          entry(at.addSecs(120), kindMatch(Match::Kind::unknown)),
@@ -99,4 +103,66 @@ TEST(Prune, OldLogsThinTheDayFilesWithTheSameCutoff)
     pruneOldLogs(t.rt(), 14);
     EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-05"))).entries.size(), 1);
     EXPECT_EQ(DayFile::decode(readFile(dayPath(t, "2026-05-06"))).entries.size(), 2);
+}
+
+TEST(Prune, NeverDeletesOrRewritesThroughALink)
+{
+    // What lies elsewhere, reached through links in the data folder: old logs and an old
+    // day file that pruning would otherwise remove or thin.
+    const QDateTime at = local(2026, 4, 1, 9, 0);
+    const QByteArray mixed
+        = DayFile{{entry(at, threadMatch("a")), entry(at, kindMatch(Match::Kind::notWork))}, {candidateAt("c", at, at)}}
+              .encode();
+    struct Case {
+        const char* name;
+        // Makes the links from `data` to `elsewhere`; answers what elsewhere must keep.
+        std::function<QStringList(const QString& data, const QString& elsewhere)> setUp;
+        const char* logged;
+    };
+    const auto plant = [&](const QString& elsewhere) {
+        writeFile(elsewhere + "/seen/2026-04-01.jsonl", "{}\n");
+        writeFile(elsewhere + "/api-log/2026-04-01.jsonl", "{}\n");
+        writeFile(elsewhere + "/days/2026-04-01.json", mixed);
+        return QStringList{"seen/2026-04-01.jsonl", "api-log/2026-04-01.jsonl", "days/2026-04-01.json"};
+    };
+    const QList<Case> cases = {
+        {"linked folders",
+         [&](const QString& data, const QString& elsewhere) {
+             const QStringList kept = plant(elsewhere);
+             for (const char* folder : {"seen", "api-log", "days"})
+                 EXPECT_TRUE(QFile::link(elsewhere + "/" + folder, data + "/" + folder));
+             return kept;
+         },
+         "pruning left links alone: seen/, api-log/, days/"},
+        {"linked files in the program's own folders",
+         [&](const QString& data, const QString& elsewhere) {
+             const QStringList kept = plant(elsewhere);
+             for (const QString& file : kept) {
+                 QDir().mkpath(QFileInfo(data + "/" + file).path());
+                 EXPECT_TRUE(QFile::link(elsewhere + "/" + file, data + "/" + file));
+             }
+             return kept;
+         },
+         "pruning left links alone: seen/2026-04-01.jsonl, api-log/2026-04-01.jsonl, days/2026-04-01.json"},
+    };
+    for (const Case& c : cases) {
+        TestRuntime t(local(2026, 5, 20, 10, 0));
+        const QString data = t.rt().dataDirectory();
+        const QString elsewhere = t.path("elsewhere");
+        QDir().mkpath(data);
+        const QStringList kept = c.setUp(data, elsewhere);
+        QHash<QString, QByteArray> before;
+        for (const QString& file : kept)
+            before.insert(file, readFile(elsewhere + "/" + file));
+
+        pruneOldLogs(t.rt(), 14);
+        t.flush();
+
+        for (const QString& file : kept)
+            EXPECT_EQ(readFile(elsewhere + "/" + file), before.value(file)) << c.name << ": " << file.toStdString();
+        const QStringList lines = QString::fromUtf8(readFile(t.rt().dataPath("debug.log"))).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_EQ(lines[0].section(' ', 1), QString::fromUtf8(c.logged)) << c.name;
+        EXPECT_EQ(lines[1].section(' ', 1), "pruned 0 old log files; kept the days from 2026-05-06 on") << c.name;
+    }
 }

@@ -1,6 +1,8 @@
 #include "ShellRig.h"
 
+#include "model/DayFile.h"
 #include "model/DayKey.h"
+#include "model/History.h"
 #include "model/FileHelpers.h"
 #include "model/KeptFiles.h"
 #include "model/ThreadStore.h"
@@ -78,7 +80,7 @@ struct DeleteEverything : ::testing::Test, test::ShellRig {
         file(QStringLiteral("answers.json"), "{}");
         file(QStringLiteral("seen/2026-12-14.jsonl"));
         file(QStringLiteral("seen/my notes.txt"), "the user's own\n");
-        file(QStringLiteral("days/2026-12-13.json"), "{}");
+        file(QStringLiteral("days/2026-12-13.json"), DayFile{}.encode());
         file(QStringLiteral("days/2026-12-14.unreadable-2026-12-14-093000.json"), "{");
         file(QStringLiteral("threads.unreadable-2026-12-14-093000.json"), "[");
         file(QStringLiteral("mine.txt"), "the user's own\n");
@@ -287,7 +289,10 @@ TEST_F(DeleteEverything, OnlyTheUsersFilesAndTheSettingsStayAndNothingComesBack)
 {
     begin();
     fill();
+    // Yesterday as a reader left it kept decoded: it must not outlive its file.
+    ASSERT_TRUE(History::loadDay(t.rt(), QStringLiteral("2026-12-13")));
     delegate->deleteEverything();
+    EXPECT_FALSE(History::loadDay(t.rt(), QStringLiteral("2026-12-13")));
     const QStringList kept = {"mine.txt", "seen", "seen/my notes.txt", "settings.json", "state.json"};
     EXPECT_EQ(entriesUnder(t.rt().dataDirectory()), kept);
     EXPECT_EQ(quits, 1);

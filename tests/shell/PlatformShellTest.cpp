@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,40 @@ TEST_F(Channel, OversizedMessageIsRefusedByTheSenderAndDroppedWholeByTheProgram)
     settle(spy);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("reopen")});
+}
+
+TEST_F(Channel, OnlyLinesEndedByALineFeedRun)
+{
+    LocalCommandChannel first(path);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy spy(&first, &CommandChannel::received);
+    // A sender cut off in the middle of a line (by the idle limit, or gone): the part
+    // that came is no command, whatever it happens to spell.
+    const QList<std::pair<QByteArray, QStringList>> rows{
+        {"testcopy resume\nopen tolm://r", {QStringLiteral("testcopy resume")}},
+        {"open tolm://r", {}},
+        {"open tolm://home\n\nopen tolm://note\n", {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note")}},
+    };
+    LocalCommandChannel second(path);
+    for (const auto& [sent, lines] : rows) {
+        spy.clear();
+        QLocalSocket raw;
+        raw.connectToServer(path);
+        ASSERT_TRUE(raw.waitForConnected(1000));
+        raw.write(sent);
+        raw.waitForBytesWritten(1000);
+        raw.disconnectFromServer();
+        // A whole request after it shows when the program has read everything.
+        ASSERT_EQ(second.send({QStringLiteral("marker")}), CommandChannel::Delivery::delivered);
+        QStringList received;
+        for (int i = 0; i < 200 && !received.contains(QStringLiteral("marker")); ++i) {
+            QTest::qWait(10);
+            received.clear();
+            for (const QList<QVariant>& signal : spy)
+                received << signal.at(0).toStringList();
+        }
+        EXPECT_EQ(received, lines + QStringList{QStringLiteral("marker")}) << sent.toStdString();
+    }
 }
 
 TEST_F(Channel, AProgramThatTakesNoConnectionIsGivenUpOnInTime)

@@ -4,8 +4,10 @@
 #include "model/AppState.h"
 #include "model/DayFile.h"
 #include "model/DayKey.h"
+#include "model/DayLog.h"
 #include "model/History.h"
 #include "model/SeenEntry.h"
+#include "model/SeenLog.h"
 #include "support/TestRuntime.h"
 
 #include <QLocale>
@@ -37,6 +39,19 @@ WorkThread closedThread(const QString& id, const QDateTime& at, const QString& s
     WorkThread t = thread(id, id, status);
     t.closedAt = at;
     return t;
+}
+
+// A seen-log line: `seconds` in the editor on `title` from `start`.
+QByteArray visit(const QDateTime& start, qint64 seconds, const QString& title)
+{
+    SeenEntry seen;
+    seen.start = start;
+    seen.end = start.addSecs(seconds);
+    seen.seconds = seconds;
+    seen.app = QStringLiteral("Editor");
+    seen.bundleID = QStringLiteral("org.example.Editor");
+    seen.title = title;
+    return seen.line() + '\n';
 }
 
 DayEntry entry(const QDateTime& start, const QString& threadID, std::optional<QString> title,
@@ -331,14 +346,7 @@ TEST_F(ReflectTest, ReadsDayFilesAndSeenLogsOfTheDataFolder)
     DayFile monday;
     monday.entries.append(entry(start, "a", "plan.txt"));
     writeFile(t.rt().dataPath("days/2026-03-09.json"), monday.encode());
-    SeenEntry seen;
-    seen.start = start;
-    seen.end = start.addSecs(1500);
-    seen.seconds = 1500;
-    seen.app = QStringLiteral("Editor");
-    seen.bundleID = QStringLiteral("org.example.Editor");
-    seen.title = QStringLiteral("plan.txt");
-    writeFile(t.rt().dataPath("seen/2026-03-09.jsonl"), seen.line() + '\n');
+    writeFile(t.rt().dataPath("seen/2026-03-09.jsonl"), visit(start, 1500, QStringLiteral("plan.txt")));
     writeFile(t.rt().dataPath("days/2026-03-08.json"), "not json");
 
     AppState state(t.rt());
@@ -352,6 +360,85 @@ TEST_F(ReflectTest, ReadsDayFilesAndSeenLogsOfTheDataFolder)
     EXPECT_EQ(data.week->tabs, 1);
     EXPECT_EQ(data.weekNames.size(), 2);
     History::clearDayCache();
+}
+
+// Past days are kept decoded between reads; every change to their files shows at the
+// next read all the same.
+TEST_F(ReflectTest, AChangeToAPastDaysFilesIsSeenByTheNextRead)
+{
+    History::clearDayCache();
+    // 04:10 on Tuesday: Monday's day runs until 04:00 and is past.
+    TestRuntime t(local(2026, 3, 10, 4, 10));
+    const QDateTime morning = local(2026, 3, 9, 9, 0);
+    const QDateTime late = local(2026, 3, 10, 3, 50); // still Monday's day
+    DayFile monday;
+    monday.entries = {entry(morning, "a", "plan.txt"), entry(late, "a", "notes.txt")};
+    writeFile(t.rt().dataPath("days/2026-03-09.json"), monday.encode());
+    writeFile(t.rt().dataPath("seen/2026-03-09.jsonl"),
+              visit(morning, 1500, QStringLiteral("plan.txt")) + visit(late, 400, QStringLiteral("notes.txt")));
+    AppState state(t.rt());
+    const QList<WorkThread> threads{thread("a", "A"), thread("b", "B")};
+    // Each of Monday's lines as "<thread> <seconds> <its tabs' titles>".
+    const auto rowsOfMonday = [&] {
+        QStringList rows;
+        for (const ReflectData::Day& day : readReflectData(t.rt(), threads, state).days) {
+            if (day.name != "2026-03-09")
+                continue;
+            for (const ReflectData::Row& row : day.rows) {
+                QStringList titles;
+                for (const DayEntry& tab : row.tabs)
+                    titles << tab.title.value_or(QString());
+                rows << QStringLiteral("%1 %2 %3").arg(row.thread.id).arg(row.seconds).arg(titles.join(u','));
+            }
+        }
+        return rows;
+    };
+    using Rows = QStringList;
+    EXPECT_EQ(rowsOfMonday(), (Rows{"a 1900 notes.txt,plan.txt"}));
+    EXPECT_EQ(rowsOfMonday(), (Rows{"a 1900 notes.txt,plan.txt"})) << "read again, unchanged";
+
+    // The late place goes to thread b, on Monday's file too.
+    DayLog log(t.rt());
+    Sighting notes;
+    notes.app = QStringLiteral("Editor");
+    notes.bundleID = QStringLiteral("org.example.Editor");
+    notes.title = QStringLiteral("notes.txt");
+    notes.start = t.clock.now();
+    Match toB;
+    toB.kind = Match::Kind::thread;
+    toB.threadID = QStringLiteral("b");
+    toB.how = QStringLiteral("rule");
+    const DayLog::UndoRecord record = log.recordDecision(notes, toB);
+    EXPECT_EQ(rowsOfMonday(), (Rows{"a 1500 plan.txt", "b 400 notes.txt"}));
+    // And back again.
+    log.refileEntry(record);
+    EXPECT_EQ(rowsOfMonday(), (Rows{"a 1900 notes.txt,plan.txt"}));
+
+    // "Forget the last 20 minutes" reaches back into Monday's files.
+    const QDateTime cutoff = t.clock.now().addSecs(-20 * 60);
+    SeenLog::forgetSeenEntries(t.rt(), cutoff);
+    log.forgetSince(cutoff);
+    EXPECT_EQ(rowsOfMonday(), (Rows{"a 1500 plan.txt"}));
+    History::clearDayCache();
+}
+
+TEST_F(ReflectTest, TodaysEntriesHeldInMemoryStandForTodaysFile)
+{
+    TestRuntime t(local(2026, 3, 10, 11, 0));
+    const QDateTime start = local(2026, 3, 10, 9, 0);
+    DayFile today;
+    today.entries.append(entry(start, "a", "plan.txt"));
+    writeFile(t.rt().dataPath("days/2026-03-10.json"), today.encode());
+    AppState state(t.rt());
+    const QList<WorkThread> threads{thread("a", "A"), thread("b", "B")};
+    const auto todaysThreads = [&](const std::optional<QList<DayEntry>>& held) {
+        QStringList ids;
+        for (const ReflectData::Row& row : readReflectData(t.rt(), threads, state, held).days.value(0).rows)
+            ids << row.thread.id;
+        return ids;
+    };
+    EXPECT_EQ(todaysThreads(std::nullopt), QStringList{"a"});
+    EXPECT_EQ(todaysThreads(QList<DayEntry>{entry(start, "b", "notes.txt")}), QStringList{"b"});
 }
 
 TEST_F(ReflectTest, ClosedOnTakesTheDayKeyOfTheClose)

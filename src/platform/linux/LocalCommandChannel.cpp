@@ -157,7 +157,10 @@ void LocalCommandChannel::accept()
             buffer->append(socket->readAll());
             QStringList lines;
             if (buffer->size() <= kMaxMessageBytes) {
-                for (const QByteArray& line : buffer->split('\n'))
+                // Only lines ended by a line feed: what follows the last one was cut
+                // off (by the idle limit, a sender that died) and runs nothing.
+                const qsizetype whole = buffer->lastIndexOf('\n') + 1;
+                for (const QByteArray& line : buffer->first(whole).split('\n'))
                     if (!line.isEmpty())
                         lines << QString::fromUtf8(line);
             }

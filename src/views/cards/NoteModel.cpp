@@ -20,6 +20,22 @@ QPointer<NoteModel>& escapeOwner()
     return owner;
 }
 
+// The debug line of a commit. A long note is quoted by its start, with its length, so
+// that a long paste does not fill the log.
+QString commitLine(const QString& text, const QString& target)
+{
+    constexpr qsizetype kQuoted = 200;
+    QString line = QStringLiteral("note commit text=\"");
+    if (text.size() <= kQuoted) {
+        line += text + QLatin1Char('"');
+    } else {
+        // Never half of a character that takes two units.
+        const qsizetype cut = text.at(kQuoted - 1).isHighSurrogate() ? kQuoted - 1 : kQuoted;
+        line += text.first(cut) + QStringLiteral("\u2026\" length=") + QString::number(text.size());
+    }
+    return line + QStringLiteral(" target=") + target;
+}
+
 } // namespace
 
 QString& unsavedNoteText()
@@ -167,8 +183,7 @@ void NoteModel::commit()
 {
     const QString trimmed = m_text.trimmed();
     const auto t = target();
-    debugLog(m_runtime, QStringLiteral("note commit text=\"") + trimmed + QStringLiteral("\" target=") +
-                            (t ? t->id : QStringLiteral("nil")));
+    debugLog(m_runtime, commitLine(trimmed, t ? t->id : QStringLiteral("nil")));
     if (trimmed.isEmpty()) {
         if (cancelAction)
             cancelAction();

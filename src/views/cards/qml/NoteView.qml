@@ -162,6 +162,9 @@ Item {
                         font.pixelSize: 15
                         color: Design.textPrimary
                         selectByMouse: true
+                        // The field's own limit (32767) would cut a long paste without a
+                        // word and save what is left: a note keeps every character.
+                        maximumLength: 2147483647
                         text: root.model ? root.model.text : ""
                         onTextEdited: if (root.model) root.model.text = text
                         onActiveFocusChanged: if (root.model) root.model.focused = activeFocus

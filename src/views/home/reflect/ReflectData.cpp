@@ -117,8 +117,28 @@ QMap<QString, int> ReflectData::weekPickUps(const QMap<QString, int>& pickUps, c
     return out;
 }
 
+ReflectData::DayDigest ReflectData::digest(const DayRead& read)
+{
+    DayDigest out;
+    out.threadDays = read.threadDays;
+    if (!read.entries)
+        return out;
+    if (!read.threadDays.isEmpty())
+        out.tabs = tabsByThread(*read.entries);
+    out.sortedPlaces = sortedPlaceCount(*read.entries);
+    return out;
+}
+
 ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QString, int>& pickUps,
                                const QDateTime& now, const QList<QString>& dayNames, const DayReader& readDay)
+{
+    return buildFromDigests(threads, pickUps, now, dayNames,
+                            [&readDay](const QString& key) { return digest(readDay ? readDay(key) : DayRead{}); });
+}
+
+ReflectData ReflectData::buildFromDigests(const QList<WorkThread>& threads, const QMap<QString, int>& pickUps,
+                                          const QDateTime& now, const QList<QString>& dayNames,
+                                          const DigestReader& readDigest)
 {
     ReflectData data;
 
@@ -154,12 +174,11 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
         if (thisWeek)
             data.weekNames.insert(key);
 
-        const DayRead read = readDay ? readDay(key) : DayRead{};
-        const QList<DayEntry> entries = read.entries.value_or(QList<DayEntry>());
-        const QHash<QString, QList<DayEntry>> tabs =
-            read.threadDays.isEmpty() ? QHash<QString, QList<DayEntry>>() : tabsByThread(entries);
+        const DayDigest read = readDigest ? readDigest(key) : DayDigest{};
+        const QHash<QString, QList<DayEntry>>& tabs = read.tabs;
 
         QList<Row> rows;
+        rows.reserve(read.threadDays.size());
         QSet<QString> withRow;
         for (const ThreadTime& td : read.threadDays) {
             const auto at = liveIndex.constFind(td.threadID);
@@ -181,7 +200,7 @@ ReflectData ReflectData::build(const QList<WorkThread>& threads, const QMap<QStr
             rows.append(std::move(row));
         }
         if (thisWeek)
-            weekTabs += sortedPlaceCount(entries);
+            weekTabs += read.sortedPlaces;
 
         // Threads closed this day without time on it still get a line, after the others.
         for (qsizetype i = 0; i < live.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -64,6 +65,17 @@ struct ReflectData {
     };
     using DayReader = std::function<DayRead(const QString& dayKey)>;
 
+    // What one day gives the look back, worked out from what was read of it: each
+    // thread's time (most first), each thread's tabs and the number of places sorted.
+    // It stays the same while the day's files do, so a reader may keep it for a past day.
+    struct DayDigest {
+        QList<ThreadTime> threadDays;
+        QHash<QString, QList<DayEntry>> tabs; // by thread id, as threadTabs gives them
+        qint64 sortedPlaces = 0;
+    };
+    using DigestReader = std::function<DayDigest(const QString& dayKey)>;
+    static DayDigest digest(const DayRead& read);
+
     QList<Day> days; // days with at least one row, newest first
     std::optional<Week> week; // nothing when no thread has time this week
     QSet<QString> weekNames; // the window's day keys that belong to this week
@@ -75,6 +87,10 @@ struct ReflectData {
     // each day. Never fails: a day that reads as nothing is an empty day.
     static ReflectData build(const QList<WorkThread>& threads, const QMap<QString, int>& pickUps,
                              const QDateTime& now, const QList<QString>& dayNames, const DayReader& readDay);
+    // The same from each day's digest.
+    static ReflectData buildFromDigests(const QList<WorkThread>& threads, const QMap<QString, int>& pickUps,
+                                        const QDateTime& now, const QList<QString>& dayNames,
+                                        const DigestReader& readDigest);
 
     // The entries of one thread, newest first, keeping the newest of each place.
     static QList<DayEntry> threadTabs(const QString& threadID, const QList<DayEntry>& entries);

@@ -1,6 +1,7 @@
 #include "views/home/reflect/ReflectTabView.h"
 
 #include "model/AppState.h"
+#include "model/DayLog.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "views/home/reflect/ReflectDay.h"
@@ -12,14 +13,22 @@
 
 namespace vesk {
 
-ReflectTabView::ReflectTabView(Runtime& runtime, ThreadStore& threads, AppState& state, OpenPlace openPlace,
-    QObject* parent)
+ReflectTabView::ReflectTabView(Runtime& runtime, ThreadStore& threads, AppState& state, DayLog* dayLog,
+    OpenPlace openPlace, QObject* parent)
     : ReflectTabView(
         runtime,
-        [&runtime, threads = QPointer<ThreadStore>(&threads), appState = QPointer<AppState>(&state)] {
+        [&runtime, threads = QPointer<ThreadStore>(&threads), appState = QPointer<AppState>(&state),
+            log = QPointer<DayLog>(dayLog)] {
             if (!threads || !appState)
                 return ReflectData{};
-            return readReflectData(runtime, threads->threads(), *appState);
+            // Today's entries as the day log holds them (what it wrote last), rather than
+            // its file read and decoded again.
+            std::optional<QList<DayEntry>> today;
+            if (log) {
+                if (const auto file = log->todayFile())
+                    today = file->entries;
+            }
+            return readReflectData(runtime, threads->threads(), *appState, today);
         },
         std::move(openPlace), parent)
 {

@@ -14,6 +14,7 @@
 namespace vesk {
 
 class AppState;
+class DayLog;
 class OpenThreadID;
 class ReflectDay;
 class Runtime;
@@ -42,7 +43,9 @@ public:
     // Builds the look back; the page's own reads the data folder.
     using Build = std::function<ReflectData()>;
 
-    ReflectTabView(Runtime& runtime, ThreadStore& threads, AppState& state, OpenPlace openPlace,
+    // Today's entries come from the day log when one is given and holds today, else
+    // from today's file.
+    ReflectTabView(Runtime& runtime, ThreadStore& threads, AppState& state, DayLog* dayLog, OpenPlace openPlace,
         QObject* parent = nullptr);
     ReflectTabView(Runtime& runtime, Build build, OpenPlace openPlace, QObject* parent = nullptr);
 
