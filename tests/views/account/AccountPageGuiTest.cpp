@@ -2,6 +2,8 @@
 // store over the loopback stand-in of the backend: the inline name commits on a click
 // anywhere else, the page's help for the name, the motions of what opens on the card,
 // the sign-in panel's focus and resend, and Escape in the e-mail change panel.
+// Views driven: AccountSettings.qml, InlineName.qml, SignInPanel.qml, EmailChangePanel.qml,
+// DeleteSteps.qml and Appear.qml (the setup's YoureInPanel.qml: SetupGuiTest.cpp).
 #include "GuiWindow.h"
 #include "backend/StoreFixture.h"
 #include "model/AppState.h"
