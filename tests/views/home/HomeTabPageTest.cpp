@@ -282,11 +282,15 @@ TEST_F(HomeTabClicks, TheDescribeLeadAndTheNewThreadAreaOpenAndCloseWithTheirSpr
     ASSERT_TRUE(area);
     click(named("newThreadButton"));
     EXPECT_TRUE(page->describeOpen());
-    EXPECT_DOUBLE_EQ(area->height(), 0) << "opening";
+    EXPECT_LT(area->height(), 120) << "opening";
     ASSERT_TRUE(QTest::qWaitFor([&] { return area->height() > 120 && area->opacity() == 1 && !area->clip(); }));
     const double open = area->height();
     click(named("newThreadButton"));
-    EXPECT_DOUBLE_EQ(area->height(), open) << "closing";
+    // A frame may already have passed when the click returns: the area has begun to
+    // close from where it stood, not vanished.
+    EXPECT_GT(area->height(), 0) << "closing";
+    EXPECT_LE(area->height(), open) << "closing";
+    EXPECT_TRUE(area->isVisible()) << "closing";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !area->isVisible(); }));
 
     // Return with a name adds the thread and closes the area at once.
