@@ -1,8 +1,8 @@
 // What drawing costs the design system: resolving a token (the hex text is parsed
 // at every resolution), a ramp colour, and making the shadow and icon images that
 // the views cache by address.
-#include "shell/design/Design.h"
-#include "shell/design/DesignImageProvider.h"
+#include "design/Design.h"
+#include "design/DesignImageProvider.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "model/DayKey.h"
 #include "model/SeenEntry.h"
 #include "support/TestRuntime.h"
-#include "views/home/reflect/ReflectData.h"
-#include "views/home/reflect/ReflectReading.h"
+#include "model/ReflectData.h"
+#include "model/ReflectReading.h"
 
 #include <QHash>
 #include <benchmark/benchmark.h>

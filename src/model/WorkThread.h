@@ -25,7 +25,7 @@ struct WorkThread {
 
         bool operator==(const Location&) const = default;
         // The detail of a place line: the cleaned title, else the stored address, else nothing.
-        // Defined with the place texts (views/threads/PlaceTexts.cpp).
+        // Defined with the place texts (texts/PlaceTexts.cpp).
         std::optional<QString> label() const;
         Json toJson() const;
         static Location fromJson(const Json& j);

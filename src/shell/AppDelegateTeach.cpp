@@ -6,7 +6,7 @@
 #include "seeing/SeeingLayer.h"
 #include "seeing/TeachModel.h"
 #include "shell/ViewMemory.h"
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 #include "views/setup/TeachOverlay.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "model/Runtime.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/ScreenInfo.h"
-#include "shell/design/Design.h"
+#include "design/Design.h"
 #include "platform/DesktopSettings.h"
 #include "views/threads/ViewEnvironment.h"
 

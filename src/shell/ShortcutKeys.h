@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "shell/ToastWindow.h"
 #include "shell/PanelPlacement.h"
 #include "shell/ScreenInfo.h"
-#include "shell/design/Design.h"
+#include "design/Design.h"
 
 #include <QPropertyAnimation>
 #include <QTextBoundaryFinder>

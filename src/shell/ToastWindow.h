@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PanelWindow.h"
+#include "views/PanelWindow.h"
 
 namespace vesk {
 

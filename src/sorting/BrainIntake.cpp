@@ -14,7 +14,7 @@
 #include "seeing/PageKinds.h"
 #include "sorting/Matcher.h"
 #include "sorting/Sorter.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QFile>
 #include <QPointer>

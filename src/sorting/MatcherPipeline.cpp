@@ -13,7 +13,7 @@
 #include "sorting/PlaceDescription.h"
 #include "sorting/TitleTables.h"
 #include "sorting/Words.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QCoroTask>
 

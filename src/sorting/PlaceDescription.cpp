@@ -1,7 +1,7 @@
 #include "sorting/PlaceDescription.h"
 
 #include "seeing/FrontWindow.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 namespace vesk {
 

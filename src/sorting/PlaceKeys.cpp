@@ -5,7 +5,7 @@
 #include "seeing/PageKinds.h"
 #include "sorting/TitleTables.h"
 #include "sorting/Words.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QRegularExpression>
 

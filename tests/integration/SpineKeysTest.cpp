@@ -2,7 +2,7 @@
 // key press xdotool types, a combination another client holds is refused, and a held
 // key reports one press.
 #include "platform/linux/XcbHotKeys.h"
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -17,7 +17,7 @@
 #include "sorting/Matcher.h"
 #include "sorting/Scheduler.h"
 #include "sorting/Sorter.h"
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 #include "shell/LaunchRequest.h"
 #include "shell/StatusMenu.h"
 #include "shell/ScreenInfo.h"

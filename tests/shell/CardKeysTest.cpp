@@ -5,7 +5,7 @@
 
 #include "model/DayLog.h"
 #include "model/ThreadStore.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "sorting/Brain.h"
 #include "views/cards/NoteModel.h"

@@ -18,7 +18,7 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/AppDelegate.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/LaunchRequest.h"
 #include "shell/ToastPanel.h"

@@ -1,6 +1,6 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
-#include "shell/design/Design.h"
-#include "shell/design/HexColor.h"
+#include "design/Design.h"
+#include "design/HexColor.h"
 #include "platform/fake/FakeEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/fake/FakeDesktopSettings.h"
 #include "platform/linux/LinuxDesktopSettings.h"
 #include "platform/fake/FakeAppCatalog.h"
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "shell/design/FontSet.h"
+#include "design/FontSet.h"
 
 #include <QDir>
 #include <QFileInfo>

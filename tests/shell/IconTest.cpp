@@ -1,5 +1,5 @@
-#include "shell/design/DesignImageProvider.h"
-#include "shell/design/Icon.h"
+#include "design/DesignImageProvider.h"
+#include "design/Icon.h"
 
 #include <QFile>
 #include <QSvgRenderer>

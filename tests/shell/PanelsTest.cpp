@@ -4,11 +4,11 @@
 #include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "shell/CardPanel.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/ToastPanel.h"
 #include "shell/ToastWindow.h"
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "shell/Sentences.h"
-#include "shell/ShellSentences.h"
+#include "texts/Sentences.h"
+#include "texts/EngineSentences.h"
 #include "support/TestRuntime.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "shell/design/KeyGlyphItem.h"
-#include "shell/design/ThreadMarkItem.h"
-#include "shell/design/ThreadShape.h"
-#include "shell/design/TolmButtonStyle.h"
+#include "design/KeyGlyphItem.h"
+#include "design/ThreadMarkItem.h"
+#include "design/ThreadShape.h"
+#include "design/TolmButtonStyle.h"
 
 #include <QImage>
 #include <QPainter>

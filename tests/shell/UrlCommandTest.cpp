@@ -1,6 +1,6 @@
 #include "shell/LaunchRequest.h"
 #include "shell/UrlCommand.h"
-#include "shell/design/FontSet.h"
+#include "design/FontSet.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // footer's fixed margins and the feeling picker's taps.
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "design/Theme.h"
+#include "views/ViewTypes.h"
 
 #include <QDir>
 #include <QQmlComponent>

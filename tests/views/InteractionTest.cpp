@@ -5,12 +5,12 @@
 #include "platform/fake/FakeDesktopSettings.h"
 #include "support/TestRuntime.h"
 #include "ViewSupport.h"
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 
 #include <QDir>
 #include <QQmlComponent>

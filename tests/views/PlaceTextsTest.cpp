@@ -1,5 +1,5 @@
 #include "support/TestRuntime.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

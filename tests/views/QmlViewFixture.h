@@ -5,9 +5,9 @@
 
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "design/FontSet.h"
+#include "design/Theme.h"
+#include "views/ViewTypes.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
-#include "views/home/reflect/ReflectData.h"
-#include "views/home/reflect/ReflectReading.h"
+#include "model/ReflectData.h"
+#include "model/ReflectReading.h"
 
 #include "model/AppState.h"
 #include "model/DayFile.h"

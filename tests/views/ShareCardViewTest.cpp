@@ -1,8 +1,8 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeOpener.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
+#include "design/FontSet.h"
+#include "design/Theme.h"
 #include "support/TestRuntime.h"
 #include "views/threads/ShareCardView.h"
 

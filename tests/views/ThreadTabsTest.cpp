@@ -1,7 +1,7 @@
 #include "ViewSupport.h"
 #include "platform/fake/FakeClock.h"
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/TrailList.h"
 

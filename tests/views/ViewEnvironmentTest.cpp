@@ -3,7 +3,7 @@
 #include "support/TestRuntime.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>

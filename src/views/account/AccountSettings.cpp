@@ -3,7 +3,7 @@
 #include "backend/AccountStore.h"
 #include "model/AppState.h"
 #include "model/Clock.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/account/AccountTexts.h"
 #include "views/account/CodeDigits.h"
 #include "views/account/EmailChangePanel.h"

@@ -1,6 +1,6 @@
 #include "views/account/ProblemLine.h"
 
-#include "shell/ShellSentences.h"
+#include "texts/EngineSentences.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 #include "views/cards/AllClosedBlock.h"
 
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/cards/ListOrderings.h"
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/ThreadTabs.h"

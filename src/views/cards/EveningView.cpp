@@ -6,16 +6,16 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "sorting/Brain.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningRowList.h"
 #include "views/cards/FeelingPicker.h"
-#include "views/home/reflect/ReflectReading.h"
+#include "model/ReflectReading.h"
 #include "views/threads/ContextMenu.h"
 #include "views/threads/KeyedRows.h"
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QHash>
 #include <QMetaObject>

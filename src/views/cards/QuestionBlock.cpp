@@ -1,8 +1,8 @@
 #include "views/cards/QuestionBlock.h"
 
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/cards/QuestionActions.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "views/cards/ReopenBlock.h"
 
 #include "model/Clock.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 #include "views/cards/StartBlocks.h"
 
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 namespace vesk::StartBlocks {
 

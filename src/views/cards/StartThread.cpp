@@ -1,6 +1,6 @@
 #include "views/cards/StartThread.h"
 
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/ThreadTabs.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 
 #include "seeing/AppLists.h"
 #include "seeing/PageKinds.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 
 namespace vesk {
 

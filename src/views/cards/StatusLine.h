@@ -2,7 +2,7 @@
 
 #include "model/Sighting.h"
 #include "sorting/Match.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QDateTime>
 #include <QSet>

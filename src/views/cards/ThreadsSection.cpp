@@ -1,9 +1,9 @@
 #include "views/cards/ThreadsSection.h"
 
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/cards/DayPlaces.h"
 #include "views/cards/ListOrderings.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 #include "model/History.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "sorting/Brain.h"
 #include "views/cards/StartBlocks.h"
 #include "views/cards/StartThread.h"

@@ -1,9 +1,9 @@
 #include "views/home/HomeRows.h"
 
 #include "seeing/FrontWindow.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/home/HomeTabLists.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 namespace vesk {
 

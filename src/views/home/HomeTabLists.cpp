@@ -2,7 +2,7 @@
 
 #include "model/LocalCalendar.h"
 #include "views/cards/DayPlaces.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QLocale>
 

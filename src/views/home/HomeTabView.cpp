@@ -6,7 +6,7 @@
 #include "model/ThreadStore.h"
 #include "platform/Delays.h"
 #include "seeing/SeeingLayer.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/cards/AllClosedBlock.h"
 #include "views/cards/DayPlaces.h"
 #include "views/cards/NotedToday.h"
@@ -19,7 +19,7 @@
 #include "views/home/SeeAllControl.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadTabs.h"
 

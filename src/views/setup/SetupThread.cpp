@@ -1,6 +1,6 @@
 #include "views/setup/SetupThread.h"
 
-#include "shell/design/Design.h"
+#include "design/Design.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "views/setup/TeachOverlay.h"
 
 #include "seeing/TeachModel.h"
-#include "shell/PanelWindow.h"
-#include "shell/design/Theme.h"
+#include "views/PanelWindow.h"
+#include "design/Theme.h"
 #include "views/setup/TeachRing.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/ThreadStore.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QVariantMap>
 

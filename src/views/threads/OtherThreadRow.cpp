@@ -1,7 +1,7 @@
 #include "views/threads/OtherThreadRow.h"
 
 #include "model/Clock.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/ThreadTabs.h"
 
 #include <QPoint>

@@ -2,8 +2,8 @@
 
 #include "model/FileHelpers.h"
 #include "platform/Opener.h"
-#include "shell/design/Design.h"
-#include "shell/design/FontSet.h"
+#include "design/Design.h"
+#include "design/FontSet.h"
 #include "views/threads/NestedTabs.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/WorkThread.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "views/threads/ThreadTabs.h"
 
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/TrailList.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "model/Clock.h"
 #include "model/ThreadStore.h"
 #include "views/cards/ThreadChoice.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/TabFixer.h"
 
 namespace vesk {

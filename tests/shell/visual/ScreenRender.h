@@ -32,9 +32,9 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "shell/CommandBarPanel.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "design/FontSet.h"
+#include "design/Theme.h"
+#include "views/ViewTypes.h"
 #include "ScreenChecks.h"
 
 #include <QApplication>

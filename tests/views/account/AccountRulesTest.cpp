@@ -1,6 +1,6 @@
 // The account views' pure rules: code digits, the resend countdown, the no-email hint,
 // the address checks and the plain-text runs of mixed-weight sentences.
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "views/account/AccountTexts.h"
 #include "views/account/CodeDigits.h"
 #include "views/account/EmailAddress.h"

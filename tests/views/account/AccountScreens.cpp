@@ -22,7 +22,7 @@
 #include "views/account/EmailChangePanel.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../shell/visual/ScreenRender.h"
 
 #include <QCoroTask>

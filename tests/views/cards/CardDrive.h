@@ -8,8 +8,8 @@
 #include "shell/CardPanel.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/FakeScreens.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "design/Theme.h"
+#include "views/ViewTypes.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "CardDrive.h"
 
 #include "model/AppState.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"

@@ -9,12 +9,12 @@
 #include "model/DayKey.h"
 #include "model/History.h"
 #include "model/SeenEntry.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

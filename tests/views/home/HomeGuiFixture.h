@@ -4,8 +4,8 @@
 // views driven through their QML.
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "design/Theme.h"
+#include "views/ViewTypes.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -2,7 +2,7 @@
 // calls for today's, earlier and closed threads, the Earlier section's order and fold,
 // and the closed list's two-row fold with its see-all control.
 #include "model/ThreadStore.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 #include "support/TestRuntime.h"
 #include "views/home/ClosedList.h"
 #include "views/home/EarlierSection.h"
@@ -11,7 +11,7 @@
 #include "views/home/SeeAllControl.h"
 #include "views/threads/HomeThreadRow.h"
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/RestingFold.h"
 #include "views/threads/ThreadTabs.h"
 

@@ -18,9 +18,9 @@
 #include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
 #include "seeing/TeachModel.h"
-#include "shell/ClosesItself.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
+#include "views/cards/ClosesItself.h"
+#include "design/FontSet.h"
+#include "design/Theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // the taught application's window, its view driven with the pointer and the keys.
 #include "seeing/TeachFixture.h"
 #include "shell/CommandBarPanel.h"
-#include "shell/PanelWindow.h"
-#include "shell/design/Theme.h"
+#include "views/PanelWindow.h"
+#include "design/Theme.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "views/setup/TeachOverlay.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -12,7 +12,7 @@
 #include "views/threads/DayLine.h"
 #include "views/threads/ShareCardView.h"
 #include "views/threads/SlidingChoice.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "views/threads/WhereThingsGo.h"
 #include "../../shell/visual/ScreenRender.h"
 

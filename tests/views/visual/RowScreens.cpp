@@ -16,7 +16,7 @@
 #include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadName.h"
 #include "views/threads/ThreadTabs.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

@@ -10,13 +10,13 @@
 #include "platform/fake/FakeEnvironment.h"
 #include "views/threads/NoteLine.h"
 #include "views/threads/OpenThreadID.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 #include "views/threads/TabFixer.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/TrailList.h"
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

@@ -1,8 +1,8 @@
 #include "views/home/privacy/SentRequests.h"
 
 #include "model/Json.h"
-#include "shell/Sentences.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/Sentences.h"
+#include "texts/PlaceTexts.h"
 
 #include <QHash>
 

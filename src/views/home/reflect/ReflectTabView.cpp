@@ -5,7 +5,7 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "views/home/reflect/ReflectDay.h"
-#include "views/home/reflect/ReflectReading.h"
+#include "model/ReflectReading.h"
 #include "views/home/reflect/WeekBox.h"
 #include "views/threads/OpenThreadID.h"
 

@@ -1,7 +1,7 @@
 #include "views/home/reflect/WeekBox.h"
 
-#include "shell/Sentences.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/Sentences.h"
+#include "texts/PlaceTexts.h"
 
 #include <QLocale>
 #include <QVariantMap>

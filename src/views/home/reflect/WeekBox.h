@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/home/reflect/ReflectData.h"
+#include "model/ReflectData.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "views/home/sees/SeesLists.h"
 
 #include "seeing/AppLists.h"
-#include "shell/Sentences.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/Sentences.h"
+#include "texts/PlaceTexts.h"
 
 #include <QSet>
 

@@ -6,7 +6,7 @@
 #include "platform/LoginItem.h"
 #include "platform/Opener.h"
 #include "seeing/SeeingLayer.h"
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 #include "views/home/settings/ShortcutRecorder.h"
 #include "views/threads/SlidingChoice.h"
 

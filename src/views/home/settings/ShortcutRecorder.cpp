@@ -2,7 +2,7 @@
 
 #include "model/AppState.h"
 #include "platform/HotKeys.h"
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

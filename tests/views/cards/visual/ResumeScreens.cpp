@@ -10,7 +10,7 @@
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

@@ -13,7 +13,7 @@
 #include "sorting/BrainFixture.h"
 #include "views/home/privacy/DataExport.h"
 #include "views/home/privacy/PrivacyTabView.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QDir>
 #include <QLocale>

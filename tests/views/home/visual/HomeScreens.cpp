@@ -21,7 +21,7 @@
 #include "views/account/SignInPanel.h"
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

@@ -14,7 +14,7 @@
 #include "platform/fake/FakeRandom.h"
 #include "platform/fake/FakeWebAuth.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "shell/HotKey.h"
+#include "platform/HotKey.h"
 #include "sorting/BrainFixture.h"
 #include "views/account/AccountSettings.h"
 #include "views/account/AccountTypes.h"

@@ -8,7 +8,7 @@
 #include "model/AppState.h"
 #include "model/DayFile.h"
 #include "model/FileHelpers.h"
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/MorningModel.h"
 #include "views/cards/NoteModel.h"
@@ -18,7 +18,7 @@
 #include "views/cards/StillPausedLine.h"
 #include "views/cards/UndoLine.h"
 #include "views/cards/WelcomeBackModel.h"
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 #include "../../../shell/visual/ScreenRender.h"
 
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "shell/design/KeyGlyphItem.h"
+#include "design/KeyGlyphItem.h"
 
 #include <QPainter>
 #include <QPen>

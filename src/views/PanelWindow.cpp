@@ -1,6 +1,6 @@
-#include "shell/PanelWindow.h"
+#include "views/PanelWindow.h"
 
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 
 #include <QQuickItem>
 

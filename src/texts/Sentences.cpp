@@ -1,8 +1,8 @@
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 
 #include "ShellBuildSettings.h"
 #include "model/DayKey.h"
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include <QLocale>
 

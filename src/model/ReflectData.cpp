@@ -1,4 +1,4 @@
-#include "views/home/reflect/ReflectData.h"
+#include "model/ReflectData.h"
 
 #include "model/DayKey.h"
 

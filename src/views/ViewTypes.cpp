@@ -1,4 +1,4 @@
-#include "views/threads/ViewTypes.h"
+#include "views/ViewTypes.h"
 
 #include "views/threads/DayLine.h"
 #include "views/setup/AIChatRows.h"

@@ -1,6 +1,6 @@
-#include "shell/design/ThreadMarkItem.h"
+#include "design/ThreadMarkItem.h"
 
-#include "shell/design/ThreadShape.h"
+#include "design/ThreadShape.h"
 
 #include <QLinearGradient>
 #include <QPainter>

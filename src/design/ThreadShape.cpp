@@ -1,4 +1,4 @@
-#include "shell/design/ThreadShape.h"
+#include "design/ThreadShape.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "shell/design/DesignImageProvider.h"
+#include "design/DesignImageProvider.h"
 
-#include "shell/design/Icon.h"
+#include "design/Icon.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/design/HexColor.h"
+#include "design/HexColor.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "shell/design/CornerMaskItem.h"
+#include "design/CornerMaskItem.h"
 
 #include <QLinearGradient>
 #include <QPainter>

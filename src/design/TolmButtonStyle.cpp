@@ -1,4 +1,4 @@
-#include "shell/design/TolmButtonStyle.h"
+#include "design/TolmButtonStyle.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "views/home/reflect/ReflectReading.h"
+#include "model/ReflectReading.h"
 
 #include "model/AppState.h"
 #include "model/History.h"

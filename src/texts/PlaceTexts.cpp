@@ -1,8 +1,8 @@
-#include "views/threads/PlaceTexts.h"
+#include "texts/PlaceTexts.h"
 
 #include "model/LocalCalendar.h"
 #include "seeing/FrontWindow.h"
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 
 #include <QHash>
 #include <QLocale>

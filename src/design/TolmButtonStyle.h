@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/design/Design.h"
+#include "design/Design.h"
 
 #include <QMarginsF>
 #include <QString>

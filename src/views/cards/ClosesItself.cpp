@@ -1,4 +1,4 @@
-#include "shell/ClosesItself.h"
+#include "views/cards/ClosesItself.h"
 
 #include "platform/DesktopSettings.h"
 

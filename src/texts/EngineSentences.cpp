@@ -1,6 +1,6 @@
-#include "shell/ShellSentences.h"
+#include "texts/EngineSentences.h"
 
-#include "shell/Sentences.h"
+#include "texts/Sentences.h"
 
 namespace vesk {
 

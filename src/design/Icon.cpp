@@ -1,4 +1,4 @@
-#include "shell/design/Icon.h"
+#include "design/Icon.h"
 
 namespace vesk::icons {
 

@@ -1,6 +1,6 @@
-#include "shell/design/Design.h"
+#include "design/Design.h"
 
-#include "shell/design/HexColor.h"
+#include "design/HexColor.h"
 #include "model/Environment.h"
 
 #include <QHash>

@@ -1,14 +1,14 @@
-#include "shell/design/Theme.h"
+#include "design/Theme.h"
 
 #include "platform/AppCatalog.h"
 #include "platform/DesktopSettings.h"
-#include "shell/design/CornerMaskItem.h"
-#include "shell/design/DesignImageProvider.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Icon.h"
-#include "shell/design/KeyGlyphItem.h"
-#include "shell/design/ThreadMarkItem.h"
-#include "shell/design/TolmButtonStyle.h"
+#include "design/CornerMaskItem.h"
+#include "design/DesignImageProvider.h"
+#include "design/FontSet.h"
+#include "design/Icon.h"
+#include "design/KeyGlyphItem.h"
+#include "design/ThreadMarkItem.h"
+#include "design/TolmButtonStyle.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
