@@ -281,7 +281,6 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     Design::registerFonts();
     // Cards that close themselves wait on the program's clock and ask the card panels
     // whether the pointer or the keyboard is on a card.
-    registerShellQmlTypes();
     ClosesItself::setDefaultContext({&m_platform.delays, &m_platform.desktop, [screens = &m_platform.screens] {
                                          return CommandBarPanel::commandBarUnderMouse(screens->pointer());
                                      }});

@@ -149,7 +149,7 @@ void CardPanel::refit(double width)
     if (!isShowing())
         return;
     if (QQuickItem* card = m_panel->card())
-        CommandBarPanel::layOutNow(*card);
+        PanelWindow::layOutNow(*card);
     placeLater(width);
 }
 
@@ -160,7 +160,7 @@ void CardPanel::followContent()
     QQuickItem* card = m_panel->card();
     if (!card)
         return;
-    CommandBarPanel::layOutNow(*card);
+    PanelWindow::layOutNow(*card);
     const QRect now = m_panel->geometry();
     // The screen the card is on: a card that grows does not move to the pointer's screen.
     std::optional<ScreenArea> screen;

@@ -55,4 +55,45 @@ QSizeF PanelWindow::fittingSize() const
     return QSizeF(root->implicitWidth(), root->implicitHeight());
 }
 
+namespace {
+
+// Children first: a layout or positioner that places its children reads their sizes.
+void polishTree(QQuickItem& item)
+{
+    const QList<QQuickItem*> children = item.childItems();
+    for (QQuickItem* child : children)
+        polishTree(*child);
+    item.ensurePolished();
+}
+
+// Where every item of the tree is and how large it is (and wants to be).
+void shapeOf(const QQuickItem& item, QList<qreal>& out)
+{
+    out << item.x() << item.y() << item.width() << item.height() << item.implicitWidth() << item.implicitHeight();
+    const QList<QQuickItem*> children = item.childItems();
+    for (const QQuickItem* child : children)
+        shapeOf(*child, out);
+}
+
+} // namespace
+
+void PanelWindow::layOutNow(QQuickItem& root)
+{
+    // A layout placing its children changes their widths, and so the height of the text
+    // they wrap, which changes the layouts around them again: pass until no item of the
+    // tree moves or changes its size. The root's height alone may hold still for a pass
+    // while a change is still on its way up from deep inside (a tab list in a block in
+    // a column), so it is no sign that the tree has settled.
+    QList<qreal> before;
+    shapeOf(root, before);
+    for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
+        polishTree(root);
+        QList<qreal> after;
+        shapeOf(root, after);
+        if (after == before)
+            break;
+        before = std::move(after);
+    }
+}
+
 } // namespace vesk

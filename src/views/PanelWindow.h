@@ -23,6 +23,14 @@ public:
     void release();
     // The root item's own size (its implicit size), or an empty size.
     QSizeF fittingSize() const;
+
+    // Lays the item tree out now rather than at the next frame: layouts learn their
+    // height only when polished (text wrapped at its width inside), and a window sized
+    // before that would cut the view off.
+    static void layOutNow(QQuickItem& root);
+    // More passes than the deepest card needs; a tree still moving after them (an item
+    // that keeps resizing itself) is left as it stands.
+    static constexpr int kMaxLayoutPasses = 24;
 };
 
 } // namespace vesk

@@ -12,7 +12,6 @@
 #include "seeing/NameReading.h"
 #include "seeing/NameTeacher.h"
 #include "seeing/TeachModel.h"
-#include "views/cards/ClosesItself.h"
 #include "views/PanelWindow.h"
 #include "shell/QtDelays.h"
 #include "design/FontSet.h"
@@ -162,7 +161,6 @@ TEST(TeachAtspi, TheDemoIsTaughtThroughTheOverlayAndReadBack)
     Theme theme(settings, nullptr);
     QQmlEngine engine;
     theme.install(engine);
-    registerShellQmlTypes();
     QtDelays delays;
 
     Demo demo;

@@ -1,9 +1,9 @@
 #include "views/cards/CardLooks.h"
 
+#include "views/cards/ClosesItself.h"
 #include "views/cards/DayTime.h"
 
 #include <QQmlEngine>
-
 
 namespace vesk {
 
@@ -17,6 +17,7 @@ void registerCardTypes(const char* uri)
 {
     qmlRegisterSingletonType<CardLooks>(uri, 1, 0, "CardLooks",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new CardLooks; });
+    qmlRegisterType<ClosesItself>(uri, 1, 0, "ClosesItself");
 }
 
 } // namespace vesk

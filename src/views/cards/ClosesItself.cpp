@@ -94,18 +94,3 @@ void ClosesItself::check()
 }
 
 } // namespace vesk
-
-#include <QQmlEngine>
-
-namespace vesk {
-
-void registerShellQmlTypes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    qmlRegisterType<ClosesItself>("Vesk.Shell", 1, 0, "ClosesItself");
-}
-
-} // namespace vesk

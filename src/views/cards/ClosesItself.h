@@ -69,8 +69,3 @@ private:
 };
 
 } // namespace vesk
-
-namespace vesk {
-// Makes ClosesItself available to QML as `import Vesk.Shell`.
-void registerShellQmlTypes();
-} // namespace vesk

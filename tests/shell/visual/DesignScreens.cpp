@@ -6,7 +6,6 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "shell/CardPanel.h"
-#include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
 #include "shell/QtDelays.h"
 #include "shell/ScreenInfo.h"
@@ -186,7 +185,6 @@ int main(int argc, char** argv)
     Theme theme(settings, &apps);
     QQmlEngine engine;
     theme.install(engine);
-    registerShellQmlTypes();
 
     const Sheet sheets[] = {
         {"light", false, false, false, "B"},

@@ -31,7 +31,7 @@
 
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "shell/CommandBarPanel.h"
+#include "views/PanelWindow.h"
 #include "design/FontSet.h"
 #include "design/Theme.h"
 #include "views/ViewTypes.h"
@@ -315,7 +315,7 @@ inline Rendered renderItem(ScreenProgram& program, const ScreenSource& source, c
     root->setWidth(width);
     // Laid out as a card is before its window is sized: every layout settled, however
     // deep (two frames settle only a few levels).
-    CommandBarPanel::layOutNow(*root);
+    PanelWindow::layOutNow(*root);
     root->setHeight(height ? *height : root->implicitHeight());
     view.setGeometry(20, 20, width, height ? *height : int(std::ceil(root->height())));
     view.show();
@@ -326,7 +326,7 @@ inline Rendered renderItem(ScreenProgram& program, const ScreenSource& source, c
     if (!height) {
         grab(view);
         // Images and layouts have settled: the size the screen really takes.
-        CommandBarPanel::layOutNow(*root);
+        PanelWindow::layOutNow(*root);
         root->setHeight(root->implicitHeight());
         view.setGeometry(20, 20, width, int(std::ceil(root->height())));
     }

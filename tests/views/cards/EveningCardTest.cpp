@@ -28,7 +28,6 @@ struct EveningCardFixture : ::testing::Test, CardDrive {
 
     EveningCardFixture()
     {
-        registerShellQmlTypes();
         ClosesItself::setDefaultContext({&f.delays, nullptr, [] { return false; }});
         f.start();
         state = std::make_unique<AppState>(f.t.rt());

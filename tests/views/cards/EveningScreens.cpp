@@ -178,7 +178,6 @@ int main(int argc, char** argv)
         return *program.exitCode;
     program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"),
         QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet"), QStringLiteral("org.example.chat")});
-    registerShellQmlTypes();
 
     const QString t1 = QStringLiteral("t1");
     const QString t2 = QStringLiteral("t2");

@@ -18,7 +18,6 @@
 #include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
 #include "seeing/TeachModel.h"
-#include "views/cards/ClosesItself.h"
 #include "design/FontSet.h"
 #include "design/Theme.h"
 
@@ -356,7 +355,6 @@ int main(int argc, char** argv)
     theme.applyFontSet(QStringLiteral("B"));
     QQmlEngine engine;
     theme.install(engine);
-    registerShellQmlTypes();
 
     renderTeach(engine, theme, settings, out);
     renderPicker(engine, settings, apps, iconPath, out);

@@ -1,7 +1,6 @@
 // The teach overlay as the user meets it with a compositor: the real overlay window over
 // the taught application's window, its view driven with the pointer and the keys.
 #include "seeing/TeachFixture.h"
-#include "shell/CommandBarPanel.h"
 #include "views/PanelWindow.h"
 #include "design/Theme.h"
 #include "platform/fake/FakeAppCatalog.h"
@@ -54,7 +53,7 @@ struct TeachView : ::testing::Test {
     QQuickItem* find(const char* name)
     {
         // Laid out as the next frame would: a stage's texts change the card's height.
-        CommandBarPanel::layOutNow(*overlay->window()->contentItem());
+        PanelWindow::layOutNow(*overlay->window()->contentItem());
         QList<QQuickItem*> todo{overlay->window()->contentItem()};
         while (!todo.isEmpty()) {
             QQuickItem* item = todo.takeFirst();

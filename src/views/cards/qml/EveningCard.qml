@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Vesk.Design
-import Vesk.Shell
 import Vesk.Views
 
 // The evening card "Before you go", laid out over its model (an EveningView): the

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Vesk.Design
-import Vesk.Shell
 import Vesk.Views
 
 // The morning card "Good morning". Everything it shows and does comes from its model

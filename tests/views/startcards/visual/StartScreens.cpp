@@ -104,7 +104,6 @@ int main(int argc, char** argv)
         return *program.exitCode;
     program.addIcons({QStringLiteral("org.example.mail"), QStringLiteral("org.example.browser"),
         QStringLiteral("org.example.editor"), QStringLiteral("org.example.sheet")});
-    registerShellQmlTypes();
 
     const QString editor = QStringLiteral("org.example.editor");
     const QString sheet = QStringLiteral("org.example.sheet");
