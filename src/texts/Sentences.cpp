@@ -1,6 +1,6 @@
 #include "texts/Sentences.h"
 
-#include "ShellBuildSettings.h"
+#include "TextBuildSettings.h"
 #include "model/DayKey.h"
 #include "texts/PlaceTexts.h"
 

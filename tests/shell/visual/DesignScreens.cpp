@@ -17,7 +17,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeEnvironment.h"
 #include "platform/linux/LinuxDesktopSettings.h"
-#include "ScreenChecks.h"
+#include "support/visual/ScreenChecks.h"
 
 #include <QApplication>
 #include <QDir>

@@ -23,7 +23,7 @@
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
 #include "views/ViewTypes.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QCoroTask>
 #include <QQuickItem>

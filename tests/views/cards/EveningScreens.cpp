@@ -15,7 +15,7 @@
 #include "views/cards/EveningView.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/ViewTypes.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

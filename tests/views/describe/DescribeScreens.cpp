@@ -16,7 +16,7 @@
 #include "support/TestRuntime.h"
 #include "views/setup/AIChatRows.h"
 #include "views/setup/DescribeView.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 #include <QTcpServer>

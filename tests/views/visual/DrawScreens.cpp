@@ -14,7 +14,7 @@
 #include "views/threads/SlidingChoice.h"
 #include "views/ViewTypes.h"
 #include "views/threads/WhereThingsGo.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

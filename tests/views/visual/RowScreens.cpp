@@ -17,7 +17,7 @@
 #include "views/threads/ThreadName.h"
 #include "views/threads/ThreadTabs.h"
 #include "views/ViewTypes.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

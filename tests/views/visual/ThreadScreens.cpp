@@ -17,7 +17,7 @@
 #include "views/threads/TrailRow.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/ViewTypes.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 #include <QTimeZone>

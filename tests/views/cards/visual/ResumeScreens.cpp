@@ -11,7 +11,7 @@
 #include "views/cards/ResumeModel.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/ViewTypes.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

@@ -22,7 +22,7 @@
 #include "views/home/HomeView.h"
 #include "views/threads/ViewEnvironment.h"
 #include "views/ViewTypes.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

@@ -9,7 +9,7 @@
 #include "model/DayLog.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/HomeTabView.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 using namespace vesk;
 using namespace vesk::screens;

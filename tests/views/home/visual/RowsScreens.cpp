@@ -13,7 +13,7 @@
 #include "views/home/HomeRows.h"
 #include "views/home/reflect/ReflectTabView.h"
 #include "views/threads/OpenThreadID.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 using namespace vesk;
 using namespace vesk::screens;

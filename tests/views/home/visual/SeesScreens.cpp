@@ -12,7 +12,7 @@
 #include "seeing/InstalledApps.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/sees/SeesTabView.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 using namespace vesk;
 using namespace vesk::screens;

@@ -20,7 +20,7 @@
 #include "views/account/AccountTypes.h"
 #include "views/home/settings/SettingsTabView.h"
 #include "views/home/settings/ShortcutRecorder.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 using namespace vesk;
 using namespace vesk::screens;

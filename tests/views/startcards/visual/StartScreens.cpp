@@ -19,7 +19,7 @@
 #include "views/cards/UndoLine.h"
 #include "views/cards/WelcomeBackModel.h"
 #include "views/ViewTypes.h"
-#include "../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QQuickItem>
 

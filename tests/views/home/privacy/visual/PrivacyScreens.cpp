@@ -20,7 +20,7 @@
 #include "views/home/privacy/DataExport.h"
 #include "views/home/privacy/PrivacyTabView.h"
 #include "views/threads/ViewEnvironment.h"
-#include "../../../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <QPromise>
 

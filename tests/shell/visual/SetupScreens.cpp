@@ -25,7 +25,7 @@
 #include "support/TestRuntime.h"
 #include "views/setup/SetupTypes.h"
 #include "views/setup/SetupView.h"
-#include "../../shell/visual/ScreenRender.h"
+#include "support/visual/ScreenRender.h"
 
 #include <cmath>
 #include <functional>

@@ -35,7 +35,7 @@
 #include "design/FontSet.h"
 #include "design/Theme.h"
 #include "views/ViewTypes.h"
-#include "ScreenChecks.h"
+#include "support/visual/ScreenChecks.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,8 +1,8 @@
 // The setup window's view driven through its real QML: Return presses the footer's
 // primary button except where a focused field answers Return itself, and the window
 // follows the column of band, progress line, page area, divider and footer.
-#include "../account/GuiWindow.h"
-#include "SetupFixture.h"
+#include "views/account/GuiWindow.h"
+#include "views/setup/SetupFixture.h"
 #include "shell/FakeScreens.h"
 #include "shell/HomeWindow.h"
 
