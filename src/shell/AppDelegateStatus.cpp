@@ -1,92 +1,27 @@
 // The app delegate's status item: its icon and tool tip, its menu and the menu's
 // commands, the global keys, and switching accessibility on.
-
 #include "shell/AppDelegate.h"
-
-#include "views/home/HomeTabView.h"
-#include "views/home/HomeView.h"
-#include "views/home/reflect/ReflectTabView.h"
-#include "views/home/privacy/DataExport.h"
-#include "views/home/privacy/PrivacyTabView.h"
-#include "views/home/sees/SeesTabView.h"
-#include "seeing/InstalledApps.h"
-#include "views/threads/ViewEnvironment.h"
 
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
-#include "model/History.h"
-#include "views/threads/ShareCardView.h"
-#include "model/KeptFiles.h"
-#include "model/SerialQueue.h"
 #include "model/Runtime.h"
-#include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
 #include "platform/Delays.h"
-#include "platform/DesktopSettings.h"
-#include "platform/LoginItem.h"
-#include "platform/ViewCode.h"
-#include "seeing/NameTeacher.h"
 #include "seeing/SeeingLayer.h"
-#include "sorting/Brain.h"
-#include "sorting/Matcher.h"
-#include "sorting/Scheduler.h"
-#include "sorting/Sorter.h"
-#include "seeing/BrowserTab.h"
-#include "shell/ClosesItself.h"
-#include "shell/CommandBarPanel.h"
-#include "shell/LaunchRequest.h"
-#include "shell/ScreenInfo.h"
-#include "shell/Sentences.h"
-#include "shell/ShellSentences.h"
-#include "sorting/PlaceKeys.h"
-#include "views/cards/NoteModel.h"
-#include "views/cards/QuestionActions.h"
-#include "views/cards/ResumeActions.h"
-#include "views/cards/ResumeModel.h"
-#include "views/home/HomeActions.h"
-#include "views/account/AccountTypes.h"
-#include "views/account/FeedbackLink.h"
-#include "views/account/SignInPanel.h"
-#include "views/home/settings/SettingsTabView.h"
-#include "views/account/AccountSettings.h"
-#include "backend/AccountStore.h"
-#include "backend/BackendConfig.h"
-#include "views/setup/DescribeView.h"
-#include "views/setup/SetupTypes.h"
-#include "views/setup/SetupView.h"
-#include "backend/AuthClient.h"
-#include "views/threads/PlaceTexts.h"
 #include "shell/ShortcutKeys.h"
 #include "shell/StatusIcon.h"
-#include "shell/ToastPanel.h"
-#include "shell/UrlCommand.h"
-#include "shell/Updates.h"
-#include "shell/ViewMemory.h"
-#include "ShellBuildSettings.h"
-#include "shell/design/FontSet.h"
-#include "shell/design/Theme.h"
-#include "views/threads/ViewTypes.h"
+#include "sorting/Scheduler.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
-#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QPalette>
 #include <QPixmap>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace vesk {
 
