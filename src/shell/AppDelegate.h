@@ -126,8 +126,9 @@ public:
     // The AI client the sorting pipeline talks to, for "Describe my work"; none in a
     // run whose sorter has no client.
     std::shared_ptr<const ClaudeClient> aiClient() const;
+    Theme& theme() { return *m_theme; }
 
-    // --- Start-up and ticks ---
+    // --- Start-up and ticks (AppDelegate.cpp) ---
     bool launchedByHand() const { return m_launchedByHand; }
     void periodicCheck();
     void refreshAfterChange();
@@ -135,8 +136,9 @@ public:
     void receiveLaunch(const LaunchRequest& request);
     void applicationShouldHandleReopen();
     int refreshCount() const { return m_refreshCount; }
+    void announceFirstThread();
 
-    // --- Status item ---
+    // --- Status item (AppDelegateStatus.cpp) ---
     void installStatusItem();
     void refreshStatusItem();
     void pulseStatusIcon();
@@ -167,8 +169,10 @@ public:
     void showOnTray(const IconLook& look);
     // The item's area on screen, when the tray tells it.
     std::optional<QRect> toastAnchor() const;
+    // Under the status item when the tray tells where it is, else the top right.
+    CardPanel::Anchor statusButtonRect() const;
 
-    // --- Menu commands ---
+    // --- Menu commands (AppDelegateStatus.cpp) ---
     void menuResume();
     void menuHome();
     void menuCloseDay();
@@ -178,18 +182,19 @@ public:
     void menuForget();
     void menuAllow();
     void menuStartBody();
+    // True when the session's switch took.
+    bool requestAccessibility();
 
-    // --- Global keys ---
+    // --- Global keys (AppDelegateStatus.cpp) ---
     void registerShortcut();
 
-    // --- Commands ---
+    // --- Commands (AppDelegateCommands.cpp) ---
     void handleCommand(const QStringList& addresses);
     void runTestCopyCommand(const QString& text);
     // Where "tolm://auth" goes (the account store's sign-in callback).
     void setAuthCallback(std::function<bool(const QUrl&)> callback) { m_authCallback = std::move(callback); }
 
-    // --- Cards and windows (each shows its card or window once that is built) ---
-    void showResume();
+    // --- Home and setup windows (AppDelegateWindows.cpp) ---
     // The Home window on `tab` (the setup window while setup is not done).
     void showHome(HomeTab tab, bool describing);
     void showSetup();
@@ -209,11 +214,52 @@ public:
     // The installed applications the app pickers list, made on first use; none
     // without an app catalog.
     InstalledApps* installedApps();
-    void showNote();
+
+    // --- Resume card and reopening (AppDelegateResume.cpp) ---
+    void showResume();
+    std::unique_ptr<ResumeActions> resumeActions();
+    void pickUp(const WorkThread& thread);
+    void openTab(const WorkThread& thread, const WorkThread::Location& place);
+    void reopenPlace(const std::optional<WorkThread::Location>& place, const std::optional<QString>& bundleID,
+                     const QString& label);
     void focusCard();
+    // The quick note, its view and its settings.
+    void showNote();
+    CardPanel::Showing makeNoteView();
+    void saveNote(const QString& text, const std::optional<QString>& threadID);
+    bool noteBeforeEscape();
+
+    // --- Which-thread question (AppDelegateResume.cpp) ---
+    std::unique_ptr<QuestionActions> questionActions();
+    // The app (bundle id, name) for which "show where the name is" is offered, if any.
+    std::optional<std::pair<QString, QString>> questionNameTarget(const Brain::Stuck& question) const;
+
+    // --- Card presentation (AppDelegateCards.cpp) ---
+    // The panel of the resume card and the quick note, and the panel of the evening,
+    // morning and welcome-back cards; made on first use, kept for the run.
+    CardPanel& resume();
+    CardPanel& side();
+    // A side card about to show: `reshow` is remembered as the last side card, and it
+    // waits while the resume panel shows a card; otherwise it runs now.
+    void showSideCard(std::function<void()> reshow);
+    // A visible side card steps aside (and comes back after the resume panel's card).
+    void parkSideCard();
+    // The resume panel's close callback: a waiting side card comes back on the next turn.
+    void showWaitingSideCard();
+    void runOrKeepWaiting(std::function<void()> action);
+    bool sideWaiting() const { return bool(m_sideWaiting); }
+    void closePanelCard(CardPanel& panel);
+    void refreshCards();
+    void closeAll();
+    void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
+    // The toast panel, once a toast has been shown.
+    ToastPanel* toastPanel() const { return m_toast.get(); }
+    // What a shown card says to a screen reader (replaceable in tests).
+    std::function<void(const QString&)> announcer = announce;
+
+    // --- Side cards: evening, morning, welcome back (AppDelegateCards.cpp) ---
     // The evening card, asked for by the scheduler (`scheduled`) or by the user.
     void showEvening(bool scheduled);
-    // --- Side cards: evening, morning, welcome back ---
     void presentEvening(bool scheduled);
     CardPanel::Showing makeEveningView(bool scheduled);
     void eveningLater();
@@ -237,10 +283,8 @@ public:
     const std::optional<DayEntry>& welcomePlace() const { return m_welcomePlace; }
     // Up to three other open threads of today with a last place, latest activity first.
     QList<WorkThread> alsoToday(const std::optional<QString>& cardThreadID);
-    // What a shown card says to a screen reader (replaceable in tests).
-    std::function<void(const QString&)> announcer = announce;
-    void refreshCards();
-    void announceFirstThread();
+
+    // --- What the program kept (AppDelegateData.cpp) ---
     void forgetRecent();
     // Asks, then removes everything the program kept and quits. Returns at once: the
     // answer comes later, so a click handler that asked has long returned when a
@@ -253,54 +297,14 @@ public:
     std::function<void(std::function<void(bool)> answer)> confirmDelete;
     std::function<void(const QStringList& stayed, std::function<void()> done)> warnUndeleted;
     std::function<void()> quitApp;
-    void closeAll();
-    // True when the session's switch took.
-    bool requestAccessibility();
-    void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
-    // --- Teaching a window's name ---
+
+    // --- Teaching a window's name (AppDelegateTeach.cpp) ---
     // Makes the one name teacher over the desktop's windows and catalog; its save and
     // say reach the observation layer and the toast. Called once launching has finished.
     void installNameTeacher(AppWindows& windows, AppCatalog& catalog);
     // The show-name actions: teach the application with this id, shown as `name`.
     void teachName(const QString& bundleID, const QString& name);
     NameTeacher* nameTeacher() const { return m_teacher.get(); }
-    // The toast panel, once a toast has been shown.
-    ToastPanel* toastPanel() const { return m_toast.get(); }
-    Theme& theme() { return *m_theme; }
-
-    // --- Card presentation ---
-    // The panel of the resume card and the quick note, and the panel of the evening,
-    // morning and welcome-back cards; made on first use, kept for the run.
-    CardPanel& resume();
-    CardPanel& side();
-    // Under the status item when the tray tells where it is, else the top right.
-    CardPanel::Anchor statusButtonRect() const;
-    // A side card about to show: `reshow` is remembered as the last side card, and it
-    // waits while the resume panel shows a card; otherwise it runs now.
-    void showSideCard(std::function<void()> reshow);
-    // A visible side card steps aside (and comes back after the resume panel's card).
-    void parkSideCard();
-    // The resume panel's close callback: a waiting side card comes back on the next turn.
-    void showWaitingSideCard();
-    void runOrKeepWaiting(std::function<void()> action);
-    bool sideWaiting() const { return bool(m_sideWaiting); }
-    void closePanelCard(CardPanel& panel);
-    // The quick note's view and its settings.
-    CardPanel::Showing makeNoteView();
-    void saveNote(const QString& text, const std::optional<QString>& threadID);
-    bool noteBeforeEscape();
-
-    // --- Resume card and reopening ---
-    std::unique_ptr<ResumeActions> resumeActions();
-    void pickUp(const WorkThread& thread);
-    void openTab(const WorkThread& thread, const WorkThread::Location& place);
-    void reopenPlace(const std::optional<WorkThread::Location>& place, const std::optional<QString>& bundleID,
-                     const QString& label);
-
-    // --- Which-thread question ---
-    std::unique_ptr<QuestionActions> questionActions();
-    // The app (bundle id, name) for which "show where the name is" is offered, if any.
-    std::optional<std::pair<QString, QString>> questionNameTarget(const Brain::Stuck& question) const;
 
 signals:
     // A debounced refresh ran (for tests and benchmarks).

@@ -1,5 +1,6 @@
-// The side panel's cards: the evening card, the morning card and the welcome-back card,
-// and the check that closes a start card the user has worked past.
+// The app delegate's cards: the two card panels, a side card waiting behind the resume
+// card, and the toast; the side panel's cards: the evening card, the morning card and the
+// welcome-back card, and the check that closes a start card the user has worked past.
 #include "shell/AppDelegate.h"
 
 #include "model/AppState.h"
@@ -11,12 +12,15 @@
 #include "platform/Delays.h"
 #include "platform/DesktopSettings.h"
 #include "seeing/SeeingLayer.h"
+#include "shell/ToastPanel.h"
 #include "sorting/Brain.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 #include "views/cards/MorningModel.h"
 #include "views/cards/WelcomeBackModel.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +46,121 @@ CardPanel::Showing sideShowing(const QString& tag, double width, bool takesFocus
 }
 
 } // namespace
+
+// --- Card presentation ---
+
+CardPanel& AppDelegate::resume()
+{
+    if (!m_resume) {
+        m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
+                                               m_platform.desktop.hasCompositor(), &m_platform.desktop);
+        m_resume->beforeShowing = viewComing();
+    }
+    return *m_resume;
+}
+
+CardPanel& AppDelegate::side()
+{
+    if (!m_side) {
+        m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
+                                             m_platform.desktop.hasCompositor(), &m_platform.desktop);
+        m_side->beforeShowing = viewComing();
+    }
+    return *m_side;
+}
+
+void AppDelegate::closePanelCard(CardPanel& panel)
+{
+    panel.closeCard();
+}
+
+void AppDelegate::showSideCard(std::function<void()> reshow)
+{
+    m_sideShown = reshow;
+    if (resume().isShowing()) {
+        m_sideWaiting = std::move(reshow);
+        return;
+    }
+    reshow();
+}
+
+void AppDelegate::parkSideCard()
+{
+    if (!m_side || !m_side->isShowing())
+        return;
+    m_sideWaiting = m_sideShown;
+    m_side->closeCard();
+}
+
+void AppDelegate::showWaitingSideCard()
+{
+    if (!m_sideWaiting)
+        return;
+    auto action = std::move(m_sideWaiting);
+    m_sideWaiting = nullptr;
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self, action = std::move(action)] {
+        if (self)
+            self->runOrKeepWaiting(action);
+    });
+}
+
+void AppDelegate::runOrKeepWaiting(std::function<void()> action)
+{
+    if (resume().isShowing()) {
+        m_sideWaiting = std::move(action);
+        return;
+    }
+    if (action)
+        action();
+}
+
+void AppDelegate::refreshCards()
+{
+    if (m_resume && m_resume->isShowing() && m_resume->tag == u"resume")
+        m_resume->refit(560);
+    if (m_side && m_side->isShowing()) {
+        if (m_side->tag == u"evening")
+            m_side->refit(520);
+        else if (m_side->tag == u"morning")
+            m_side->refit(400);
+    }
+}
+
+void AppDelegate::closeAll()
+{
+    m_sideWaiting = nullptr;
+    if (m_resume)
+        m_resume->closeCard();
+    if (m_side)
+        m_side->closeCard();
+}
+
+// --- Toasts ---
+
+// Tells a listening screen reader that something was shown: an alert event on the
+// application. (This Qt has no event that carries the words themselves.)
+void announce(const QString& text)
+{
+    Q_UNUSED(text);
+    if (!QAccessible::isActive() || !qApp)
+        return;
+    QAccessibleEvent event(qApp, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AppDelegate::showToast(const QString& title, const std::optional<QString>& detail, bool missed)
+{
+    if (!m_toast) {
+        m_toast = std::make_unique<ToastPanel>(engine(), m_platform.delays, m_platform.screens, m_platform.desktop);
+        m_toast->announce = [](const QString& text) { announce(text); };
+        m_toast->beforeShowing = viewComing();
+    }
+    std::optional<QRectF> anchor;
+    if (const auto rect = toastAnchor())
+        anchor = QRectF(*rect);
+    m_toast->showToast(title, detail, missed, anchor);
+}
 
 // --- Evening ---
 
