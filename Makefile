@@ -20,7 +20,7 @@ test: build
 
 bench: build-release
 	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
-	@python3 bench/shell/spine-bench.py build-release/vesk
+	@bench/shell/spine-bench.py build-release/vesk
 
 clean:
 	rm -rf build build-release

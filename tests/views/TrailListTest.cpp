@@ -232,17 +232,23 @@ TEST_F(QmlFixture, SeeAllAndShowFewerMoveTheListWithTheUnfoldMotion)
     ASSERT_TRUE(list.all());
     ASSERT_TRUE(rowAt(6));
     layOut();
-    EXPECT_DOUBLE_EQ(root->implicitHeight(), folded) << "growing";
+    // A frame may already have passed when the click returns: the list has begun to
+    // move from where it stood, and is still on its way.
+    const double growing = root->implicitHeight();
+    EXPECT_GE(growing, folded) << "growing";
     EXPECT_LT(rowAt(6)->opacity(), 1.0) << "fading in";
     EXPECT_DOUBLE_EQ(rowAt(0)->opacity(), 1.0) << "the rows shown before stay";
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return root->implicitHeight() > folded && rowAt(6)->opacity() == 1.0 && !root->property("unfolding").toBool();
     }));
     const double all = root->implicitHeight();
+    EXPECT_LT(growing, all) << "growing";
     click(find("trailButton"));
     ASSERT_FALSE(list.all());
     layOut();
-    EXPECT_DOUBLE_EQ(root->implicitHeight(), all) << "shrinking";
+    const double shrinking = root->implicitHeight();
+    EXPECT_GT(shrinking, folded) << "shrinking";
+    EXPECT_LE(shrinking, all) << "shrinking";
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->implicitHeight() == folded; }));
 
     const struct {

@@ -173,7 +173,8 @@ TEST_F(AccountPageGui, WhatOpensOnTheCardComesWithItsMotion)
             if (reduce) {
                 EXPECT_EQ(opened->opacity(), 1.0);
             } else {
-                EXPECT_LT(opened->opacity(), 0.5) << "it appeared at once";
+                // A frame may pass before the click returns; at once would be 1 already.
+                EXPECT_LT(opened->opacity(), 1.0) << "it appeared at once";
             }
             EXPECT_TRUE(QTest::qWaitFor([&] { return opened->opacity() == 1.0; }));
         }
