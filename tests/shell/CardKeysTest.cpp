@@ -1,6 +1,7 @@
 // The cards of the program as the user drives them: each real card in its panel, with
 // the keys and the pointer, checked on what the program then does (its log, its
-// stores, its panels) and on what the card shows.
+// stores, its panels) and on what the card shows. The morning card's self-closing
+// wait is MorningView.qml's, driven here with the pointer over and off its panel.
 #include "ShellRig.h"
 
 #include "model/DayLog.h"

@@ -1,6 +1,6 @@
 // The evening card driven through its QML as the user would: shown in the card panel
 // the program uses, with keys and clicks under the test display, checked on the model,
-// the stores, the program's actions and the panel.
+// the stores, the program's actions and the panel (EveningCard.qml and its blocks).
 #include "CardDrive.h"
 
 #include "model/AppState.h"
