@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/AtspiAccessibilityTree.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -36,7 +39,9 @@ template <typename Session>
 int runAtspiBenchmarks(int argc, char** argv, const char* script, Session*& session)
 {
     enterAtspiSession(argc, argv, script);
+    std::optional<vesk::AtspiAccessibilityTree::MainLoopWithoutGlib> ownLoop(std::in_place);
     QCoreApplication app(argc, argv);
+    ownLoop.reset();
     benchmark::Initialize(&argc, argv);
     session = new Session;
     benchmark::RunSpecifiedBenchmarks();

@@ -93,6 +93,7 @@ log=$(seen)
 echo "$log" | grep -qF "127.0.0.1" && fail "the page on the skipped local host was noted with its address"
 [ "$skipped" = yes ] || inconclusive="${inconclusive:-the skipped page was never seen to be skipped}"
 
+expect_reads_on
 kill -TERM "$vesk_pid"
 wait "$vesk_pid" || fail "SIGTERM ended it with status $?"
 

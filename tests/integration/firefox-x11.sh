@@ -181,6 +181,7 @@ if [ "$ready" = yes ]; then
   fi
 fi
 
+expect_reads_on
 kill -TERM "$vesk_pid"
 wait "$vesk_pid" || fail "SIGTERM ended it with status $?"
 

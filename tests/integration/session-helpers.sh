@@ -120,6 +120,14 @@ start_at_login() {
   wait_until 100 grep -qsF "launched at login or by a link" "$data/debug.log" || fail "no launch line"
 }
 
+# Fails when the program read no accessibility tree because its main loop runs GLib's
+# default context, where the accessibility library serves the browsers' own connections.
+# usage: expect_reads_on
+expect_reads_on() {
+  grep -qF "accessibility reads are off" "$data/debug.log" && fail "the program refused to read accessibility trees"
+  return 0
+}
+
 # Another window ("Meeting notes", from the window tool $window) to take turns with the
 # one under test, so that each visit ends; its id in $notes.
 # usage: open_notes_window

@@ -67,6 +67,24 @@ TEST(AtspiBrowserTabs, NoAnswerWithoutProcessWindowOrDocument)
     EXPECT_FALSE(tabs.activateTab(kChrome, 1, 1));
 }
 
+// A browser that quits while its window is read (its last window closed, the short-lived
+// second process of a hand-over) gives no answer for that read, whatever step it went at;
+// in particular a page is never reported without the window name that says whether the
+// window is private.
+TEST(AtspiBrowserTabs, ABrowserThatGoesDuringTheReadGivesNoAnswer)
+{
+    // The calls of one read: the application, its focused window, the window's
+    // document, the window's name.
+    for (int afterCalls = 0; afterCalls < 4; ++afterCalls) {
+        SCOPED_TRACE(afterCalls);
+        Browser b(s("https://bank.example/statement"), "Statement - Chromium (Incognito)");
+        AtspiBrowserTabs tabs(b.tree, chromeIs500);
+        b.tree.goAway(500, afterCalls);
+        EXPECT_FALSE(tabs.frontTab(kChrome));
+        EXPECT_FALSE(tabs.frontTab(kChrome)) << "a browser that has gone stays gone";
+    }
+}
+
 TEST(AtspiBrowserTabs, PrivateModeComesFromTheBrowsersMarkerInTheWindowName)
 {
     // Each family's own marker (every form and language: privateWindowMode).
@@ -128,7 +146,8 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
     now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
     laterTabs.frontTab(kChrome);
     const auto app = later.addApplication(501, {.role = s("application")});
-    later.setFocusedWindow(app, later.add(app, {.role = s("frame"), .document = s("https://example.org")}));
+    later.setFocusedWindow(
+        app, later.add(app, {.role = s("frame"), .title = s("Example - Chromium"), .document = s("https://example.org")}));
     EXPECT_TRUE(laterTabs.frontTab(kChrome));
     EXPECT_EQ(told.size(), 1);
 }

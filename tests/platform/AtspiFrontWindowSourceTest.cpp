@@ -46,6 +46,24 @@ TEST(AtspiFrontWindowSource, AddsTheDocumentTheApplicationNames)
     }
 }
 
+// An application that quits while its window is read leaves the window system's name and
+// no document, whichever call it went at (the application, its window, the document).
+TEST(AtspiFrontWindowSource, AnApplicationThatGoesDuringTheReadGivesNoDocument)
+{
+    for (int afterCalls = 0; afterCalls < 3; ++afterCalls) {
+        SCOPED_TRACE(afterCalls);
+        FakeFrontWindowSource windows;
+        windows.setWindow(70, s("Plan"), std::nullopt);
+        FakeAccessibilityTree tree;
+        const auto app = tree.addApplication(70);
+        tree.setFocusedWindow(app, tree.add(app, {.role = s("frame"), .document = s("file:///home/u/plan.odt")}));
+        AtspiFrontWindowSource source(windows, tree);
+        tree.goAway(70, afterCalls);
+        const RunningApp writer{s("Writer"), s("org.example.Writer"), 70, 9};
+        EXPECT_EQ(source.focusedWindow(writer), (WindowTexts{s("Plan"), std::nullopt}));
+    }
+}
+
 TEST(AtspiFrontWindowSource, KnowsTheWindowOnlyWhenTheTreeCouldAddNothing)
 {
     FakeFrontWindowSource windows;

@@ -14,7 +14,10 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Qt's own event loop, as in the program (see TestMain.cpp).
+    setenv("QT_NO_GLIB", "1", 1);
     QApplication app(argc, argv);
+    unsetenv("QT_NO_GLIB");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

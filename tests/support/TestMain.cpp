@@ -10,7 +10,11 @@ int main(int argc, char** argv)
     // Day keys, work hours and daylight-saving cases are written for Berlin time.
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
+    // Qt's own event loop, as in the program: the accessibility tree reads only where no
+    // thread but its worker runs GLib's default main context.
+    setenv("QT_NO_GLIB", "1", 1);
     QCoreApplication app(argc, argv);
+    unsetenv("QT_NO_GLIB");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

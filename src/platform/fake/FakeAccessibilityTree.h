@@ -72,6 +72,15 @@ public:
         auto& siblings = m_nodes[size_t(m_nodes[size_t(id)].parent)].children;
         std::erase(siblings, id);
     }
+    // The application of `pid` quits after `afterCalls` more calls to the tree: from then
+    // on it and each of its elements answer nothing, as those of a program that has left
+    // the accessibility bus.
+    void goAway(qint64 pid, int afterCalls = 0)
+    {
+        std::lock_guard lock(m_mutex);
+        m_leaving = pid;
+        m_callsLeft = afterCalls;
+    }
     void setFocusedWindow(Id app, std::optional<Id> window)
     {
         std::lock_guard lock(m_mutex);
@@ -108,29 +117,34 @@ public:
     Element application(qint64 pid) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const auto it = m_apps.constFind(pid);
-        return it == m_apps.constEnd() ? Element() : element(*it);
+        return it == m_apps.constEnd() || m_gone.contains(pid) ? Element() : element(*it);
     }
     std::optional<qint64> processID(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         return n ? std::optional<qint64>(n->pid) : std::nullopt;
     }
     void allowManualAccessibility(const Element& app) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         manualAllowed.append(idOf(app));
     }
     Element focusedWindow(const Element& app) override
     {
         std::lock_guard lock(m_mutex);
-        const Id w = m_focused.value(idOf(app), -1);
+        countCall();
+        const Id w = find(app) ? m_focused.value(idOf(app), -1) : -1;
         return w < 0 ? Element() : element(w);
     }
     QList<Element> windows(const Element& app) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         QList<Element> out;
         if (const Entry* n = find(app))
             for (Id c : n->children)
@@ -140,18 +154,21 @@ public:
     Element menuBar(const Element& app) override
     {
         std::lock_guard lock(m_mutex);
-        const Id b = m_menuBars.value(idOf(app), -1);
+        countCall();
+        const Id b = find(app) ? m_menuBars.value(idOf(app), -1) : -1;
         return b < 0 ? Element() : element(b);
     }
     Element parent(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         return n && n->parent >= 0 ? element(n->parent) : Element();
     }
     QList<Element> children(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         ++childrenCalls;
         QList<Element> out;
         if (const Entry* n = find(e))
@@ -162,6 +179,7 @@ public:
     std::optional<QString> role(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         ++roleCalls;
         const Entry* n = find(e);
         return n ? n->props.role : std::nullopt;
@@ -183,12 +201,14 @@ public:
     bool isEditable(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         return n && n->props.editable;
     }
     std::optional<QRectF> frame(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         return n ? n->props.frame : std::nullopt;
     }
@@ -197,6 +217,7 @@ public:
     Element elementAt(const Element& app, QPointF point) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         ++hitTests;
         const Entry* n = find(app);
         if (!n)
@@ -222,6 +243,7 @@ public:
     bool press(const Element& e) override
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         if (!n)
             return false;
@@ -258,11 +280,23 @@ private:
     const Entry* find(const Element& e) const
     {
         const Id id = idOf(e);
-        return id >= 0 && size_t(id) < m_nodes.size() ? &m_nodes[size_t(id)] : nullptr;
+        if (id < 0 || size_t(id) >= m_nodes.size() || m_gone.contains(m_nodes[size_t(id)].pid))
+            return nullptr;
+        return &m_nodes[size_t(id)];
+    }
+    // Every call to the tree counts towards an application's going (goAway); called with
+    // the lock held, before the call looks anything up.
+    void countCall()
+    {
+        if (m_leaving && m_callsLeft-- <= 0) {
+            m_gone.insert(*m_leaving);
+            m_leaving.reset();
+        }
     }
     std::optional<QString> field(const Element& e, std::optional<QString> Props::*member)
     {
         std::lock_guard lock(m_mutex);
+        countCall();
         const Entry* n = find(e);
         return n ? n->props.*member : std::nullopt;
     }
@@ -272,6 +306,9 @@ private:
     QHash<qint64, Id> m_apps;
     QHash<Id, Id> m_focused;
     QHash<Id, Id> m_menuBars;
+    QSet<qint64> m_gone;
+    std::optional<qint64> m_leaving;
+    int m_callsLeft = 0;
 };
 
 } // namespace vesk

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# A long, unlucky browsing session around the running program, to find what its
+# accessibility reads cannot stand: Debian's firefox-esr and chromium in a private desktop
+# session with accessibility on, the program started as at login, and for the given time
+# a random walk of what a user does to browsers while they are read: pages handed to the
+# running browser by a second browser process, private windows opened and closed, tabs
+# closed and switched, windows raised, a whole browser quit and started again, the
+# pointer moved. Not part of the test suite: run it by hand against a sanitized build.
+#
+#   tools/soak/atspi-soak.sh <vesk binary> <window tool> [minutes] [seed]
+#
+# It stops at the first sanitizer report, crash or exit of the program, and prints the
+# steps it took, the time and the program's output around a report. Exit status 0 when
+# the time ran out with no report.
+set -uo pipefail
+vesk=${1:?vesk binary}
+window=${2:?window tool (vesk_x11window)}
+minutes=${3:-120}
+seed=${4:-$$}
+vesk=$(realpath "$vesk")
+window=$(realpath "$window")
+here=$(cd "$(dirname "$0")" && pwd)
+session="$here/../../tests/integration/run-atspi-session.sh"
+
+if [ "${VESK_IN_ATSPI_SESSION:-}" != 1 ]; then
+  exec "$session" "$0" "$vesk" "$window" "$minutes" "$seed"
+fi
+
+. "$here/../../tests/integration/session-helpers.sh"
+require_tools python3 dbus-send xdotool firefox-esr chromium
+open_work "$XDG_RUNTIME_DIR/soak-XXXXXX"
+RANDOM=$seed
+# Sanitizers: report and stop at the first error; the program's output is kept whole.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+pages=()
+for i in $(seq 12); do pages+=("page$i.html" "Soak page $i"); done
+serve_pages "${pages[@]}"
+accessibility_on
+
+use_home "$work/home"
+data="$HOME/.local/share/Halvorn"
+browser_test_data
+now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+echo "{\"threads\": [{\"id\": \"soak\", \"title\": \"Soak\", \"status\": \"open\", \"lastTouched\": \"$now\"}]}" \
+  >"$data/threads.json"
+start_at_login
+open_notes_window
+
+export MOZ_LEGACY_PROFILES=1 MOZ_CRASHREPORTER_DISABLE=1
+ffprofile="$work/firefox"
+mkdir -p "$ffprofile"
+cat >"$ffprofile/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("startup.homepage_welcome_url", "");
+user_pref("browser.startup.page", 0);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("browser.tabs.warnOnClose", false);
+user_pref("browser.warnOnQuit", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.normandy.enabled", false);
+user_pref("app.update.auto", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("services.settings.server", "http://127.0.0.1:9/");
+EOF
+firefox-esr --headless -CreateProfile "soak $ffprofile" >/dev/null 2>&1
+chromium_args=(--force-renderer-accessibility --no-first-run --no-default-browser-check --password-store=basic
+  --disable-background-networking --disable-sync --disable-component-update --disable-default-apps
+  --user-data-dir="$work/chromium")
+[ "$(id -u)" = 0 ] && chromium_args+=(--no-sandbox)
+
+page() { echo "http://localhost:$port/page$((RANDOM % 12 + 1)).html"; }
+# A browser started here runs in the background; a second start of the same browser hands
+# its address to the running one and ends.
+firefox_open() { timeout 30 firefox-esr "$@" >>"$work/firefox.txt" 2>&1 & }
+chromium_open() { timeout 30 chromium "${chromium_args[@]}" "$@" >>"$work/chromium.txt" 2>&1 & }
+windows_of() { xdotool search --onlyvisible --class "$1" 2>/dev/null; }
+random_window_of() {
+  local list
+  mapfile -t list < <(windows_of "$1")
+  [ ${#list[@]} -gt 0 ] && echo "${list[RANDOM % ${#list[@]}]}"
+}
+key_in() {
+  local w
+  w=$(random_window_of "$1") || return 0
+  [ -n "$w" ] || return 0
+  front "$w" && timeout 10 xdotool key --clearmodifiers "$2" 2>/dev/null
+}
+raise() {
+  local w
+  w=$(random_window_of "$1") || return 0
+  [ -n "$w" ] && front "$w"
+}
+quit_browser() { pkill -f "$1" 2>/dev/null; }
+
+# A report, a crash or an exit of the program ends the walk.
+report() {
+  grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|WARNING: ThreadSanitizer|runtime error:|malloc\(\)|double free|Segmentation" \
+    "$work/vesk.txt"
+}
+
+firefox_open --new-instance "$(page)"
+chromium_open "$(page)"
+sleep 8
+
+started=$(date +%s)
+deadline=$((started + minutes * 60))
+steps=0
+outcome="time ran out with no report"
+actions=(ff_tab ff_tab ff_tab ff_private ff_close ff_switch ch_tab ch_tab ch_incognito ch_close ch_switch
+  raise_ff raise_ch raise_notes pointer quit_restart)
+while [ "$(date +%s)" -lt "$deadline" ]; do
+  steps=$((steps + 1))
+  action=${actions[RANDOM % ${#actions[@]}]}
+  case $action in
+    ff_tab) firefox_open "$(page)" ;;
+    ff_private) firefox_open --private-window "$(page)" ;;
+    ff_close) key_in firefox ctrl+w ;;
+    ff_switch) key_in firefox ctrl+Tab ;;
+    ch_tab) chromium_open "$(page)" ;;
+    ch_incognito) chromium_open --incognito "$(page)" ;;
+    ch_close) key_in chromium ctrl+w ;;
+    ch_switch) key_in chromium ctrl+Tab ;;
+    raise_ff) raise firefox ;;
+    raise_ch) raise chromium ;;
+    raise_notes) front "$notes" ;;
+    pointer) xdotool mousemove_relative -- $((RANDOM % 40 - 20)) $((RANDOM % 40 - 20)) 2>/dev/null ;;
+    quit_restart)
+      # Seldom: a whole browser goes and comes back, its application leaving the bus.
+      if [ $((RANDOM % 6)) -eq 0 ]; then
+        if [ $((RANDOM % 2)) -eq 0 ]; then
+          quit_browser firefox-esr; sleep 2; firefox_open --new-instance "$(page)"
+        else
+          quit_browser "chromium.*$work/chromium"; sleep 2; chromium_open "$(page)"
+        fi
+      fi
+      ;;
+  esac
+  # Browsers that were closed by their last tab come back.
+  [ -z "$(windows_of firefox)" ] && [ $((RANDOM % 3)) -eq 0 ] && firefox_open --new-instance "$(page)"
+  [ -z "$(windows_of chromium)" ] && [ $((RANDOM % 3)) -eq 0 ] && chromium_open "$(page)"
+  sleep "0.$((RANDOM % 9 + 1))"
+  [ $((steps % 5)) -eq 0 ] && sleep 1.5
+  if report; then
+    outcome="a report after $steps steps"
+    break
+  fi
+  if ! kill -0 "$vesk_pid" 2>/dev/null; then
+    outcome="the program ended after $steps steps"
+    break
+  fi
+  [ $((steps % 100)) -eq 0 ] && echo "atspi-soak: $steps steps, $((($(date +%s) - started) / 60)) min, $(seen | wc -l) visits noted"
+done
+elapsed=$((($(date +%s) - started) / 60))
+visits=$(seen | wc -l)
+addresses=$(seen | grep -c '"url":"http' || true)
+echo "atspi-soak: $outcome; $steps steps in $elapsed min (seed $seed); $visits visits noted, $addresses with an address"
+quit_browser firefox-esr
+quit_browser "chromium.*$work/chromium"
+if [ "$outcome" != "time ran out with no report" ]; then
+  echo "--- program output"; cat "$work/vesk.txt"
+  echo "--- debug.log (last 40 lines)"; tail -n 40 "$data/debug.log"
+  exit 1
+fi
+kill -TERM "$vesk_pid" 2>/dev/null
+wait "$vesk_pid" 2>/dev/null
+if report; then
+  echo "atspi-soak: a report at exit"; cat "$work/vesk.txt"
+  exit 1
+fi
+exit 0
