@@ -58,6 +58,7 @@ public:
     bool save();
     // Saves again when the last save failed; at quit, the last chance.
     void saveIfBehind();
+    bool behind() const { return m_file.behind(); }
 
     QString filePath() const;
     static QByteArray encode(const QList<WorkThread>& threads);

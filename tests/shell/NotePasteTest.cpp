@@ -107,7 +107,7 @@ TEST(NotePaste, ANoteThatCannotBeWrittenIsToldSoAndWaitsForAnotherTry)
     const auto writeInNote = [&](const QString& typed) {
         delegate.showNote();
         QCoreApplication::processEvents();
-        QQuickWindow* card = delegate.resume().panel();
+        CommandBarPanel* card = delegate.resume().panel();
         ASSERT_NE(card, nullptr);
         card->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(card));
