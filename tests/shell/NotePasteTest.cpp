@@ -114,7 +114,8 @@ TEST(NotePaste, ANoteThatCannotBeWrittenIsToldSoAndWaitsForAnotherTry)
         auto* field = card->card()->findChild<QQuickItem*>(QStringLiteral("noteField"));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(field->hasActiveFocus());
-        QTest::keyClicks(card, typed);
+        for (const QChar c : typed)
+            QTest::keyClick(card, c.toLatin1());
         QTest::keyClick(card, Qt::Key_Return);
     };
     const auto toast = [&](const char* key) {
