@@ -61,6 +61,8 @@ public:
     std::optional<QString> leaning(const QString& key) const;
     // Removes every answer stored at or after the time; writes the file when any went.
     void forgetSince(const QDateTime& time);
+    // Whether the last write failed (the file lags behind the answers in memory).
+    bool behind() const { return m_file.behind(); }
     // Stores a new answer under its key (replacing an earlier one) and writes the file.
     void store(const QString& key, const Answer& answer);
 

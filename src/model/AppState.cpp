@@ -113,6 +113,12 @@ QByteArray AppState::encode() const
 
 void AppState::save() { m_file.write(encode()); }
 
+void AppState::saveIfBehind()
+{
+    if (m_file.behind())
+        save();
+}
+
 QVariantMap AppState::prefsValue() const { return jsonVariant(m_prefs.toJson()).toMap(); }
 QVariantMap AppState::todayValue() const { return jsonVariant(m_today.toJson()).toMap(); }
 QVariant AppState::yesterdayValue() const { return m_yesterday ? jsonVariant(m_yesterday->toJson()) : QVariant(); }

@@ -58,10 +58,15 @@ QByteArray compact(const J& j)
     return QByteArray::fromStdString(j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
 }
 
-// Parses bytes; throws DecodeError on malformed JSON.
+// Parses bytes; throws DecodeError on malformed JSON. The whole of the bytes is the
+// value: the parser takes a NUL byte for the end of its input, so without the check a
+// file with NULs and more text after its value would read as whole and lose its tail
+// at the next save. A NUL can stand nowhere in JSON text.
 template <class J = Json>
 J parse(const QByteArray& bytes)
 {
+    if (bytes.contains('\0'))
+        throw DecodeError("a NUL byte in JSON text");
     J j = J::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (j.is_discarded())
         throw DecodeError("malformed JSON");

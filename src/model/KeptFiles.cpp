@@ -11,6 +11,49 @@ namespace {
 
 bool exists(const QFileInfo& info) { return info.exists() || info.isSymLink(); }
 
+// "<file>.<random>.tmp" as a save names its new copy: the random part is a 32-bit
+// number in base 36.
+const QRegularExpression& storeTemporary()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(threads|state|rules|answers|settings)\.json\.[0-9a-z]{1,7}\.tmp$)"));
+    return pattern;
+}
+
+const QRegularExpression& logTemporary()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^debug\.log\.[0-9a-z]{1,7}\.tmp$)"));
+    return pattern;
+}
+
+const QRegularExpression& dayTemporary()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.json\.[0-9a-z]{1,7}\.tmp$)"));
+    return pattern;
+}
+
+const QRegularExpression& dayLogTemporary()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.jsonl\.[0-9a-z]{1,7}\.tmp$)"));
+    return pattern;
+}
+
+// Removes the plain files of `dir` whose names match; links and folders stay, and so
+// does a folder that is itself a link.
+int removeMatching(const QString& dir, const QRegularExpression& pattern)
+{
+    const QFileInfo folder(dir);
+    if (folder.isSymLink() || !folder.isDir())
+        return 0;
+    int removed = 0;
+    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (!info.isSymLink() && info.isFile() && pattern.match(info.fileName()).hasMatch()
+            && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 // Removes one file or link; a folder in its place is not the program's file.
 void removeFile(const QString& folder, const QString& relative, QStringList& failed)
 {
@@ -36,7 +79,8 @@ void removeDayFolder(const QString& folder, const QString& name, const QRegularE
     }
     const QDir dir(path);
     for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (dayFile.match(entry).hasMatch() || KeptFiles::isSetAsideCopy(entry))
+        if (dayFile.match(entry).hasMatch() || KeptFiles::isSetAsideCopy(entry) || dayTemporary().match(entry).hasMatch()
+            || dayLogTemporary().match(entry).hasMatch())
             removeFile(folder, name + QLatin1Char('/') + entry, failed);
     }
     // Anything else of the user's keeps the folder.
@@ -64,9 +108,20 @@ QStringList KeptFiles::remove(const QString& folder)
     removeFile(folder, QStringLiteral("debug.log"), failed);
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (isSetAsideCopy(entry))
+        if (isSetAsideCopy(entry) || storeTemporary().match(entry).hasMatch() || logTemporary().match(entry).hasMatch())
             removeFile(folder, entry, failed);
     return failed;
+}
+
+int KeptFiles::removeStoreTemporaries(const QString& folder)
+{
+    return removeMatching(folder, storeTemporary()) + removeMatching(folder + QStringLiteral("/days"), dayTemporary());
+}
+
+int KeptFiles::removeLogTemporaries(const QString& folder)
+{
+    return removeMatching(folder, logTemporary()) + removeMatching(folder + QStringLiteral("/seen"), dayLogTemporary())
+        + removeMatching(folder + QStringLiteral("/api-log"), dayLogTemporary());
 }
 
 } // namespace vesk

@@ -102,6 +102,12 @@ void pruneOldLogs(Runtime& runtime, int days)
     if (!cutoffDate.isValid())
         return;
     const QString cutoff = dayKey(cutoffDate);
+    if (cutoff.isEmpty()) {
+        // Past the year 9999 a day has no key: no file sorts before the cut-off, so
+        // nothing goes, and the line says so rather than naming no day.
+        debugLog(runtime, QStringLiteral("pruned 0 old log files; kept every day: the clock is past the last day key"));
+        return;
+    }
     int removed = 0;
     QStringList links;
     for (const char* folder : {"seen", "api-log"}) {

@@ -47,6 +47,9 @@ public:
     void setAside();
     // Replaces the file atomically; false when nothing was written.
     bool write(const QByteArray& bytes);
+    // Whether the last write failed, so that the file lags behind the store in memory
+    // until a later write succeeds.
+    bool behind() const { return m_behind; }
 
 private:
     std::optional<QByteArray> readOrSetAside();
@@ -55,6 +58,7 @@ private:
     QString m_relativePath;
     bool m_unreadableInPlace = false;
     bool m_writeFailing = false;
+    bool m_behind = false;
 };
 
 } // namespace vesk

@@ -101,6 +101,12 @@ QList<WorkThread> ThreadStore::decode(const QByteArray& bytes)
     return threads;
 }
 
-void ThreadStore::save() { m_file.write(encode(m_threads)); }
+bool ThreadStore::save() { return m_file.write(encode(m_threads)); }
+
+void ThreadStore::saveIfBehind()
+{
+    if (m_file.behind())
+        save();
+}
 
 } // namespace vesk

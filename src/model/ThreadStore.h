@@ -53,7 +53,12 @@ public:
     QList<WorkThread> openThreads() const;
     std::optional<WorkThread> threadWithID(const std::optional<QString>& id) const;
     QString newThreadID(const QString& title) const;
-    void save();
+    // Writes the whole list; false when the file could not be written (a full disk),
+    // and the file then lags behind the list until a later save succeeds.
+    bool save();
+    // Saves again when the last save failed; at quit, the last chance.
+    void saveIfBehind();
+    bool behind() const { return m_file.behind(); }
 
     QString filePath() const;
     static QByteArray encode(const QList<WorkThread>& threads);

@@ -5,6 +5,7 @@
 #include "ShellBuildSettings.h"
 #include "model/AppState.h"
 #include "model/FileHelpers.h"
+#include "model/KeptFiles.h"
 #include "model/Runtime.h"
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
@@ -130,6 +131,13 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    // A store whose last save failed (a full disk) has one more try before the run ends.
+    if (m_threads)
+        m_threads->saveIfBehind();
+    if (m_state)
+        m_state->saveIfBehind();
+    if (m_brain)
+        m_brain->rules().saveIfBehind();
     // Global keys go before the state they read; the observation layer stops before
     // its workers.
     m_shortcuts.reset();
@@ -151,6 +159,22 @@ AppDelegate::~AppDelegate()
     m_platform.browserQueue.flush();
 }
 
+void AppDelegate::removeInterruptedCopies()
+{
+    // A save cut short by a kill or a power cut leaves a whole copy of its file (the
+    // threads with their notes) that nothing else would ever remove. This run holds the
+    // folder; each part runs where its files are written, so no save of its own is taken.
+    const auto logRemoved = [](Runtime& runtime, int removed) {
+        if (removed > 0)
+            debugLog(runtime, QStringLiteral("removed %1 copies left by interrupted saves").arg(removed));
+    };
+    const QString folder = m_runtime.dataDirectory();
+    logRemoved(m_runtime, KeptFiles::removeStoreTemporaries(folder));
+    m_runtime.logsQueue().post([&runtime = m_runtime, folder, logRemoved] {
+        logRemoved(runtime, KeptFiles::removeLogTemporaries(folder));
+    });
+}
+
 void AppDelegate::startUp(const LaunchRequest& launch)
 {
     if (m_started)
@@ -164,6 +188,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
         return;
     }
 
+    removeInterruptedCopies();
     brain();
     Design::registerFonts();
     // Cards that close themselves wait on the program's clock and ask the card panels

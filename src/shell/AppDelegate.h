@@ -311,6 +311,8 @@ signals:
     void refreshed();
 
 private:
+    // At the start: the copies that saves cut short left in the data folder go.
+    void removeInterruptedCopies();
     // What "Delete everything" does once the user said yes: removes, warns, quits.
     void removeEverything();
     // Writes this month's share picture to the Desktop and shows it; a toast when it fails.

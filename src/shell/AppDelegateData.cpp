@@ -2,11 +2,14 @@
 // the last minutes, and the picture of the month.
 #include "shell/AppDelegate.h"
 
+#include "model/AnswerBook.h"
 #include "model/AppState.h"
+#include "model/DayLog.h"
 #include "model/History.h"
 #include "model/KeptFiles.h"
 #include "model/Runtime.h"
 #include "model/SerialQueue.h"
+#include "model/RuleBook.h"
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Scheduler.h"
@@ -61,6 +64,15 @@ void AppDelegate::removeEverything()
 void AppDelegate::forgetRecent()
 {
     brain().forgetRecent(15);
+    // Forgotten only once it is gone from the files too: a store that could not be
+    // written (a full disk) still holds what was forgotten in memory.
+    const bool written = !m_threads->behind() && !brain().dayLog().behind() && !brain().rules().behind()
+                         && !(m_platform.answers && m_platform.answers->behind());
+    if (!written) {
+        showToast(QStringLiteral("Vesk could not forget everything."),
+                  QStringLiteral("Its data folder could not be written."), true);
+        return;
+    }
     showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
 }
 

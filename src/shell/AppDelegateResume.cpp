@@ -308,7 +308,15 @@ void AppDelegate::saveNote(const QString& text, const std::optional<QString>& th
                   QStringLiteral("Its thread is gone. The text waits in the next quick note."), true);
         return;
     }
-    brain().addNote(text, *threadID);
+    if (!brain().addNote(text, *threadID)) {
+        // Not written (a full disk, a folder that cannot be written): the words wait
+        // for another try rather than being told saved and lost at quit.
+        unsavedNoteText() = text;
+        closePanelCard(resume());
+        showToast(QStringLiteral("The note was not saved."),
+                  QStringLiteral("Vesk could not write its threads file. The text waits in the next quick note."), true);
+        return;
+    }
     showToast(QStringLiteral("Saved to ") + thread->title + QStringLiteral("."));
     closePanelCard(resume());
 }

@@ -323,7 +323,9 @@ public:
     // Called by the offer's delay.
     void expireUndo(const QUuid& id);
     void removeThread(const WorkThread& thread);
-    void addNote(const QString& text, const QString& threadID);
+    // Adds the note and saves; false when there is no such thread or the threads file
+    // could not be written, and then the thread stays as it was.
+    bool addNote(const QString& text, const QString& threadID);
     void adoptThread(const WorkThread& thread);
 
     // The remembered AI answers that forgetting reaches; none until the shell sets it.

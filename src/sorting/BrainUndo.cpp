@@ -82,14 +82,22 @@ void Brain::removeThread(const WorkThread& thread)
     debugLog(m_runtime, QStringLiteral("thread removed by you: ") + thread.title);
 }
 
-void Brain::addNote(const QString& text, const QString& threadID)
+bool Brain::addNote(const QString& text, const QString& threadID)
 {
+    const auto before = m_threads.threadWithID(threadID);
+    if (!before)
+        return false;
     const QDateTime now = m_runtime.now();
-    if (m_threads.editThread(threadID, [&](WorkThread& t) {
-            t.notes.append(WorkThread::Note{now, text});
-            t.adopted = true;
-        }))
-        m_threads.save();
+    m_threads.editThread(threadID, [&](WorkThread& t) {
+        t.notes.append(WorkThread::Note{now, text});
+        t.adopted = true;
+    });
+    if (m_threads.save())
+        return true;
+    // Not on disk: the thread goes back to what it was, so that the words, which wait
+    // for another try, are never in it twice.
+    m_threads.editThread(threadID, [&](WorkThread& t) { t = *before; });
+    return false;
 }
 
 void Brain::adoptThread(const WorkThread& thread)

@@ -2,6 +2,7 @@
 #include "support/TestRuntime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,34 @@ TEST(AppendToFile, AnExistingEntryThatCannotBeOpenedIsLeftAlone)
     t.flush();
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(readFile(path + "/inside"), "precious\n");
+}
+
+TEST(AppendToFile, ALinkedLogIsNeverAppendedTrimmedOrRewrittenThrough)
+{
+    TestRuntime t;
+    const QString log = t.rt().dataPath("debug.log");
+    QDir().mkpath(t.rt().dataDirectory());
+    // A file outside the data folder, past the log's limit, that debug.log names.
+    const QString outside = t.path("elsewhere/big.txt");
+    QByteArray big;
+    while (big.size() < kDebugLogLimit + 500000)
+        big += lineOf(100, 'b');
+    writeFile(outside, big);
+    ASSERT_TRUE(QFile::link(outside, log));
+    debugLog(t.rt(), QStringLiteral("one more line"));
+    rewriteLines(t.rt(), log, [](QStringView) { return false; });
+    t.flush();
+    EXPECT_TRUE(QFileInfo(log).isSymLink());
+    EXPECT_TRUE(readFile(outside) == big);
+    EXPECT_TRUE(QDir(t.path("elsewhere")).entryList(QDir::Files | QDir::Hidden) == QStringList{"big.txt"});
+
+    // A link to nowhere makes no file where it points.
+    const QString other = t.rt().dataPath("api-log/2026-05-20.jsonl");
+    QDir().mkpath(QFileInfo(other).path());
+    ASSERT_TRUE(QFile::link(t.path("elsewhere/new.jsonl"), other));
+    appendToFile(t.rt(), "{}\n", other);
+    t.flush();
+    EXPECT_FALSE(QFileInfo::exists(t.path("elsewhere/new.jsonl")));
 }
 
 TEST(RewriteLines, DropsBlankLinesAndKeepsOrder)

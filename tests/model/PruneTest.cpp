@@ -58,6 +58,17 @@ TEST(Prune, AClockFarAheadSaysWhatItRemoved)
               "2099-01-10T09:00:00Z pruned 2 old log files; kept the days from 2098-12-27 on\n");
 }
 
+TEST(Prune, AClockPastTheLastDayKeyKeepsEverythingAndSaysSo)
+{
+    TestRuntime t(local(10001, 1, 10, 10, 0));
+    writeFile(t.rt().dataPath("seen/2026-05-20.jsonl"), "{}\n");
+    pruneOldLogs(t.rt(), 14);
+    t.flush();
+    EXPECT_TRUE(QFile::exists(t.rt().dataPath("seen/2026-05-20.jsonl")));
+    const QByteArray log = readFile(t.rt().dataPath("debug.log"));
+    EXPECT_TRUE(log.endsWith(" pruned 0 old log files; kept every day: the clock is past the last day key\n")) << log.constData();
+}
+
 TEST(Prune, DayFilesBeforeTheCutoffKeepOnlyTheirThreadEntries)
 {
     // 1 March is the oldest of the two weeks past days are kept for: its decoded form

@@ -170,3 +170,23 @@ TEST(UnreadableStores, AFailedSaveIsLoggedOnceAndTriedAgainAtTheNextSave)
     t.flush();
     EXPECT_EQ(readFile(t.rt().dataPath("debug.log")).count("cannot save state.json: "), 2);
 }
+
+TEST(UnreadableStores, BytesAfterTheValueNulsIncludedSetTheFileAside)
+{
+    const QByteArray tails[] = {QByteArray("\0\0\0\0", 4), QByteArray("\0\0{\"threads\":[]} more", 20),
+                                QByteArray(" trailing text")};
+    for (const AnyStore& store : allStores()) {
+        for (const QByteArray& tail : tails) {
+            TestRuntime t(local(2026, 5, 20, 10, 0, 9));
+            const QString path = t.rt().dataPath(store.file);
+            store.openAndChange(t.rt());
+            const QByteArray tailed = readFile(path) + tail;
+            writeFile(path, tailed);
+            // Read again: the file is set aside whole, and the store starts empty.
+            store.openAndChange(t.rt());
+            const QString aside = setAsideName(path, "2026-05-20-100009");
+            EXPECT_EQ(readFile(aside), tailed) << store.file.toStdString() << " + " << tail.size() << " bytes";
+            EXPECT_NE(readFile(path), tailed) << store.file.toStdString();
+        }
+    }
+}

@@ -479,3 +479,26 @@ TEST_F(CardKeys, CardsGoingAwayLeaveNoQmlWarnings)
     showWelcome();
     // The program stops with a card open (TearDown).
 }
+
+TEST_F(CardKeys, TheEveningCardOfManyThreadsReplacedAtOnceLeavesNoQmlWarnings)
+{
+    start();
+    for (int i = 0; i < 9; ++i) {
+        const QString id = QStringLiteral("thread%1").arg(i);
+        addThread(id, 5 + i, i % 2 ? std::optional(QStringLiteral("note %1").arg(i)) : std::nullopt);
+        addEntry(id, 8 + i / 5, (i % 5) * 11, id + QStringLiteral(" doc"));
+    }
+    // As "--testcopy evening" and then "--testcopy note" show them: the note sets the
+    // evening card aside, before and after its first frame.
+    delegate->showEvening(false);
+    delegate->showNote();
+    settle();
+    resume().closeCard();
+    settle();
+    delegate->showEvening(true);
+    settle();
+    delegate->showNote();
+    settle();
+    delegate->showEvening(true);
+    settle();
+}

@@ -1,6 +1,7 @@
 #include "FakeScreens.h"
 
 #include "model/AppState.h"
+#include "model/DayLog.h"
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeAccessibilityTree.h"
@@ -32,6 +33,9 @@
 #include "views/threads/ViewEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -399,6 +403,28 @@ TEST_F(Cards, SavingANote)
     EXPECT_EQ(unsavedNoteText(), QStringLiteral("for a gone thread"));
     EXPECT_TRUE(toast->property("missed").toBool());
     EXPECT_EQ(toast->property("title").toString(), QStringLiteral("The note was not saved."));
+}
+
+TEST_F(Cards, ForgettingThatCouldNotBeWrittenIsNotToldAsDone)
+{
+    start();
+    delegate->forgetRecent();
+    auto* toast = delegate->toastPanel()->panel()->rootObject();
+    DayLog& log = delegate->brain().dayLog();
+    const QString day = log.filePath(log.dayName());
+    ASSERT_TRUE(QFileInfo(day).isFile());
+    EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk forgot the last 15 minutes."));
+    // A folder where today's file goes: nothing can replace it, as on a full disk.
+    QFile::remove(day);
+    QDir().mkpath(day + QStringLiteral("/inside"));
+    delegate->forgetRecent();
+    toast = delegate->toastPanel()->panel()->rootObject();
+    EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk could not forget everything."));
+    EXPECT_TRUE(toast->property("missed").toBool());
+    QDir(day).removeRecursively();
+    delegate->forgetRecent();
+    toast = delegate->toastPanel()->panel()->rootObject();
+    EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk forgot the last 15 minutes."));
 }
 
 TEST_F(Cards, TheCardKeyFocusesTheSideCardFirstOrOpensTheResumeCard)

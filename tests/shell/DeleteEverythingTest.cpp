@@ -25,9 +25,42 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vesk;
 
 namespace {
+
+// A save of `bytes` to `path` in a child process that the system kills part way through
+// (the file size limit ends it): what a kill or a power cut during a save leaves.
+void saveKilledPartWay(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_GT(bytes.size(), 4096);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        writeAtomically(bytes, path);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+}
+
+// The copies a save leaves in `folder` before its rename.
+QStringList temporaries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::System | QDir::Hidden);
+}
 
 // Every entry under `folder`, relative, sorted.
 QStringList entriesUnder(const QString& folder)
@@ -375,4 +408,47 @@ TEST(KeptFiles, OnlyItsOwnSetAsideNamesCount)
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeptFiles::isSetAsideCopy(QString::fromLatin1(c.name)), c.own) << c.name;
+}
+
+TEST_F(DeleteEverything, CopiesThatInterruptedSavesLeftGoAtTheStartAndWithEverything)
+{
+    // A run killed while it saved its threads with their notes, a day and the log's trim.
+    WorkThread thread;
+    thread.id = QStringLiteral("a");
+    thread.title = QStringLiteral("A");
+    thread.notes.append({t.rt().now(), QStringLiteral("the private plan ").repeated(400)});
+    const QByteArray threads = ThreadStore::encode({thread});
+    saveKilledPartWay(path(QStringLiteral("threads.json")), threads);
+    saveKilledPartWay(path(QStringLiteral("days/2026-12-13.json")), threads);
+    saveKilledPartWay(path(QStringLiteral("debug.log")), threads);
+    ASSERT_EQ(temporaries(t.rt().dataDirectory()).size(), 2);
+    ASSERT_EQ(temporaries(path(QStringLiteral("days"))).size(), 1);
+    // Names that are not exactly the program's own stay, and so does a link (with the
+    // file it names).
+    const QStringList others = {"threads.json.tmp", "threads.json.ABC.tmp", "notes.json.abc.tmp",
+                                "threads.json.12345678.tmp", "days/2026-12-1.json.abc.tmp"};
+    for (const QString& name : others)
+        file(name);
+    QTemporaryDir elsewhere;
+    test::writeFile(elsewhere.filePath(QStringLiteral("kept")), "keep\n");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("kept")), path(QStringLiteral("state.json.abc.tmp"))));
+
+    begin();
+    t.flush();
+    QStringList left = temporaries(t.rt().dataDirectory()) + temporaries(path(QStringLiteral("days")));
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"2026-12-1.json.abc.tmp", "notes.json.abc.tmp", "state.json.abc.tmp",
+                                 "threads.json.12345678.tmp", "threads.json.ABC.tmp", "threads.json.tmp"}));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("state.json.abc.tmp"))).isSymLink());
+    EXPECT_EQ(test::readFile(elsewhere.filePath(QStringLiteral("kept"))), "keep\n");
+
+    // Killed again, in a later run: "Delete everything" removes the copy with the rest.
+    saveKilledPartWay(path(QStringLiteral("answers.json")), threads);
+    saveKilledPartWay(path(QStringLiteral("seen/2026-12-14.jsonl")), threads);
+    delegate->deleteEverything();
+    EXPECT_EQ(quits, 1);
+    for (const QString& name : temporaries(t.rt().dataDirectory()))
+        EXPECT_FALSE(name.startsWith(QLatin1String("answers.json."))) << name.toStdString();
+    EXPECT_TRUE(temporaries(path(QStringLiteral("seen"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("seen"))));
 }

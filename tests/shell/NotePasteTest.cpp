@@ -10,6 +10,8 @@
 #include "views/cards/NoteModel.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -72,5 +74,81 @@ TEST(NotePaste, AParagraphLongerThanAFieldsUsualLimitIsSavedWhole)
     ASSERT_NE(commit, lines.cend());
     EXPECT_EQ(*commit, QStringLiteral("note commit text=\"") + pasted.first(199) + QStringLiteral("\u2026\" length=")
                            + QString::number(pasted.size()) + QStringLiteral(" target=plan"));
+    unsavedNoteText().clear();
+}
+
+// A note that cannot be written (a full disk; here a folder stands where the threads
+// file goes, which stops root as well) is told as not saved, its words wait in the next
+// quick note, and nothing of it lands in the thread twice. A change that could not be
+// written is tried again at quit.
+TEST(NotePaste, ANoteThatCannotBeWrittenIsToldSoAndWaitsForAnotherTry)
+{
+    unsavedNoteText().clear();
+    ShellRig rig;
+    AppDelegate& delegate = rig.start();
+    WorkThread plan;
+    plan.id = QStringLiteral("plan");
+    plan.title = QStringLiteral("Plan");
+    WorkThread::Location place;
+    place.app = QStringLiteral("Editor");
+    place.bundleID = QStringLiteral("org.example.Editor");
+    place.title = QStringLiteral("Plan");
+    place.at = rig.t.clock.now().addSecs(-600);
+    plan.lastLocation = place;
+    plan.lastTouched = place.at;
+    delegate.threads().setThreads({plan});
+    ASSERT_TRUE(delegate.threads().save());
+    const QString file = delegate.threads().filePath();
+    const auto block = [&] {
+        QFile::remove(file);
+        QDir().mkpath(file + QStringLiteral("/inside"));
+    };
+    const auto unblock = [&] { QDir(file).removeRecursively(); };
+    const auto writeInNote = [&](const QString& typed) {
+        delegate.showNote();
+        QCoreApplication::processEvents();
+        CommandBarPanel* card = delegate.resume().panel();
+        ASSERT_NE(card, nullptr);
+        card->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        auto* field = card->card()->findChild<QQuickItem*>(QStringLiteral("noteField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->hasActiveFocus());
+        for (const QChar c : typed)
+            QTest::keyClick(card, c.toLatin1());
+        QTest::keyClick(card, Qt::Key_Return);
+    };
+    const auto toast = [&](const char* key) {
+        return delegate.toastPanel()->panel()->rootObject()->property(key);
+    };
+
+    block();
+    writeInNote(QStringLiteral("call Ana"));
+    EXPECT_FALSE(delegate.resume().isShowing());
+    EXPECT_EQ(toast("title").toString(), QStringLiteral("The note was not saved."));
+    EXPECT_TRUE(toast("missed").toBool());
+    EXPECT_TRUE(delegate.threads().threadWithID(QStringLiteral("plan"))->notes.isEmpty());
+    EXPECT_EQ(unsavedNoteText(), QStringLiteral("call Ana"));
+
+    // Space again: the words are in the note, and saved once.
+    unblock();
+    writeInNote(QString());
+    EXPECT_EQ(toast("title").toString(), QStringLiteral("Saved to Plan."));
+    ASSERT_EQ(delegate.threads().threadWithID(QStringLiteral("plan"))->notes.size(), 1);
+    EXPECT_EQ(delegate.threads().threadWithID(QStringLiteral("plan"))->notes.first().text,
+              QStringLiteral("call Ana"));
+    EXPECT_TRUE(unsavedNoteText().isEmpty());
+    EXPECT_EQ(ThreadStore::decode(readFile(file)).first().notes.size(), 1);
+
+    // A change that could not be written is written at quit.
+    block();
+    delegate.threads().editThread(QStringLiteral("plan"), [](WorkThread& t) { t.title = QStringLiteral("Plan B"); });
+    EXPECT_FALSE(delegate.threads().save());
+    unblock();
+    rig.delegate.reset();
+    const QList<WorkThread> stored = ThreadStore::decode(readFile(file));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().title, QStringLiteral("Plan B"));
+    EXPECT_EQ(stored.first().notes.size(), 1);
     unsavedNoteText().clear();
 }

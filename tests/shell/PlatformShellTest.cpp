@@ -247,6 +247,40 @@ TEST_F(Channel, OnePerDataFolder)
     EXPECT_TRUE(b.listen());
 }
 
+TEST_F(Channel, AFolderReachedThroughALinkIsTheSameFolder)
+{
+    const QString real = dir.path() + QStringLiteral("/real/data");
+    QDir().mkpath(real);
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/real"), dir.path() + QStringLiteral("/link")));
+    const QString linked = dir.path() + QStringLiteral("/link/data");
+    const auto socket = [&](const QString& folder) {
+        return LocalCommandChannel::socketPathFor(folder, runtimeFolder, dir.path());
+    };
+    ASSERT_TRUE(socket(real));
+    EXPECT_EQ(socket(linked), socket(real));
+    EXPECT_EQ(socket(dir.path() + QStringLiteral("/link/../real/./data/")), socket(real));
+    // A folder not made yet, below a link.
+    EXPECT_EQ(socket(linked + QStringLiteral("/new/sub")), socket(real + QStringLiteral("/new/sub")));
+    EXPECT_EQ(LocalCommandChannel::canonicalFolder(linked + QStringLiteral("/new/sub")),
+              LocalCommandChannel::canonicalFolder(real) + QStringLiteral("/new/sub"));
+
+    // The running program on the folder gets what a launch through the link sends, and
+    // the lock in the folder is the one it holds.
+    LocalCommandChannel running(*socket(real));
+    ASSERT_TRUE(running.listen());
+    QSignalSpy spy(&running, &CommandChannel::received);
+    LocalCommandChannel launch(*socket(linked));
+    EXPECT_FALSE(launch.listen());
+    ASSERT_EQ(launch.send({QStringLiteral("open tolm://note")}), CommandChannel::Delivery::delivered);
+    settle(spy);
+    ASSERT_EQ(spy.size(), 1);
+    const QString lockName = QStringLiteral("/") + QLatin1String(InstanceLock::kFileName);
+    InstanceLock held(LocalCommandChannel::canonicalFolder(real) + lockName);
+    ASSERT_EQ(held.acquire(), InstanceLock::State::held);
+    InstanceLock other(LocalCommandChannel::canonicalFolder(linked) + lockName);
+    EXPECT_EQ(other.acquire(), InstanceLock::State::heldElsewhere);
+}
+
 TEST_F(Channel, WithoutARuntimeFolderTheUsersOwnCacheServes)
 {
     const QString open = dir.path() + QStringLiteral("/open");

@@ -190,6 +190,27 @@ TEST_F(DayLineView, IconsFollowTheTimesAndDaysToggle)
     }
 }
 
+// A start or stop time that is not on the half-hour menu (edited in state.json) shows
+// as it is stored, and a time picked from the menu replaces it.
+TEST_F(DayLineView, ATimeOffTheMenuShowsAsStored)
+{
+    state.editPrefs([](Preferences& p) {
+        p.startTime = QStringLiteral("09:07");
+        p.stopTime = QStringLiteral("23:59");
+    });
+    DayLine line(state, DayLine::halfHourTimes(), DayLine::weekFromMonday());
+    ASSERT_TRUE(make("DayLine { width: 384 }", &line));
+    QQuickItem* start = find(QStringLiteral("picker-start"));
+    QQuickItem* stop = find(QStringLiteral("picker-stop"));
+    ASSERT_TRUE(start && stop);
+    EXPECT_EQ(start->property("displayText").toString(), QStringLiteral("09:07"));
+    EXPECT_EQ(stop->property("displayText").toString(), QStringLiteral("23:59"));
+    line.pickStop(int(DayLine::halfHourTimes().indexOf(QStringLiteral("18:30"))));
+    EXPECT_EQ(state.prefs().stopTime, QStringLiteral("18:30"));
+    EXPECT_EQ(stop->property("displayText").toString(), QStringLiteral("18:30"));
+    EXPECT_EQ(start->property("displayText").toString(), QStringLiteral("09:07"));
+}
+
 // The working day's gradient follows a change of appearance with the stops it has: the
 // day ramp's eight colours, evenly spaced, and no new stops however often it changes.
 TEST_F(DayLineView, TheWorkingDayGradientFollowsTheAppearance)

@@ -73,11 +73,30 @@ LocalCommandChannel::~LocalCommandChannel()
         m_server->close(); // removes the socket file, then the lock goes
 }
 
+QString LocalCommandChannel::canonicalFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QString at = clean;
+    QStringList rest;
+    while (true) {
+        const QString real = QFileInfo(at).canonicalFilePath();
+        if (!real.isEmpty()) {
+            rest.prepend(real);
+            return QDir::cleanPath(rest.join(QLatin1Char('/')));
+        }
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0 || at == QLatin1String("/"))
+            return clean;
+        rest.prepend(at.mid(slash + 1));
+        at = slash == 0 ? QStringLiteral("/") : at.left(slash);
+    }
+}
+
 std::optional<QString> LocalCommandChannel::socketPathFor(const QString& dataFolder, const QString& runtimeFolder,
                                                           const QString& cacheFolder)
 {
-    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8(),
-                                                    QCryptographicHash::Sha256)
+    // The folder reached through a link is the same folder, with the same program on it.
+    const QByteArray key = QCryptographicHash::hash(canonicalFolder(dataFolder).toUtf8(), QCryptographicHash::Sha256)
                                .toHex()
                                .left(16);
     const QString name = QStringLiteral("vesk-") + QString::fromLatin1(key) + QStringLiteral(".sock");

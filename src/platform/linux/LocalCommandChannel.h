@@ -35,9 +35,13 @@ public:
 
     // The socket path for a data folder: inside `runtimeFolder` ($XDG_RUNTIME_DIR), or,
     // without one, in the folder "vesk" of the user's own `cacheFolder` (a folder that
-    // only this user can write to); nothing when no safe folder can be had.
+    // only this user can write to); nothing when no safe folder can be had. Every path
+    // to the same folder (through a link, with "..") gives the same socket.
     static std::optional<QString> socketPathFor(const QString& dataFolder, const QString& runtimeFolder,
                                                 const QString& cacheFolder);
+    // The folder's one absolute path, links resolved: the part that exists resolved by
+    // the system, the part still to be made appended as it is.
+    static QString canonicalFolder(const QString& folder);
 
     // What one sender may write at most; anything longer is dropped whole (and a
     // sender of this program does not send it).

@@ -57,7 +57,7 @@ Item {
     ListFold {
         id: fold
         part: block
-        moving: block.card.rowsMove
+        moving: block.card ? block.card.rowsMove : false
     }
     HoverHandler {
         onHoveredChanged: block.card.setHover(hovered, block.threadID)
@@ -194,7 +194,7 @@ Item {
             FieldFrame {
                 id: frame
                 width: parent.width
-                focused: block.card.focusedField === block.threadID
+                focused: !!block.card && block.card.focusedField === block.threadID
                 TakeKeyboard {
                     anchors.fill: field
                     active: frame.focused
@@ -203,7 +203,12 @@ Item {
                     id: field
                     objectName: "noteField"
                     width: frame.width - 20
-                    text: { block.card.focusedField; return block.card.draftText(block.threadID); }
+                    text: {
+                        if (!block.card)
+                            return "";
+                        block.card.focusedField;
+                        return block.card.draftText(block.threadID);
+                    }
                     onTextEdited: block.card.setDraftText(block.threadID, text)
                     font.family: Design.textFamily
                     font.pixelSize: 13
@@ -211,12 +216,12 @@ Item {
                     selectionColor: Design.accentSoft
                     selectedTextColor: Design.textPrimary
                     clip: true
-                    readonly property bool wanted: block.card.focusedField === block.threadID
+                    readonly property bool wanted: !!block.card && block.card.focusedField === block.threadID
                     onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
                     Keys.onReturnPressed: block.card.submitNote(block.threadID)
                     Keys.onEnterPressed: block.card.submitNote(block.threadID)
                     Keys.onEscapePressed: block.card.cancelNote(block.threadID)
-                    onActiveFocusChanged: block.card.fieldFocus(block.threadID, activeFocus)
+                    onActiveFocusChanged: if (block.card) block.card.fieldFocus(block.threadID, activeFocus)
                     onVisibleChanged: if (visible) block.card.focusNoteSoon(block.threadID)
                     Component.onCompleted: if (visible) block.card.focusNoteSoon(block.threadID)
                     PlainText {

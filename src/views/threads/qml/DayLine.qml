@@ -121,6 +121,8 @@ Column {
             height: 28
             model: root.model.times
             currentIndex: row.texts.picker === "stop" ? root.model.stopIndex : root.model.startIndex
+            // The stored time, also one that is not on the menu (edited in state.json).
+            displayText: row.texts.picker === "stop" ? root.model.stopTime : root.model.startTime
             font.family: Design.textFamily
             font.pixelSize: 13
             leftPadding: 10
