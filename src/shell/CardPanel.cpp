@@ -130,9 +130,13 @@ void CardPanel::showCard(Showing showing)
     // 12, 13. Keys, and a second placement once the content has been laid out.
     show();
     placeLater(showing.width);
-    // 14.
+    // 14. The window system gives the keyboard after the request has gone out (on X11
+    // once the window is mapped): a card that asked for it and has not got it yet says so.
     const QRect frame = p.geometry();
     const QSizeF fitting = p.fittingSize();
+    const QString key = p.isActive()    ? QStringLiteral("true")
+                        : showing.takesFocus ? QStringLiteral("asked")
+                                             : QStringLiteral("false");
     debugLog(m_runtime, QStringLiteral("card %1 shown frame=(%2, %3, %4, %5) fitting=(%6, %7) visible=%8 key=%9")
                             .arg(tag)
                             .arg(frame.x())
@@ -141,7 +145,7 @@ void CardPanel::showCard(Showing showing)
                             .arg(frame.height())
                             .arg(fitting.width())
                             .arg(fitting.height())
-                            .arg(p.isVisible() ? u"true" : u"false", p.isActive() ? u"true" : u"false"));
+                            .arg(p.isVisible() ? QStringLiteral("true") : QStringLiteral("false"), key));
 }
 
 void CardPanel::refit(double width)

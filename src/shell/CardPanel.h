@@ -68,9 +68,9 @@ public:
         bool takesFocus = false;
         double width = 0;
         double fadeSeconds = 0;
-        // The window follows the card's height before every frame (followContent): the
-        // cards that move and are refitted after store changes (resume, evening,
-        // morning). Any other card keeps the size it was shown at.
+        // The window follows the card's height before every frame (followContent): every
+        // card of the program, since parts open and fold inside each. A card without it
+        // keeps the size it was shown at.
         bool followsContent = false;
         std::function<void()> onClose;
     };

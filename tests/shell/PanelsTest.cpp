@@ -503,6 +503,12 @@ TEST_F(ToastFixture, PlacedUnderTheAnchorOrTopRight)
     const QRect anchored = toasts.panel()->geometry();
     EXPECT_EQ(anchored.top(), 32);
     EXPECT_NEAR(anchored.center().x(), 712, 1);
+    // A tray at the bottom of a second screen: the toast goes on that screen, above the icon.
+    screens.list.append({QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)});
+    toasts.showToast(QStringLiteral("Hello"), std::nullopt, false, QRectF(3000, 1050, 24, 24));
+    const QRect above = toasts.panel()->geometry();
+    EXPECT_EQ(above.bottom() + 1, 1050 - 6);
+    EXPECT_NEAR(above.center().x(), 3012, 1);
 }
 
 TEST_F(ToastFixture, WideToastsAreFixedWidth)
