@@ -175,6 +175,8 @@ void CardPanel::followContent()
         screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
     if (!screen)
         return;
+    // A card that grew past its screen scrolls from here on, as it is.
+    m_panel->scrollWhenHigherThan(screen->visible.height() - 20);
     const QRect next = wholeFrame(screen->visible, anchor, m_panel->fittingSize(), now.size(), now.width());
     if (next != now)
         m_panel->setGeometry(next);

@@ -88,7 +88,8 @@ public:
     // Sizes the window to the card's height as it is laid out now, on the screen the
     // card is on. Runs before every frame of a card that follows its content, so the
     // window follows the content as it moves (a part opening or closing) and no frame
-    // is drawn at another height. A card in a scroll view keeps its window.
+    // is drawn at another height. A card that grows higher than its screen allows moves
+    // into a scroll view then; a card in a scroll view keeps its window.
     void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();

@@ -652,6 +652,38 @@ TEST_F(WindowFixture, ACardTooHighForTheScreenScrollsAtTheCardsWidth)
     card.closeCard();
 }
 
+// A card that grows past its screen after it came (a part opening in it) moves into the
+// scroll view as it is, and its window stays on the screen; a card that scrolls its own
+// middle is told the limit instead.
+TEST_F(WindowFixture, ACardThatGrowsPastTheScreenScrollsAsItIs)
+{
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    auto s = showing(tallCard(dir), {{QStringLiteral("wanted"), 400.0}}, QStringLiteral("welcome"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 300, false, false, 0);
+    s.followsContent = true;
+    card.showCard(s);
+    QPointer<QQuickItem> shown = card.panel()->card();
+    ASSERT_FALSE(card.panel()->scrolls());
+    shown->setProperty("wanted", 1200.0);
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(card.panel(), &frame);
+    EXPECT_TRUE(card.panel()->scrolls());
+    EXPECT_EQ(card.panel()->card(), shown.data());
+    EXPECT_EQ(card.panel()->geometry(), QRect(1440 - 300 - 14, 40, 300, 850));
+    card.closeCard();
+
+    const QString path = dir.filePath(QStringLiteral("LimitedCard.qml"));
+    writeFile(path, "import QtQuick\nItem { property real heightLimit: 0; implicitWidth: 300;"
+                    " implicitHeight: Math.min(2000, heightLimit) }\n");
+    card.showCard(showing(QUrl::fromLocalFile(path), {}, QStringLiteral("evening"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 300, false, false, 0));
+    EXPECT_EQ(card.panel()->card()->property("heightLimit").toDouble(), 850);
+    EXPECT_FALSE(card.panel()->scrolls());
+    EXPECT_EQ(card.panel()->geometry().height(), 850);
+    card.closeCard();
+}
+
 QUrl wrappingCard(QTemporaryDir& dir)
 {
     // A layout learns its height on its first polish, once the text wraps at the
