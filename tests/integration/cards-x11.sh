@@ -119,6 +119,11 @@ open_inside() {
   sleep 1.5
   footer_inside "$card after \"$button\"" "$width" "$@"
   on_screen "$card after \"$button\"" "$width"
+  # To look at: CARDS_X11_SHOTS=<folder> keeps a picture of the screen then.
+  if [ -n "${CARDS_X11_SHOTS:-}" ]; then
+    mkdir -p "$CARDS_X11_SHOTS"
+    import -window root "$CARDS_X11_SHOTS/$card.png" 2>/dev/null || true
+  fi
 }
 
 # Clicks a card's button with the real pointer, where AT-SPI finds it.

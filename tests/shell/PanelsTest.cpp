@@ -507,7 +507,7 @@ TEST_F(ToastFixture, PlacedUnderTheAnchorOrTopRight)
     screens.list.append({QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)});
     toasts.showToast(QStringLiteral("Hello"), std::nullopt, false, QRectF(3000, 1050, 24, 24));
     const QRect above = toasts.panel()->geometry();
-    EXPECT_EQ(above.bottom() + 1, 1050 - 6);
+    EXPECT_EQ(above.bottom() + 1, 1040); // where the panel starts, 8 above the icon
     EXPECT_NEAR(above.center().x(), 3012, 1);
 }
 

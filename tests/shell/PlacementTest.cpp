@@ -114,14 +114,15 @@ TEST(CardPlacement, BesideTheTrayOnWhicheverEdgeItSitsAndOnTheScreen)
         {kBottom, card, QRectF(872, 874 - 6 - 400, 560, 400)},
         {kLeft, card, QRectF(48, 212, 560, 400)},
         {kRight, card, QRectF(1400 - 8 - 560, 212, 560, 400)},
-        {kSecond, card, QRectF(3012 - 280, 1048 - 6 - 400, 560, 400)},
+        {kSecond, card, QRectF(3012 - 280, 1040 - 400, 560, 400)},
         {kUnreserved, card, QRectF(432, 872 - 6 - 400, 560, 400)},
         {kLeftLow, card, QRectF(48, 500, 560, 400)},
         // As high as the work area allows less its margins.
         {kTop, tall, QRectF(872, 32, 560, 850)},
         {kBottom, tall, QRectF(872, 874 - 6 - 850, 560, 850)},
         {kLeft, tall, QRectF(48, 0, 560, 880)},
-        {kSecond, tall, QRectF(3012 - 280, 1048 - 6 - 1020, 560, 1020)},
+        // 6 above the icon would reach into the panel: the card ends where the work area does.
+        {kSecond, tall, QRectF(3012 - 280, 1040 - 1020, 560, 1020)},
     };
     for (const auto& c : cases) {
         const QRectF frame = cardFrame(c.tray.visible, {Kind::below, c.tray.icon}, c.fitting, QSizeF(), 560);
@@ -153,7 +154,7 @@ TEST(ToastPlacement, TakesTheSameSideOfTheTrayAsACardAndStaysOnTheScreen)
         {kBottom, true, QRectF(1440 - 8 - 300, 874 - 6 - 60, 300, 60)},
         {kLeft, true, QRectF(48, 412 - 30, 300, 60)},
         {kRight, true, QRectF(1400 - 8 - 300, 412 - 30, 300, 60)},
-        {kSecond, true, QRectF(3012 - 150, 1048 - 6 - 60, 300, 60)},
+        {kSecond, true, QRectF(3012 - 150, 1040 - 60, 300, 60)},
         {kUnreserved, true, QRectF(712 - 150, 872 - 6 - 60, 300, 60)},
         {kLeftLow, true, QRectF(48, 900 - 60, 300, 60)},
         // No tray: the top right of the work area, wherever the panel is.
