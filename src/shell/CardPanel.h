@@ -51,8 +51,8 @@ public:
     std::function<void()> onReturn;
     std::function<bool()> beforeEscape;
 
-    // Places a window by an anchor on the screen under the pointer; leaves it where it
-    // is when there is no screen.
+    // Places a window by an anchor on the screen under the pointer (a card at the tray's
+    // icon: on the icon's screen); leaves it where it is when there is no screen.
     static void placeCard(QWindow& window, const Anchor& anchor, double width, const ScreenInfo& screens);
     // Fades the panel in over `seconds` with the fade curve (at once when `instant`).
     static void fadeIn(QWindow& panel, double seconds, bool instant);

@@ -307,6 +307,19 @@ TEST_F(WindowFixture, CardIsPlacedOnTheScreenUnderThePointer)
     // Fitting size of the content, not the requested width.
     EXPECT_EQ(frame.width(), int(std::ceil(card.panel()->fittingSize().width())));
     card.closeCard();
+
+    // A card at the tray's icon goes on the icon's screen, wherever the pointer is (a
+    // hot key pressed with the pointer on the other screen).
+    const QRectF icon(3000, 1048, 24, 24);
+    for (const QPointF pointer : {QPointF(2000, 500), QPointF(100, 100)}) {
+        screens.at = pointer;
+        card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag,
+            {CardPanel::Anchor::Kind::below, icon}, 520, false, false, 0));
+        const QRect atIcon = card.panel()->geometry();
+        EXPECT_EQ(atIcon.bottom() + 1, 1040) << pointer.x();
+        EXPECT_NEAR(atIcon.center().x(), 3012, 1) << pointer.x();
+        card.closeCard();
+    }
 }
 
 TEST_F(WindowFixture, KeysReachTheCardThroughItsMonitor)
