@@ -371,12 +371,12 @@ TEST_P(EveningMotion, ReduceMotionMakesTheChangeAtOnce)
 INSTANTIATE_TEST_SUITE_P(Card, EveningMotion, ::testing::ValuesIn(kMotions),
     [](const ::testing::TestParamInfo<Motion>& info) { return std::string(info.param.name); });
 
-// Seven threads on a screen 900 high with its panel at the bottom: "Pick another" opens
+// Seven threads on a screen 800 high with its panel at the bottom: "Pick another" opens
 // more than the screen holds. The card stays on the screen with its title and footer in
 // its window; the middle scrolls to the last choice, which a click then picks.
 TEST_F(EveningCardFixture, OnASmallScreenTheMiddleScrollsAndTheTitleAndFooterStay)
 {
-    screens.list = {{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 870)}};
+    screens.list = {{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 770)}};
     for (const char* id : {"c", "d", "e", "f", "g"})
         addThread(QString::fromLatin1(id), 1);
     show();
@@ -385,8 +385,9 @@ TEST_F(EveningCardFixture, OnASmallScreenTheMiddleScrollsAndTheTitleAndFooterSta
     ASSERT_TRUE(model->choosing());
 
     const QRect frame = window()->geometry();
-    EXPECT_TRUE(QRect(0, 0, 1440, 870).contains(frame)) << frame.y() << " " << frame.height();
+    EXPECT_TRUE(QRect(0, 0, 1280, 770).contains(frame)) << frame.y() << " " << frame.height();
     EXPECT_EQ(frame.height(), int(std::ceil(card->implicitHeight())));
+    EXPECT_EQ(frame.height(), 750);
     const auto inside = [&](const char* name) {
         QQuickItem* item = find(QString::fromLatin1(name));
         if (!item)
