@@ -32,9 +32,18 @@ fi
 
 start_desktop with-tray reserved
 
-# The screen's work area, "x y width height": the screen less the tray's panel.
-read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/')
-[ "${area_h:-900}" -lt 900 ] || fail "the tray's panel reserves no room at the bottom (work area ${area_w}x$area_h)"
+# The screen's work area, "x y width height": the screen less the tray's panel, once the
+# window manager has taken the panel's room off.
+area_x=0 area_y=0 area_w=1440 area_h=900
+for _ in $(seq 100); do
+  if read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null \
+      | sed -nE 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p') && [ "$area_h" -lt 900 ]; then
+    break
+  fi
+  sleep 0.1
+done
+: "${area_x:=0}" "${area_y:=0}" "${area_w:=1440}" "${area_h:=900}"
+[ "$area_h" -lt 900 ] || fail "the tray's panel reserves no room at the bottom (work area ${area_w}x$area_h)"
 
 # "x y width height" of the mapped top-level window that is this wide (its frame: the
 # window manager draws none around a card).
@@ -122,7 +131,7 @@ open_inside() {
   # To look at: CARDS_X11_SHOTS=<folder> keeps a picture of the screen then.
   if [ -n "${CARDS_X11_SHOTS:-}" ]; then
     mkdir -p "$CARDS_X11_SHOTS"
-    import -window root "$CARDS_X11_SHOTS/$card.png" 2>/dev/null || true
+    import -window root "$CARDS_X11_SHOTS/$card-${button//[^A-Za-z0-9]/}.png" 2>/dev/null || true
   fi
 }
 
@@ -206,6 +215,8 @@ wait_for_line "$log" "card welcome close requested, open=true" || fail "\"Got it
 show_card testcopy evening evening 520 "See you *"
 on_screen evening 520
 open_inside evening 520 "Pick another" "Not yet" "See you *"
+# The last two threads too: more than the screen holds, the middle scrolls.
+open_inside evening 520 "2 more today" "Not yet" "See you *"
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended the test copy with status $?"

@@ -18,6 +18,11 @@ start_desktop() {
   openbox >/dev/null 2>&1 &
   helpers+=($!)
   if [ "${1:-}" = with-tray ]; then
+    # A panel that starts before the window manager runs has its room reserved by none.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.05
+    done
     local strut=false
     [ "${2:-}" = reserved ] && strut=true
     trayer --edge bottom --SetPartialStrut "$strut" --expand false >/dev/null 2>&1 &
