@@ -42,6 +42,8 @@ CardPanel::Showing sideShowing(const QString& tag, double width, bool takesFocus
     card.takesFocus = takesFocus;
     card.width = width;
     card.fadeSeconds = 0.22;
+    // Every side card follows what opens inside it (the welcome-back hero's tabs too).
+    card.followsContent = true;
     return card;
 }
 

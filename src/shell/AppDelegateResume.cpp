@@ -286,6 +286,8 @@ CardPanel::Showing AppDelegate::makeNoteView()
     card.takesFocus = true;
     card.width = 480;
     card.fadeSeconds = 0.08;
+    // The window follows the thread list as "Goes to" opens and folds it.
+    card.followsContent = true;
     card.onClose = [self] {
         if (self)
             self->showWaitingSideCard();

@@ -34,6 +34,16 @@ QRect wholeFrame(const QRectF& visible, const CardPanel::Anchor& anchor, QSizeF 
         int(std::ceil(frame.height())));
 }
 
+// The screen a card goes on: a card at the tray's icon on the icon's screen, any other
+// on the pointer's; else the main screen.
+std::optional<ScreenArea> cardScreen(const CardPanel::Anchor& anchor, const ScreenInfo& screens)
+{
+    if (anchor.kind == CardPanel::Anchor::Kind::below)
+        if (auto screen = placement::screenFor(screens.screens(), std::nullopt, anchor.rect.center()))
+            return screen;
+    return placement::screenFor(screens.screens(), screens.mainScreen(), screens.pointer());
+}
+
 } // namespace
 
 CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
@@ -72,7 +82,7 @@ CommandBarPanel& CardPanel::ensurePanel()
 
 void CardPanel::placeCard(QWindow& window, const Anchor& anchor, double width, const ScreenInfo& screens)
 {
-    const auto screen = placement::screenFor(screens.screens(), screens.mainScreen(), screens.pointer());
+    const auto screen = cardScreen(anchor, screens);
     if (!screen)
         return;
     QSizeF fitting;
@@ -109,7 +119,7 @@ void CardPanel::showCard(Showing showing)
     m_closesOnBlur = showing.closesOnBlur;
     m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
-    const auto screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
+    const auto screen = cardScreen(anchor, m_screens);
     const double limit = screen ? screen->visible.height() - 20 : kNoScreenHeightLimit;
     p.hostCard(showing.view, showing.properties, showing.width, limit);
     // 7. Size and place.
@@ -130,9 +140,13 @@ void CardPanel::showCard(Showing showing)
     // 12, 13. Keys, and a second placement once the content has been laid out.
     show();
     placeLater(showing.width);
-    // 14.
+    // 14. The window system gives the keyboard after the request has gone out (on X11
+    // once the window is mapped): a card that asked for it and has not got it yet says so.
     const QRect frame = p.geometry();
     const QSizeF fitting = p.fittingSize();
+    const QString key = p.isActive()    ? QStringLiteral("true")
+                        : showing.takesFocus ? QStringLiteral("asked")
+                                             : QStringLiteral("false");
     debugLog(m_runtime, QStringLiteral("card %1 shown frame=(%2, %3, %4, %5) fitting=(%6, %7) visible=%8 key=%9")
                             .arg(tag)
                             .arg(frame.x())
@@ -141,7 +155,7 @@ void CardPanel::showCard(Showing showing)
                             .arg(frame.height())
                             .arg(fitting.width())
                             .arg(fitting.height())
-                            .arg(p.isVisible() ? u"true" : u"false", p.isActive() ? u"true" : u"false"));
+                            .arg(p.isVisible() ? QStringLiteral("true") : QStringLiteral("false"), key));
 }
 
 void CardPanel::refit(double width)
@@ -168,9 +182,11 @@ void CardPanel::followContent()
         if (s.frame.contains(QRectF(now).center()))
             screen = s;
     if (!screen)
-        screen = placement::screenFor(m_screens.screens(), m_screens.mainScreen(), m_screens.pointer());
+        screen = cardScreen(anchor, m_screens);
     if (!screen)
         return;
+    // A card that grew past its screen scrolls from here on, as it is.
+    m_panel->scrollWhenHigherThan(screen->visible.height() - 20);
     const QRect next = wholeFrame(screen->visible, anchor, m_panel->fittingSize(), now.size(), now.width());
     if (next != now)
         m_panel->setGeometry(next);

@@ -51,8 +51,8 @@ public:
     std::function<void()> onReturn;
     std::function<bool()> beforeEscape;
 
-    // Places a window by an anchor on the screen under the pointer; leaves it where it
-    // is when there is no screen.
+    // Places a window by an anchor on the screen under the pointer (a card at the tray's
+    // icon: on the icon's screen); leaves it where it is when there is no screen.
     static void placeCard(QWindow& window, const Anchor& anchor, double width, const ScreenInfo& screens);
     // Fades the panel in over `seconds` with the fade curve (at once when `instant`).
     static void fadeIn(QWindow& panel, double seconds, bool instant);
@@ -68,9 +68,9 @@ public:
         bool takesFocus = false;
         double width = 0;
         double fadeSeconds = 0;
-        // The window follows the card's height before every frame (followContent): the
-        // cards that move and are refitted after store changes (resume, evening,
-        // morning). Any other card keeps the size it was shown at.
+        // The window follows the card's height before every frame (followContent): every
+        // card of the program, since parts open and fold inside each. A card without it
+        // keeps the size it was shown at.
         bool followsContent = false;
         std::function<void()> onClose;
     };
@@ -88,7 +88,8 @@ public:
     // Sizes the window to the card's height as it is laid out now, on the screen the
     // card is on. Runs before every frame of a card that follows its content, so the
     // window follows the content as it moves (a part opening or closing) and no frame
-    // is drawn at another height. A card in a scroll view keeps its window.
+    // is drawn at another height. A card that grows higher than its screen allows moves
+    // into a scroll view then; a card in a scroll view keeps its window.
     void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();

@@ -19,12 +19,24 @@ namespace placement {
 // The screen that holds the point; else the main screen; else none.
 std::optional<ScreenArea> screenFor(const QList<ScreenArea>& screens, std::optional<int> mainScreen, QPointF point);
 
-// A card's frame for an anchor. `below` is a rectangle (the card goes 6 under it,
-// centred on it; 6 above it when the rectangle lies in the lower half of the screen); otherwise the card sits 10 under the top of the visible area,
-// centred or 14 from its right edge. The size is the content's fitting size; when
-// that is narrower than 10, the window's own size; when that too is, the requested
-// width and a height of 300. The height is at most the visible height less 20;
-// x stays 8 from the visible edges, the right limit winning.
+// The edge of the screen whose panel holds a status-area rectangle: the side of the
+// visible area the rectangle lies beyond; for one inside it (a panel that reserves no
+// room), the nearest side, top or bottom on a tie.
+enum class Edge { top, bottom, left, right };
+Edge trayEdge(const QRectF& visible, const QRectF& anchor);
+
+// Where a panel of `size` goes next to a status-area rectangle: 6 from it towards the
+// middle of the screen (under a tray at the top, above one at the bottom, beside one
+// at the left or right), centred on it along that edge. Not yet kept on the screen.
+QPointF besideAnchor(const QRectF& visible, const QRectF& anchor, QSizeF size);
+
+// A card's frame for an anchor. `below` is a rectangle (the status item's: the card
+// goes beside it, `besideAnchor`); otherwise the card sits 10 under the top of the
+// visible area, centred or 14 from its right edge. The size is the content's fitting
+// size; when that is narrower than 10, the window's own size; when that too is, the
+// requested width and a height of 300. The height is at most the visible height less
+// 20. The frame stays on the visible area: x 8 from its sides (the right limit winning
+// for a card wider than the screen), the top and the bottom inside it.
 struct CardAnchor {
     enum class Kind { below, topCenter, topRight };
     Kind kind = Kind::topCenter;
@@ -32,9 +44,10 @@ struct CardAnchor {
 };
 QRectF cardFrame(const QRectF& visible, const CardAnchor& anchor, QSizeF fitting, QSizeF current, double requestedWidth);
 
-// A toast's frame of size `size`: centred under the anchor, or 14 from the right edge
-// of the visible area without one; 6 under the anchor or the visible top; x kept 8
-// from the visible edges, the right limit winning.
+// A toast's frame of size `size`: beside the anchor as a card is (`besideAnchor`), or
+// without one 6 under the visible top and 14 from its right edge; kept on the visible
+// area as a card is (x 8 from its sides, the right limit winning; the top wins over
+// the bottom for a toast higher than the screen).
 QRectF toastFrame(const QRectF& visible, const std::optional<QRectF>& anchor, QSizeF size);
 
 } // namespace placement

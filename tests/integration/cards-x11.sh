@@ -4,15 +4,20 @@
 # "note", "morning", "welcome", "evening"); a normal run the cards any run answers
 # (tolm://resume, note, evening). For each card: its debug line, its window on screen
 # at its width, and its footer buttons wholly inside that window, where a screen reader
-# finds them. Our QML prints no warning in either run.
+# finds them. The screen is 1440×900 with the tray's panel at its bottom: what a card
+# opens inside (the note's thread list, the welcome-back hero's tabs, "Pick another" of
+# the evening card over seven threads) keeps its footer inside its window and the
+# window on the screen, and a toast lies on the screen too. Our QML prints no warning
+# in either run.
 # usage: cards-x11.sh <vesk binary> <atspi find tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
 finder=${2:?atspi find tool}
 
 . "$(dirname "$0")/session-helpers.sh"
-require_tools Xvfb xdotool xwininfo dbus-run-session openbox trayer
+require_tools Xvfb xdotool xwininfo xprop dbus-run-session openbox trayer
 own_session_bus "$@"
+export XVFB_SCREEN=1440x900x24
 . "$(dirname "$0")/private-xvfb.sh" vesk-cards
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
@@ -25,7 +30,20 @@ if [ -x /usr/libexec/at-spi-bus-launcher ]; then
   helpers+=($!)
 fi
 
-start_desktop with-tray
+start_desktop with-tray reserved
+
+# The screen's work area, "x y width height": the screen less the tray's panel, once the
+# window manager has taken the panel's room off.
+area_x=0 area_y=0 area_w=1440 area_h=900
+for _ in $(seq 100); do
+  if read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null \
+      | sed -nE 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p') && [ "$area_h" -lt 900 ]; then
+    break
+  fi
+  sleep 0.1
+done
+: "${area_x:=0}" "${area_y:=0}" "${area_w:=1440}" "${area_h:=900}"
+[ "$area_h" -lt 900 ] || fail "the tray's panel reserves no room at the bottom (work area ${area_w}x$area_h)"
 
 # "x y width height" of the mapped top-level window that is this wide (its frame: the
 # window manager draws none around a card).
@@ -89,6 +107,34 @@ show_card() {
   footer_inside "$tag" "$width" "$@"
 }
 
+# The mapped window of that width lies wholly inside the work area.
+# usage: on_screen <what> <width>
+on_screen() {
+  local box x y w h
+  box=$(card_box "$2") || { fail "$1: no window $2 wide on screen"; return; }
+  read -r x y w h <<<"$box"
+  { [ "$x" -ge "$area_x" ] && [ "$y" -ge "$area_y" ] && [ $((x + w)) -le $((area_x + area_w)) ] \
+    && [ $((y + h)) -le $((area_y + area_h)) ]; } \
+    || fail "$1: its window at ($x, $y) ${w}x$h is not inside the work area ($area_x, $area_y) ${area_w}x$area_h"
+}
+
+# Opens a part of a card with a click and lets it unfold, then checks the footer and the
+# window again.
+# usage: open_inside <card> <width> <button to click> <footer button name>...
+open_inside() {
+  local card=$1 width=$2 button=$3
+  shift 3
+  click_button "$button"
+  sleep 1.5
+  footer_inside "$card after \"$button\"" "$width" "$@"
+  on_screen "$card after \"$button\"" "$width"
+  # To look at: CARDS_X11_SHOTS=<folder> keeps a picture of the screen then.
+  if [ -n "${CARDS_X11_SHOTS:-}" ]; then
+    mkdir -p "$CARDS_X11_SHOTS"
+    import -window root "$CARDS_X11_SHOTS/$card-${button//[^A-Za-z0-9]/}.png" 2>/dev/null || true
+  fi
+}
+
 # Clicks a card's button with the real pointer, where AT-SPI finds it.
 click_button() {
   local spot x y
@@ -112,15 +158,20 @@ threads_file() {
     printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s page", "at": "%s"}}' \
       "$1" "$2" "$(iso $((now - $3 * 60)))" "$2" "$(iso $((now - $3 * 60)))"
   }
-  printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan" 5)" "$(thread talk "Conference talk" 30)"
+  printf '{"threads": [%s, %s, %s, %s, %s, %s, %s]}\n' "$(thread plan "Quarterly plan" 5)" \
+    "$(thread talk "Conference talk" 30)" "$(thread tax "Tax return" 60)" "$(thread hire "Hiring round" 90)" \
+    "$(thread move "Office move" 120)" "$(thread site "Website copy" 150)" "$(thread book "Book club" 180)"
 }
 day_file() {
   entry() { # thread title start-minutes-ago end-minutes-ago
     printf '{"start": "%s", "app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "%s", "match": {"kind": "thread", "threadID": "%s", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}' \
       "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
   }
-  printf '{"entries": [%s, %s], "candidates": []}\n' "$(entry talk "Conference talk page" 40 30)" \
-    "$(entry plan "Quarterly plan page" 25 5)"
+  printf '{"entries": [%s, %s, %s, %s, %s, %s, %s, %s], "candidates": []}\n' \
+    "$(entry book "Book club page" 190 180)" "$(entry site "Website copy page" 160 150)" \
+    "$(entry move "Office move page" 130 120)" "$(entry hire "Hiring round page" 100 90)" \
+    "$(entry tax "Tax return page" 70 60)" "$(entry talk "Conference talk page" 40 30)" \
+    "$(entry plan "Quarterly plan sheet" 30 25)" "$(entry plan "Quarterly plan page" 25 5)"
 }
 today=$(date -d '-4 hours' +%Y-%m-%d)
 
@@ -136,22 +187,36 @@ start_test_copy
 show_card testcopy resume resume 560 "Your threads"
 # The tray host sits at the bottom of the screen: the card opens above its icon, on the screen.
 read -r y h < <(grep -F "card resume shown frame=(" "$log" | tail -n1 | sed -E 's/.*frame=\([-0-9]+, ([-0-9]+), [0-9]+, ([0-9]+)\).*/\1 \2/')
-{ [ "${y:--1}" -ge 0 ] && [ $((y + h)) -le 800 ]; } || fail "the resume card is not on the screen (y=$y, h=$h)"
+{ [ "${y:--1}" -ge 0 ] && [ $((y + h)) -le "$area_h" ]; } || fail "the resume card is not on the screen (y=$y, h=$h)"
+on_screen resume 560
 
 show_card testcopy note note 480 "Save"
+on_screen note 480
+# The keyboard comes after the line is written: the line does not say the note has none.
+grep -F "card note shown frame=(" "$log" | tail -n1 | grep -q "key=false" && fail "the note's line says key=false"
+open_inside note 480 "Goes to *" "Save"
 grep -qF "card resume close requested, open=true" "$log" || fail "the resume card was not closed for the note"
 # The note key's command again closes the note.
 timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
 wait_for_line "$log" "card note close requested, open=true" || fail "the second note request did not close the note"
 
-# Two open threads: the pick-up block, "Also open" with one row, and the footer.
+# A toast near the tray at the bottom lies above it, on the screen.
+timeout 20 "$vesk" --testcopy notice >>"$work/out.txt" 2>&1 || fail "handing over notice failed"
+on_screen "the notice toast" 388
+
+# Seven open threads: the pick-up block, "Also open" and the footer.
 show_card testcopy morning morning 400 "Got it" "Pick up in Firefox"
 click_button "Got it"
 wait_for_line "$log" "card morning close requested, open=true" || fail "\"Got it\" did not close the morning card"
 show_card testcopy welcome welcome 380 "Got it" "Pick up in Firefox"
+open_inside welcome 380 "2 tabs" "Got it" "Pick up in Firefox"
 click_button "Got it"
 wait_for_line "$log" "card welcome close requested, open=true" || fail "\"Got it\" did not close the welcome-back card"
 show_card testcopy evening evening 520 "See you *"
+on_screen evening 520
+open_inside evening 520 "Pick another" "Not yet" "See you *"
+# The last two threads too: more than the screen holds, the middle scrolls.
+open_inside evening 520 "2 more today" "Not yet" "See you *"
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended the test copy with status $?"

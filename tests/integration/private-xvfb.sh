@@ -1,13 +1,14 @@
 # Sourced by the whole-session scripts after session-helpers.sh: a work folder removed on
 # exit, the helpers started in the background ended on exit, a private Xvfb whose display
-# is exported, start_desktop [with-tray]: the window manager and, when asked, a tray
-# host, and wait_for_window <width>: waits up to 5 s for a mapped top-level window of
-# that width.
+# is exported (1280×800, or $XVFB_SCREEN as WIDTHxHEIGHTxDEPTH), start_desktop
+# [with-tray [reserved]]: the window manager and, when asked, a tray host at the bottom
+# of the screen (that reserves its room, as a desktop's panel does, when asked), and
+# wait_for_window <width>: waits up to 5 s for a mapped top-level window of that width.
 # usage: . private-xvfb.sh <work folder prefix>
 open_work "/tmp/$1-XXXXXX"
 
 exec 5>"$work/display"
-Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 5 -noreset -screen 0 "${XVFB_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
 helpers+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -17,7 +18,14 @@ start_desktop() {
   openbox >/dev/null 2>&1 &
   helpers+=($!)
   if [ "${1:-}" = with-tray ]; then
-    trayer --expand false >/dev/null 2>&1 &
+    # A panel that starts before the window manager runs has its room reserved by none.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.05
+    done
+    local strut=false
+    [ "${2:-}" = reserved ] && strut=true
+    trayer --edge bottom --SetPartialStrut "$strut" --expand false >/dev/null 2>&1 &
     helpers+=($!)
   fi
   # Time for them to take over the screen before any window opens.

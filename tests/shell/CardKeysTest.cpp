@@ -502,3 +502,83 @@ TEST_F(CardKeys, TheEveningCardOfManyThreadsReplacedAtOnceLeavesNoQmlWarnings)
     delegate->showEvening(true);
     settle();
 }
+
+// What opens inside a card after it came (the note's thread list, the welcome-back
+// hero's tabs): the window follows it before the next frame, every footer button stays
+// inside the window and the window on the screen, here 900 high with its panel at the
+// bottom.
+TEST_F(CardKeys, WhatOpensInsideACardKeepsItsFooterInItsWindow)
+{
+    screens.list = {{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 870)}};
+    start();
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i);
+        addThread(id, 5 + 10 * i);
+        // Two places in each: the hero's tabs fold.
+        addEntry(id, 8, 50 - 10 * i, id + QStringLiteral(" notes"));
+        addEntry(id, 9, 50 - 10 * i, id + QStringLiteral(" doc"));
+    }
+    settle();
+    const struct {
+        const char* card;
+        const char* opens;
+        QStringList footer;
+    } cases[] = {
+        {"note", "targetButton", {QStringLiteral("saveButton")}},
+        {"welcome", "tabsButton", {QStringLiteral("gotItButton"), QStringLiteral("pickUpButton")}},
+        {"morning", "tabsButton", {QStringLiteral("gotItButton"), QStringLiteral("pickUpButton")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        const bool note = QByteArray(c.card) == "note";
+        if (note) {
+            delegate->showNote();
+            settle();
+        } else if (QByteArray(c.card) == "welcome") {
+            showWelcome();
+        } else {
+            showMorning();
+        }
+        CardPanel& panel = note ? resume() : side();
+        ASSERT_TRUE(panel.isShowing());
+        const int before = panel.panel()->height();
+        click(panel, c.opens);
+        // Whatever unfolds has its time; the window is sized before each frame.
+        for (int i = 0; i < 30; ++i) {
+            QTest::qWait(50);
+            QEvent frame(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(panel.panel(), &frame);
+        }
+        const QRect frame = panel.panel()->geometry();
+        EXPECT_GT(frame.height(), before);
+        EXPECT_EQ(frame.height(), int(std::ceil(panel.panel()->card()->implicitHeight())));
+        EXPECT_TRUE(QRect(0, 0, 1440, 870).contains(frame)) << frame.y() << " " << frame.height();
+        for (const QString& button : c.footer) {
+            QQuickItem* item = find(panel, button);
+            ASSERT_TRUE(item) << button.toStdString();
+            const QRectF at = inWindow(item);
+            EXPECT_GE(at.top(), 0) << button.toStdString();
+            EXPECT_LE(at.bottom(), frame.height()) << button.toStdString();
+        }
+        panel.closeCard();
+        settle();
+    }
+}
+
+// The window system gives a card the keyboard after it was asked to: the card's line
+// says what it knows then, never that a card that asked has no keyboard.
+TEST_F(CardKeys, TheShownLineSaysWhetherTheCardAskedForTheKeyboard)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    delegate->showNote();
+    settle();
+    const QString shown = lines().filter(QStringLiteral("card note shown")).last();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" key=asked")) || shown.endsWith(QStringLiteral(" key=true")))
+        << shown.toStdString();
+    resume().closeCard();
+    noKeyboard();
+    showWelcome(); // does not take the keyboard
+    EXPECT_TRUE(lines().filter(QStringLiteral("card welcome shown")).last().endsWith(QStringLiteral(" key=false")));
+}

@@ -307,6 +307,19 @@ TEST_F(WindowFixture, CardIsPlacedOnTheScreenUnderThePointer)
     // Fitting size of the content, not the requested width.
     EXPECT_EQ(frame.width(), int(std::ceil(card.panel()->fittingSize().width())));
     card.closeCard();
+
+    // A card at the tray's icon goes on the icon's screen, wherever the pointer is (a
+    // hot key pressed with the pointer on the other screen).
+    const QRectF icon(3000, 1048, 24, 24);
+    for (const QPointF pointer : {QPointF(2000, 500), QPointF(100, 100)}) {
+        screens.at = pointer;
+        card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, card.tag,
+            {CardPanel::Anchor::Kind::below, icon}, 520, false, false, 0));
+        const QRect atIcon = card.panel()->geometry();
+        EXPECT_EQ(atIcon.bottom() + 1, 1040) << pointer.x();
+        EXPECT_NEAR(atIcon.center().x(), 3012, 1) << pointer.x();
+        card.closeCard();
+    }
 }
 
 TEST_F(WindowFixture, KeysReachTheCardThroughItsMonitor)
@@ -503,6 +516,12 @@ TEST_F(ToastFixture, PlacedUnderTheAnchorOrTopRight)
     const QRect anchored = toasts.panel()->geometry();
     EXPECT_EQ(anchored.top(), 32);
     EXPECT_NEAR(anchored.center().x(), 712, 1);
+    // A tray at the bottom of a second screen: the toast goes on that screen, above the icon.
+    screens.list.append({QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040)});
+    toasts.showToast(QStringLiteral("Hello"), std::nullopt, false, QRectF(3000, 1050, 24, 24));
+    const QRect above = toasts.panel()->geometry();
+    EXPECT_EQ(above.bottom() + 1, 1040); // where the panel starts, 8 above the icon
+    EXPECT_NEAR(above.center().x(), 3012, 1);
 }
 
 TEST_F(ToastFixture, WideToastsAreFixedWidth)
@@ -643,6 +662,38 @@ TEST_F(WindowFixture, ACardTooHighForTheScreenScrollsAtTheCardsWidth)
     card.showCard(showing(tallCard(dir), {{QStringLiteral("wanted"), 900.0}}, QStringLiteral("evening"),
         {CardPanel::Anchor::Kind::topRight, {}}, 520, false, false, 0));
     EXPECT_EQ(card.panel()->fittingSize(), QSizeF(520, 880));
+    card.closeCard();
+}
+
+// A card that grows past its screen after it came (a part opening in it) moves into the
+// scroll view as it is, and its window stays on the screen; a card that scrolls its own
+// middle is told the limit instead.
+TEST_F(WindowFixture, ACardThatGrowsPastTheScreenScrollsAsItIs)
+{
+    QTemporaryDir dir;
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    auto s = showing(tallCard(dir), {{QStringLiteral("wanted"), 400.0}}, QStringLiteral("welcome"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 300, false, false, 0);
+    s.followsContent = true;
+    card.showCard(s);
+    QPointer<QQuickItem> shown = card.panel()->card();
+    ASSERT_FALSE(card.panel()->scrolls());
+    shown->setProperty("wanted", 1200.0);
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(card.panel(), &frame);
+    EXPECT_TRUE(card.panel()->scrolls());
+    EXPECT_EQ(card.panel()->card(), shown.data());
+    EXPECT_EQ(card.panel()->geometry(), QRect(1440 - 300 - 14, 40, 300, 850));
+    card.closeCard();
+
+    const QString path = dir.filePath(QStringLiteral("LimitedCard.qml"));
+    writeFile(path, "import QtQuick\nItem { property real heightLimit: 0; implicitWidth: 300;"
+                    " implicitHeight: Math.min(2000, heightLimit) }\n");
+    card.showCard(showing(QUrl::fromLocalFile(path), {}, QStringLiteral("evening"),
+        {CardPanel::Anchor::Kind::topRight, {}}, 300, false, false, 0));
+    EXPECT_EQ(card.panel()->card()->property("heightLimit").toDouble(), 850);
+    EXPECT_FALSE(card.panel()->scrolls());
+    EXPECT_EQ(card.panel()->geometry().height(), 850);
     card.closeCard();
 }
 

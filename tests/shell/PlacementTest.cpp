@@ -73,3 +73,102 @@ TEST(ToastPlacement, UnderTheAnchorOrAtTheTopRight)
     for (const auto& c : cases)
         EXPECT_EQ(toastFrame(kVisible, c.anchor, size), c.expected) << c.name;
 }
+
+namespace {
+
+// A screen of 1440×900 with its panel (and the tray's icon in it) at each edge, a second
+// screen beside it, and a panel that reserves no room.
+struct Tray {
+    const char* where;
+    QRectF visible;
+    QRectF icon;
+};
+const Tray kTop{"tray at the top", QRectF(0, 30, 1440, 870), QRectF(1300, 4, 24, 22)};
+const Tray kBottom{"tray at the bottom", QRectF(0, 0, 1440, 870), QRectF(1300, 874, 24, 24)};
+const Tray kLeft{"tray at the left", QRectF(40, 0, 1400, 900), QRectF(8, 400, 24, 24)};
+const Tray kRight{"tray at the right", QRectF(0, 0, 1400, 900), QRectF(1408, 400, 24, 24)};
+const Tray kSecond{"tray at the bottom of a second screen", QRectF(1440, 0, 1920, 1040), QRectF(3000, 1048, 24, 24)};
+const Tray kUnreserved{"tray on a bottom panel that reserves no room", QRectF(0, 0, 1440, 900),
+    QRectF(700, 872, 24, 24)};
+const Tray kLeftLow{"tray low on a left panel", QRectF(40, 0, 1400, 900), QRectF(8, 860, 24, 24)};
+
+bool inside(const QRectF& frame, const QRectF& visible)
+{
+    return frame.left() >= visible.left() && frame.right() <= visible.right() && frame.top() >= visible.top()
+        && frame.bottom() <= visible.bottom();
+}
+
+} // namespace
+
+TEST(CardPlacement, BesideTheTrayOnWhicheverEdgeItSitsAndOnTheScreen)
+{
+    struct Case {
+        Tray tray;
+        QSizeF fitting;
+        QRectF expected;
+    };
+    const QSizeF card(560, 400);
+    const QSizeF tall(560, 2000);
+    const Case cases[] = {
+        {kTop, card, QRectF(872, 32, 560, 400)},
+        {kBottom, card, QRectF(872, 874 - 6 - 400, 560, 400)},
+        {kLeft, card, QRectF(48, 212, 560, 400)},
+        {kRight, card, QRectF(1400 - 8 - 560, 212, 560, 400)},
+        {kSecond, card, QRectF(3012 - 280, 1040 - 400, 560, 400)},
+        {kUnreserved, card, QRectF(432, 872 - 6 - 400, 560, 400)},
+        {kLeftLow, card, QRectF(48, 500, 560, 400)},
+        // As high as the work area allows less its margins.
+        {kTop, tall, QRectF(872, 32, 560, 850)},
+        {kBottom, tall, QRectF(872, 874 - 6 - 850, 560, 850)},
+        {kLeft, tall, QRectF(48, 0, 560, 880)},
+        // 6 above the icon would reach into the panel: the card ends where the work area does.
+        {kSecond, tall, QRectF(3012 - 280, 1040 - 1020, 560, 1020)},
+    };
+    for (const auto& c : cases) {
+        const QRectF frame = cardFrame(c.tray.visible, {Kind::below, c.tray.icon}, c.fitting, QSizeF(), 560);
+        EXPECT_EQ(frame, c.expected) << c.tray.where << ", " << c.fitting.height() << " high";
+        EXPECT_TRUE(inside(frame, c.tray.visible)) << c.tray.where;
+        EXPECT_FALSE(frame.intersects(c.tray.icon)) << c.tray.where;
+    }
+    // Without a tray the cards sit at the top of the work area, wherever the panel is.
+    for (const Tray& t : {kTop, kBottom, kLeft, kRight, kSecond}) {
+        for (const auto kind : {Kind::topCenter, Kind::topRight}) {
+            const QRectF frame = cardFrame(t.visible, {kind, {}}, tall, QSizeF(), 560);
+            EXPECT_EQ(frame.top(), t.visible.top() + 10) << t.where;
+            EXPECT_EQ(frame.height(), t.visible.height() - 20) << t.where;
+            EXPECT_TRUE(inside(frame, t.visible)) << t.where;
+        }
+    }
+}
+
+TEST(ToastPlacement, TakesTheSameSideOfTheTrayAsACardAndStaysOnTheScreen)
+{
+    struct Case {
+        Tray tray;
+        bool anchored;
+        QRectF expected;
+    };
+    const QSizeF size(300, 60);
+    const Case cases[] = {
+        {kTop, true, QRectF(1440 - 8 - 300, 32, 300, 60)},
+        {kBottom, true, QRectF(1440 - 8 - 300, 874 - 6 - 60, 300, 60)},
+        {kLeft, true, QRectF(48, 412 - 30, 300, 60)},
+        {kRight, true, QRectF(1400 - 8 - 300, 412 - 30, 300, 60)},
+        {kSecond, true, QRectF(3012 - 150, 1040 - 60, 300, 60)},
+        {kUnreserved, true, QRectF(712 - 150, 872 - 6 - 60, 300, 60)},
+        {kLeftLow, true, QRectF(48, 900 - 60, 300, 60)},
+        // No tray: the top right of the work area, wherever the panel is.
+        {kBottom, false, QRectF(1440 - 14 - 300, 6, 300, 60)},
+        {kLeft, false, QRectF(1440 - 14 - 300, 6, 300, 60)},
+        {kSecond, false, QRectF(1440 + 1920 - 14 - 300, 6, 300, 60)},
+    };
+    for (const auto& c : cases) {
+        const auto anchor = c.anchored ? std::optional<QRectF>(c.tray.icon) : std::nullopt;
+        const QRectF frame = toastFrame(c.tray.visible, anchor, size);
+        EXPECT_EQ(frame, c.expected) << c.tray.where << (c.anchored ? "" : ", no anchor");
+        EXPECT_TRUE(inside(frame, c.tray.visible)) << c.tray.where;
+        EXPECT_FALSE(frame.intersects(c.tray.icon)) << c.tray.where;
+    }
+    // A toast higher than the work area keeps its top on the screen.
+    EXPECT_EQ(toastFrame(kBottom.visible, kBottom.icon, QSizeF(300, 1000)).top(), 0);
+}

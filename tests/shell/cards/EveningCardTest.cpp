@@ -9,6 +9,8 @@
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 
+#include <QWheelEvent>
+
 #include <functional>
 #include <memory>
 
@@ -368,3 +370,52 @@ TEST_P(EveningMotion, ReduceMotionMakesTheChangeAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Card, EveningMotion, ::testing::ValuesIn(kMotions),
     [](const ::testing::TestParamInfo<Motion>& info) { return std::string(info.param.name); });
+
+// Seven threads on a screen 800 high with its panel at the bottom: "Pick another" opens
+// more than the screen holds. The card stays on the screen with its title and footer in
+// its window; the middle scrolls to the last choice, which a click then picks.
+TEST_F(EveningCardFixture, OnASmallScreenTheMiddleScrollsAndTheTitleAndFooterStay)
+{
+    screens.list = {{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 770)}};
+    for (const char* id : {"c", "d", "e", "f", "g"})
+        addThread(QString::fromLatin1(id), 1);
+    show();
+    click(find(QStringLiteral("pickAnother")));
+    finishMotion();
+    ASSERT_TRUE(model->choosing());
+
+    const QRect frame = window()->geometry();
+    EXPECT_TRUE(QRect(0, 0, 1280, 770).contains(frame)) << frame.y() << " " << frame.height();
+    EXPECT_EQ(frame.height(), int(std::ceil(card->implicitHeight())));
+    EXPECT_EQ(frame.height(), 750);
+    const auto inside = [&](const char* name) {
+        QQuickItem* item = find(QString::fromLatin1(name));
+        if (!item)
+            return false;
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= 0 && at.bottom() <= frame.height();
+    };
+    for (const char* name : {"headerSentence", "laterButton", "closeDayButton"})
+        EXPECT_TRUE(inside(name)) << name;
+
+    QQuickItem* body = find(QStringLiteral("eveningBody"));
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(body->property("scrolls").toBool());
+    // The wheel brings the last choice into view.
+    QQuickItem* last = textIn(find(QStringLiteral("choiceFold")), QStringLiteral("G"));
+    ASSERT_TRUE(last);
+    for (int i = 0; i < 40 && !(last->mapToItem(body, QPointF(0, last->height())).y() <= body->height()); ++i) {
+        QWheelEvent wheel(QPointF(centre(body)), window()->mapToGlobal(QPointF(centre(body))), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &wheel);
+        finishMotion();
+    }
+    const QPointF lastAt = last->mapToItem(body, QPointF(0, 0));
+    ASSERT_GE(lastAt.y(), 0);
+    ASSERT_LE(lastAt.y() + last->height(), body->height());
+    for (const char* name : {"laterButton", "closeDayButton"})
+        EXPECT_TRUE(inside(name)) << name;
+    click(last);
+    finishMotion();
+    EXPECT_EQ(state->today().startFrom, QStringLiteral("g"));
+}

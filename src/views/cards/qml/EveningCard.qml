@@ -12,6 +12,8 @@ Item {
     id: root
     objectName: "eveningCard"
     property var model
+    // The highest the card may be on its screen (set by the card panel).
+    property real heightLimit: Infinity
     implicitWidth: 520
     implicitHeight: bezel.height
     focus: true
@@ -86,6 +88,12 @@ Item {
                     }
                 }
 
+                // What does not fit between the title and the footer scrolls here.
+                CardBody {
+                    id: body
+                    objectName: "eveningBody"
+                    width: main.width
+                    maxHeight: root.heightLimit - 8 - header.height - footer.height
                 Column {
                     id: sections
                     x: 24
@@ -388,8 +396,10 @@ Item {
                         }
                     }
                 }
+                }
 
                 CardFooter {
+                    id: footer
                     width: main.width
                     inset: 10
                     TolmButton {

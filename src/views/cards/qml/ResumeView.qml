@@ -11,6 +11,8 @@ Item {
     objectName: "resumeView"
     property var model
     property var actions
+    // The highest the card may be on its screen (set by the card panel).
+    property real heightLimit: Infinity
 
     implicitWidth: 560
     implicitHeight: bezel.implicitHeight
@@ -105,7 +107,11 @@ Item {
                 }
             }
 
-            // --- Body column ---
+            // --- Body column: what does not fit between the band and the footer scrolls ---
+            CardBody {
+                objectName: "resumeBody"
+                width: card.width
+                maxHeight: root.heightLimit - 8 - band.height - restRow.height - footer.height
             Item {
                 width: card.width
                 height: body.implicitHeight + 20 + 16
@@ -307,9 +313,11 @@ Item {
                     }
                 }
             }
+            }
 
             // --- "Your day can rest" ---
             PressStyle {
+                id: restRow
                 objectName: "restRow"
                 visible: root.model ? root.model.restRow : false
                 width: card.width
@@ -347,6 +355,7 @@ Item {
 
             // --- Footer ---
             CardFooter {
+                id: footer
                 width: card.width
                 inset: 10
                 TolmButton {
