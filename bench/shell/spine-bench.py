@@ -173,7 +173,8 @@ class Desk:
     def titled(self, title):
         """The client windows of that title on the screen (viewable)."""
         found = []
-        for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
+        clients = self.root.get_full_property(self.clients, X.AnyPropertyType)
+        for wid in clients.value if clients else []:  # none before the window manager is up
             w = self.d.create_resource_object("window", wid)
             try:
                 if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
@@ -183,7 +184,12 @@ class Desk:
         return found
 
     def window(self, title):
+        # A busy machine may take seconds to map the helpers' windows.
+        end = time.monotonic() + 20
         found = self.titled(title)
+        while not found and time.monotonic() < end:
+            time.sleep(0.1)
+            found = self.titled(title)
         if not found:
             raise SystemExit(f"spine-bench: no window titled {title!r}")
         return found[0]
