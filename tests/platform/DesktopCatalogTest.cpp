@@ -226,7 +226,7 @@ TEST(DesktopCatalogLocale, WindowsAreNamedWithoutReadingTheEnvironmentAgainUntil
     env.vars.insert("XDG_DATA_DIRS", dir.path() + "/usr");
     env.vars.insert("LANG", "de_DE.UTF-8");
     DesktopCatalog catalog(env, {}, QStringList{});
-    const auto name = [&] { return catalog.identify("gnome-text-editor", "Gnome-text-editor", std::nullopt).name; };
+    const auto name = [&] { return catalog.identify("gnome-text-editor", "Gnome-text-editor", QStringLiteral("org.gnome.TextEditor")).name; };
 
     EXPECT_EQ(name(), "Texteditor");
     EXPECT_EQ(catalog.locale(), "de_DE.UTF-8");
