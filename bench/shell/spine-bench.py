@@ -17,7 +17,11 @@ host and a session bus, with a temporary home, by hand and with setup done:
   as a user switching through the task bar makes them (a pointer move, then the
   request to activate);
   CPU is taken as CPU time (all threads), not as a share of wall time, so a busy
-  machine inflates it little; the ratio program / poller is the figure to watch;
+  machine inflates it little; the ratio program / poller is the figure to watch, and
+  beside it each one's CPU per idle tick (at rest, a tick a second) and per visit
+  (while switching, the span's CPU over the switches made, its ticks included);
+  the Home window a launch by hand opens is waited for and closed first, as left open
+  it would refresh at every visit;
 - resident memory of a test copy at rest and after each view in VIEWS was opened and
   closed through its test-copy command; a command the build does not know yet (its
   run logs "not in this build yet", or nothing shows) is reported as skipped. The
@@ -169,7 +173,8 @@ class Desk:
     def titled(self, title):
         """The client windows of that title on the screen (viewable)."""
         found = []
-        for wid in self.root.get_full_property(self.clients, X.AnyPropertyType).value:
+        clients = self.root.get_full_property(self.clients, X.AnyPropertyType)
+        for wid in clients.value if clients else []:  # none before the window manager is up
             w = self.d.create_resource_object("window", wid)
             try:
                 if w.get_wm_name() == title and w.get_attributes().map_state == X.IsViewable:
@@ -179,14 +184,25 @@ class Desk:
         return found
 
     def window(self, title):
+        # A busy machine may take seconds to map the helpers' windows.
+        end = time.monotonic() + 20
         found = self.titled(title)
+        while not found and time.monotonic() < end:
+            time.sleep(0.1)
+            found = self.titled(title)
         if not found:
             raise SystemExit(f"spine-bench: no window titled {title!r}")
         return found[0]
 
-    def close_titled(self, title, timeout=5):
+    def close_titled(self, title, timeout=5, coming=0):
         """Closes the client window of that title as its close button would
-        (WM_DELETE_WINDOW) and waits until it is no longer on the screen."""
+        (WM_DELETE_WINDOW) and waits until it is no longer on the screen. With `coming`,
+        waits that many seconds for the window to show first: on a busy machine the
+        Home window a launch by hand opens can come seconds after the launch line, and
+        left open it would refresh at every visit for the whole measurement."""
+        end = time.monotonic() + coming
+        while coming and not self.titled(title) and time.monotonic() < end:
+            time.sleep(0.05)
         protocols = self.d.intern_atom("WM_PROTOCOLS")
         delete = self.d.intern_atom("WM_DELETE_WINDOW")
         end = time.monotonic() + timeout
@@ -374,7 +390,10 @@ def memory_line(pid):
     return f"{own + files:.1f} MB (own {own:.1f} MB, mapped files {files:.1f} MB)"
 
 
-def side_by_side(label, proc, during=None):
+def side_by_side(label, proc, during=None, unit=None):
+    """CPU of the program and of the poller over the same span. `unit` names what the
+    span is made of and how to count it when it ends ("visit": the switches made), else
+    the span counts in idle ticks of a second each; each figure is also given per unit."""
     poller = spawn([sys.executable, "-c", POLLER])
     time.sleep(3)  # both settled: the poller imported, the program past its first ticks
     pids = {"vesk": proc.pid, "poller": poller.pid}
@@ -390,9 +409,8 @@ def side_by_side(label, proc, during=None):
     sampler = threading.Thread(target=sampling)
     sampler.start()
     t0 = time.perf_counter()
-    if during:
-        during(t0 + seconds)
-    else:
+    units = during(t0 + seconds) if during else None
+    if not during:
         time.sleep(seconds)
     elapsed = time.perf_counter() - t0
     done.set()
@@ -405,6 +423,12 @@ def side_by_side(label, proc, during=None):
     print(f"CPU {label} over {elapsed:.0f} s: vesk {per_min['vesk']:.3f} s/min"
           f" (kernel ticks {used['vesk'][1]:.2f} s), poller {per_min['poller']:.3f} s/min"
           f" (kernel ticks {used['poller'][1]:.2f} s); ratio {ratio:.2f}")
+    # Per visit (all the span cost, its ticks included, over the switches made) or per
+    # idle tick (a tick a second): the figures a later change that doubles them shows in.
+    name, count = (unit, units) if unit else ("idle tick", round(elapsed))
+    if count:
+        print(f"  per {name} ({count}): vesk {used['vesk'][0] * 1000 / count:.2f} ms,"
+              f" poller {used['poller'][0] * 1000 / count:.2f} ms of CPU")
     print("  vesk by thread: " + ", ".join(f"{name} {cpu * 1000:.0f} ms ({runs} runs)"
                                          for name, (cpu, runs) in meters["vesk"].by_thread()[:6]))
     return ratio
@@ -561,7 +585,7 @@ try:
         # Launched by hand with setup done, the program shows its Home window; at rest is
         # after the user closed it.
         print(f"resident memory with the Home window that a launch by hand opens: {memory_line(proc.pid)}")
-        if not desk.close_titled("Vesk"):
+        if not desk.close_titled("Vesk", coming=15):
             print("  (no Home window came to close)")
         # At rest is after the window in front was sorted once (10 s after it came to
         # the front), the closed window was given back (10 s after it closed) and the
@@ -587,7 +611,8 @@ try:
         rules = desk.rules(first, second)
         proc, _, data, _ = launch("switching", rules, prefs=QUIET)
         time.sleep(2)
-        desk.close_titled("Vesk")
+        if not desk.close_titled("Vesk", coming=15):
+            print("  (no Home window came to close)")
         # Measured once the closed window and the views' code were given back (10 s and
         # a minute after it closed): that is done once, not every minute.
         time.sleep(62)
@@ -599,8 +624,9 @@ try:
                 desk.bring_forward(windows[i % 2], by_hand=True)
                 i += 1
                 time.sleep(min(2, max(0, until - time.perf_counter())))
+            return i
 
-        side_by_side("switching every 2 s (two windows, a rule each)", proc, take_turns)
+        side_by_side("switching every 2 s (two windows, a rule each)", proc, take_turns, unit="visit")
         stop(proc)
         # The visits the program noted, to show that it followed the switches.
         seen = os.path.join(data, "seen")

@@ -190,3 +190,60 @@ TEST_F(DesktopCatalogTest, FindsIconsByPathOrThemeName)
 }
 
 } // namespace
+
+namespace {
+
+// An environment that counts its reads and changes its revision only when told, as the
+// program's own environment does.
+class CountingEnvironment final : public Environment {
+public:
+    QHash<QString, QString> vars;
+    std::uint64_t rev = 1;
+    mutable int reads = 0;
+
+    std::optional<QString> value(const QString& name) const override
+    {
+        ++reads;
+        const auto it = vars.constFind(name);
+        return it == vars.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    QString tempPath() const override { return QStringLiteral("/tmp/"); }
+    QString genericDataPath() const override { return {}; }
+    QString homePath() const override { return {}; }
+    std::uint64_t revision() const override { return rev; }
+};
+
+} // namespace
+
+TEST(DesktopCatalogLocale, WindowsAreNamedWithoutReadingTheEnvironmentAgainUntilItChanges)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/usr/applications");
+    test::writeFile(dir.path() + "/usr/applications/org.gnome.TextEditor.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\nName[fr]=Éditeur\nExec=t\n");
+    CountingEnvironment env;
+    env.vars.insert("XDG_DATA_HOME", dir.path() + "/home");
+    env.vars.insert("XDG_DATA_DIRS", dir.path() + "/usr");
+    env.vars.insert("LANG", "de_DE.UTF-8");
+    DesktopCatalog catalog(env, {}, QStringList{});
+    const auto name = [&] { return catalog.identify("gnome-text-editor", "Gnome-text-editor", QStringLiteral("org.gnome.TextEditor")).name; };
+
+    EXPECT_EQ(name(), "Texteditor");
+    EXPECT_EQ(catalog.locale(), "de_DE.UTF-8");
+    // Every visit asks again: the answer comes from memory, the environment unread.
+    const int reads = env.reads;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(name(), "Texteditor");
+    EXPECT_EQ(env.reads, reads);
+
+    // The language changes (a later revision): the next visit reads it and names anew.
+    env.vars.insert("LC_ALL", "fr_FR.UTF-8");
+    ++env.rev;
+    EXPECT_EQ(name(), "Éditeur");
+    EXPECT_EQ(catalog.locale(), "fr_FR.UTF-8");
+    env.vars.remove("LC_ALL");
+    env.vars.insert("LANG", "");
+    ++env.rev;
+    EXPECT_EQ(catalog.locale(), "");
+    EXPECT_EQ(name(), "Text Editor");
+}

@@ -23,6 +23,14 @@ public:
     QString tempPath() const override { return temp; }
     QString genericDataPath() const override { return genericData; }
     QString homePath() const override { return home; }
+    // Tests change `vars` directly: the revision follows their contents.
+    std::uint64_t revision() const override
+    {
+        std::uint64_t sum = 0;
+        for (auto it = vars.constBegin(); it != vars.constEnd(); ++it)
+            sum += (std::uint64_t(qHash(it.key())) << 1) ^ qHash(it.value()) ^ (std::uint64_t(qHash(it.value())) << 32);
+        return sum + std::uint64_t(vars.size());
+    }
 };
 
 } // namespace vesk

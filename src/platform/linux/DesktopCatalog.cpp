@@ -43,12 +43,21 @@ DesktopCatalog::Launcher DesktopCatalog::systemLauncher()
 
 QString DesktopCatalog::locale() const
 {
+    // Asked at every visit (a window's name depends on it): read again only when the
+    // environment may have changed.
+    const std::uint64_t revision = m_env.revision();
+    if (m_locale && m_locale->first == revision)
+        return m_locale->second;
+    QString found;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const auto v = m_env.value(QString::fromLatin1(name));
-        if (v && !v->isEmpty())
-            return *v;
+        if (v && !v->isEmpty()) {
+            found = *v;
+            break;
+        }
     }
-    return {};
+    m_locale.emplace(revision, found);
+    return found;
 }
 
 QStringList DesktopCatalog::dataRoots() const

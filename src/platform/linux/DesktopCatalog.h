@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vesk {
 
@@ -78,6 +80,8 @@ private:
     mutable QHash<QString, QDateTime> m_folderStamps;
     mutable QHash<QString, Identity> m_identities; // by instance, class and GTK id
     mutable bool m_loaded = false;
+    // The locale as the environment's revision last gave it.
+    mutable std::optional<std::pair<std::uint64_t, QString>> m_locale;
 };
 
 } // namespace vesk
