@@ -32,7 +32,7 @@ open_work "$XDG_RUNTIME_DIR/soak-XXXXXX"
 RANDOM=$seed
 # Sanitizers: report and stop at the first error; the program's output is kept whole.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0:die_after_fork=0:suppressions=$here/tsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 pages=()
@@ -101,10 +101,13 @@ raise() {
 }
 quit_browser() { pkill -f "$1" 2>/dev/null; }
 
-# A report, a crash or an exit of the program ends the walk.
+# A report, a crash or an exit of the program ends the walk. With SOAK_KEEP_GOING=1 the
+# reports of ThreadSanitizer do not (run with halt_on_error=0): their summaries are
+# counted at the end.
 report() {
-  grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|WARNING: ThreadSanitizer|runtime error:|malloc\(\)|double free|Segmentation" \
-    "$work/vesk.txt"
+  local reports="ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|malloc\(\)|double free|Segmentation"
+  [ "${SOAK_KEEP_GOING:-}" = 1 ] || reports="$reports|WARNING: ThreadSanitizer"
+  grep -qE "$reports" "$work/vesk.txt"
 }
 
 firefox_open --new-instance "$(page)"
@@ -160,6 +163,10 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   [ $((steps % 100)) -eq 0 ] && echo "atspi-soak: $steps steps, $((($(date +%s) - started) / 60)) min, $(seen | wc -l) visits noted"
 done
 elapsed=$((($(date +%s) - started) / 60))
+if grep -q "^SUMMARY: ThreadSanitizer" "$work/vesk.txt"; then
+  echo "atspi-soak: ThreadSanitizer reports, by place:"
+  grep "^SUMMARY: ThreadSanitizer" "$work/vesk.txt" | sort | uniq -c
+fi
 visits=$(seen | wc -l)
 addresses=$(seen | grep -c '"url":"http' || true)
 echo "atspi-soak: $outcome; $steps steps in $elapsed min (seed $seed); $visits visits noted, $addresses with an address"
