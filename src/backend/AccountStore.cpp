@@ -102,6 +102,17 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
     , m_wake(services.wake)
     , m_client(std::move(config), makeEphemeralNetwork(), services.runtime.clock())
 {
+    m_gitHubLapse.setSingleShot(true);
+    connect(&m_gitHubLapse, &QTimer::timeout, this, [this] {
+        if (m_gitHubAttempts.isEmpty())
+            return;
+        const qint64 left = qint64(kGitHubAttemptSeconds) * 1000
+                            - (m_runtime.clock().monotonicMs() - m_gitHubAttempts.last().startedMs);
+        if (left > 0)
+            m_gitHubLapse.start(int(left)); // a timer may fire a little early
+        else
+            setGitHubAttempts({});
+    });
     // Nothing is asked of the backend here: the first heartbeat finds out whether the
     // stored session still works.
     if (auto stored = AuthClient::loadSession(m_runtime, m_secrets)) {
@@ -699,8 +710,9 @@ QCoro::Task<bool> AccountStore::confirmEmailChange(QString typedCode)
     AuthSession fresh = parsed.value();
     if (fresh.userID != old.userID) {
         // The code proved another account: its session is not taken over, and the
-        // user is told rather than left with nothing happening.
-        setProblem(AuthError::server(QStringLiteral("wrongAccount")));
+        // user is told rather than left with nothing happening (in words of its own:
+        // the deletion's refusal speaks of nothing deleted).
+        setProblem(AuthError::server(QStringLiteral("emailWrongAccount")));
         setBusy(false);
         co_return false;
     }
@@ -744,20 +756,41 @@ void AccountStore::signInWithGitHub()
     const auto page = m_client.authorizeURL(pkce->challenge);
     if (!page)
         return;
-    // A new attempt replaces an earlier one: only its answer is taken.
-    m_gitHubAttempt = GitHubAttempt{pkce->verifier, m_runtime.clock().monotonicMs()};
+    // An earlier attempt's page may still be open in the browser and answered there:
+    // it stays pending beside the new one.
+    QList<GitHubAttempt> attempts = gitHubSignInPending() ? m_gitHubAttempts : QList<GitHubAttempt>();
+    attempts.append(GitHubAttempt{pkce->verifier, m_runtime.clock().monotonicMs()});
+    while (attempts.size() > kGitHubAttemptsKept)
+        attempts.removeFirst();
     if (!m_webAuth.open(*page)) {
-        m_gitHubAttempt.reset();
+        attempts.removeLast();
+        setGitHubAttempts(std::move(attempts));
         setProblem(AuthError::server(QStringLiteral("browser")));
+        return;
     }
+    setGitHubAttempts(std::move(attempts));
+}
+
+void AccountStore::setGitHubAttempts(QList<GitHubAttempt> attempts)
+{
+    const bool had = !m_gitHubAttempts.isEmpty();
+    m_gitHubAttempts = std::move(attempts);
+    // The attempts lapse with the newest one.
+    if (m_gitHubAttempts.isEmpty())
+        m_gitHubLapse.stop();
+    else
+        m_gitHubLapse.start(kGitHubAttemptSeconds * 1000);
+    if (had || !m_gitHubAttempts.isEmpty())
+        emit gitHubWaitingChanged();
 }
 
 bool AccountStore::gitHubSignInPending() const
 {
     // An attempt that nobody answered in time is over: a "tolm://auth" address that
-    // turns up much later must not sign anyone in.
-    return m_gitHubAttempt
-           && m_runtime.clock().monotonicMs() - m_gitHubAttempt->startedMs < qint64(kGitHubAttemptSeconds) * 1000;
+    // turns up much later must not sign anyone in. The newest attempt is the last.
+    return !m_gitHubAttempts.isEmpty()
+           && m_runtime.clock().monotonicMs() - m_gitHubAttempts.last().startedMs
+                  < qint64(kGitHubAttemptSeconds) * 1000;
 }
 
 bool AccountStore::handleAuthCallback(const QUrl& callback)
@@ -765,27 +798,31 @@ bool AccountStore::handleAuthCallback(const QUrl& callback)
     if (callback.scheme().compare(QLatin1String("tolm"), Qt::CaseInsensitive) != 0
         || callback.host().compare(QLatin1String("auth"), Qt::CaseInsensitive) != 0)
         return false;
-    // Only the answer of the attempt in progress counts, and only once: the code is
-    // bound to that attempt's verifier.
+    // Only an answer to an attempt in progress counts, and only once: the code is bound
+    // to the verifier of the attempt whose page gave it. The address does not say which
+    // one that was, so the verifiers are tried newest first (a code is not used up by a
+    // verifier that does not match it).
     if (!gitHubSignInPending()) {
-        m_gitHubAttempt.reset();
+        setGitHubAttempts({});
         return false;
     }
-    const QString verifier = m_gitHubAttempt->verifier;
-    m_gitHubAttempt.reset();
-    launch(finishGitHubSignIn(callback, verifier));
+    QStringList verifiers;
+    for (auto it = m_gitHubAttempts.crbegin(); it != m_gitHubAttempts.crend(); ++it)
+        verifiers.append(it->verifier);
+    setGitHubAttempts({});
+    launch(finishGitHubSignIn(callback, verifiers));
     return true;
 }
 
 void AccountStore::cancelGitHubSignIn()
 {
-    if (!m_gitHubAttempt)
+    if (m_gitHubAttempts.isEmpty())
         return;
-    m_gitHubAttempt.reset();
+    setGitHubAttempts({});
     setProblem(AuthError::of(AuthError::Kind::cancelled));
 }
 
-QCoro::Task<> AccountStore::finishGitHubSignIn(QUrl callback, QString verifier)
+QCoro::Task<> AccountStore::finishGitHubSignIn(QUrl callback, QStringList verifiers)
 {
     QPointer<AccountStore> self(this);
     const QUrlQuery query(callback);
@@ -796,13 +833,25 @@ QCoro::Task<> AccountStore::finishGitHubSignIn(QUrl callback, QString verifier)
     }
     setBusy(true);
     setProblem(std::nullopt);
-    const auto result = co_await m_client.exchangeCode(code, verifier);
-    if (!self)
-        co_return;
-    if (result)
-        adoptSession(result.value());
-    else
-        setProblem(result.error());
+    std::optional<AuthError> failure;
+    for (const QString& verifier : verifiers) {
+        const auto result = co_await m_client.exchangeCode(code, verifier);
+        if (!self)
+            co_return;
+        if (result) {
+            adoptSession(result.value());
+            setBusy(false);
+            co_return;
+        }
+        // The newest attempt's refusal is the one told; trying again is no use when
+        // the server cannot be reached or asks to wait.
+        if (!failure)
+            failure = result.error();
+        if (result.error().kind == AuthError::Kind::offline || result.error().kind == AuthError::Kind::tooManyTries)
+            break;
+    }
+    if (failure)
+        setProblem(*failure);
     setBusy(false);
 }
 

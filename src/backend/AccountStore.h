@@ -50,6 +50,7 @@ class AccountStore final : public QObject {
     Q_PROPERTY(bool justDeleted READ justDeleted NOTIFY justDeletedChanged)
     Q_PROPERTY(QString newEmail READ newEmailText NOTIFY newEmailChanged)
     Q_PROPERTY(QDateTime codeSentAt READ codeSentAtOrInvalid NOTIFY codeSentAtChanged)
+    Q_PROPERTY(bool gitHubWaiting READ gitHubSignInPending NOTIFY gitHubWaitingChanged)
 
 public:
     using Profile = AccountProfile;
@@ -141,9 +142,11 @@ public:
     // Sign-in with GitHub in the system browser. The browser's answer arrives as a
     // "tolm://auth" address through handleAuthCallback; a browser never says that it
     // was closed, so the user cancels with cancelGitHubSignIn, and an attempt nobody
-    // answered lapses after kGitHubAttemptSeconds.
+    // answered lapses after kGitHubAttemptSeconds. A second click opens a second page
+    // while the first stays open in the browser: the answer of either is exchanged with
+    // its own attempt's verifier, and the first answer ends the waiting.
     void signInWithGitHub();
-    // True when the address was taken as the answer of the pending attempt.
+    // True when the address was taken as the answer of a pending attempt.
     bool handleAuthCallback(const QUrl& callback);
     void cancelGitHubSignIn();
     bool gitHubSignInPending() const;
@@ -161,6 +164,8 @@ public:
 
     static constexpr int kRefreshMarginSeconds = 120;
     static constexpr int kGitHubAttemptSeconds = 600;
+    // The browser pages of GitHub sign-ins still waiting that are kept (the newest).
+    static constexpr int kGitHubAttemptsKept = 4;
     static constexpr int kHeartbeatIntervalMs = 3600 * 1000;
 
 signals:
@@ -173,6 +178,7 @@ signals:
     void codeSentAtChanged();
     void justDeletedChanged();
     void newEmailChanged();
+    void gitHubWaitingChanged();
 
 private:
     enum class Refresh { fresh, refused, later };
@@ -182,7 +188,14 @@ private:
     };
     QCoro::Task<RefreshOutcome> refreshSession(AuthSession session);
     QCoro::Task<> afterSignIn();
-    QCoro::Task<> finishGitHubSignIn(QUrl callback, QString verifier);
+    QCoro::Task<> finishGitHubSignIn(QUrl callback, QStringList verifiers);
+    // The pending browser sign-ins, oldest first: the verifier each answer must be
+    // exchanged with, and when it began (monotonic milliseconds).
+    struct GitHubAttempt {
+        QString verifier;
+        qint64 startedMs = 0;
+    };
+    void setGitHubAttempts(QList<GitHubAttempt> attempts);
     void finishSignOut(bool everywhere, const std::optional<AuthError>& globalFailure);
     void launch(QCoro::Task<> task);
     void startHeartbeat();
@@ -219,13 +232,9 @@ private:
     std::optional<QDateTime> m_codeSentAt;
     bool m_justDeleted = false;
     AuthClient m_client;
-    // The pending browser sign-in: the verifier its answer must be exchanged with, and
-    // when it began (monotonic milliseconds).
-    struct GitHubAttempt {
-        QString verifier;
-        qint64 startedMs = 0;
-    };
-    std::optional<GitHubAttempt> m_gitHubAttempt;
+    QList<GitHubAttempt> m_gitHubAttempts;
+    // Tells the views when the newest attempt lapses.
+    QTimer m_gitHubLapse;
     std::optional<QString> m_newEmail;
     std::shared_ptr<RefreshFlight> m_refreshing;
     std::optional<QString> m_macID;

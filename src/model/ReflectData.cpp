@@ -225,10 +225,10 @@ ReflectData ReflectData::buildFromDigests(const QList<WorkThread>& threads, cons
     week.threads = weekThreads.size();
     week.seconds = weekSeconds;
     week.tabs = weekTabs;
-    // A close counts in the week its 04:00 day belongs to, as the day rows place it, so
-    // a close at 01:30 on a Monday stays with the Sunday before.
+    // A close counts from the week's start, Monday 00:00: one at 01:30 on a Monday is
+    // this week's, though its day row stands under the Sunday before.
     for (const WorkThread& t : threads)
-        if (t.isClosed() && t.closedAt && inThisWeek(dayKey(*t.closedAt)))
+        if (t.isClosed() && t.closedAt && *t.closedAt >= start)
             ++week.closed;
     const QMap<QString, int> counted = weekPickUps(pickUps, data.weekNames);
     for (int n : counted)

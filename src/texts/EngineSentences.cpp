@@ -29,6 +29,9 @@ std::optional<QString> authErrorMessage(const AuthError& error, const QString& s
         if (error.key == u"wrongAccount")
             return QStringLiteral(
                 "That code belongs to another Vesk account, so nothing was deleted. Send a new code and try again.");
+        if (error.key == u"emailWrongAccount")
+            return QStringLiteral("That code belongs to another Vesk account, so your email stays as it was. Send a "
+                                  "new code and try again.");
         if (error.key == u"browser")
             return QStringLiteral("Vesk couldn't open your browser for GitHub. Try again, or use your email.");
         return QStringLiteral("Vesk couldn't reach its server. Try again in a moment.");

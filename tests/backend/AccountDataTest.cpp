@@ -126,7 +126,7 @@ TEST_F(AccountData, ConfirmationThatProvesAnotherAccountIsRefusedAndSaysSo)
     ASSERT_EQ(store->newEmail(), QStringLiteral("new@example.com"));
     server.addFault({"POST", "/auth/v1/verify", 200, answer.dump()});
     EXPECT_FALSE(run(store->confirmEmailChange("123456")));
-    EXPECT_EQ(store->problem(), AuthError::server("wrongAccount"));
+    EXPECT_EQ(store->problem(), AuthError::server("emailWrongAccount")) << "not the deletion's refusal";
     EXPECT_FALSE(store->busy());
     EXPECT_EQ(store->session(), s);
     EXPECT_EQ(keychain(), s);

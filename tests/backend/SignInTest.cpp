@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using namespace vesk;
@@ -172,24 +173,54 @@ TEST_F(SignIn, GitHubCallbacksWithoutACodeAndCancelling)
     EXPECT_FALSE(store->gitHubSignInPending());
     EXPECT_FALSE(store->handleAuthCallback(QUrl("tolm://auth?code=late")));
 
-    // A second attempt replaces the first: only its verifier fits.
-    store->signInWithGitHub();
-    store->signInWithGitHub();
-    ASSERT_EQ(web.opened.size(), 6);
-    EXPECT_NE(web.opened[4], web.opened[5]);
-    const auto first = server.authorizeRedirect(web.opened[4].toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(store->handleAuthCallback(QUrl(QString::fromStdString(*first))));
-    drain();
-    EXPECT_EQ(store->stage(), Stage::signedOut());
-    ASSERT_TRUE(store->problem());
-    EXPECT_EQ(store->problem()->kind, Kind::server);
-
     // The browser could not be opened.
     web.fail = true;
     store->signInWithGitHub();
     EXPECT_EQ(store->problem(), AuthError::server("browser"));
     EXPECT_FALSE(store->gitHubSignInPending());
+}
+
+// Two clicks open two pages in the browser; whichever the user finishes in signs in,
+// its code exchanged with its own attempt's verifier, and the waiting ends.
+TEST_F(SignIn, TwoGitHubAttemptsEachFinishWithTheirOwnVerifier)
+{
+    for (const int finished : {0, 1}) {
+        SCOPED_TRACE(finished == 0 ? "first page" : "second page");
+        make();
+        QSignalSpy waiting(store.get(), &AccountStore::gitHubWaitingChanged);
+        store->signInWithGitHub();
+        store->signInWithGitHub();
+        ASSERT_EQ(web.opened.size(), 2);
+        EXPECT_NE(web.opened[0], web.opened[1]) << "each page has its own challenge";
+        EXPECT_TRUE(store->gitHubSignInPending());
+        EXPECT_EQ(store->property("gitHubWaiting"), true);
+        const auto back
+            = server.authorizeRedirect(web.opened[finished].toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
+        ASSERT_TRUE(back);
+        const qsizetype before = waiting.size();
+        EXPECT_TRUE(store->handleAuthCallback(QUrl(QString::fromStdString(*back))));
+        EXPECT_FALSE(store->gitHubSignInPending());
+        EXPECT_GT(waiting.size(), before);
+        drain();
+        EXPECT_EQ(store->stage(), Stage::signedIn());
+        EXPECT_FALSE(store->problem());
+        EXPECT_FALSE(store->busy());
+        // The newest verifier is tried first; a code it does not fit is not used up.
+        EXPECT_EQ(count("POST", "/auth/v1/token"), finished == 0 ? 2u : 1u);
+        EXPECT_FALSE(store->handleAuthCallback(QUrl("tolm://auth?code=other"))) << "the other page's answer is late";
+        web.opened.clear();
+        server.clearRequests();
+        run(store->signOut(false));
+    }
+
+    // Both refused: the newest attempt's refusal is told.
+    store->signInWithGitHub();
+    store->signInWithGitHub();
+    EXPECT_TRUE(store->handleAuthCallback(QUrl("tolm://auth?code=unknown")));
+    drain();
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    ASSERT_TRUE(store->problem());
+    EXPECT_EQ(count("POST", "/auth/v1/token"), 2u);
 }
 
 TEST_F(SignIn, GitHubAttemptLapsesAfterTenMinutes)

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # The account page of the real program in a test copy, through the Home window's
 # settings tab, in a private desktop session with the accessibility bus and an unlocked
-# keyring: signed out, the sign-in panels take an address; signed in (a sign-in kept
-# in the keyring, its backend out of reach), a name typed into the heading is kept when
-# "Sign out" is clicked next, and the sign-out confirmation, the e-mail change panel
-# and the deletion's first step open and close. None of our QML files may report
-# anything. Only a program built with a backend has the page: without one the test is
-# skipped (status 77).
-# usage: run-atspi-session.sh with-keyring.sh account-x11.sh <vesk binary> <atspi find tool> <ON|OFF: built with a backend>
+# keyring, against the loopback stand-in of the backend that this test starts on the
+# port the program was built with: signed out, the sign-in panel takes an address and
+# the code mailed to it; signed in, a name typed into the heading is kept when "Sign
+# out" is clicked next, and the sign-out confirmation, the e-mail change panel and the
+# deletion's first step open and close; last, the account is deleted with the code
+# mailed for it. None of our QML files may report anything. A program built without the
+# stand-in has no backend this test can run: skipped (status 77).
+# usage: run-atspi-session.sh with-keyring.sh account-x11.sh <vesk binary> <atspi find tool> <backend stand-in> <its port, 0: none>
 set -uo pipefail
 vesk=${1:?vesk binary}
 finder=${2:?atspi find tool}
-backend=${3:?whether the program was built with a backend}
+standin=${3:?backend stand-in}
+port=${4:?the stand-in port the program was built with}
 
-case "$backend" in
-  ON | on | 1 | TRUE | true) ;;
-  *) echo "account-x11: this program was built without a backend: it has no account page"; exit 77 ;;
-esac
+if [ "$port" = 0 ]; then
+  echo "account-x11: this program was built without the backend stand-in"
+  exit 77
+fi
 
 . "$(dirname "$0")/session-helpers.sh"
 require_tools xdotool secret-tool
@@ -78,26 +80,46 @@ stop_copy() {
 test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 
-# Signed out: the signed-out page and the page's own sign-in panel. The address goes
-# to a backend that cannot be reached: the panel stays on its e-mail step.
+# The stand-in of the backend, on the program's port; it prints each code it mails.
+"$standin" --port "$port" >"$work/standin.txt" 2>&1 &
+helpers+=("$!")
+wait_for_line "$work/standin.txt" "http://127.0.0.1:$port" || { cat "$work/standin.txt"; fail "the backend stand-in did not start on port $port"; finish; }
+# The newest code mailed to the address, after <n> codes in all were mailed to it.
+code_for() {
+  local address=$1 n=$2 line=""
+  for _ in $(seq 100); do
+    line=$(grep -F "code $address " "$work/standin.txt" | sed -n "${n}p")
+    [ -n "$line" ] && { echo "${line##* }"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Types the code into the code field with this name (the keyboard is taken there first).
+type_code() {
+  local at x y
+  if at=$(spot "text" "6-digit code"); then
+    read -r x y <<<"$at"
+    xdotool mousemove --sync "$x" "$y" click 1
+    sleep 0.3
+  fi
+  xdotool type --delay 40 "$1"
+}
+
 start_test_copy
 if open_settings; then
+  # Signed out: an address and Return send a code; the code typed signs in.
   shows "push button" "Continue with GitHub" || fail "no sign-in panel on the signed-out settings tab"
   xdotool type --delay 20 "sam@example.com"
   xdotool key Return
-  sleep 1
-  shows "push button" "Continue with GitHub" || fail "the sign-in panel left its e-mail step"
-fi
-stop_copy
+  if code=$(code_for sam@example.com 1); then
+    sleep 0.5
+    type_code "$code"
+    wait_for_line "$log" "account: signed in" || fail "the code typed did not sign in"
+  else
+    fail "no sign-in code was mailed"
+  fi
+  wait_until 50 shows "push button" "Sign out" || fail "no signed-in page after the sign-in"
 
-# Signed in: a sign-in kept in the keyring of this test copy, valid for a day.
-expires=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
-printf '{"accessToken":"access","refreshToken":"refresh","expiresAt":"%s","userID":"u1","email":"sam@example.com"}' \
-  "$expires" | secret-tool store --label="Vesk test copy" service tolm-auth-testcopy account session \
-  || fail "the sign-in could not be kept in the keyring"
-rm -f "$log"
-start_test_copy
-if open_settings; then
   # The name typed into the heading is kept when "Sign out" is clicked next.
   if press "Your name, Add your name"; then
     xdotool type --delay 30 "Sam"
@@ -119,13 +141,30 @@ if open_settings; then
   fi
   # The deletion's first step opens and is cancelled.
   if press $'Delete account\u2026'; then
-    shows "push button" "Continue" || fail "the deletion's first step did not open"
+    # The step opens under the button, lower on the page: scrolled to when needed.
+    spot "push button" "Continue" >/dev/null || fail "the deletion's first step did not open"
     press "Cancel" || fail "no Cancel in the deletion's first step"
   else
     fail "no Delete account button"
   fi
+
+  # The deletion with the code mailed for it: the deleted page shows.
+  if press $'Delete account\u2026' && press "Continue"; then
+    if code=$(code_for sam@example.com 2); then
+      sleep 0.5
+      type_code "$code"
+      sleep 0.5
+      press "Delete my account" || fail "no Delete my account button"
+      wait_for_line "$log" "account: deleted" || fail "the account was not deleted"
+      wait_until 50 shows "push button" "Quit Vesk" || fail "no deleted page after the deletion"
+    else
+      fail "no deletion code was mailed"
+    fi
+  else
+    fail "the deletion could not be started again"
+  fi
 fi
 stop_copy
 
-show_logs debug.log "$log" output "$work/out.txt"
+show_logs debug.log "$log" output "$work/out.txt" stand-in "$work/standin.txt"
 finish

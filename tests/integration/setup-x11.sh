@@ -2,9 +2,9 @@
 # The setup window of the real program in a test copy, in a private X session with a
 # window manager: a copy that is not set up opens it at launch on the step that
 # TOLM_SETUP_STEP names, "vesk --testcopy setup" shows it again with a fresh view, the
-# window follows the height of each page, the keyboard walks the setup from the name
-# (this build has no backend) through the workday and the apps to "Describe my work",
-# and none of our QML files reports anything.
+# window follows the height of each page, the keyboard walks the setup from the workday
+# through the apps to "Describe my work", and none of our QML files reports anything.
+# (The step before the workday signs in: the account test drives the sign-in panel.)
 # usage: setup-x11.sh <vesk binary>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -84,24 +84,17 @@ if [ -n "$id" ]; then
 fi
 stop_copy
 
-# From the name on, with the keyboard as a user types into the window in front.
+# From the workday on, with the keyboard as a user types into the window in front.
 rm -f "$log"
-export TOLM_SETUP_STEP=2
+export TOLM_SETUP_STEP=3
 start_test_copy
-wait_for_setup || fail "no setup window on the name step"
+wait_for_setup || fail "no setup window on the workday step"
 id=$(setup_window)
 if [ -n "$id" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null
   sleep 0.3
-  # A page that holds no more than a field: the window keeps its minimum height.
-  [ "$(height_of "$id")" = 460 ] || fail "the window on the name page is $(height_of "$id") high, not 460"
-  xdotool type --delay 30 "Sam"
-  wait_for_text "$data/state.json" '"firstName": "Sam"' || fail "the name typed did not reach state.json"
-  # Return in the name field goes on once: to the workday, not beyond.
-  xdotool key Return
-  sleep 0.5
   grep -q "com.tinyspeck.slackmacgap" "$data/settings.json" 2>/dev/null \
-    && fail "Return in the name field went past the workday step"
+    && fail "the setup opened past the workday step"
   # Return presses "Continue": the apps page leaves the chat apps out as it comes.
   xdotool key Return
   wait_for_text "$data/settings.json" "com.tinyspeck.slackmacgap" || fail "Return did not reach the apps page"

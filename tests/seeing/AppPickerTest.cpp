@@ -154,6 +154,26 @@ TEST(AppPicker, ATileSwitchesTheAppAndSavesOnce)
     EXPECT_EQ(p->workTiles().first().toMap().value("value").toString(), "On");
 }
 
+// The file manager's windows are noted under the id the sorting tables use; the picker
+// offers it under its own name, and a switch stored under that id before still holds.
+TEST(AppPicker, TheFileManagerIsOfferedAndKeepsItsStoredSwitch)
+{
+    PickerFixture f;
+    f.catalog.installed.append({"com.apple.finder", "Files", "/usr/share/applications/org.gnome.Nautilus.desktop"});
+    f.install("org.example.Editor", "Editor");
+    f.layer->setOff({QStringLiteral("com.apple.finder")});
+    auto p = f.picker(6);
+    EXPECT_EQ(idsOf(p->otherApps()), (QStringList{"org.example.Editor", "com.apple.finder"}));
+    QVariantMap tile;
+    for (const QVariant& v : p->otherTiles())
+        if (v.toMap().value("id").toString() == QStringLiteral("com.apple.finder"))
+            tile = v.toMap();
+    EXPECT_EQ(tile.value("name").toString(), "Files");
+    EXPECT_FALSE(tile.value("on").toBool());
+    p->toggle("com.apple.finder");
+    EXPECT_FALSE(f.layer->off().contains("com.apple.finder"));
+}
+
 TEST(AppPicker, AChipAppendsItsHostAndASecondClickRemovesEveryCopy)
 {
     PickerFixture f;

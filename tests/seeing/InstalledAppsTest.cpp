@@ -59,6 +59,34 @@ TEST(InstalledApps, FiltersAndNames)
     EXPECT_EQ(apps[4].path, "/apps/org.example.Writer.desktop");
 }
 
+// The platform layer knows every file manager by one id that begins like the Apple ids
+// the scan drops; the desktop's own file manager is still listed, under its own name.
+TEST(InstalledApps, TheFileManagerIsListedUnderItsOwnName)
+{
+    TestRuntime t(local(2026, 3, 5, 12, 0));
+    FakeAppCatalog catalog;
+    catalog.installed = {
+        app("org.example.Writer", "Writer"),
+        app("com.apple.finder", QString::fromUtf8("Files\u200E"), "/usr/share/applications/org.gnome.Nautilus.desktop"),
+        app("com.apple.finder", "Dolphin", "/usr/share/applications/org.kde.dolphin.desktop"), // the first wins
+        app("com.apple.Maps", "Maps"), // other Apple ids stay out
+    };
+    seen(t, "com.apple.finder", local(2026, 3, 5, 11, 0));
+    t.flush();
+    const auto apps = InstalledApps(t.rt(), catalog).scan();
+    ASSERT_EQ(ids(apps), (QStringList{"com.apple.finder", "org.example.Writer"}));
+    EXPECT_EQ(apps[0].name, "Files");
+    EXPECT_EQ(apps[0].path, "/usr/share/applications/org.gnome.Nautilus.desktop");
+
+    // Never used, it takes its place by name among the others.
+    TestRuntime fresh;
+    const auto unused = InstalledApps(fresh.rt(), catalog).scan();
+    EXPECT_EQ(ids(unused), (QStringList{"com.apple.finder", "org.example.Writer"}));
+    catalog.installed.prepend(app("org.example.Atlas", "Atlas"));
+    EXPECT_EQ(ids(InstalledApps(fresh.rt(), catalog).scan()),
+              (QStringList{"org.example.Atlas", "com.apple.finder", "org.example.Writer"}));
+}
+
 TEST(InstalledApps, OrderIsChatLastThenLastUseThenName)
 {
     TestRuntime t(local(2026, 3, 5, 12, 0));

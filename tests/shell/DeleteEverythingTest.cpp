@@ -190,8 +190,19 @@ struct HomeDialogs : DeleteEverything {
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
+        // A page that holds more (the account's rows of a build with a backend) puts the
+        // button lower: the page is scrolled to it first, as the user would.
+        QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (centre.y() > item->window()->height())
+            for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+                if (up->inherits("QQuickFlickable")) {
+                    const qreal y = up->property("contentY").toReal() + centre.y() - item->window()->height() / 2;
+                    up->setProperty("contentY", y);
+                    QCoreApplication::processEvents();
+                    centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+                    break;
+                }
+        QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
     }
     // A home command as a second launch or a link delivers it, while `dialog` shows.
     void homeCommandArrives()

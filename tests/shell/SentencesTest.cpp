@@ -199,6 +199,8 @@ TEST_F(Sentences, AccountErrors)
         {AuthError::server(u("random")), "Vesk couldn't start a safe sign-in on this computer. Try again in a moment."},
         {AuthError::server(u("wrongAccount")),
          "That code belongs to another Vesk account, so nothing was deleted. Send a new code and try again."},
+        {AuthError::server(u("emailWrongAccount")),
+         "That code belongs to another Vesk account, so your email stays as it was. Send a new code and try again."},
         {AuthError::server(u("browser")), "Vesk couldn't open your browser for GitHub. Try again, or use your email."},
         {AuthError::of(K::notConfigured), "Signing in is not set up in this build of Vesk."},
         {AuthError::of(K::offline), "You're offline. Signing in needs the internet. Vesk keeps working on this computer."},

@@ -244,10 +244,10 @@ TEST_F(ReflectTest, TheWeekStartsAtMidnightOfTheMondayOfTheFourOClockDay)
         EXPECT_EQ(ReflectData::weekStart(c.now), c.start) << c.name;
 }
 
-TEST_F(ReflectTest, TheWeeksClosedCountFollowsTheDayTheCloseStandsUnder)
+TEST_F(ReflectTest, TheWeeksClosedCountStartsAtMondayMidnight)
 {
-    // A close at 01:00 on Monday stands under Sunday, so it belongs to last week; one
-    // at 04:30 on Monday is this week's.
+    // A close at 01:00 on Monday stands under Sunday in the day rows, yet counts in this
+    // week, as does one at 04:30; one at 23:59 on Sunday does not.
     const QDateTime now = local(2026, 3, 10, 10, 0);
     Days days;
     days["2026-03-10"] = {QList<DayEntry>{}, {{"a", 60}}};
@@ -257,7 +257,7 @@ TEST_F(ReflectTest, TheWeeksClosedCountFollowsTheDayTheCloseStandsUnder)
                                     closedThread("dismissed", local(2026, 3, 10, 9, 0), "dismissed")};
     const ReflectData data = ReflectData::build(threads, {}, now, window(now), reader(days));
     ASSERT_TRUE(data.week);
-    EXPECT_EQ(data.week->closed, 1);
+    EXPECT_EQ(data.week->closed, 2);
     EXPECT_EQ(data.days.last().name, "2026-03-08");
     EXPECT_EQ(rowIDs(data.days.last()), QList<QString>({"night", "sunday"}));
 }

@@ -95,6 +95,7 @@ struct BackendStandin::State {
     std::map<std::string, ProfileRow> profiles; // by user id
     std::vector<MacRow> macs;
     std::string githubEmail = "octo@example.com";
+    std::function<void(const std::string&, const std::string&)> codeListener;
     bool emailChangeWithSession = true;
     int sortStatus = 200;
     std::string sortBody;
@@ -156,6 +157,8 @@ struct BackendStandin::State {
         char code[8];
         std::snprintf(code, sizeof code, "%06d", (++counter * 7919) % 1000000);
         codes[email] = {code, clock() + 3600, kind, userId};
+        if (codeListener)
+            codeListener(email, code);
         return code;
     }
 };
@@ -177,7 +180,7 @@ BackendStandin::BackendStandin()
 
 BackendStandin::~BackendStandin() { stop(); }
 
-void BackendStandin::start()
+void BackendStandin::start(int port)
 {
     if (m_server)
         return;
@@ -191,7 +194,10 @@ void BackendStandin::start()
     m_server->Put(".*", h);
     m_server->Patch(".*", h);
     m_server->Delete(".*", h);
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
+    else
+        m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("the stand-in could not bind a port");
     // The socket listens from here on; connections wait in its queue until the thread serves.
@@ -281,6 +287,12 @@ std::optional<std::string> BackendStandin::emailOf(const std::string& userId) co
     if (it == m_state->users.end())
         return std::nullopt;
     return it->second.email;
+}
+
+void BackendStandin::setCodeListener(std::function<void(const std::string&, const std::string&)> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_state->codeListener = std::move(listener);
 }
 
 std::optional<std::string> BackendStandin::lastCode(const std::string& email) const

@@ -6,6 +6,7 @@
 // plain HTTP on 127.0.0.1 and runs on its own threads; tests start it in-process.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,8 +31,8 @@ public:
     BackendStandin(const BackendStandin&) = delete;
     BackendStandin& operator=(const BackendStandin&) = delete;
 
-    // Binds a free port on 127.0.0.1 and serves until stop().
-    void start();
+    // Binds a free port on 127.0.0.1 (or the given one) and serves until stop().
+    void start(int port = 0);
     // Stops serving; later requests find nobody listening.
     void stop();
     int port() const { return m_port; }
@@ -91,6 +92,9 @@ public:
     std::optional<std::string> emailOf(const std::string& userId) const;
     // The last code mailed to the address (sign-in, deletion or e-mail change).
     std::optional<std::string> lastCode(const std::string& email) const;
+    // Called with the address and the code each time a code is mailed (on a server
+    // thread), for a stand-in that runs as its own program.
+    void setCodeListener(std::function<void(const std::string& email, const std::string& code)> listener);
     // Every mailed code expires now.
     void expireCodes();
     // Every access token issued so far stops being accepted.

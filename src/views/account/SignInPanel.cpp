@@ -24,7 +24,8 @@ SignInPanel::SignInPanel(AccountStore& account, const Clock& clock, Opener& open
     // The button is the panel's child, so the panel is there whenever it is pressed; it
     // sends to the address of the step it stands in.
     m_resend = new ResendButton(account, clock, [this] { return resendCode(codeAddress()); }, this);
-    for (auto signal : {&AccountStore::busyChanged, &AccountStore::problemChanged, &AccountStore::codeSentAtChanged})
+    for (auto signal : {&AccountStore::busyChanged, &AccountStore::problemChanged, &AccountStore::codeSentAtChanged,
+                        &AccountStore::gitHubWaitingChanged})
         connect(&account, signal, this, &SignInPanel::changed);
     connect(&account, &AccountStore::stageChanged, this, &SignInPanel::stageChanged);
     // The no-email hint depends on the time as well.
@@ -102,6 +103,8 @@ bool SignInPanel::sendEnabled() const { return !busy() && looksLikeEmail(m_email
 
 bool SignInPanel::gitHubEnabled() const { return !busy(); }
 
+bool SignInPanel::gitHubWaiting() const { return m_account && !busy() && m_account->gitHubSignInPending(); }
+
 QString SignInPanel::problemText() const { return m_account ? problemLineText(m_account->problem()) : QString(); }
 
 QVariantList SignInPanel::sentToRuns() const
@@ -133,6 +136,8 @@ QVariantMap SignInPanel::texts() const
         {QStringLiteral("emailPlaceholder"), QStringLiteral("you@company.com")},
         {QStringLiteral("or"), QStringLiteral("or")},
         {QStringLiteral("gitHub"), QStringLiteral("Continue with GitHub")},
+        {QStringLiteral("gitHubWaiting"), QStringLiteral("Waiting for GitHub in your browser\u2026")},
+        {QStringLiteral("cancelGitHub"), QStringLiteral("Cancel")},
         {QStringLiteral("back"), QStringLiteral("Back")},
         {QStringLiteral("checkTitle"), QStringLiteral("Check your email")},
         {QStringLiteral("codeLabel"), QStringLiteral("6-digit code")},
@@ -214,6 +219,12 @@ void SignInPanel::signInWithGitHub()
 {
     if (m_account && gitHubEnabled())
         m_account->signInWithGitHub();
+}
+
+void SignInPanel::cancelGitHub()
+{
+    if (m_account)
+        m_account->cancelGitHubSignIn();
 }
 
 void SignInPanel::openInbox() { openMail(codeAddress(), m_opener, m_catalog); }

@@ -34,6 +34,7 @@ class SignInPanel final : public QObject {
     Q_PROPERTY(QString sendIcon READ sendIcon NOTIFY changed)
     Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY changed)
     Q_PROPERTY(bool gitHubEnabled READ gitHubEnabled NOTIFY changed)
+    Q_PROPERTY(bool gitHubWaiting READ gitHubWaiting NOTIFY changed)
     Q_PROPERTY(QString problemText READ problemText NOTIFY changed)
     Q_PROPERTY(QVariantList sentToRuns READ sentToRuns NOTIFY changed)
     Q_PROPERTY(QString inboxLabel READ inboxLabel NOTIFY changed)
@@ -63,6 +64,8 @@ public:
     QString sendIcon() const;
     bool sendEnabled() const;
     bool gitHubEnabled() const;
+    // A GitHub sign-in waits for the browser's answer.
+    bool gitHubWaiting() const;
     QString problemText() const;
     QVariantList sentToRuns() const;
     QString inboxLabel() const;
@@ -80,6 +83,8 @@ public:
     Q_INVOKABLE void submitEmail();
     Q_INVOKABLE void acceptSuggestion();
     Q_INVOKABLE void signInWithGitHub();
+    // The browser never says it was closed: the user ends the waiting here.
+    Q_INVOKABLE void cancelGitHub();
     Q_INVOKABLE void openInbox();
     Q_INVOKABLE void useDifferentEmail();
     Q_INVOKABLE void toggleInbox();

@@ -68,9 +68,9 @@ std::optional<HomeRows::Row> HomeRows::todayRow(const History::ThreadDay& day) c
     const WorkThread* found = HomeTabLists::find(m_context.threads, m_index, day.threadID);
     if (!found)
         return std::nullopt;
-    // A visit still open has no seconds yet: "1 min spent" would be wrong, so the row
-    // shows its usual time instead ("now" or when it was last active).
-    const QString time = day.seconds > 0 ? durationText(day.seconds) + QStringLiteral(" spent") : QString();
+    // A visit still open has no seconds yet; the row still says time was spent today,
+    // at least a minute.
+    const QString time = durationText(day.seconds) + QStringLiteral(" spent");
     if (found->isOpen()) {
         const bool tomorrow = m_context.startFrom && *m_context.startFrom == found->id;
         return openThreadRow(*found, false, time, tomorrow);

@@ -50,6 +50,8 @@ struct ResumeMotion : ::testing::Test, CardDrive {
         state->editPrefs([](Preferences& p) { p.setupDone = true; });
         model = std::make_unique<ResumeModel>(
             ResumeModel::Stores{f.t.rt(), *f.brain, *f.store, *state, *f.layer, nullptr}, &actions);
+        // No account here: the card as a build without the backend shows it, whatever this build names.
+        model->setBackendConfigured(false);
     }
     ~ResumeMotion() override
     {

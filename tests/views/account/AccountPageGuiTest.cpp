@@ -309,6 +309,44 @@ TEST_F(AccountPageGui, TheSignInPanelHandsTheFocusOnAndAResendEmptiesTheCode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); })) << "the address field took no focus";
 }
 
+// The browser never says it was closed: a GitHub sign-in that waits says so under its
+// button, and its Cancel clears the problem line left from before; the panel goes on.
+TEST_F(AccountPageGui, AWaitingGitHubSignInIsShownAndCancelled)
+{
+    ASSERT_TRUE(showPage());
+    const auto showing = [this](const QString& text) {
+        return first([&](QQuickItem* i) { return i->property("text").toString() == text; }) != nullptr;
+    };
+    const QString waiting = QStringLiteral("Waiting for GitHub in your browser\u2026");
+    const QString earlier = QStringLiteral("Vesk couldn't start a safe sign-in on this computer. Try again in a moment.");
+    random.fail = true;
+    click(button(QStringLiteral("Continue with GitHub")));
+    EXPECT_TRUE(showing(earlier));
+    EXPECT_FALSE(showing(waiting));
+    random.fail = false;
+
+    click(button(QStringLiteral("Continue with GitHub")));
+    ASSERT_EQ(web.opened.size(), 1);
+    EXPECT_TRUE(showing(waiting));
+    EXPECT_TRUE(showing(earlier)) << "the earlier line stays while the browser is open";
+    QQuickItem* cancel = button(QStringLiteral("Cancel"));
+    ASSERT_TRUE(cancel);
+    click(cancel);
+    EXPECT_FALSE(showing(waiting));
+    EXPECT_FALSE(showing(earlier)) << "cancelling cleared the problem line";
+    EXPECT_FALSE(button(QStringLiteral("Cancel")));
+    EXPECT_FALSE(store->gitHubSignInPending());
+
+    // The panel goes on: an address and Return send a code.
+    QQuickItem* email = field(QStringLiteral("Email"));
+    ASSERT_TRUE(email);
+    click(email);
+    type(QStringLiteral("sam@example.com"));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store->stage(), AccountStore::Stage::codeSent(QStringLiteral("sam@example.com")));
+}
+
 TEST_F(AccountPageGui, SendANewCodeWaitsForABusyStoreAfterTheCountdown)
 {
     ASSERT_TRUE(showPage());

@@ -225,6 +225,42 @@ TEST_F(AccountViews, GitHubThroughTheCallback)
     EXPECT_EQ(panel->problemText(), QString());
 }
 
+// The browser never says it was closed: while GitHub's answer is awaited the panel says
+// it waits, and its Cancel ends the waiting and clears an earlier problem line.
+TEST_F(AccountViews, AWaitingGitHubSignInShowsAndCanBeCancelled)
+{
+    auto panel = signInPanel();
+    QSignalSpy changed(panel.get(), &SignInPanel::changed);
+    EXPECT_FALSE(panel->gitHubWaiting());
+    EXPECT_EQ(panel->texts().value("gitHubWaiting").toString(), QStringLiteral("Waiting for GitHub in your browser\u2026"));
+    random.fail = true;
+    panel->signInWithGitHub();
+    const QString earlier = panel->problemText();
+    EXPECT_FALSE(earlier.isEmpty());
+    EXPECT_FALSE(panel->gitHubWaiting()) << "nothing opened, nothing to wait for";
+    random.fail = false;
+
+    panel->signInWithGitHub();
+    EXPECT_TRUE(panel->gitHubWaiting());
+    EXPECT_EQ(panel->problemText(), earlier) << "the earlier line stays while the browser is open";
+    changed.clear();
+    panel->cancelGitHub();
+    EXPECT_GE(changed.size(), 1);
+    EXPECT_FALSE(panel->gitHubWaiting());
+    EXPECT_EQ(panel->problemText(), QString());
+    EXPECT_FALSE(store->handleAuthCallback(QUrl("tolm://auth?code=late"))) << "a cancelled attempt takes no answer";
+
+    // Waiting again, then the answer: the waiting ends with the sign-in.
+    panel->signInWithGitHub();
+    EXPECT_TRUE(panel->gitHubWaiting());
+    const auto back = server.authorizeRedirect(web.opened.last().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(store->handleAuthCallback(QUrl(QString::fromStdString(*back))));
+    EXPECT_FALSE(panel->gitHubWaiting());
+    settle(*panel);
+    EXPECT_EQ(store->stage(), Stage::signedIn());
+}
+
 TEST_F(AccountViews, YoureInFillsTheNameFromTheProfileAndSendsItAsTyped)
 {
     const auto s = startSignedIn();
@@ -294,6 +330,34 @@ TEST_F(AccountViews, EmailChangeInBothAnswerFormsAndItsRefusals)
         EXPECT_EQ(panel.step(), 1) << c.typed;
         EXPECT_EQ(panel.problemText(), QString::fromUtf8(c.sentence)) << c.typed;
     }
+}
+
+// A code that proves another account changes nothing, and the panel says so in words
+// true for an e-mail change.
+TEST_F(AccountViews, EmailChangeCodeOfAnotherAccountIsRefusedInItsOwnWords)
+{
+    const auto s = startSignedIn();
+    const auto other = server.signIn("other@example.com");
+    Json answer = Json::object();
+    answer["access_token"] = other.accessToken;
+    answer["refresh_token"] = other.refreshToken;
+    answer["expires_in"] = 3600;
+    answer["user"] = {{"id", other.userId}, {"email", "other@example.com"}};
+    int calls = 0;
+    EmailChangePanel panel(*store, t.clock, [&](const std::optional<QString>&) { ++calls; });
+    panel.setAddress(QStringLiteral("new@example.com"));
+    panel.send();
+    settle(panel);
+    ASSERT_EQ(panel.step(), 2);
+    server.addFault({"POST", "/auth/v1/verify", 200, answer.dump()});
+    panel.codeChanged(qcode("new@example.com"));
+    settle(panel);
+    EXPECT_EQ(panel.problemText(), QStringLiteral("That code belongs to another Vesk account, so your email stays as "
+                                                  "it was. Send a new code and try again."));
+    EXPECT_FALSE(panel.problemText().contains(QStringLiteral("deleted")));
+    EXPECT_EQ(store->session()->email, s.email);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(panel.step(), 2);
 }
 
 TEST_F(AccountViews, EmailChangeWrongCodeAndCancel)

@@ -49,6 +49,8 @@ struct ResumeCard : ::testing::Test, BrainFixture {
         actions.togglePauseAction = [this] { calls << QStringLiteral("toggle"); };
         model = std::make_unique<ResumeModel>(
             ResumeModel::Stores{t.rt(), *brain, *store, *state, *layer, nullptr}, &actions);
+        // No account here: the card as a build without the backend shows it, whatever this build names.
+        model->setBackendConfigured(false);
         model->requestAccessibility = [this] { calls << QStringLiteral("accessibility"); };
     }
 

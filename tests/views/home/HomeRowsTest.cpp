@@ -135,8 +135,8 @@ TEST_F(HomeRowsTest, todayRowOfAnOpenThreadCarriesTimeSpentAndTheTomorrowBadge)
         bool tomorrow;
     } cases[] = {
         {QStringLiteral("a"), 1500, QStringLiteral("25 min spent"), true},
-        // A visit still open has no seconds yet: no "spent", the row's own time (none here).
-        {QStringLiteral("b"), 0, QString(), false},
+        // A visit still open has no seconds yet: at least a minute spent.
+        {QStringLiteral("b"), 0, QStringLiteral("1 min spent"), false},
         {QStringLiteral("b"), 3900, QStringLiteral("1 h 05 spent"), false},
     };
     for (const Case& c : cases) {

@@ -340,9 +340,9 @@ TEST_F(HomeTabFixture, TodaySeeAllUnfoldsTheEighthOpenRowAndKeepsClosedOnes)
 
 namespace {
 
-// A visit still open has no seen seconds yet: its row tells the time it was last
-// active, never "1 min spent".
-TEST_F(HomeTabFixture, TodayRowWithoutSecondsShowsNoSpentText)
+// A visit still open has no seen seconds yet: its row says at least "1 min spent",
+// never the clock time of its last activity.
+TEST_F(HomeTabFixture, TodayRowWithoutSecondsShowsAMinuteSpent)
 {
     addThreads({makeThreadRecord("a", "A"), makeThreadRecord("b", "B")});
     workedToday({"a", "b"});
@@ -353,8 +353,7 @@ TEST_F(HomeTabFixture, TodayRowWithoutSecondsShowsNoSpentText)
     HomeTabView& p = makePage();
     ASSERT_EQ(p.todayRows()->ids(), QStringList({"a", "b"}));
     EXPECT_EQ(p.todayRows()->rowAt(0)->time(), QStringLiteral("25 min spent"));
-    EXPECT_FALSE(p.todayRows()->rowAt(1)->time().endsWith(QStringLiteral("spent")));
-    EXPECT_FALSE(p.todayRows()->rowAt(1)->time().isEmpty());
+    EXPECT_EQ(p.todayRows()->rowAt(1)->time(), QStringLiteral("1 min spent"));
 }
 
 } // namespace

@@ -139,6 +139,24 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
+        // The browser never says it was closed: while GitHub's answer is awaited, the
+        // panel says so and the user can stop waiting.
+        Row {
+            visible: root.model.gitHubWaiting
+            spacing: 10
+            PlainText {
+                text: root.model.texts.gitHubWaiting
+                font.pixelSize: 13
+                color: Design.textSecondary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            TolmButton {
+                kind: "quiet"
+                small: true
+                text: root.model.texts.cancelGitHub
+                onClicked: root.model.cancelGitHub()
+            }
+        }
         ProblemLine { width: parent.width; text: root.model.problemText }
     }
 

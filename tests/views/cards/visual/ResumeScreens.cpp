@@ -69,6 +69,8 @@ struct Card : BrainFixture {
         }
         model = std::make_unique<ResumeModel>(
             ResumeModel::Stores{t.rt(), *brain, *store, *state, *layer, nullptr}, &actions);
+        // No account here: the card as a build without the backend shows it, whatever this build names.
+        model->setBackendConfigured(false);
     }
 };
 
