@@ -38,10 +38,19 @@ Column {
             tag: root.model ? root.model.tag : ""
             y: Math.max(0, (root.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
         }
-        // Keeps the panel's keyboard while the note is being written.
+        // Keeps the panel's keyboard while the note is being written, and gives it back
+        // to the card or page when the field closes.
         TakeKeyboard {
             anchors.fill: field
             active: root.editing
+            field: field
+        }
+        // A click on empty space or on a button takes no focus by itself: a press
+        // outside the field is the click elsewhere that saves the note.
+        PressOutside {
+            anchors.fill: field
+            active: root.editing
+            onPressedOutside: if (root.model) root.model.commit()
         }
         TextInput {
             id: field
