@@ -4,6 +4,7 @@
 // the card, and a card shown in place of another starts without the other's keys.
 #include "ShellRig.h"
 
+#include "model/DayLog.h"
 #include "model/SeenEntry.h"
 #include "model/SeenLog.h"
 #include "model/ThreadStore.h"
@@ -166,38 +167,66 @@ TEST_F(Keyboard, ACardWithTheKeyboardLeavesTheUsersWindowInFrontAndTheHomeWindow
     EXPECT_EQ(visits.first().seconds, 11);
 }
 
-TEST_F(Keyboard, ARenameThatEndedInTheResumeCardLeavesItsKeysToTheCard)
+TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
 {
+    const struct {
+        const char* what;
+        const char* line; // the object name of an item inside the field's view
+        const char* open;
+        int close;
+        QString title; // the hero's title afterwards
+        QString note;  // its note for next time afterwards
+    } cases[] = {
+        {"a rename left with Escape", "threadTitle", "startRename", Qt::Key_Escape, QStringLiteral("PLAN"),
+            QStringLiteral("Call Anna")},
+        {"a rename saved with Return", "threadTitle", "startRename", Qt::Key_Return,
+            QStringLiteral("PLAN never mind"), QStringLiteral("Call Anna")},
+        {"a note saved with Return", "noteMainLine", "beginEditing", Qt::Key_Return, QStringLiteral("PLAN"),
+            QStringLiteral("Call Anna never mind")},
+    };
     start();
     addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
-    delegate->showResume();
-    settle();
-    ASSERT_TRUE(resume().isShowing());
-    QQuickItem* head = find(resume(), QStringLiteral("heroHead"));
-    ASSERT_TRUE(head);
-    // The hero's name, opened as its pencil opens it.
-    QQuickItem* title = nullptr;
-    for (QQuickItem* item : head->findChildren<QQuickItem*>())
-        if (item->objectName() == u"threadTitle")
-            title = item;
-    ASSERT_TRUE(title);
-    QObject* name = title->parentItem()->property("model").value<QObject*>();
-    ASSERT_TRUE(name);
-    QMetaObject::invokeMethod(name, "startRename");
-    settle();
-    ASSERT_TRUE(name->property("editing").toBool());
-    for (const char c : QByteArray(" never mind"))
-        QTest::keyClick(resume().panel(), c);
-    key(resume(), Qt::Key_Escape);
-    ASSERT_FALSE(name->property("editing").toBool());
-    ASSERT_TRUE(resume().isShowing()) << "the first Escape is the field's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate->threads().editThread(QStringLiteral("plan"), [](WorkThread& t) {
+            t.title = QStringLiteral("PLAN");
+            t.notes = {{test::local(2026, 12, 14, 9, 0), QStringLiteral("Call Anna")}};
+        });
+        delegate->showResume();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        QQuickItem* head = find(resume(), QStringLiteral("hero"));
+        ASSERT_TRUE(head);
+        // The field's view, opened as its pencil or a click opens it.
+        QQuickItem* inside = nullptr;
+        for (QQuickItem* item : head->findChildren<QQuickItem*>())
+            if (item->objectName() == QLatin1String(c.line))
+                inside = item;
+        ASSERT_TRUE(inside);
+        QObject* field = inside->parentItem()->property("model").value<QObject*>();
+        ASSERT_TRUE(field);
+        QMetaObject::invokeMethod(field, c.open);
+        settle();
+        ASSERT_TRUE(field->property("editing").toBool());
+        QTest::keyClick(resume().panel(), Qt::Key_End);
+        for (const char ch : QByteArray(" never mind"))
+            QTest::keyClick(resume().panel(), ch);
+        key(resume(), c.close);
+        ASSERT_FALSE(field->property("editing").toBool());
+        ASSERT_TRUE(resume().isShowing()) << "the key that closed the field was the field's";
 
-    // Return and Escape are the card's again: nothing renamed, and Escape closes it.
-    key(resume(), Qt::Key_Return);
-    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("plan"))->title, QStringLiteral("PLAN"));
-    key(resume(), Qt::Key_Escape);
-    EXPECT_FALSE(resume().isShowing());
-    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("plan"))->title, QStringLiteral("PLAN"));
+        // Return and Escape are the card's again: Return changes nothing (the card has
+        // no Return action of its own), Escape closes the card.
+        key(resume(), Qt::Key_Return);
+        key(resume(), Qt::Key_Escape);
+        EXPECT_FALSE(resume().isShowing());
+        const WorkThread plan = *delegate->threads().threadWithID(QStringLiteral("plan"));
+        EXPECT_EQ(plan.title, c.title);
+        EXPECT_EQ(plan.noteForNextTime().value_or(QString()), c.note);
+        if (resume().isShowing())
+            resume().closeCard();
+        settle();
+    }
 }
 
 // "Before you go" asked for while `before` shows (none: no card): the evening card's
@@ -208,8 +237,20 @@ void Keyboard::eveningReturnAfter(const char* before)
     addThread(QStringLiteral("plan"));
     if (before && QByteArray(before) == "morning")
         delegate->showMorning();
-    else if (before)
+    else if (before) {
+        // Welcome back offers the place of today's latest entry.
+        DayEntry e;
+        e.start = test::local(2026, 12, 14, 9, 30);
+        e.end = e.start.addSecs(600);
+        e.app = QStringLiteral("Editor");
+        e.bundleID = QStringLiteral("org.example.Editor");
+        e.title = QStringLiteral("plan doc");
+        e.match.kind = Match::Kind::thread;
+        e.match.threadID = QStringLiteral("plan");
+        delegate->brain().dayLog().day().entries.append(e);
+        delegate->brain().dayLog().save();
         delegate->showWelcomeBack(25, true);
+    }
     settle();
     ASSERT_EQ(side().isShowing(), before != nullptr);
     delegate->showEvening(false);

@@ -17,22 +17,22 @@ using namespace vesk::test;
 namespace {
 
 // How the field is left.
-enum class Close { escape, returnKey, clickElsewhere, tab, tabAfterReturn };
+enum class FieldClose { escape, returnKey, clickElsewhere, tab, tabAfterReturn };
 
-const char* closeName(Close c)
+const char* fieldCloseName(FieldClose c)
 {
     switch (c) {
-    case Close::escape: return "Escape";
-    case Close::returnKey: return "Return";
-    case Close::clickElsewhere: return "a click elsewhere";
-    case Close::tab: return "Tab";
-    case Close::tabAfterReturn: return "Tab on a second edit after one closed with Return";
+    case FieldClose::escape: return "Escape";
+    case FieldClose::returnKey: return "Return";
+    case FieldClose::clickElsewhere: return "a click elsewhere";
+    case FieldClose::tab: return "Tab";
+    case FieldClose::tabAfterReturn: return "Tab on a second edit after one closed with Return";
     }
     return "";
 }
 
 // A page holding the field under test and, further down, something Tab reaches.
-QByteArray page(const QByteArray& field)
+QByteArray fieldPage(const QByteArray& field)
 {
     return "import Vesk.Account\n"
            "Item {\n"
@@ -44,7 +44,7 @@ QByteArray page(const QByteArray& field)
            "  width: 600; height: 400\n"
            "  focus: true\n"
            "  Keys.onPressed: (event) => {\n"
-           "    if (event.key === Qt.Key_Tab) return;\n"
+           "    if (event.key === Qt.Key_Tab) { event.accepted = false; return; }\n"
            "    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) page.returns++;\n"
            "    else if (event.key === Qt.Key_Escape) page.escapes++;\n"
            "    else page.typed += event.text;\n"
@@ -55,7 +55,7 @@ QByteArray page(const QByteArray& field)
              "}\n";
 }
 
-WorkThread planThread()
+WorkThread annaThread()
 {
     WorkThread t;
     t.id = QStringLiteral("plan");
@@ -69,7 +69,7 @@ struct InlineFields : QmlFixture {
 
     // Opens the field (`open`), types, leaves it as `close` says, then presses a letter,
     // Return and Escape: the page hears all three and the field stays closed.
-    void drive(const std::function<void()>& open, const std::function<bool()>& editing, Close close)
+    void drive(const std::function<void()>& open, const std::function<bool()>& editing, FieldClose close)
     {
         open();
         QCoreApplication::processEvents(); // the caret goes into the field on the next turn
@@ -77,11 +77,11 @@ struct InlineFields : QmlFixture {
         QTest::keyClick(&window, Qt::Key_End);
         type(" soon");
         switch (close) {
-        case Close::escape: QTest::keyClick(&window, Qt::Key_Escape); break;
-        case Close::returnKey: QTest::keyClick(&window, Qt::Key_Return); break;
-        case Close::clickElsewhere: QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(500, 200)); break;
-        case Close::tab: QTest::keyClick(&window, Qt::Key_Tab); break;
-        case Close::tabAfterReturn:
+        case FieldClose::escape: QTest::keyClick(&window, Qt::Key_Escape); break;
+        case FieldClose::returnKey: QTest::keyClick(&window, Qt::Key_Return); break;
+        case FieldClose::clickElsewhere: QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(500, 200)); break;
+        case FieldClose::tab: QTest::keyClick(&window, Qt::Key_Tab); break;
+        case FieldClose::tabAfterReturn:
             QTest::keyClick(&window, Qt::Key_Return);
             open();
             QCoreApplication::processEvents();
@@ -114,19 +114,19 @@ struct InlineFields : QmlFixture {
 TEST_F(InlineFields, AThreadNameThatClosedLeavesTheKeysToItsPage)
 {
     const struct {
-        Close close;
+        FieldClose close;
         QString title; // stored afterwards
     } cases[] = {
-        {Close::escape, QStringLiteral("Quarterly plan")},
-        {Close::returnKey, QStringLiteral("Quarterly plan soon")},
+        {FieldClose::escape, QStringLiteral("Quarterly plan")},
+        {FieldClose::returnKey, QStringLiteral("Quarterly plan soon")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(closeName(c.close));
+        SCOPED_TRACE(fieldCloseName(c.close));
         TestRuntime store{local(2026, 3, 5, 15, 0)};
         ThreadStore threads(store.rt());
-        threads.setThreads({planThread()});
-        ThreadName name(planThread(), threads, 26, true, true);
-        ASSERT_TRUE(make(page("  ThreadName { model: page.m; width: 400 }\n"), &name));
+        threads.setThreads({annaThread()});
+        ThreadName name(annaThread(), threads, 26, true, true);
+        ASSERT_TRUE(make(fieldPage("  ThreadName { model: page.m; width: 400 }\n"), &name));
         drive([&] { name.startRename(); }, [&] { return name.editing(); }, c.close);
         EXPECT_EQ(threads.threadWithID(QStringLiteral("plan"))->title, c.title);
         // Nothing typed after the close went into the field, nor a rename with it.
@@ -138,22 +138,22 @@ TEST_F(InlineFields, AThreadNameThatClosedLeavesTheKeysToItsPage)
 TEST_F(InlineFields, ANoteLineThatClosedLeavesTheKeysToItsPage)
 {
     const struct {
-        Close close;
+        FieldClose close;
         QString note; // the note for next time afterwards
     } cases[] = {
-        {Close::escape, QStringLiteral("Call Anna")},
-        {Close::returnKey, QStringLiteral("Call Anna soon")},
-        {Close::clickElsewhere, QStringLiteral("Call Anna soon")},
-        {Close::tab, QStringLiteral("Call Anna soon")},
-        {Close::tabAfterReturn, QStringLiteral("Call Anna soon again")},
+        {FieldClose::escape, QStringLiteral("Call Anna")},
+        {FieldClose::returnKey, QStringLiteral("Call Anna soon")},
+        {FieldClose::clickElsewhere, QStringLiteral("Call Anna soon")},
+        {FieldClose::tab, QStringLiteral("Call Anna soon")},
+        {FieldClose::tabAfterReturn, QStringLiteral("Call Anna soon again")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(closeName(c.close));
+        SCOPED_TRACE(fieldCloseName(c.close));
         TestRuntime store{local(2026, 3, 5, 15, 0)};
         ThreadStore threads(store.rt());
-        threads.setThreads({planThread()});
-        NoteLine line(planThread(), threads, store.clock, true);
-        ASSERT_TRUE(make(page("  NoteLine { model: page.m; width: 400 }\n"), &line));
+        threads.setThreads({annaThread()});
+        NoteLine line(annaThread(), threads, store.clock, true);
+        ASSERT_TRUE(make(fieldPage("  NoteLine { model: page.m; width: 400 }\n"), &line));
         drive([&] { line.beginEditing(); }, [&] { return line.editing(); }, c.close);
         EXPECT_EQ(threads.threadWithID(QStringLiteral("plan"))->noteForNextTime().value_or(QString()), c.note);
         EXPECT_FALSE(line.draft().contains(QLatin1Char('q')));
@@ -164,19 +164,19 @@ TEST_F(InlineFields, ANoteLineThatClosedLeavesTheKeysToItsPage)
 TEST_F(InlineFields, AnAccountNameThatClosedLeavesTheKeysToItsPage)
 {
     const struct {
-        Close close;
+        FieldClose close;
         QString written; // the name handed on, none when nothing was
     } cases[] = {
-        {Close::escape, QString()},
-        {Close::returnKey, QStringLiteral("Ada soon")},
-        {Close::clickElsewhere, QStringLiteral("Ada soon")},
+        {FieldClose::escape, QString()},
+        {FieldClose::returnKey, QStringLiteral("Ada soon")},
+        {FieldClose::clickElsewhere, QStringLiteral("Ada soon")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(closeName(c.close));
+        SCOPED_TRACE(fieldCloseName(c.close));
         QStringList written;
         InlineName name(QStringLiteral("Ada"), QStringLiteral("Your name"),
             [&](const QString& text) { written << text; }, nullptr);
-        ASSERT_TRUE(make(page("  InlineName { model: page.m; width: 300 }\n"), &name));
+        ASSERT_TRUE(make(fieldPage("  InlineName { model: page.m; width: 300 }\n"), &name));
         drive([&] { name.beginEditing(); }, [&] { return name.editing(); }, c.close);
         EXPECT_EQ(written, c.written.isEmpty() ? QStringList() : QStringList{c.written});
         EXPECT_FALSE(name.draft().contains(QLatin1Char('q')));
