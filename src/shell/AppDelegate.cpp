@@ -210,7 +210,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
 
     // A card, toast or teach card of ours taking the keyboard leaves the user's window
     // in front; the Home and setup windows do not.
-    m_seeing->setIsOwnPanel([](const RunningApp& app) { return PanelWindow::isShownPanel(app.window); });
+    m_seeing->setIsOwnPanel([](const RunningApp& app) { return PanelWindow::isPanel(app.window); });
 
     // The debounced refresh: any burst of changes gives one refresh 50 ms after the last.
     m_debounce = new QTimer(this);

@@ -48,14 +48,14 @@ void PanelWindow::release()
     setSource(QUrl());
 }
 
-bool PanelWindow::isShownPanel(quint64 id)
+bool PanelWindow::isPanel(quint64 id)
 {
     if (id == 0)
         return false;
     for (QWindow* window : QGuiApplication::allWindows()) {
         // A window not yet made on the window system has no id to compare (and asking
         // winId() would make it).
-        if (window->handle() && window->isVisible() && window->winId() == id)
+        if (window->handle() && window->winId() == id)
             return qobject_cast<PanelWindow*>(window) != nullptr;
     }
     return false;

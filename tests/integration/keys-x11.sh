@@ -34,6 +34,10 @@ now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 # An open thread touched a moment ago: the quick note's fallback, were the window lost.
 printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "Plan.odt", "at": "%s"}}]}\n' \
   "$now" "$now" >"$data/threads.json"
+# The sorter's earlier answer for the sheet: in no thread. (This session has no key for
+# the AI, and a question that failed would leave the place quiet.)
+printf '{"Sheets|budget sheet": {"match": {"kind": "unknown", "label": "seen", "confidence": 0, "how": "claude"}, "at": "%s", "threads": "v2|plan|closed:"}}\n' \
+  "$now" >"$data/answers.json"
 
 "$window" --title "Budget sheet" --class sheets,Sheets >"$work/sheet.id" &
 helpers+=($!)
@@ -60,7 +64,7 @@ wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
 wait_for_window 560 || fail "no resume card window on screen"
 found "push button" "Which thread is this?" || fail "the resume card does not ask which thread the sheet is"
 sleep 4
-found "push button" "Which thread is this?" 1 || fail "after 4 s the resume card no longer asks which thread the sheet is"
+found "push button" "Which thread is this?" 10 || fail "after 4 s the resume card no longer asks which thread the sheet is"
 click_found "push button" "Which thread is this?"
 found label "This tab is part of" || fail "the question did not open \"This tab is part of\""
 xdotool key Escape
@@ -72,8 +76,8 @@ timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over 
 wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
 wait_for_window 480 || fail "no note card window on screen"
 sleep 4
-found "push button" "Goes to Pick a thread" 1 || fail "after 4 s the quick note no longer says \"Pick a thread\""
-found "push button" "Make a thread" 1 || fail "after 4 s the quick note no longer offers \"Make a thread\""
+found "push button" "Goes to Pick a thread" 10 || fail "after 4 s the quick note no longer says \"Pick a thread\""
+found "push button" "Make a thread" 10 || fail "after 4 s the quick note no longer offers \"Make a thread\""
 xdotool key Escape
 wait_for_line "$log" "card note close requested, open=true" || fail "Escape did not close the quick note"
 

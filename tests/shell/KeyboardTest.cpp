@@ -145,10 +145,11 @@ TEST_F(Keyboard, ACardWithTheKeyboardLeavesTheUsersWindowInFrontAndTheHomeWindow
     EXPECT_TRUE(note->showsMakeThread());
     EXPECT_EQ(currentTitle(), QStringLiteral("Budget sheet"));
     EXPECT_TRUE(seen().isEmpty()) << "nothing is noted for the cards";
+    // The window system calls the hidden card active a moment longer, then the sheet
+    // is back in front: still the one visit.
     resume().closeCard();
     settle();
-
-    // Back in the sheet: still the one visit.
+    seconds(1);
     workspace.front = kSheets;
     seconds(2);
     EXPECT_EQ(delegate->seeing().current()->start, began);
@@ -164,7 +165,7 @@ TEST_F(Keyboard, ACardWithTheKeyboardLeavesTheUsersWindowInFrontAndTheHomeWindow
     ASSERT_EQ(visits.size(), 1);
     EXPECT_EQ(visits.first().title, QStringLiteral("Budget sheet"));
     EXPECT_EQ(visits.first().start, began);
-    EXPECT_EQ(visits.first().seconds, 11);
+    EXPECT_EQ(visits.first().seconds, 12);
 }
 
 TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
