@@ -64,8 +64,31 @@ WorkThread annaThread()
     return t;
 }
 
+// The binding loops our QML reports while a test runs.
+QStringList& bindingLoops()
+{
+    static QStringList list;
+    return list;
+}
+QtMessageHandler g_earlierHandler = nullptr;
+void noteBindingLoops(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("Binding loop")))
+        bindingLoops().append(message);
+    if (g_earlierHandler)
+        g_earlierHandler(type, context, message);
+}
+
 struct InlineFields : QmlFixture {
-    InlineFields() { registerAccountTypes(); }
+    InlineFields()
+    {
+        registerAccountTypes();
+        bindingLoops().clear();
+        g_earlierHandler = qInstallMessageHandler(noteBindingLoops);
+    }
+    ~InlineFields() override { qInstallMessageHandler(g_earlierHandler); }
+    // Closing a field moves the keyboard without a binding evaluated again as it updates.
+    void TearDown() override { EXPECT_TRUE(bindingLoops().isEmpty()) << bindingLoops().join(u'\n').toStdString(); }
 
     // Opens the field (`open`), types, leaves it as `close` says, then presses a letter,
     // Return and Escape: the page hears all three and the field stays closed.
@@ -83,6 +106,7 @@ struct InlineFields : QmlFixture {
         case FieldClose::tab: QTest::keyClick(&window, Qt::Key_Tab); break;
         case FieldClose::tabAfterReturn:
             QTest::keyClick(&window, Qt::Key_Return);
+            QCoreApplication::processEvents();
             open();
             QCoreApplication::processEvents();
             ASSERT_TRUE(editing());

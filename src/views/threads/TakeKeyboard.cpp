@@ -1,5 +1,6 @@
 #include "views/threads/TakeKeyboard.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -24,10 +25,16 @@ void TakeKeyboard::setActive(bool active)
         return;
     m_active = active;
     emit activeChanged();
-    if (active)
+    if (active) {
         schedule();
-    else if (m_field)
-        giveBack(m_field, m_home);
+        return;
+    }
+    // Once the change that closed the field has run its course: moving the focus inside
+    // the bindings that closed it would have them evaluated again while they update.
+    QTimer::singleShot(0, this, [self = QPointer<TakeKeyboard>(this)] {
+        if (self && !self->m_active && self->m_field)
+            giveBack(self->m_field, self->m_home);
+    });
 }
 
 void TakeKeyboard::setField(QQuickItem* field)

@@ -72,8 +72,13 @@ Column {
             Keys.onEnterPressed: if (root.model) root.model.commit()
             Keys.onEscapePressed: if (root.model) root.model.cancel()
             onActiveFocusChanged: if (root.model) root.model.focusChanged(activeFocus)
-            // The caret is in the field at once, on the turn after it shows.
-            onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+            // The caret is in the field at once, on the turn after it shows (and a field
+            // that still had the keyboard says so, so that leaving it saves).
+            onVisibleChanged: if (visible) Qt.callLater(() => {
+                field.forceActiveFocus();
+                if (root.model && field.activeFocus)
+                    root.model.focusChanged(true);
+            })
             PlainText {
                 visible: field.text.length === 0
                 text: root.model ? root.model.placeholder : ""
