@@ -15,6 +15,7 @@
 #include "views/cards/NoteModel.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -204,7 +205,8 @@ TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
             if (item->objectName() == QLatin1String(c.line))
                 inside = item;
         ASSERT_TRUE(inside);
-        QObject* field = inside->parentItem()->property("model").value<QObject*>();
+        // (A saved change rebuilds the card's parts: the field's model may go with it.)
+        QPointer<QObject> field = inside->parentItem()->property("model").value<QObject*>();
         ASSERT_TRUE(field);
         QMetaObject::invokeMethod(field, c.open);
         settle();
@@ -213,7 +215,7 @@ TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
         for (const char ch : QByteArray(" never mind"))
             QTest::keyClick(resume().panel(), ch);
         key(resume(), c.close);
-        ASSERT_FALSE(field->property("editing").toBool());
+        ASSERT_TRUE(!field || !field->property("editing").toBool());
         ASSERT_TRUE(resume().isShowing()) << "the key that closed the field was the field's";
 
         // Return and Escape are the card's again: Return changes nothing (the card has

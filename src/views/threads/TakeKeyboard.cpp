@@ -1,6 +1,5 @@
 #include "views/threads/TakeKeyboard.h"
 
-#include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -25,16 +24,10 @@ void TakeKeyboard::setActive(bool active)
         return;
     m_active = active;
     emit activeChanged();
-    if (active) {
+    if (active)
         schedule();
-        return;
-    }
-    // Once the change that closed the field has run its course: moving the focus inside
-    // the bindings that closed it would have them evaluated again while they update.
-    QTimer::singleShot(0, this, [self = QPointer<TakeKeyboard>(this)] {
-        if (self && !self->m_active && self->m_field)
-            giveBack(self->m_field, self->m_home);
-    });
+    else if (m_field)
+        giveBack(m_field, m_home); // at once: the next key is the card's or page's
 }
 
 void TakeKeyboard::setField(QQuickItem* field)

@@ -10,8 +10,7 @@ namespace vesk {
 // inside card panels that do not take the keyboard by themselves (as the card panel's
 // first click does, it lifts the window's refusal of focus and activates it, on the
 // next turn of the event loop). When it stops being active, a `field` that still holds
-// the keyboard gives it back to `home` (by default the view the window hosts), on the
-// next turn of the event loop too: a hidden
+// the keyboard gives it back to `home` (by default the view the window hosts): a hidden
 // Qt Quick field keeps the keyboard otherwise, and the keys meant for the card or page
 // (Return, Escape, letters) would go on reaching a field that is no longer there.
 class TakeKeyboard : public QQuickItem {

@@ -99,7 +99,7 @@ void ThreadName::setHover(bool hover)
     if (hover == m_hover)
         return;
     m_hover = hover;
-    emit changed();
+    emit hoverChanged();
 }
 
 void ThreadName::open()
