@@ -28,6 +28,7 @@
 #include "sorting/Scheduler.h"
 #include "sorting/Sorter.h"
 #include "views/account/AccountTypes.h"
+#include "views/PanelWindow.h"
 #include "views/ViewTypes.h"
 
 #include <QCoreApplication>
@@ -231,6 +232,10 @@ void AppDelegate::startUp(const LaunchRequest& launch)
     m_seeing->setKnowsApp([self](const QString& bundleID) {
         return self && self->m_brain && self->m_brain->rules().coversWholeApp(bundleID);
     });
+
+    // A card, toast or teach card of ours taking the keyboard leaves the user's window
+    // in front; the Home and setup windows do not.
+    m_seeing->setIsOwnPanel([](const RunningApp& app) { return PanelWindow::isPanel(app.window); });
 
     // The debounced refresh: any burst of changes gives one refresh 50 ms after the last.
     m_debounce = new QTimer(this);

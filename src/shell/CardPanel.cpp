@@ -110,9 +110,13 @@ void CardPanel::showCard(Showing showing)
 {
     if (beforeShowing)
         beforeShowing();
-    // 1. The new card's identity; an earlier close callback is dropped unrun.
+    // 1. The new card's identity; an earlier close callback is dropped unrun, and so are
+    // the replaced card's keys: a card shown in place of another starts without a
+    // Return action or an Escape hook (the new card sets its own once it is built).
     tag = showing.tag;
     onClose = std::move(showing.onClose);
+    onReturn = nullptr;
+    beforeEscape = nullptr;
     anchor = showing.anchor;
     // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();

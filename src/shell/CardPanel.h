@@ -78,10 +78,11 @@ public:
     static constexpr double kNoScreenHeightLimit = 880;
 
     // Shows a new card in the panel in place of whatever it showed (the replaced card's
-    // close callback is dropped, not run): builds the view afresh, `width` wide, inside
-    // a scroll view when it is higher than the screen under the pointer allows, places
-    // it by its anchor, fades it in (at once under reduce motion), takes the keyboard
-    // when asked and logs "card <tag> shown …".
+    // close callback is dropped, not run, and its Return action and Escape hook go with
+    // it): builds the view afresh, `width` wide, inside a scroll view when it is higher
+    // than the screen under the pointer allows, places it by its anchor, fades it in (at
+    // once under reduce motion), takes the keyboard when asked and logs "card <tag>
+    // shown …".
     void showCard(Showing showing);
     // Lets a visible card follow its content's new height (placed again on the next turn).
     void refit(double width);

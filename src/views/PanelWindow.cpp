@@ -2,6 +2,7 @@
 
 #include "design/Theme.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace vesk {
@@ -45,6 +46,19 @@ void PanelWindow::update(const QVariantMap& properties)
 void PanelWindow::release()
 {
     setSource(QUrl());
+}
+
+bool PanelWindow::isPanel(quint64 id)
+{
+    if (id == 0)
+        return false;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        // A window not yet made on the window system has no id to compare (and asking
+        // winId() would make it).
+        if (window->handle() && window->winId() == id)
+            return qobject_cast<PanelWindow*>(window) != nullptr;
+    }
+    return false;
 }
 
 QSizeF PanelWindow::fittingSize() const

@@ -24,6 +24,11 @@ public:
     // The root item's own size (its implicit size), or an empty size.
     QSizeF fittingSize() const;
 
+    // Whether the window system's window `id` is a panel of this program (a card, a toast
+    // or the teach card), shown or just hidden (the window system may still call it active
+    // for a moment after it hid); never one of its ordinary windows.
+    static bool isPanel(quint64 id);
+
     // Lays the item tree out now rather than at the next frame: layouts learn their
     // height only when polished (text wrapped at its width inside), and a window sized
     // before that would cut the view off.

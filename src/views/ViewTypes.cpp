@@ -20,6 +20,7 @@
 #include "views/threads/OtherThreadRow.h"
 #include "views/threads/RestingFold.h"
 #include "views/threads/TabRings.h"
+#include "views/account/PressOutside.h"
 #include "views/threads/TakeKeyboard.h"
 #include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadName.h"
@@ -69,6 +70,7 @@ void registerViewTypes()
     qmlRegisterUncreatableType<ResumeModel>(uri, 1, 0, "ResumeModel", byModels);
     qmlRegisterUncreatableType<NotedToday>(uri, 1, 0, "NotedTodayModel", byModels);
     qmlRegisterType<TakeKeyboard>(uri, 1, 0, "TakeKeyboard");
+    qmlRegisterType<PressOutside>(uri, 1, 0, "PressOutside");
     qmlRegisterType<TabRings>(uri, 1, 0, "TabRings");
     registerCardTypes(uri);
     // The AI chat rows, "Describe my work" and the drawing of what is seen (components in qrc:/vesk/views/setup).

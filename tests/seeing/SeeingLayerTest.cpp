@@ -828,3 +828,35 @@ TEST_F(Loop, PublishedFieldsAreReadableAndAnnounceTheirChanges)
     EXPECT_EQ(current.notified(), 1);
     EXPECT_TRUE(current.read().isNull());
 }
+
+TEST_F(Loop, TheProgramsOwnPanelWithTheKeyboardLeavesTheWindowBeforeItInFront)
+{
+    const RunningApp panel{text("Vesk"), text("vesk"), 900, 90};
+    const RunningApp home{text("Vesk"), text("vesk"), 900, 91};
+    layer->setIsOwnPanel([&](const RunningApp& app) { return app.window == panel.window; });
+    window.setWindow(900, text("Vesk"));
+    show(editor(), text("Plan.md"));
+    step();
+    const QDateTime first = layer->current()->start;
+
+    // A card takes the keyboard: the editor's visit goes on, nothing is noted for it.
+    workspace.front = panel;
+    step(5);
+    EXPECT_EQ(currentTitle(), text("Plan.md"));
+    EXPECT_EQ(layer->current()->start, first);
+    EXPECT_FALSE(layer->notNoting());
+    EXPECT_TRUE(seen().isEmpty());
+    workspace.front = editor();
+    step(2);
+    EXPECT_EQ(layer->current()->start, first);
+
+    // The program's own window that is no panel (Home) ends the visit, as any
+    // never-noted window does.
+    workspace.front = home;
+    step(1);
+    EXPECT_FALSE(layer->current());
+    const auto log = seen();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].title, text("Plan.md"));
+    EXPECT_EQ(log[0].seconds, 8);
+}

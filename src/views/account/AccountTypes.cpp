@@ -4,7 +4,6 @@
 #include "views/account/EmailChangePanel.h"
 #include "views/account/FeedbackLink.h"
 #include "views/account/InlineName.h"
-#include "views/account/PressOutside.h"
 #include "views/account/ResendButton.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
@@ -31,7 +30,6 @@ void registerAccountTypes()
     qmlRegisterUncreatableType<FeedbackLink>(uri, 1, 0, "FeedbackLinkModel", byHosts);
     qmlRegisterUncreatableType<InlineName>(uri, 1, 0, "InlineNameModel", byHosts);
     qmlRegisterUncreatableType<ResendButton>(uri, 1, 0, "ResendButtonModel", byHosts);
-    qmlRegisterType<PressOutside>(uri, 1, 0, "PressOutside");
     QDirIterator it(QStringLiteral(":/vesk/account/qml"), {QStringLiteral("*.qml")});
     while (it.hasNext()) {
         const QString path = it.next();

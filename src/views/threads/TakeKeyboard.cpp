@@ -1,6 +1,5 @@
 #include "views/threads/TakeKeyboard.h"
 
-#include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -27,6 +26,24 @@ void TakeKeyboard::setActive(bool active)
     emit activeChanged();
     if (active)
         schedule();
+    else if (m_field)
+        giveBack(m_field, m_home); // at once: the next key is the card's or page's
+}
+
+void TakeKeyboard::setField(QQuickItem* field)
+{
+    if (field == m_field)
+        return;
+    m_field = field;
+    emit fieldChanged();
+}
+
+void TakeKeyboard::setHome(QQuickItem* home)
+{
+    if (home == m_home)
+        return;
+    m_home = home;
+    emit homeChanged();
 }
 
 void TakeKeyboard::schedule()
@@ -45,6 +62,25 @@ void TakeKeyboard::takeKeyboard(QWindow* window)
         window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     if (!window->isActive())
         window->requestActivate();
+}
+
+void TakeKeyboard::giveBack(QQuickItem* field, QQuickItem* home)
+{
+    QQuickWindow* window = field ? field->window() : nullptr;
+    if (!window)
+        return;
+    QQuickItem* holder = window->activeFocusItem();
+    if (holder && holder != field && holder != window->contentItem())
+        return;
+    if (!home) {
+        // The view the window hosts: the field's ancestor just under the window's own item.
+        home = field;
+        while (home->parentItem() && home->parentItem() != window->contentItem())
+            home = home->parentItem();
+    }
+    if (home == field)
+        return;
+    home->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vesk

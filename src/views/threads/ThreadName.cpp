@@ -69,12 +69,13 @@ void ThreadName::startRename()
 
 void ThreadName::commitRename()
 {
+    // Only an open field renames: a draft left over from an edit that ended is no name.
+    if (!m_editing)
+        return;
     const auto name = renamedTitle(m_thread.title, m_draft);
     // Ends editing first, so the title shows again whatever the store does.
-    if (m_editing) {
-        m_editing = false;
-        emit changed();
-    }
+    m_editing = false;
+    emit changed();
     if (!name || !m_threads)
         return;
     const bool found = m_threads->editThread(m_thread.id, [&](WorkThread& t) {
@@ -98,7 +99,7 @@ void ThreadName::setHover(bool hover)
     if (hover == m_hover)
         return;
     m_hover = hover;
-    emit changed();
+    emit hoverChanged();
 }
 
 void ThreadName::open()

@@ -28,8 +28,8 @@ class ThreadName final : public QObject {
     Q_PROPERTY(bool opens READ opens CONSTANT)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
-    Q_PROPERTY(bool hover READ hover WRITE setHover NOTIFY changed)
-    Q_PROPERTY(bool accented READ accented NOTIFY changed)
+    Q_PROPERTY(bool hover READ hover WRITE setHover NOTIFY hoverChanged)
+    Q_PROPERTY(bool accented READ accented NOTIFY hoverChanged)
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QString renameText READ renameText CONSTANT)
@@ -86,6 +86,10 @@ public:
 signals:
     void changed();
     void draftChanged();
+    // Apart from `changed`: the hover follows the editing (its handler is off while the
+    // field is open), and one signal for both would have the editing read again while
+    // it changes.
+    void hoverChanged();
 
 private:
     void reload();

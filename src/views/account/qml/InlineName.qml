@@ -57,6 +57,12 @@ Item {
         PlainToolTip { text: root.model.tooltip; shown: tap.pressed ? false : root.model.hover }
     }
 
+    // Gives the keyboard back to the page when the field closes.
+    TakeKeyboard {
+        anchors.fill: frame
+        active: root.model.editing
+        field: field
+    }
     FieldFrame {
         id: frame
         visible: root.model.editing

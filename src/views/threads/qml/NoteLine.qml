@@ -38,10 +38,19 @@ Column {
             tag: root.model ? root.model.tag : ""
             y: Math.max(0, (root.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
         }
-        // Keeps the panel's keyboard while the note is being written.
+        // Keeps the panel's keyboard while the note is being written, and gives it back
+        // to the card or page when the field closes.
         TakeKeyboard {
             anchors.fill: field
             active: root.editing
+            field: field
+        }
+        // A click on empty space or on a button takes no focus by itself: a press
+        // outside the field is the click elsewhere that saves the note.
+        PressOutside {
+            anchors.fill: field
+            active: root.editing
+            onPressedOutside: if (root.model) root.model.commit()
         }
         TextInput {
             id: field
@@ -63,8 +72,13 @@ Column {
             Keys.onEnterPressed: if (root.model) root.model.commit()
             Keys.onEscapePressed: if (root.model) root.model.cancel()
             onActiveFocusChanged: if (root.model) root.model.focusChanged(activeFocus)
-            // The caret is in the field at once, on the turn after it shows.
-            onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+            // The caret is in the field at once, on the turn after it shows (and a field
+            // that still had the keyboard says so, so that leaving it saves).
+            onVisibleChanged: if (visible) Qt.callLater(() => {
+                field.forceActiveFocus();
+                if (root.model && field.activeFocus)
+                    root.model.focusChanged(true);
+            })
             PlainText {
                 visible: field.text.length === 0
                 text: root.model ? root.model.placeholder : ""

@@ -109,10 +109,12 @@ Item {
         }
     }
 
-    // Keeps the panel's keyboard while the name is being edited.
+    // Keeps the panel's keyboard while the name is being edited, and gives it back to
+    // the card or page when the field closes.
     TakeKeyboard {
         anchors.fill: field
         active: root.editing
+        field: field
     }
     TextInput {
         id: field

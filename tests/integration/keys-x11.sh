@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The program's cards take the keyboard without taking the front from the user's window,
+# in a test copy on a private X session with a window manager and the accessibility bus.
+# Another program's window in no thread ("Budget sheet") is in front when the resume
+# card opens: four seconds later the card still asks "Which thread is this?", and the
+# question opens "This tab is part of". The quick note opened over the same window still
+# says "Pick a thread" and offers "Make a thread" four seconds later. The seen log holds
+# the window as one visit across both cards.
+# usage: keys-x11.sh <vesk binary> <window tool> <atspi find tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+window=${2:?window tool}
+finder=${3:?atspi find tool}
+
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
+. "$(dirname "$0")/private-xvfb.sh" vesk-keys
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+# The cards are read and pressed as a screen reader finds them.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+if [ -x /usr/libexec/at-spi-bus-launcher ]; then
+  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
+  helpers+=($!)
+fi
+
+start_desktop
+
+test_copy_folders
+# Every hour of every day is work time, so the window in front is noted.
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+  >"$data/state.json"
+now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+# An open thread touched a moment ago: the quick note's fallback, were the window lost.
+printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "Plan.odt", "at": "%s"}}]}\n' \
+  "$now" "$now" >"$data/threads.json"
+# The sorter's earlier answer for the sheet: in no thread. (This session has no key for
+# the AI, and a question that failed would leave the place quiet.)
+printf '{"Sheets|budget sheet": {"match": {"kind": "unknown", "label": "seen", "confidence": 0, "how": "claude"}, "at": "%s", "threads": "v2|plan|closed:"}}\n' \
+  "$now" >"$data/answers.json"
+
+"$window" --title "Budget sheet" --class sheets,Sheets >"$work/sheet.id" &
+helpers+=($!)
+wait_until 100 test -s "$work/sheet.id" || fail "no sheet window"
+sheet=$(head -n1 "$work/sheet.id")
+open_notes_window
+
+start_test_copy
+front "$sheet"
+# The program notes the sheet and sorts it into no thread.
+sleep 3
+
+# Waits (bounded) until AT-SPI finds the program's control of that role and name.
+found() { wait_until "${3:-25}" "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
+click_found() {
+  local spot x y
+  spot=$("$finder" vesk "$1" "$2" 2>/dev/null) || { fail "no \"$2\" to click"; return; }
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y" click 1
+}
+
+timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
+wait_for_window 560 || fail "no resume card window on screen"
+found "push button" "Which thread is this?" || fail "the resume card does not ask which thread the sheet is"
+sleep 4
+found "push button" "Which thread is this?" 10 || fail "after 4 s the resume card no longer asks which thread the sheet is"
+click_found "push button" "Which thread is this?"
+found label "This tab is part of" || fail "the question did not open \"This tab is part of\""
+xdotool key Escape
+wait_for_line "$log" "card resume close requested, open=true" || fail "Escape did not close the resume card"
+
+front "$sheet"
+sleep 1
+timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
+wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
+wait_for_window 480 || fail "no note card window on screen"
+sleep 4
+found "push button" "Goes to Pick a thread" 10 || fail "after 4 s the quick note no longer says \"Pick a thread\""
+found "push button" "Make a thread" 10 || fail "after 4 s the quick note no longer offers \"Make a thread\""
+xdotool key Escape
+wait_for_line "$log" "card note close requested, open=true" || fail "Escape did not close the quick note"
+
+# Back in the sheet, then another window: the sheet's visit closes.
+front "$sheet"
+sleep 2
+front "$notes"
+sleep 2.5
+visits=$(seen | grep -cF '"title":"Budget sheet"')
+[ "$visits" = 1 ] || fail "the seen log holds $visits visits of the sheet, not one across the cards"
+seconds=$(seen | grep -F '"title":"Budget sheet"' | sed -nE 's/.*"seconds":([0-9]+).*/\1/p' | head -n1)
+[ "${seconds:-0}" -ge 15 ] || fail "the sheet's visit lasted ${seconds:-no} seconds, not the whole time across the cards"
+
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM ended it with status $?"
+grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+
+show_logs debug.log "$log" seen <(seen) output "$work/out.txt"
+finish
