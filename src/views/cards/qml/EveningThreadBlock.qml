@@ -71,7 +71,7 @@ Item {
         ThreadTabs {
             width: column.width
             model: block.tabs
-            Item {
+            NamedActions {
                 id: row
                 objectName: "eveningRow"
                 width: column.width
@@ -82,6 +82,8 @@ Item {
                 Accessible.name: block.title
                 Accessible.description: block.tooltip
                 Accessible.onPressAction: block.card.pickUp(block.threadID)
+                actionNames: block.card.rowActionNames
+                onActionTriggered: (index) => block.card.runRowAction(block.threadID, index)
                 Keys.onReturnPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
                 Keys.onEnterPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
                 Keys.onPressed: (event) => {

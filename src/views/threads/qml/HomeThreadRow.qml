@@ -6,7 +6,7 @@ import Vesk.Views
 // One thread's row of the home tab. A click anywhere the row's own parts do not take
 // picks the thread up (its model decides whether it may); the name's pencil, the tab
 // icons and the buttons over the right end take their own clicks.
-Item {
+NamedActions {
     id: root
     property var model
     // The keyboard focus is on the row or on one of its buttons.
@@ -24,6 +24,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.model.title
     Accessible.onPressAction: root.model.openIfAllowed()
+    // Beside the press: the row's own actions, named for assistive tools.
+    actionNames: root.model.accessibleActionNames
+    onActionTriggered: (index) => root.model.runAccessibleAction(index)
     Keys.onPressed: (event) => {
         // Return on one of the row's own buttons is that button's; it never reaches the
         // row's pick-up. The menu key opens the row's menu from anywhere in it.
