@@ -151,6 +151,12 @@ QString Theme::figureFamily() const
     return Design::figureFamily();
 }
 
+QString Theme::digitsFamily() const
+{
+    Design::registerFonts();
+    return Design::digitsFamily();
+}
+
 bool Theme::hasMonoFamily() const
 {
     return Design::currentFontSet().mono.has_value();

@@ -108,6 +108,12 @@ TEST_F(ViewsFixture, ClickingATabsSwitchUnfoldsOneThreadAndFoldsTheOther)
     EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
     // Outside a card the list fades in; in a card it is there at once.
     EXPECT_LT(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    // The folded list fades out as it faded in, and only then goes.
+    QQuickItem* folding = find("trailLoader", find("rowA"));
+    ASSERT_TRUE(folding->property("active").toBool()) << "gone at once";
+    EXPECT_GT(folding->property("item").value<QQuickItem*>()->opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !folding->property("active").toBool(); }, 3000));
+    EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
     root.reset();
 }
 
