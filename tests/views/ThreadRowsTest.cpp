@@ -517,6 +517,49 @@ TEST_F(QmlFixture, HomeRowNamesItsFourActionsToAssistiveToolsAndEachDoesItsPart)
     }
 }
 
+// The help texts the pointer would show now: every plain tooltip under `under` that is
+// asked to show a text.
+QStringList shownTips(QQuickItem* under)
+{
+    QStringList out;
+    QList<QQuickItem*> todo{under};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        for (QObject* child : item->children())
+            if (child->inherits("QQuickToolTip") && child->property("shown").toBool()
+                && !child->property("text").toString().isEmpty())
+                out << child->property("text").toString();
+        todo.append(item->childItems());
+    }
+    return out;
+}
+
+TEST_F(QmlFixture, AHomeRowShowsOneTooltipAtATime)
+{
+    ThreadStore threads(rt.rt());
+    OpenThreadID openID;
+    ThreadTabs switcher(QStringLiteral("t1"), false, TabsPlace::row(10), openID, rt.clock);
+    switcher.setEntries(tabs(3));
+    HomeThreadRow::Options o;
+    o.tabs = &switcher;
+    HomeThreadRow row(thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan")), threads, o, {[] {}, [] {}, {}});
+    ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+    // On the row itself: the row's own help.
+    QTest::mouseMove(&window, QPoint(200, 10));
+    EXPECT_EQ(shownTips(root.get()), QStringList{QStringLiteral("Click to pick it up")});
+    // On its tab icons: only the switch's.
+    QQuickItem* icons = find("tabsButton");
+    ASSERT_TRUE(icons);
+    QTest::mouseMove(&window, centre(icons));
+    EXPECT_EQ(shownTips(root.get()), QStringList{switcher.tooltip()});
+    // On the "Close" button over the right end: only the button's.
+    QQuickItem* close = find("control-Close");
+    ASSERT_TRUE(close && close->isVisible());
+    QTest::mouseMove(&window, centre(close));
+    EXPECT_EQ(shownTips(root.get()), QStringList{HomeThreadRow::closeHelp()});
+    root.reset();
+}
+
 TEST(RestingFold, LabelGroupsDigitsByTheLocale)
 {
     const QLocale before;

@@ -134,6 +134,7 @@ NamedActions {
                         Item { Layout.fillWidth: true }
                     }
                     Loader {
+                        id: icons
                         objectName: "homeRowIcons"
                         active: root.model.showsIcons
                         visible: active
@@ -174,6 +175,7 @@ NamedActions {
                 id: controls
                 objectName: "homeRowControls"
                 visible: root.model.showsControls
+                HoverHandler { id: controlsHover }
                 anchors.right: parent.right
                 height: parent.height
                 width: buttons.implicitWidth + 14 + 10
@@ -241,5 +243,11 @@ NamedActions {
             }
         }
     }
-    PlainToolTip { text: root.model.tooltip; shown: hover.hovering }
+    // One tooltip at a time: the tab icons, the place line and the buttons show their own.
+    PlainToolTip {
+        objectName: "homeRowTip"
+        text: root.model.tooltip
+        shown: hover.hovering && !subHover.hovered && !(icons.item && icons.item.hovered)
+            && !(controls.visible && controlsHover.hovered)
+    }
 }
