@@ -3,10 +3,11 @@
 // test can click it with the real pointer. Exits 1 when nothing matches or the match is
 // out of sight. With --box it prints the control's box instead ("x y width height", the
 // top left corner and the size), also for one that lies outside its window, so a test
-// can tell where it is. A name that ends in "*" matches every name that
+// can tell where it is. With --actions it prints the names of the control's actions
+// instead, one a line, in their order. A name that ends in "*" matches every name that
 // starts with the rest.
 // VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find [--box] <application name> <role name> <accessible name>
+// usage: vesk_atspi_find [--box | --actions] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 // --box: the control of a shown window, wherever it lies: a control outside its window's
 // bounds is neither showing nor visible to AT-SPI.
 static int g_box = 0;
+// --actions: the control's action names instead of its place.
+static int g_actions = 0;
 
 static int has(AtspiAccessible* node, AtspiStateType state)
 {
@@ -60,12 +63,13 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
 int main(int argc, char** argv)
 {
     g_box = argc > 1 && strcmp(argv[1], "--box") == 0;
-    if (g_box) {
+    g_actions = argc > 1 && strcmp(argv[1], "--actions") == 0;
+    if (g_box || g_actions) {
         --argc;
         ++argv;
     }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s [--box] <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box | --actions] <application name> <role name> <accessible name>\n", argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -88,6 +92,19 @@ int main(int argc, char** argv)
     g_object_unref(desktop);
     if (!found)
         return 1;
+    if (g_actions) {
+        AtspiAction* action = atspi_accessible_get_action_iface(found);
+        const gint count = action ? atspi_action_get_n_actions(action, nullptr) : 0;
+        for (gint i = 0; i < count; ++i) {
+            gchar* name = atspi_action_get_action_name(action, i, nullptr);
+            printf("%s\n", name ? name : "");
+            g_free(name);
+        }
+        if (action)
+            g_object_unref(action);
+        g_object_unref(found);
+        return count > 0 ? 0 : 1;
+    }
     AtspiComponent* component = atspi_accessible_get_component_iface(found);
     AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;
