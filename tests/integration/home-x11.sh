@@ -91,9 +91,10 @@ if [ -n "$id" ]; then
     actions=$("$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null) && break
     sleep 0.1
   done
-  expected=$(printf '%s\n' "Press" "Its tabs, newest first. Click one to open it." "Close" "Pick up" \
-    "Remove from Vesk" "SetFocus")
-  [ "$actions" = "$expected" ] || fail "the thread row's actions over AT-SPI: $(echo "$actions" | tr '\n' '|')"
+  # (Every control of that name is listed, a blank line after each: the row is one of them.)
+  expected="Press|Its tabs, newest first. Click one to open it.|Close|Pick up|Remove from Vesk|SetFocus|"
+  echo "$actions" | awk 'BEGIN { RS = ""; FS = "\n" } { line = ""; for (i = 1; i <= NF; i++) line = line $i "|"; print line }' \
+    | grep -qxF "$expected" || fail "the thread row's actions over AT-SPI: $(echo "$actions" | tr '\n' '|')"
 
   # Every page of the window, chosen as the user would, then the threads again.
   for tab in "Your days" "What Vesk remembers" "Privacy" "Settings" "Your threads"; do

@@ -3,9 +3,9 @@
 // test can click it with the real pointer. Exits 1 when nothing matches or the match is
 // out of sight. With --box it prints the control's box instead ("x y width height", the
 // top left corner and the size), also for one that lies outside its window, so a test
-// can tell where it is. With --actions it prints the names of the control's actions
-// instead, one a line, in their order. A name that ends in "*" matches every name that
-// starts with the rest.
+// can tell where it is. With --actions it prints the names of the actions of every
+// matching control instead, one a line in their order, with an empty line after each
+// control. A name that ends in "*" matches every name that starts with the rest.
 // VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
 // usage: vesk_atspi_find [--box | --actions] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
@@ -28,6 +28,23 @@ static int has(AtspiAccessible* node, AtspiStateType state)
     return yes;
 }
 
+// --actions: how many controls had their actions printed.
+static int g_printed = 0;
+
+static void printActions(AtspiAccessible* node)
+{
+    AtspiAction* action = atspi_accessible_get_action_iface(node);
+    const gint count = action ? atspi_action_get_n_actions(action, nullptr) : 0;
+    for (gint i = 0; i < count; ++i) {
+        gchar* name = atspi_action_get_action_name(action, i, nullptr);
+        printf("%s\n", name ? name : "");
+        g_free(name);
+    }
+    printf("\n");
+    if (action)
+        g_object_unref(action);
+}
+
 static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char* name, int depth)
 {
     if (!node || depth > 60)
@@ -46,8 +63,12 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
             has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
     g_free(nodeName);
     g_free(nodeRole);
-    if (match && (g_box || has(node, ATSPI_STATE_SHOWING)))
+    if (match && g_actions && has(node, ATSPI_STATE_SHOWING)) {
+        printActions(node);
+        ++g_printed;
+    } else if (match && (g_box || has(node, ATSPI_STATE_SHOWING))) {
         return static_cast<AtspiAccessible*>(g_object_ref(node));
+    }
     const gint count = atspi_accessible_get_child_count(node, nullptr);
     for (gint i = 0; i < count; ++i) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
@@ -90,21 +111,10 @@ int main(int argc, char** argv)
         g_object_unref(app);
     }
     g_object_unref(desktop);
+    if (g_actions)
+        return g_printed > 0 ? 0 : 1;
     if (!found)
         return 1;
-    if (g_actions) {
-        AtspiAction* action = atspi_accessible_get_action_iface(found);
-        const gint count = action ? atspi_action_get_n_actions(action, nullptr) : 0;
-        for (gint i = 0; i < count; ++i) {
-            gchar* name = atspi_action_get_action_name(action, i, nullptr);
-            printf("%s\n", name ? name : "");
-            g_free(name);
-        }
-        if (action)
-            g_object_unref(action);
-        g_object_unref(found);
-        return count > 0 ? 0 : 1;
-    }
     AtspiComponent* component = atspi_accessible_get_component_iface(found);
     AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;

@@ -12,6 +12,8 @@
 #include "views/threads/OpenThreadID.h"
 #include "views/threads/RestingFold.h"
 
+#include <cmath>
+
 using namespace vesk;
 using namespace vesk::test;
 

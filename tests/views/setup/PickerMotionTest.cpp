@@ -10,6 +10,9 @@
 
 #include <QAccessible>
 
+#include <cmath>
+#include <functional>
+
 using namespace vesk;
 using namespace vesk::test;
 
