@@ -137,13 +137,24 @@ public:
         return QAccessibleObject::interface_cast(t);
     }
 
-    // The press first (the element's own action), then the item's named actions.
-    QStringList actionNames() const override { return QStringList{pressAction()} + item()->actionNames(); }
+    // The press first (the element's own action), then the item's named actions, then,
+    // as Qt Quick's own items offer it, the focus of a focusable item.
+    QStringList actionNames() const override
+    {
+        QStringList names = QStringList{pressAction()} + item()->actionNames();
+        if (item()->activeFocusOnTab())
+            names.append(setFocusAction());
+        return names;
+    }
     void doAction(const QString& name) override
     {
         if (name == pressAction()) {
             if (QObject* attached = accessibleAttachedOf(item()))
                 QMetaObject::invokeMethod(attached, "pressAction");
+            return;
+        }
+        if (name == setFocusAction()) {
+            item()->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
         const qsizetype index = item()->actionNames().indexOf(name);

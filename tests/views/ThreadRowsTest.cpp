@@ -487,7 +487,7 @@ TEST_F(QmlFixture, HomeRowNamesItsFourActionsToAssistiveToolsAndEachDoesItsPart)
         const QStringList names{QAccessibleActionInterface::pressAction(),
             QStringLiteral("Its tabs, newest first. Click one to open it."), c.second, QStringLiteral("Pick up"),
             QStringLiteral("Remove from Vesk")};
-        EXPECT_EQ(a->actionInterface()->actionNames(), names);
+        EXPECT_EQ(a->actionInterface()->actionNames(), names + QStringList{QAccessibleActionInterface::setFocusAction()});
         EXPECT_EQ(a->actionInterface()->localizedActionName(names.at(2)), c.second);
         EXPECT_GT(a->childCount(), 0);
         if (c.unfolds) {
@@ -513,6 +513,9 @@ TEST_F(QmlFixture, HomeRowNamesItsFourActionsToAssistiveToolsAndEachDoesItsPart)
         calls.clear();
         a->actionInterface()->doAction(names.at(0));
         EXPECT_EQ(calls, c.reopenOnly ? QStringList() : QStringList{QStringLiteral("open")});
+        a->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        EXPECT_TRUE(root->hasActiveFocus());
+        EXPECT_TRUE(a->state().focused);
         root.reset();
     }
 }

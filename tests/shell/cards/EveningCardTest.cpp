@@ -246,7 +246,7 @@ TEST_F(EveningCardFixture, ARowNamesItsFourActionsToAssistiveToolsAndEachDoesIts
     show();
     const QStringList names{QAccessibleActionInterface::pressAction(),
         QStringLiteral("Its tabs, newest first. Click one to open it."), QStringLiteral("Close"),
-        QStringLiteral("Pick up"), QStringLiteral("Note")};
+        QStringLiteral("Pick up"), QStringLiteral("Note"), QAccessibleActionInterface::setFocusAction()};
     const auto act = [&](const QString& id, const QString& name) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(rowOf(id));
         ASSERT_TRUE(a && a->actionInterface());
