@@ -194,6 +194,9 @@ NamedActionsItem::NamedActionsItem(QQuickItem* parent)
     : QQuickItem(parent)
 {
     installAccessibleFactory();
+    // The registered type offers only the item's first properties to QML, so the focus
+    // by Tab that every such row wants is set here.
+    setActiveFocusOnTab(true);
 }
 
 void NamedActionsItem::setActionNames(const QStringList& names)

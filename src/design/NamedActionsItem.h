@@ -12,7 +12,8 @@ namespace vesk {
 // only the standard actions; this item's accessible interface (made by the factory
 // that `installAccessibleFactory` puts in place) adds the names. Everything else an
 // assistive tool reads (role, name, description, press) still comes from the item's
-// `Accessible` properties, and its children stay reachable inside it.
+// `Accessible` properties, and its children stay reachable inside it. It takes the
+// keyboard by Tab (a row that acts on Return).
 class NamedActionsItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QStringList actionNames READ actionNames WRITE setActionNames NOTIFY actionNamesChanged)

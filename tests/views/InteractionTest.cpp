@@ -102,6 +102,9 @@ TEST_F(ViewsFixture, ClickingATabsSwitchUnfoldsOneThreadAndFoldsTheOther)
     click(find("tabsButton", find("iconsA")));
     EXPECT_TRUE(a.isUnfolded());
     EXPECT_TRUE(find("trailLoader", find("rowA"))->property("active").toBool());
+    QQuickItem* listA = find("trailLoader", find("rowA"))->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(listA);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listA->opacity() == 1.0; }));
     click(find("tabsButton", find("iconsB")));
     EXPECT_FALSE(a.isUnfolded());
     EXPECT_TRUE(b.isUnfolded());

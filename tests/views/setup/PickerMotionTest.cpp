@@ -78,16 +78,30 @@ struct PickerMotion : QmlFixture {
 
 TEST_F(PickerMotion, ATilesSwitchMovesItsOwnFillWithTheQuickSpring)
 {
-    QQuickItem* obsidian = nth("tileFill", 0);
-    QQuickItem* figma = nth("tileFill", 1);
+    // Each tile (the button a screen reader meets) and its fill, by the app's name.
+    const auto tileNamed = [&](const QString& name) -> QQuickItem* {
+        for (int i = 0; QQuickItem* fill = nth("tileFill", i); ++i)
+            for (QQuickItem* up = fill; up; up = up->parentItem())
+                if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(up);
+                    a && a->role() == QAccessible::Button)
+                    if (a->text(QAccessible::Name) == name)
+                        return up;
+        return nullptr;
+    };
+    const auto fillOf = [&](QQuickItem* tile) { return tile->findChild<QQuickItem*>(QStringLiteral("tileFill")); };
+    QQuickItem* tile = tileNamed(QStringLiteral("Obsidian"));
+    QQuickItem* other = tileNamed(QStringLiteral("Figma"));
+    ASSERT_TRUE(tile && other);
+    QQuickItem* obsidian = fillOf(tile);
+    QQuickItem* figma = fillOf(other);
     ASSERT_TRUE(obsidian && figma);
-    QQuickItem* tile = obsidian->parentItem()->parentItem();
     ASSERT_DOUBLE_EQ(obsidian->opacity(), 1.0);
 
     click(tile);
+    EXPECT_TRUE(loop.layer->off().contains(QStringLiteral("md.obsidian")));
     // The same tiles stay; only the switched one moves, and it takes a while.
-    EXPECT_EQ(nth("tileFill", 0), obsidian);
-    EXPECT_EQ(nth("tileFill", 1), figma);
+    EXPECT_EQ(tileNamed(QStringLiteral("Obsidian")), tile);
+    EXPECT_EQ(tileNamed(QStringLiteral("Figma")), other);
     motion.step(48);
     QCoreApplication::processEvents();
     EXPECT_GT(obsidian->opacity(), 0.0);
@@ -95,7 +109,6 @@ TEST_F(PickerMotion, ATilesSwitchMovesItsOwnFillWithTheQuickSpring)
     EXPECT_DOUBLE_EQ(figma->opacity(), 1.0);
     const int ms = msUntil([&] { return obsidian->opacity(); }, 0.0);
     EXPECT_LE(ms, Design::quickSpring().durationMs() + 32);
-    EXPECT_TRUE(loop.layer->off().contains(QStringLiteral("md.obsidian")));
 
     // A screen reader reads the switch: checkable, and checked while the app is noted.
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tile);

@@ -13,7 +13,7 @@ TEST_F(QmlFixture, TheWelcomeBandAndTheAccessibilityBadgeAreFixedInkInBothAppear
         SCOPED_TRACE(dark ? "dark" : "light");
         settings.dark = dark;
         settings.announceChange();
-        ASSERT_TRUE(make(R"(import "qrc:/vesk/setup"
+        ASSERT_TRUE(make(R"(import "qrc:/vesk/setup/qml"
             Column {
                 property var m
                 width: 400

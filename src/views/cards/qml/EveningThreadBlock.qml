@@ -77,7 +77,6 @@ Item {
                 width: column.width
                 implicitHeight: Math.max(left.implicitHeight, right.implicitHeight) + 12
                 height: implicitHeight
-                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: block.title
                 Accessible.description: block.tooltip

@@ -20,7 +20,6 @@ NamedActions {
         return false;
     }
     implicitHeight: content.implicitHeight + 16
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.model.title
     Accessible.onPressAction: root.model.openIfAllowed()
