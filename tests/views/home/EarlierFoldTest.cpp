@@ -53,6 +53,7 @@ struct EarlierFold : HomeGuiFixture {
     }
     void frames(int ms)
     {
+        QCoreApplication::processEvents(); // a motion starts on the next turn
         for (int i = 0; i < ms; i += 16) {
             motion.step(16);
             QCoreApplication::processEvents();

@@ -98,6 +98,7 @@ TEST_F(PickerMotion, ATilesSwitchMovesItsOwnFillWithTheQuickSpring)
     ASSERT_DOUBLE_EQ(obsidian->opacity(), 1.0);
 
     click(tile);
+    QCoreApplication::processEvents(); // the motion starts on the next turn
     EXPECT_TRUE(loop.layer->off().contains(QStringLiteral("md.obsidian")));
     // The same tiles stay; only the switched one moves, and it takes a while.
     EXPECT_EQ(tileNamed(QStringLiteral("Obsidian")), tile);
