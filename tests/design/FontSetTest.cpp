@@ -68,8 +68,11 @@ TEST_F(FontSetFixture, ApplyMatchesIdsExactlyAndFallsBackToDefault)
     applyFontSet(QStringLiteral("default"));
     EXPECT_EQ(currentFontSet().mono, QStringLiteral("Geist Mono"));
     EXPECT_EQ(figureFamily(), "Geist Mono");
+    // Without a mono family: the text family's figures twin (the text family itself
+    // where the twin was not built).
     applyFontSet(QStringLiteral("A"));
-    EXPECT_EQ(figureFamily(), "Nunito Sans");
+    EXPECT_EQ(figureFamily(), digitsFamily());
+    EXPECT_TRUE(digitsFamily() == u"Nunito Sans Figures" || digitsFamily() == u"Nunito Sans");
 }
 
 TEST_F(FontSetFixture, SizesAndTrackingPerSet)
