@@ -23,7 +23,7 @@ struct NoteMotion : ::testing::Test, CardDrive {
     {
         f.start();
         QList<WorkThread> threads;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             WorkThread t = makeThreadRecord(QStringLiteral("t%1").arg(i), QStringLiteral("Thread %1").arg(i));
             t.lastTouched = f.t.clock.now().addSecs(-600 * (i + 1));
             threads.append(t);
@@ -72,10 +72,11 @@ TEST_F(NoteMotion, ThePickerAndItsChevronMoveWithTheCardsSpring)
     model->togglePicker();
     frame();
     steps(48);
-    const double full = picker->property("contentItem").value<QQuickItem*>()->height();
-    EXPECT_GT(picker->height(), 0);
-    EXPECT_LT(picker->height(), full) << "open at once";
+    const double early = picker->height();
+    EXPECT_GT(early, 0);
     steps(Design::quickSpring().durationMs() + 32);
+    const double full = picker->property("contentItem").value<QQuickItem*>()->height();
+    EXPECT_LT(early, full) << "open at once";
     EXPECT_DOUBLE_EQ(picker->height(), full);
 
     // "Another thread" unfolds the rest with the same spring.

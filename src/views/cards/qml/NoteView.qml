@@ -132,18 +132,21 @@ Item {
                     shown: !!root.model && root.model.picking
                     quick: true
                     instant: !root.model || !root.model.pickerMoves
-                    ColumnLayout {
+                    // A column, not a layout: the list keeps its own height, which
+                    // moves when "Another thread" unfolds it.
+                    Column {
+                        id: pickerColumn
                         objectName: "picker"
                         width: parent.width
                         spacing: 8
                         ThreadChoice {
                             objectName: "threadChoice"
-                            Layout.fillWidth: true
+                            width: pickerColumn.width
                             visible: !!root.model && !!root.model.shownChoice
                             model: root.model ? root.model.shownChoice : null
                         }
                         HintLine {
-                            Layout.fillWidth: true
+                            width: pickerColumn.width
                             text: root.model ? root.model.hintText : ""
                         }
                     }

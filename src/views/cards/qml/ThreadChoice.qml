@@ -14,7 +14,9 @@ Item {
     Behavior on height {
         id: heightMotion
         property bool running: false
-        enabled: !Design.reduceMotion
+        // Only a shown list unfolds: a list that comes takes its height at once (what
+        // shows it moves it).
+        enabled: !Design.reduceMotion && root.height > 0
         NumberAnimation {
             duration: Design.quickSpringMs
             easing: Design.quickSpring
