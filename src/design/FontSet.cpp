@@ -104,14 +104,22 @@ TextStyle styledText(Size size)
 QString figureFamily()
 {
     const auto& set = currentFontSet();
-    return set.mono ? *set.mono : set.text;
+    return set.mono ? *set.mono : digitsFamily();
+}
+
+QString digitsFamily()
+{
+    const QString text = currentFontSet().text;
+    const QString twin = text + QStringLiteral(" Figures");
+    return QFontDatabase::hasFamily(twin) ? twin : text;
 }
 
 const QStringList& fontFileBases()
 {
     static const QStringList bases{QStringLiteral("Bricolage"), QStringLiteral("Geist"), QStringLiteral("GeistMono"),
         QStringLiteral("Outfit"), QStringLiteral("NunitoSans"), QStringLiteral("Gabarito"), QStringLiteral("Figtree"),
-        QStringLiteral("Newsreader"), QStringLiteral("AlbertSans")};
+        QStringLiteral("Newsreader"), QStringLiteral("AlbertSans"), QStringLiteral("GeistFigures"),
+        QStringLiteral("NunitoSansFigures"), QStringLiteral("FigtreeFigures"), QStringLiteral("AlbertSansFigures")};
     return bases;
 }
 
@@ -122,7 +130,11 @@ QString familyOfFontFile(const QString& base)
         {QStringLiteral("Outfit"), QStringLiteral("Outfit")}, {QStringLiteral("NunitoSans"), QStringLiteral("Nunito Sans")},
         {QStringLiteral("Gabarito"), QStringLiteral("Gabarito")}, {QStringLiteral("Figtree"), QStringLiteral("Figtree")},
         {QStringLiteral("Newsreader"), QStringLiteral("Newsreader")},
-        {QStringLiteral("AlbertSans"), QStringLiteral("Albert Sans")}};
+        {QStringLiteral("AlbertSans"), QStringLiteral("Albert Sans")},
+        {QStringLiteral("GeistFigures"), QStringLiteral("Geist Figures")},
+        {QStringLiteral("NunitoSansFigures"), QStringLiteral("Nunito Sans Figures")},
+        {QStringLiteral("FigtreeFigures"), QStringLiteral("Figtree Figures")},
+        {QStringLiteral("AlbertSansFigures"), QStringLiteral("Albert Sans Figures")}};
     return families.value(base);
 }
 

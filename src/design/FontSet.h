@@ -46,8 +46,11 @@ struct TextStyle {
 TextStyle styledText(Size size);
 
 // The family used for figures and key labels: the set's mono family when it has
-// one, else its text family (which then asks for monospaced digits).
+// one, else its text family with tabular digits (`digitsFamily`).
 QString figureFamily();
+// The set's text family with tabular digits: its " Figures" twin (the same letters,
+// every digit one width) when that is installed, else the text family itself.
+QString digitsFamily();
 
 // Base names of the font files, in the order they are registered; each is shipped
 // as one file per weight, "<base>-<weight>.ttf" (weights 400, 500, 600, 700).

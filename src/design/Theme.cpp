@@ -7,6 +7,7 @@
 #include "design/FontSet.h"
 #include "design/Icon.h"
 #include "design/KeyGlyphItem.h"
+#include "design/NamedActionsItem.h"
 #include "design/ThreadMarkItem.h"
 #include "design/TolmButtonStyle.h"
 
@@ -65,6 +66,7 @@ void Theme::install(QQmlEngine& engine)
         qmlRegisterType<CornerMaskItem>("Vesk.Design", 1, 0, "CornerMask");
         qmlRegisterType<KeyGlyphItem>("Vesk.Design", 1, 0, "KeyGlyph");
         qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
+        qmlRegisterType<NamedActionsItem>("Vesk.Design", 1, 0, "NamedActions");
         // Every component file in the design folder becomes a type of the module.
         QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});
         while (it.hasNext()) {
@@ -147,6 +149,12 @@ QString Theme::figureFamily() const
 {
     Design::registerFonts();
     return Design::figureFamily();
+}
+
+QString Theme::digitsFamily() const
+{
+    Design::registerFonts();
+    return Design::digitsFamily();
 }
 
 bool Theme::hasMonoFamily() const

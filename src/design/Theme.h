@@ -65,6 +65,7 @@ class Theme final : public QObject {
     Q_PROPERTY(QString displayFamily READ displayFamily NOTIFY fontsChanged)
     Q_PROPERTY(QString textFamily READ textFamily NOTIFY fontsChanged)
     Q_PROPERTY(QString figureFamily READ figureFamily NOTIFY fontsChanged)
+    Q_PROPERTY(QString digitsFamily READ digitsFamily NOTIFY fontsChanged)
     Q_PROPERTY(bool hasMonoFamily READ hasMonoFamily NOTIFY fontsChanged)
 
     Q_PROPERTY(int sizeMeta READ sizeMeta CONSTANT)
@@ -141,6 +142,7 @@ public:
     QString displayFamily() const;
     QString textFamily() const;
     QString figureFamily() const;
+    QString digitsFamily() const;
     bool hasMonoFamily() const;
     int sizeMeta() const { return 11; }
     int sizeSmall() const { return 13; }

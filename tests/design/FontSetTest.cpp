@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,11 @@ TEST_F(FontSetFixture, ApplyMatchesIdsExactlyAndFallsBackToDefault)
     applyFontSet(QStringLiteral("default"));
     EXPECT_EQ(currentFontSet().mono, QStringLiteral("Geist Mono"));
     EXPECT_EQ(figureFamily(), "Geist Mono");
+    // Without a mono family: the text family's figures twin (the text family itself
+    // where the twin was not built).
     applyFontSet(QStringLiteral("A"));
-    EXPECT_EQ(figureFamily(), "Nunito Sans");
+    EXPECT_EQ(figureFamily(), digitsFamily());
+    EXPECT_TRUE(digitsFamily() == u"Nunito Sans Figures" || digitsFamily() == u"Nunito Sans");
 }
 
 TEST_F(FontSetFixture, SizesAndTrackingPerSet)
@@ -159,4 +163,37 @@ TEST(Fonts, EachFamilyResolvesToItsOwnFaceAndWeights)
     const QRawFont raw = QRawFont::fromFont(figtree);
     EXPECT_TRUE(raw.supportsCharacter(QChar(0x0151))); // ő, extended Latin
     EXPECT_TRUE(raw.supportsCharacter(QChar(u'a')));
+}
+
+// Codes and countdowns are set in figures of one width in every set, so a digit that
+// changes never moves what stands beside it: the set's mono family, or the text family's
+// tabular twin, with the same letters as the text family.
+TEST_F(FontSetFixture, FiguresHaveOneDigitWidthInEverySet)
+{
+    if (!QFileInfo::exists(BuiltFonts::folder() + QStringLiteral("/FigtreeFigures-400.ttf")))
+        GTEST_SKIP() << "fonts were not built";
+    for (const FontSet& set : fontSets()) {
+        SCOPED_TRACE(set.id.toStdString());
+        applyFontSet(set.id);
+        for (const QString& family : {figureFamily(), digitsFamily()}) {
+            QFont font(family);
+            font.setPixelSize(26);
+            font.setWeight(QFont::DemiBold);
+            EXPECT_EQ(QFontInfo(font).family(), family);
+            const QFontMetricsF metrics(font);
+            const qreal one = metrics.horizontalAdvance(QStringLiteral("1"));
+            for (const QChar digit : QStringLiteral("0234567890"))
+                EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), one) << family.toStdString();
+            // A countdown that goes from 0:41 to 0:39 keeps its width.
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("Send a new code in 0:41")),
+                metrics.horizontalAdvance(QStringLiteral("Send a new code in 0:39")));
+        }
+        // The letters stay the text family's own.
+        QFont text(set.text);
+        QFont digits(digitsFamily());
+        text.setPixelSize(13);
+        digits.setPixelSize(13);
+        EXPECT_DOUBLE_EQ(QFontMetricsF(digits).horizontalAdvance(QStringLiteral("Send a new code")),
+            QFontMetricsF(text).horizontalAdvance(QStringLiteral("Send a new code")));
+    }
 }

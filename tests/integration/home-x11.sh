@@ -84,8 +84,19 @@ if [ -n "$id" ]; then
   xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_NORMAL" \
     || fail "the Home window is not a normal window"
 
-  # Every page of the window, chosen as the user would, then the threads again.
+  # A thread's row as a screen reader meets it: its press, then its four named actions.
   xdotool windowactivate --sync "$id" 2>/dev/null
+  actions=""
+  for _ in $(seq 40); do
+    actions=$("$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null) && break
+    sleep 0.1
+  done
+  # (Every control of that name is listed, a blank line after each: the row is one of them.)
+  expected="Press|Its tabs, newest first. Click one to open it.|Close|Pick up|Remove from Vesk|SetFocus|"
+  echo "$actions" | awk 'BEGIN { RS = ""; FS = "\n" } { line = ""; for (i = 1; i <= NF; i++) line = line $i "|"; print line }' \
+    | grep -qxF "$expected" || fail "the thread row's actions over AT-SPI: $(echo "$actions" | tr '\n' '|')"
+
+  # Every page of the window, chosen as the user would, then the threads again.
   for tab in "Your days" "What Vesk remembers" "Privacy" "Settings" "Your threads"; do
     choose_tab "$tab"
   done

@@ -3,6 +3,7 @@
 #include "seeing/AppLists.h"
 #include "seeing/AppPicker.h"
 #include "seeing/AppTile.h"
+#include "seeing/PickerTile.h"
 #include "seeing/LoopFixture.h"
 
 #include <QSignalSpy>
@@ -37,6 +38,11 @@ struct PickerFixture : LoopFixture {
         return p;
     }
 };
+
+PickerTile* tileAt(const QVariantList& tiles, int i)
+{
+    return i < tiles.size() ? qobject_cast<PickerTile*>(tiles.at(i).value<QObject*>()) : nullptr;
+}
 
 QStringList idsOf(const QList<InstalledApps::App>& apps)
 {
@@ -138,20 +144,31 @@ TEST(AppPicker, ATileSwitchesTheAppAndSavesOnce)
     PickerFixture f;
     f.install("md.obsidian", "Obsidian");
     auto p = f.picker(5);
+    PickerTile* tile = tileAt(p->workTiles(), 0);
+    ASSERT_TRUE(tile);
     QSignalSpy changed(f.layer.get(), &SeeingLayer::offChanged);
     QSignalSpy lists(p.get(), &AppPicker::listsChanged);
+    QSignalSpy others(p.get(), &AppPicker::otherChanged);
+    QSignalSpy switched(tile, &PickerTile::onChanged);
     p->toggle("md.obsidian");
     EXPECT_EQ(changed.size(), 1); // every assignment of the set is one write of settings.json
     EXPECT_TRUE(f.layer->off().contains("md.obsidian"));
     EXPECT_TRUE(readFile(f.t.rt().dataPath("settings.json")).contains("md.obsidian"));
-    EXPECT_EQ(lists.size(), 1);
-    EXPECT_EQ(p->workTiles().first().toMap().value("help").toString(), "Obsidian: off. Click to switch on.");
+    // The one tile switches in place; no grid is handed a new list.
+    EXPECT_EQ(lists.size(), 0);
+    EXPECT_EQ(others.size(), 0);
+    EXPECT_EQ(switched.size(), 1);
+    EXPECT_EQ(tileAt(p->workTiles(), 0), tile);
+    EXPECT_FALSE(tile->on());
+    EXPECT_EQ(tile->help(), "Obsidian: off. Click to switch on.");
+    EXPECT_EQ(tile->value(), "Off");
 
     p->toggle("md.obsidian");
     EXPECT_EQ(changed.size(), 2);
     EXPECT_FALSE(f.layer->off().contains("md.obsidian"));
     EXPECT_FALSE(readFile(f.t.rt().dataPath("settings.json")).contains("md.obsidian"));
-    EXPECT_EQ(p->workTiles().first().toMap().value("value").toString(), "On");
+    EXPECT_EQ(switched.size(), 2);
+    EXPECT_EQ(tile->value(), "On");
 }
 
 // The file manager's windows are noted under the id the sorting tables use; the picker
@@ -188,9 +205,16 @@ TEST(AppPicker, AChipAppendsItsHostAndASecondClickRemovesEveryCopy)
     EXPECT_EQ(changed.size(), 2);
     EXPECT_TRUE(readFile(f.t.rt().dataPath("settings.json")).contains("b.example"));
 
-    const auto gmail = p->webChips().first().toMap();
-    EXPECT_EQ(gmail.value("on").toBool(), false);
-    EXPECT_EQ(gmail.value("help").toString(), "Gmail in the browser: off. Click to let Vesk remember it.");
+    PickerTile* gmail = tileAt(p->webChips(), 0);
+    ASSERT_TRUE(gmail);
+    EXPECT_EQ(gmail->host(), "mail.google.com");
+    EXPECT_FALSE(gmail->on());
+    EXPECT_EQ(gmail->help(), "Gmail in the browser: off. Click to let Vesk remember it.");
+    EXPECT_EQ(gmail->value(), "Off");
+    // A second click switches the same chip back on.
+    p->toggleWebApp("mail.google.com", false);
+    EXPECT_EQ(tileAt(p->webChips(), 0), gmail);
+    EXPECT_TRUE(gmail->on());
 }
 
 TEST(AppPicker, TheSeeAllBlockStartsOpenOnlyInATestCopyThatAsks)

@@ -102,12 +102,21 @@ TEST_F(ViewsFixture, ClickingATabsSwitchUnfoldsOneThreadAndFoldsTheOther)
     click(find("tabsButton", find("iconsA")));
     EXPECT_TRUE(a.isUnfolded());
     EXPECT_TRUE(find("trailLoader", find("rowA"))->property("active").toBool());
+    QQuickItem* listA = find("trailLoader", find("rowA"))->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(listA);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listA->opacity() == 1.0; }));
     click(find("tabsButton", find("iconsB")));
     EXPECT_FALSE(a.isUnfolded());
     EXPECT_TRUE(b.isUnfolded());
     EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
     // Outside a card the list fades in; in a card it is there at once.
     EXPECT_LT(find("trailLoader", find("rowB"))->property("item").value<QQuickItem*>()->opacity(), 1.0);
+    // The folded list fades out as it faded in, and only then goes.
+    QQuickItem* folding = find("trailLoader", find("rowA"));
+    ASSERT_TRUE(folding->property("active").toBool()) << "gone at once";
+    EXPECT_GT(folding->property("item").value<QQuickItem*>()->opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !folding->property("active").toBool(); }, 3000));
+    EXPECT_TRUE(find("trailLoader", find("rowB"))->property("active").toBool());
     root.reset();
 }
 

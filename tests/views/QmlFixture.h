@@ -48,6 +48,10 @@ struct QmlFixture : ::testing::Test {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Vesk.Design\nimport Vesk.Views\n" + body,
             QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/Views.qml")));
+        if (component.isError()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
         auto* item = qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{QStringLiteral("m"), QVariant::fromValue(model)}}));
         EXPECT_TRUE(item) << component.errorString().toStdString();

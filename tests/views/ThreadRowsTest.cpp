@@ -448,6 +448,124 @@ TEST_F(QmlFixture, ReturnOnAFocusedButtonOfAHomeRowIsThatButtonsAndARowThatCanno
     }
 }
 
+TEST_F(QmlFixture, HomeRowNamesItsFourActionsToAssistiveToolsAndEachDoesItsPart)
+{
+    ThreadStore threads(rt.rt());
+    const struct {
+        const char* what;
+        bool reopenOnly;
+        QString second;
+        QStringList calls; // after "Close"/"Reopen", "Pick up" and "Remove from Vesk"
+        bool unfolds;
+    } cases[] = {
+        {"normal", false, QStringLiteral("Close"),
+            {QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("remove")}, true},
+        // A reopen-only row reopens through its close, picks nothing up and folds nothing.
+        {"reopen-only", true, QStringLiteral("Reopen"), {QStringLiteral("close"), QStringLiteral("remove")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenThreadID openID;
+        ThreadTabs switcher(QStringLiteral("t1"), false, TabsPlace::row(10), openID, rt.clock);
+        switcher.setEntries(tabs(3));
+        QStringList calls;
+        HomeThreadRow::Options o;
+        o.sub = QStringLiteral("Mail");
+        o.reopenOnly = c.reopenOnly;
+        o.tabs = &switcher;
+        HomeThreadRow row(thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan")), threads, o,
+            {[&] { calls << QStringLiteral("open"); }, [&] { calls << QStringLiteral("close"); },
+                [&] { calls << QStringLiteral("remove"); }});
+        ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+
+        // What a screen reader meets: one button named after the thread, its press first,
+        // then the row's four actions in order, and the row's own parts inside it.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(root.get());
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Quarterly plan"));
+        const QStringList names{QAccessibleActionInterface::pressAction(),
+            QStringLiteral("Its tabs, newest first. Click one to open it."), c.second, QStringLiteral("Pick up"),
+            QStringLiteral("Remove from Vesk")};
+        EXPECT_EQ(a->actionInterface()->actionNames(), names + QStringList{QAccessibleActionInterface::setFocusAction()});
+        EXPECT_EQ(a->actionInterface()->localizedActionName(names.at(2)), c.second);
+        EXPECT_GT(a->childCount(), 0);
+        if (c.unfolds) {
+            bool tabsInside = false;
+            for (int i = 0; i < a->childCount(); ++i)
+                tabsInside = tabsInside || a->child(i)->text(QAccessible::Name) == QStringLiteral("3 tabs");
+            EXPECT_TRUE(tabsInside) << "the tab icons are a part of the row";
+            EXPECT_EQ(a->indexOfChild(a->child(0)), 0);
+            EXPECT_EQ(a->child(0)->parent()->object(), root.get());
+        }
+
+        // Each action runs on the next turn, as a call from the accessibility bus does.
+        a->actionInterface()->doAction(names.at(1));
+        EXPECT_FALSE(switcher.isUnfolded()) << "not before its turn";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(switcher.isUnfolded(), c.unfolds);
+        EXPECT_TRUE(calls.isEmpty());
+        for (int i = 2; i < names.size(); ++i)
+            a->actionInterface()->doAction(names.at(i));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, c.calls);
+        // The press is the click's: it picks up only what a click picks up.
+        calls.clear();
+        a->actionInterface()->doAction(names.at(0));
+        EXPECT_EQ(calls, c.reopenOnly ? QStringList() : QStringList{QStringLiteral("open")});
+        a->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        EXPECT_TRUE(root->hasActiveFocus());
+        EXPECT_TRUE(a->state().focused);
+        root.reset();
+    }
+}
+
+// The help texts the pointer would show now: every plain tooltip under `under` that is
+// asked to show a text.
+QStringList shownTips(QQuickItem* under)
+{
+    QStringList out;
+    QList<QQuickItem*> todo{under};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        for (QObject* child : item->children())
+            if (child->inherits("QQuickToolTip") && child->property("shown").toBool()
+                && !child->property("text").toString().isEmpty())
+                out << child->property("text").toString();
+        todo.append(item->childItems());
+    }
+    return out;
+}
+
+TEST_F(QmlFixture, AHomeRowShowsOneTooltipAtATime)
+{
+    ThreadStore threads(rt.rt());
+    OpenThreadID openID;
+    ThreadTabs switcher(QStringLiteral("t1"), false, TabsPlace::row(10), openID, rt.clock);
+    switcher.setEntries(tabs(3));
+    HomeThreadRow::Options o;
+    o.tabs = &switcher;
+    HomeThreadRow row(thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan")), threads, o, {[] {}, [] {}, {}});
+    ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+    const QString rowHelp = QStringLiteral("Click to pick it up");
+    // On the row itself: the row's own help.
+    QTest::mouseMove(&window, QPoint(200, 10));
+    EXPECT_TRUE(shownTips(root.get()).contains(rowHelp));
+    // On its tab icons: the switch's, not the row's beside it.
+    QQuickItem* icons = find("tabsButton");
+    ASSERT_TRUE(icons);
+    QTest::mouseMove(&window, centre(icons));
+    EXPECT_TRUE(shownTips(root.get()).contains(switcher.tooltip()));
+    EXPECT_FALSE(shownTips(root.get()).contains(rowHelp));
+    // On the "Close" button over the right end: the button's.
+    QQuickItem* close = find("control-Close");
+    ASSERT_TRUE(close && close->isVisible());
+    QTest::mouseMove(&window, centre(close));
+    EXPECT_TRUE(shownTips(root.get()).contains(HomeThreadRow::closeHelp()));
+    EXPECT_FALSE(shownTips(root.get()).contains(rowHelp));
+    root.reset();
+}
+
 TEST(RestingFold, LabelGroupsDigitsByTheLocale)
 {
     const QLocale before;

@@ -3,10 +3,11 @@
 // test can click it with the real pointer. Exits 1 when nothing matches or the match is
 // out of sight. With --box it prints the control's box instead ("x y width height", the
 // top left corner and the size), also for one that lies outside its window, so a test
-// can tell where it is. A name that ends in "*" matches every name that
-// starts with the rest.
+// can tell where it is. With --actions it prints the names of the actions of every
+// matching control instead, one a line in their order, with an empty line after each
+// control. A name that ends in "*" matches every name that starts with the rest.
 // VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find [--box] <application name> <role name> <accessible name>
+// usage: vesk_atspi_find [--box | --actions] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 // --box: the control of a shown window, wherever it lies: a control outside its window's
 // bounds is neither showing nor visible to AT-SPI.
 static int g_box = 0;
+// --actions: the control's action names instead of its place.
+static int g_actions = 0;
 
 static int has(AtspiAccessible* node, AtspiStateType state)
 {
@@ -23,6 +26,23 @@ static int has(AtspiAccessible* node, AtspiStateType state)
     if (states)
         g_object_unref(states);
     return yes;
+}
+
+// --actions: how many controls had their actions printed.
+static int g_printed = 0;
+
+static void printActions(AtspiAccessible* node)
+{
+    AtspiAction* action = atspi_accessible_get_action_iface(node);
+    const gint count = action ? atspi_action_get_n_actions(action, nullptr) : 0;
+    for (gint i = 0; i < count; ++i) {
+        gchar* name = atspi_action_get_action_name(action, i, nullptr);
+        printf("%s\n", name ? name : "");
+        g_free(name);
+    }
+    printf("\n");
+    if (action)
+        g_object_unref(action);
 }
 
 static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char* name, int depth)
@@ -43,8 +63,12 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
             has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
     g_free(nodeName);
     g_free(nodeRole);
-    if (match && (g_box || has(node, ATSPI_STATE_SHOWING)))
+    if (match && g_actions && has(node, ATSPI_STATE_SHOWING)) {
+        printActions(node);
+        ++g_printed;
+    } else if (match && (g_box || has(node, ATSPI_STATE_SHOWING))) {
         return static_cast<AtspiAccessible*>(g_object_ref(node));
+    }
     const gint count = atspi_accessible_get_child_count(node, nullptr);
     for (gint i = 0; i < count; ++i) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
@@ -60,12 +84,13 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
 int main(int argc, char** argv)
 {
     g_box = argc > 1 && strcmp(argv[1], "--box") == 0;
-    if (g_box) {
+    g_actions = argc > 1 && strcmp(argv[1], "--actions") == 0;
+    if (g_box || g_actions) {
         --argc;
         ++argv;
     }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s [--box] <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box | --actions] <application name> <role name> <accessible name>\n", argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -86,6 +111,8 @@ int main(int argc, char** argv)
         g_object_unref(app);
     }
     g_object_unref(desktop);
+    if (g_actions)
+        return g_printed > 0 ? 0 : 1;
     if (!found)
         return 1;
     AtspiComponent* component = atspi_accessible_get_component_iface(found);

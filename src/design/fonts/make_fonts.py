@@ -112,6 +112,63 @@ def set_names(font, family, weight):
             top.Weight = style
 
 
+DIGITS = [ord(c) for c in "0123456789"]
+
+
+def tabular_figures(font):
+    """Makes the font's digits tabular (all one advance), as its "tnum" feature draws
+    them: the digits are mapped to the feature's glyphs where the font has it; digits
+    that still differ in width (a font without the feature) are set in cells as wide as
+    the widest digit, each centred in its cell. Returns whether the digits are tabular."""
+    cmap = font.getBestCmap()
+    if any(c not in cmap for c in DIGITS):
+        return False
+    swap = {}
+    if "GSUB" in font:
+        table = font["GSUB"].table
+        for record in table.FeatureList.FeatureRecord:
+            if record.FeatureTag != "tnum":
+                continue
+            for index in record.Feature.LookupListIndex:
+                lookup = table.LookupList.Lookup[index]
+                for sub in lookup.SubTable:
+                    if lookup.LookupType == 7:
+                        sub = sub.ExtSubTable
+                    mapping = getattr(sub, "mapping", None)
+                    if mapping:
+                        for glyph, tabular in mapping.items():
+                            swap.setdefault(glyph, tabular)
+    for table in font["cmap"].tables:
+        if not table.isUnicode():
+            continue
+        for c in DIGITS:
+            glyph = table.cmap.get(c)
+            if glyph in swap:
+                table.cmap[c] = swap[glyph]
+    cmap = font.getBestCmap()
+    metrics = font["hmtx"].metrics
+    names = [cmap[c] for c in DIGITS]
+    widest = max(metrics[n][0] for n in names)
+    if all(metrics[n][0] == widest for n in names):
+        return True
+    if "glyf" not in font:
+        return False
+    glyf = font["glyf"]
+    for name in set(names):
+        advance, lsb = metrics[name]
+        shift = (widest - advance) // 2
+        glyph = glyf[name]
+        if shift and glyph.numberOfContours > 0:
+            glyph.coordinates.translate((shift, 0))
+            glyph.recalcBounds(glyf)
+        elif shift and glyph.isComposite():
+            for component in glyph.components:
+                component.x += shift
+            glyph.recalcBounds(glyf)
+        metrics[name] = (widest, lsb + shift)
+    return True
+
+
 def convert(pin, tgz, subsets, weights, out_dir):
     from fontTools.merge import Merger
     from fontTools.ttLib import TTFont
@@ -143,6 +200,21 @@ def convert(pin, tgz, subsets, weights, out_dir):
             parts[0].seek(0)
             merged = TTFont(parts[0])
         merged.flavor = None
+        if pin.get("figures"):
+            # A twin family with tabular digits, for figures that must not move as
+            # they change (codes, countdowns): the letters stay the family's own.
+            plain = io.BytesIO()
+            merged.save(plain)
+            plain.seek(0)
+            twin = TTFont(plain)
+            if tabular_figures(twin):
+                set_names(twin, pin["family"] + " Figures", weight)
+                target = os.path.join(out_dir, "%sFigures-%d.ttf" % (pin["base"], weight))
+                twin.save(target + ".part")
+                os.replace(target + ".part", target)
+                written += 1
+            else:
+                log("%s %d: no tabular figures" % (pin["family"], weight))
         set_names(merged, pin["family"], weight)
         target = os.path.join(out_dir, "%s-%d.ttf" % (pin["base"], weight))
         merged.save(target + ".part")

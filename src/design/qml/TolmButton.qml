@@ -11,6 +11,8 @@ Item {
     property string icon: ""
     property string keycap: ""
     property string text
+    // The label's digits are tabular: a count that changes keeps the button's width.
+    property bool figures: false
     property bool hover: false
     // Set before `hover` changes: leaving fades over 0.12 s, entering shows at once.
     property bool hoverFades: false
@@ -84,7 +86,7 @@ Item {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.text
-                font.family: Design.textFamily
+                font.family: root.figures ? Design.digitsFamily : Design.textFamily
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: root.look.foreground

@@ -234,7 +234,8 @@ QVariantMap AccountSettings::texts() const
 }
 
 QObject* AccountSettings::signInObject() const { return m_signIn; }
-QObject* AccountSettings::emailChangeObject() const { return m_emailChange; }
+QObject* AccountSettings::emailChangeObject() const { return emailChange(); }
+QObject* AccountSettings::shownEmailChangeObject() const { return m_emailChange; }
 QObject* AccountSettings::nameObject() const { return m_name; }
 QObject* AccountSettings::deleteResendObject() const { return m_deleteResend; }
 
@@ -269,10 +270,7 @@ void AccountSettings::emailChangeDone(const std::optional<QString>& address)
 {
     m_changingEmail = false;
     m_emailChangedTo = address;
-    // The panel may be calling from its own code: it goes once that has returned.
-    if (m_emailChange)
-        m_emailChange->deleteLater();
-    m_emailChange = nullptr;
+    // The panel stays drawn while it fades out; the next change replaces it.
     emit changed();
 }
 

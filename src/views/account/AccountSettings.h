@@ -48,6 +48,7 @@ class AccountSettings final : public QObject {
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QObject* signIn READ signInObject NOTIFY changed)
     Q_PROPERTY(QObject* emailChange READ emailChangeObject NOTIFY changed)
+    Q_PROPERTY(QObject* shownEmailChange READ shownEmailChangeObject NOTIFY changed)
     Q_PROPERTY(QObject* name READ nameObject CONSTANT)
     Q_PROPERTY(QObject* deleteResend READ deleteResendObject CONSTANT)
 
@@ -95,11 +96,15 @@ public:
     QString everywhereRefusedText() const;
     QVariantMap texts() const;
     SignInPanel* signIn() const { return m_signIn; }
-    EmailChangePanel* emailChange() const { return m_emailChange; }
+    // The open e-mail change, or none.
+    EmailChangePanel* emailChange() const { return m_changingEmail ? m_emailChange : nullptr; }
     InlineName* name() const { return m_name; }
     ResendButton* deleteResend() const { return m_deleteResend; }
     QObject* signInObject() const;
     QObject* emailChangeObject() const;
+    // The change the panel draws: also the last one while the panel fades out; it goes
+    // when the next change starts.
+    QObject* shownEmailChangeObject() const;
     QObject* nameObject() const;
     QObject* deleteResendObject() const;
     int running() const;

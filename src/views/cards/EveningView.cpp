@@ -15,6 +15,7 @@
 #include "views/threads/ContextMenu.h"
 #include "views/threads/KeyedRows.h"
 #include "views/threads/OpenThreadID.h"
+#include "views/threads/ThreadTabs.h"
 #include "texts/PlaceTexts.h"
 
 #include <QHash>
@@ -719,6 +720,37 @@ QList<EveningView::MenuEntry> EveningView::rowMenu(const QString& threadID)
         {hasNote ? QStringLiteral("Change") : QStringLiteral("Note"),
             [self, threadID] { if (self) self->openNoteField(threadID); }},
     };
+}
+
+QList<EveningView::MenuEntry> EveningView::rowAccessibilityActions(const QString& threadID)
+{
+    QPointer<EveningView> self(this);
+    const QStringList names = rowActionNames();
+    return {
+        {names.at(0),
+            [self, threadID] {
+                if (self && self->m_rowList)
+                    if (ThreadTabs* tabs = self->m_rowList->tabsOf(threadID))
+                        tabs->toggle();
+            }},
+        {names.at(1), [self, threadID] { if (self) self->closeThread(threadID); }},
+        {names.at(2), [self, threadID] { if (self) self->pickUp(threadID); }},
+        // From here the field opens at once, as from the row's menu.
+        {names.at(3), [self, threadID] { if (self) self->openNoteField(threadID); }},
+    };
+}
+
+QStringList EveningView::rowActionNames()
+{
+    return {QStringLiteral("Its tabs, newest first. Click one to open it."), QStringLiteral("Close"),
+        QStringLiteral("Pick up"), QStringLiteral("Note")};
+}
+
+void EveningView::runRowAction(const QString& threadID, int index)
+{
+    const QList<MenuEntry> actions = rowAccessibilityActions(threadID);
+    if (index >= 0 && index < actions.size())
+        actions.at(index).action();
 }
 
 void EveningView::showRowMenu(const QString& threadID, double globalX, double globalY)

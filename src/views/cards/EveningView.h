@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
@@ -77,6 +78,7 @@ class EveningView final : public QObject {
     Q_PROPERTY(QString youPickUpTitle READ youPickUpTitle NOTIFY changed)
     Q_PROPERTY(QString staysOnLine READ staysOnLine NOTIFY changed)
     Q_PROPERTY(QString focusedField READ focusedFieldText NOTIFY focusChanged)
+    Q_PROPERTY(QStringList rowActionNames READ rowActionNames CONSTANT)
 
 public:
     // One thread's row: the seconds spent in it on the card's day (or in the week) and
@@ -209,6 +211,12 @@ public:
     };
     QList<MenuEntry> rowMenu(const QString& threadID);
     Q_INVOKABLE void showRowMenu(const QString& threadID, double globalX, double globalY);
+
+    // --- A row's named accessibility actions, in order ---
+    QList<MenuEntry> rowAccessibilityActions(const QString& threadID);
+    static QStringList rowActionNames();
+    // An assistive tool ran the row's named action at `index`.
+    Q_INVOKABLE void runRowAction(const QString& threadID, int index);
 
     // Recomputes what the view shows now (the coalesced refresh runs it on its own).
     void refreshNow();

@@ -99,13 +99,27 @@ void NoteModel::setText(const QString& text)
 
 void NoteModel::setPicking(bool open)
 {
+    showPicker(open, false);
+}
+
+void NoteModel::showPicker(bool open, bool moves)
+{
     if (open == m_picking)
         return;
+    if (moves != m_pickerMoves) {
+        m_pickerMoves = moves;
+        emit pickerMotionChanged();
+    }
     m_picking = open;
+    // A shut picker keeps drawing its last list while it folds away.
+    if (!open) {
+        emit pickingChanged();
+        return;
+    }
     if (m_choice)
         m_choice->deleteLater();
     m_choice = nullptr;
-    if (open && m_threads) {
+    if (m_threads) {
         const auto t = target();
         m_choice = new ThreadChoice(*m_threads, t ? std::optional(t->id) : std::nullopt, false, true, this);
         m_choice->pick = [self = QPointer<NoteModel>(this)](const QString& id) {
@@ -190,7 +204,7 @@ void NoteModel::commit()
         return;
     }
     if (!t) {
-        setPicking(true);
+        showPicker(true, true);
         return;
     }
     unsavedNoteText().clear();
@@ -228,7 +242,7 @@ void NoteModel::choose(const QString& id)
     emit changed();
 }
 
-void NoteModel::togglePicker() { setPicking(!m_picking); }
+void NoteModel::togglePicker() { showPicker(!m_picking, true); }
 
 bool NoteModel::foldPicker()
 {

@@ -34,6 +34,8 @@ class NoteModel final : public QObject {
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
     Q_PROPERTY(QString chosen READ chosenText NOTIFY changed)
     Q_PROPERTY(vesk::ThreadChoice* choice READ choice NOTIFY pickingChanged)
+    Q_PROPERTY(vesk::ThreadChoice* shownChoice READ shownChoice NOTIFY pickingChanged)
+    Q_PROPERTY(bool pickerMoves READ pickerMoves NOTIFY pickerMotionChanged)
     Q_PROPERTY(QString shortcut READ shortcut CONSTANT)
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY changed)
     Q_PROPERTY(QString targetID READ targetID NOTIFY changed)
@@ -76,7 +78,13 @@ public:
     QString shortcut() const { return m_shortcut; }
     // The thread list while the picker is open, made anew each time it opens; none
     // while it is shut.
-    ThreadChoice* choice() const { return m_choice; }
+    ThreadChoice* choice() const { return m_picking ? m_choice.data() : nullptr; }
+    // The list the picker draws: also the last one while the picker folds away.
+    ThreadChoice* shownChoice() const { return m_choice; }
+    // Whether the last opening or shutting of the picker moves (with the card's spring):
+    // the target line's click and a commit without a target do; a choice and Escape
+    // shut it at once.
+    bool pickerMoves() const { return m_pickerMoves; }
 
     bool hasTarget() const { return target().has_value(); }
     QString targetID() const;
@@ -107,15 +115,20 @@ public:
 signals:
     void textChanged();
     void pickingChanged();
+    // Comes before pickingChanged, so the motion is chosen when the picker moves.
+    void pickerMotionChanged();
     void focusedChanged();
     void changed();
 
 private:
+    void showPicker(bool open, bool moves);
+
     QPointer<Brain> m_brain;
     QPointer<ThreadStore> m_threads;
     Runtime& m_runtime;
     QString m_text;
     bool m_picking = false;
+    bool m_pickerMoves = false;
     bool m_focused = false;
     std::optional<QString> m_chosen;
     QString m_shortcut;

@@ -18,8 +18,18 @@ EarlierSection::EarlierSection(ThreadStore& threads, OpenThreadID& openTabs, con
     , m_resting(new HomeRowList(threads, openTabs, clock, this))
     , m_showResting(std::move(showResting))
 {
-    // Opening the fold lists the resting rows at once.
-    connect(m_fold, &RestingFold::changed, this, [this] { syncResting(); });
+    m_wasOpen = m_showResting && m_showResting();
+    // Opening the fold lists the resting rows at once; closing it with a motion keeps
+    // them until the view has folded them away.
+    connect(m_fold, &RestingFold::changed, this, [this] {
+        const bool open = m_showResting && m_showResting();
+        if (open)
+            m_closing = false;
+        else if (m_wasOpen)
+            m_closing = m_fold->animation() != QLatin1String("none");
+        m_wasOpen = open;
+        syncResting();
+    });
 }
 
 EarlierSection::Split EarlierSection::sortAndSplit(const QList<WorkThread>& threads, const QSet<QString>& restingIDs,
@@ -61,7 +71,7 @@ void EarlierSection::update(const QList<WorkThread>& threads, const QSet<QString
     const HomeRows copy = rows;
     m_resyncResting = [this, copy] {
         QList<HomeRows::Row> resting;
-        if (m_showResting && m_showResting())
+        if ((m_showResting && m_showResting()) || m_closing)
             for (const WorkThread& t : std::as_const(m_split.resting))
                 resting.append(copy.earlierRow(t, true));
         m_resting->sync(resting);
@@ -74,6 +84,14 @@ void EarlierSection::update(const QList<WorkThread>& threads, const QSet<QString
 void EarlierSection::refresh()
 {
     m_fold->refresh();
+}
+
+void EarlierSection::restingFolded()
+{
+    if (!m_closing)
+        return;
+    m_closing = false;
+    syncResting();
 }
 
 void EarlierSection::syncResting()

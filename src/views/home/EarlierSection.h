@@ -52,7 +52,8 @@ public:
     bool showsFold() const { return !m_split.resting.isEmpty(); }
     RestingFold* fold() const { return m_fold; }
     HomeRowList* activeRows() const { return m_active; }
-    // Empty while the fold is closed.
+    // Empty while the fold is closed, except while it still closes: the rows stay until
+    // the view says they have folded away (`restingFolded`), so they move with the fold.
     HomeRowList* restingRows() const { return m_resting; }
     const Split& split() const { return m_split; }
 
@@ -61,6 +62,8 @@ public:
     void update(const QList<WorkThread>& threads, const QSet<QString>& restingIDs, const HomeRows& rows);
     // The page changed the fold's flag by itself.
     void refresh();
+    // The view's resting rows have folded away: the list empties.
+    Q_INVOKABLE void restingFolded();
 
     // Last activity newest first (a thread without any sorts as the distant past, ties
     // keep the given order), then split by the resting ids.
@@ -81,6 +84,9 @@ private:
     std::function<bool()> m_showResting;
     Split m_split;
     std::function<void()> m_resyncResting;
+    bool m_wasOpen = false;
+    // The fold closed with a motion that has not ended yet.
+    bool m_closing = false;
 };
 
 } // namespace vesk

@@ -123,7 +123,10 @@ Column {
                 rotation: root.picker.showAll ? 180 : 0
                 Behavior on rotation {
                     enabled: !Design.reduceMotion
-                    NumberAnimation { duration: Design.smoothSpringMs; easing: Design.smoothSpring }
+                    NumberAnimation {
+                        duration: root.picker.showAllQuick ? Design.quickSpringMs : Design.smoothSpringMs
+                        easing: root.picker.showAllQuick ? Design.quickSpring : Design.smoothSpring
+                    }
                 }
             }
         }
@@ -143,9 +146,13 @@ Column {
         spacing: 10
         visible: opacity > 0
         opacity: root.picker.showAll ? 1 : 0
+        // Opens with the standard spring, closes with the quick one.
         Behavior on opacity {
             enabled: !Design.reduceMotion
-            NumberAnimation { duration: Design.smoothSpringMs; easing: Design.smoothSpring }
+            NumberAnimation {
+                duration: root.picker.showAllQuick ? Design.quickSpringMs : Design.smoothSpringMs
+                easing: root.picker.showAllQuick ? Design.quickSpring : Design.smoothSpring
+            }
         }
         FieldFrame {
             width: Math.min(320, root.width)

@@ -13,15 +13,20 @@ PressStyle {
     pressScale: 0.96
     implicitHeight: label.implicitHeight + 22
 
+    // A switch: assistive tools read "On" as checked and "Off" as not.
     Accessible.role: Accessible.Button
     Accessible.name: tile.name
     Accessible.description: tile.help
+    Accessible.checkable: true
+    Accessible.checked: root.on
     Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
 
     Item {
         width: root.width
         height: root.height
         Rectangle {
+            objectName: "tileFill"
             anchors.fill: parent
             radius: 8
             color: root.look.selectedFill
@@ -62,6 +67,10 @@ PressStyle {
                     bundleID: root.tile.id
                     size: 40
                     opacity: root.on ? 1 : 0.45
+                    Behavior on opacity {
+                        enabled: !Design.reduceMotion
+                        NumberAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
+                    }
                 }
                 Rectangle {
                     visible: root.on

@@ -12,10 +12,14 @@ PressStyle {
     pressScale: 0.97
     implicitHeight: row.implicitHeight + 12
 
+    // A switch: assistive tools read "On" as checked and "Off" as not.
     Accessible.role: Accessible.Button
     Accessible.name: chip.name
     Accessible.description: chip.help
+    Accessible.checkable: true
+    Accessible.checked: root.on
     Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
 
     Item {
         width: root.width

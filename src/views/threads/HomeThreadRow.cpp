@@ -131,6 +131,21 @@ QList<HomeThreadRow::MenuItem> HomeThreadRow::accessibilityActions()
     };
 }
 
+QStringList HomeThreadRow::accessibleActionNames()
+{
+    QStringList names;
+    for (const MenuItem& a : accessibilityActions())
+        names.append(a.text);
+    return names;
+}
+
+void HomeThreadRow::runAccessibleAction(int index)
+{
+    const QList<MenuItem> actions = accessibilityActions();
+    if (index >= 0 && index < actions.size() && actions.at(index).action)
+        actions.at(index).action();
+}
+
 void HomeThreadRow::openIfAllowed()
 {
     if (picksUp() && m_actions.open)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -45,6 +46,7 @@ class HomeThreadRow final : public QObject {
     Q_PROPERTY(QVariantList controls READ controlRows CONSTANT)
     Q_PROPERTY(QString removeHelp READ removeHelp CONSTANT)
     Q_PROPERTY(QString removeMenuName READ removeMenuName CONSTANT)
+    Q_PROPERTY(QStringList accessibleActionNames READ accessibleActionNames CONSTANT)
 
 public:
     struct Options {
@@ -118,6 +120,9 @@ public:
     QList<MenuItem> removeMenu() const;
     // The named accessibility actions, in order, each with what it does.
     QList<MenuItem> accessibilityActions();
+    QStringList accessibleActionNames();
+    // An assistive tool ran the named action at `index` of the list above.
+    Q_INVOKABLE void runAccessibleAction(int index);
 
     // A click on the row: picks the thread up when the row can.
     Q_INVOKABLE void openIfAllowed();

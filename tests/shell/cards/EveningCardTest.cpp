@@ -9,6 +9,7 @@
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 
+#include <QAccessible>
 #include <QWheelEvent>
 
 #include <functional>
@@ -239,6 +240,45 @@ TEST_F(EveningCardFixture, TheHoveredRowsCloseButtonClosesItsThreadAndUndoBrings
     EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("open"));
     EXPECT_EQ(countOf(QStringLiteral("eveningRow")), 2);
     EXPECT_FALSE(find(QStringLiteral("undoButton")));
+}
+
+TEST_F(EveningCardFixture, ARowNamesItsFourActionsToAssistiveToolsAndEachDoesItsPart)
+{
+    show();
+    const QStringList names{QAccessibleActionInterface::pressAction(),
+        QStringLiteral("Its tabs, newest first. Click one to open it."), QStringLiteral("Close"),
+        QStringLiteral("Pick up"), QStringLiteral("Note"), QAccessibleActionInterface::setFocusAction()};
+    const auto act = [&](const QString& id, const QString& name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(rowOf(id));
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->actionInterface()->actionNames(), names);
+        a->actionInterface()->doAction(name);
+        frame();
+    };
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(rowOf(QStringLiteral("a")));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("A"));
+
+    // "Its tabs" unfolds the row's tab list and folds it again.
+    EXPECT_FALSE(find(QStringLiteral("trailLoader")));
+    act(QStringLiteral("a"), names.at(1));
+    EXPECT_TRUE(find(QStringLiteral("trailLoader")));
+    act(QStringLiteral("a"), names.at(1));
+    finishMotion();
+    EXPECT_FALSE(find(QStringLiteral("trailLoader")));
+    // "Pick up" is the card's pick-up of the thread.
+    act(QStringLiteral("a"), names.at(3));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pickUp a")});
+    // "Note" opens the thread's note field.
+    act(QStringLiteral("a"), names.at(4));
+    finishMotion();
+    EXPECT_TRUE(find(QStringLiteral("noteField")));
+    // "Close" closes the thread: its block leaves the list.
+    act(QStringLiteral("b"), names.at(2));
+    finishMotion();
+    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("closed"));
+    EXPECT_FALSE(rowOf(QStringLiteral("b")));
 }
 
 TEST_F(EveningCardFixture, ItsButtonsDoWhatTheySay)

@@ -220,6 +220,49 @@ TEST_F(AccountPageGui, TheDoneLineComesWithItsMotion)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->property("text").toString(), QStringLiteral("Done. You sign in with new@example.com from now on."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return line->opacity() == 1.0; }));
+
+    // The next "Change" clears it: it fades out still saying what it said, then goes.
+    click(button(QStringLiteral("Change")));
+    ASSERT_TRUE(named(QStringLiteral("doneLine"))) << "gone at once";
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Done. You sign in with new@example.com from now on."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !named(QStringLiteral("doneLine")); }));
+}
+
+// What goes from the card fades out as it came, and at once under reduce motion.
+TEST_F(AccountPageGui, TheConfirmationAndTheChangePanelFadeOut)
+{
+    startSignedIn();
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"sign-out confirmation", "Sign out", "thisMacConfirm"},
+        {"e-mail change panel", "Change", "emailChangeSlot"},
+    };
+    for (const bool reduce : {false, true}) {
+        settings.lessMotion = reduce;
+        settings.announceChange();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduce ? ", reduce motion" : ""));
+            ASSERT_TRUE(showPage());
+            click(button(QString::fromUtf8(c.button)));
+            QQuickItem* opened = named(QString::fromLatin1(c.opens));
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened->opacity() == 1.0; }));
+            click(button(QStringLiteral("Cancel"), opened));
+            if (reduce) {
+                EXPECT_FALSE(named(QString::fromLatin1(c.opens)));
+            } else {
+                ASSERT_TRUE(named(QString::fromLatin1(c.opens))) << "it went at once";
+                EXPECT_FALSE(opened->isEnabled()) << "it takes no clicks while it goes";
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !named(QString::fromLatin1(c.opens)); }));
+        }
+    }
+    settings.lessMotion = false;
+    settings.announceChange();
 }
 
 TEST_F(AccountPageGui, EscapeAnywhereInTheEmailChangePanelCancels)
@@ -260,7 +303,8 @@ TEST_F(AccountPageGui, EscapeAnywhereInTheEmailChangePanelCancels)
         key(Qt::Key_Escape);
         settle();
         EXPECT_FALSE(page->changingEmail());
-        EXPECT_FALSE(named(QStringLiteral("emailChangeSlot")));
+        // The panel fades out, then goes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !named(QStringLiteral("emailChangeSlot")); }));
         EXPECT_TRUE(button(QStringLiteral("Change")));
         EXPECT_FALSE(named(QStringLiteral("doneLine")));
         EXPECT_FALSE(store->newEmail()) << "the pending change was not forgotten";

@@ -178,13 +178,15 @@ Item {
                                 PlainText {
                                     id: doneLine
                                     objectName: "doneLine"
-                                    visible: root.model.doneLine.length > 0
+                                    visible: doneFade.present
                                     width: parent.width
                                     wrapMode: Text.Wrap
-                                    text: root.model.doneLine
+                                    // Fading out, it keeps saying what it said.
+                                    text: doneText.kept
                                     font.pixelSize: 13
                                     color: Design.textPrimary
-                                    Appear { target: doneLine; shown: root.model.doneLine.length > 0; quick: true }
+                                    LastText { id: doneText; text: root.model.doneLine }
+                                    AppearAndGo { id: doneFade; target: doneLine; shown: root.model.doneLine.length > 0 }
                                 }
                             }
                         }
@@ -194,17 +196,20 @@ Item {
                             width: parent.width
                             height: item ? item.implicitHeight : 0
                             visible: active
-                            active: root.model.emailChange !== null
-                            sourceComponent: EmailChangePanel { width: changeLoader.width; model: root.model.emailChange }
-                            Appear { target: changeLoader; shown: root.model.changingEmail; quick: true }
+                            // The panel stays while it fades out, on the change it showed.
+                            active: changeFade.present && root.model.shownEmailChange !== null
+                            enabled: root.model.changingEmail
+                            sourceComponent: EmailChangePanel { width: changeLoader.width; model: root.model.shownEmailChange }
+                            AppearAndGo { id: changeFade; target: changeLoader; shown: root.model.changingEmail }
                         }
                         Column {
                             id: thisMacConfirm
                             objectName: "thisMacConfirm"
-                            visible: root.model.confirm === "thisMac"
+                            visible: confirmFade.present
+                            enabled: root.model.confirm === "thisMac"
                             width: parent.width
                             spacing: 8
-                            Appear { target: thisMacConfirm; shown: root.model.confirm === "thisMac"; quick: true }
+                            AppearAndGo { id: confirmFade; target: thisMacConfirm; shown: root.model.confirm === "thisMac" }
                             PlainText {
                                 width: parent.width
                                 wrapMode: Text.Wrap

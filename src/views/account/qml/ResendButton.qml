@@ -7,6 +7,8 @@ TolmButton {
     property var model
     kind: "quiet"
     small: true
+    // The countdown's digits keep one width, so the buttons beside it stay put.
+    figures: true
     text: model ? model.label : ""
     enabled: model ? model.enabled : false
     onClicked: model.press()

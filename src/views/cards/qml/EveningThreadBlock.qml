@@ -71,17 +71,18 @@ Item {
         ThreadTabs {
             width: column.width
             model: block.tabs
-            Item {
+            NamedActions {
                 id: row
                 objectName: "eveningRow"
                 width: column.width
                 implicitHeight: Math.max(left.implicitHeight, right.implicitHeight) + 12
                 height: implicitHeight
-                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: block.title
                 Accessible.description: block.tooltip
                 Accessible.onPressAction: block.card.pickUp(block.threadID)
+                actionNames: block.card.rowActionNames
+                onActionTriggered: (index) => block.card.runRowAction(block.threadID, index)
                 Keys.onReturnPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
                 Keys.onEnterPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
                 Keys.onPressed: (event) => {

@@ -95,8 +95,8 @@ Item {
                                     tint: Design.textTertiary
                                     rotation: root.model && root.model.picking ? 180 : 0
                                     Behavior on rotation {
-                                        enabled: !Design.reduceMotion
-                                        NumberAnimation { duration: Design.smoothSpringMs; easing: Design.smoothSpring }
+                                        enabled: !Design.reduceMotion && !!root.model && root.model.pickerMoves
+                                        NumberAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
                                     }
                                 }
                             }
@@ -123,21 +123,32 @@ Item {
                     }
                 }
 
-                // The thread list, while open.
-                ColumnLayout {
-                    objectName: "picker"
+                // The thread list, while open: it opens and folds with the card's spring
+                // when the target line moves it, at once when a choice or Escape shuts it.
+                SpringFold {
+                    objectName: "pickerFold"
                     Layout.fillWidth: true
-                    visible: !!root.model && root.model.picking
-                    spacing: 8
-                    ThreadChoice {
-                        objectName: "threadChoice"
-                        Layout.fillWidth: true
-                        visible: !!root.model && !!root.model.choice
-                        model: root.model ? root.model.choice : null
-                    }
-                    HintLine {
-                        Layout.fillWidth: true
-                        text: root.model ? root.model.hintText : ""
+                    Layout.preferredHeight: implicitHeight
+                    shown: !!root.model && root.model.picking
+                    quick: true
+                    instant: !root.model || !root.model.pickerMoves
+                    // A column, not a layout: the list keeps its own height, which
+                    // moves when "Another thread" unfolds it.
+                    Column {
+                        id: pickerColumn
+                        objectName: "picker"
+                        width: parent.width
+                        spacing: 8
+                        ThreadChoice {
+                            objectName: "threadChoice"
+                            width: pickerColumn.width
+                            visible: !!root.model && !!root.model.shownChoice
+                            model: root.model ? root.model.shownChoice : null
+                        }
+                        HintLine {
+                            width: pickerColumn.width
+                            text: root.model ? root.model.hintText : ""
+                        }
                     }
                 }
 

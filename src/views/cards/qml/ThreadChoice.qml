@@ -3,7 +3,7 @@ import Vesk.Design
 import Vesk.Views
 
 // The short list of open threads to pick one from; "Another thread" unfolds the rest
-// with the standard spring (at once under reduce motion or inside a card).
+// with the card's spring (0.22 s, damping 0.9), at once under reduce motion.
 Item {
     id: root
     property var model
@@ -14,10 +14,12 @@ Item {
     Behavior on height {
         id: heightMotion
         property bool running: false
-        enabled: !Design.reduceMotion
+        // Only a shown list unfolds: a list that comes takes its height at once (what
+        // shows it moves it).
+        enabled: !Design.reduceMotion && root.height > 0
         NumberAnimation {
-            duration: Design.smoothSpringMs
-            easing: Design.smoothSpring
+            duration: Design.quickSpringMs
+            easing: Design.quickSpring
             onRunningChanged: heightMotion.running = running
         }
     }

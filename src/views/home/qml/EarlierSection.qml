@@ -44,10 +44,51 @@ HomeSection {
                 height: visible ? implicitHeight : 0
                 model: root.model.fold
             }
-            ThreadRowList {
-                objectName: "earlierResting"
+            // The resting rows open and close with the fold's motion: they grow in and
+            // fade in under it, and fade out and fold away before they go.
+            Item {
+                id: restingBlock
+                objectName: "earlierRestingBlock"
+                readonly property var fold: root.model.fold
+                // 0 folded, 1 open.
+                property real shown: 0
                 width: parent.width
-                model: root.model.restingRows
+                height: Math.ceil(resting.implicitHeight * shown)
+                opacity: shown
+                visible: shown > 0
+                clip: shown < 1
+                onShownChanged: if (shown === 0) root.model.restingFolded()
+                Component.onCompleted: shown = fold.open ? 1 : 0
+                Connections {
+                    target: restingBlock.fold
+                    // Open and motion are read together, as the fold has set them.
+                    function onChanged() {
+                        const target = restingBlock.fold.open ? 1 : 0;
+                        if (motion.running ? motion.to === target : restingBlock.shown === target)
+                            return;
+                        motion.stop();
+                        if (restingBlock.fold.animation === "none") {
+                            restingBlock.shown = target;
+                            return;
+                        }
+                        const quick = restingBlock.fold.animation === "quick";
+                        motion.duration = quick ? Design.quickSpringMs : Design.smoothSpringMs;
+                        motion.easing = quick ? Design.quickSpring : Design.smoothSpring;
+                        motion.to = target;
+                        motion.start();
+                    }
+                }
+                NumberAnimation {
+                    id: motion
+                    target: restingBlock
+                    property: "shown"
+                }
+                ThreadRowList {
+                    id: resting
+                    objectName: "earlierResting"
+                    width: parent.width
+                    model: root.model.restingRows
+                }
             }
         }
     }

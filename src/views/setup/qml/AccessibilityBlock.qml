@@ -23,10 +23,11 @@ Bezel {
             radius: 16
             color: Design.fixedAmber
             IconImage {
+                objectName: "accessibilityBadgeIcon"
                 anchors.centerIn: parent
                 name: root.allowed ? "check" : "accessibility"
                 size: 15
-                tint: Design.fixedNavy
+                tint: Design.fixedInk
             }
         }
         Column {

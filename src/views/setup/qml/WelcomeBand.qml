@@ -2,14 +2,16 @@ import QtQuick
 import Vesk.Design
 import Vesk.Views
 
-// The dark band of the first step: fixed navy, the nested tabs drawing and the wordmark.
+// The dark band of the first step: the fixed ink (#16263f, the same in light and dark),
+// the nested tabs drawing and the wordmark.
 Item {
     id: root
     property string wordmark
     clip: true
     Rectangle {
+        objectName: "welcomeBandFill"
         anchors.fill: parent
-        color: Design.fixedNavy
+        color: Design.fixedInk
     }
     NestedTabs {
         x: 0

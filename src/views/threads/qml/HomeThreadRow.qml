@@ -6,7 +6,7 @@ import Vesk.Views
 // One thread's row of the home tab. A click anywhere the row's own parts do not take
 // picks the thread up (its model decides whether it may); the name's pencil, the tab
 // icons and the buttons over the right end take their own clicks.
-Item {
+NamedActions {
     id: root
     property var model
     // The keyboard focus is on the row or on one of its buttons.
@@ -20,10 +20,12 @@ Item {
         return false;
     }
     implicitHeight: content.implicitHeight + 16
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.model.title
     Accessible.onPressAction: root.model.openIfAllowed()
+    // Beside the press: the row's own actions, named for assistive tools.
+    actionNames: root.model.accessibleActionNames
+    onActionTriggered: (index) => root.model.runAccessibleAction(index)
     Keys.onPressed: (event) => {
         // Return on one of the row's own buttons is that button's; it never reaches the
         // row's pick-up. The menu key opens the row's menu from anywhere in it.
@@ -131,6 +133,7 @@ Item {
                         Item { Layout.fillWidth: true }
                     }
                     Loader {
+                        id: icons
                         objectName: "homeRowIcons"
                         active: root.model.showsIcons
                         visible: active
@@ -171,6 +174,7 @@ Item {
                 id: controls
                 objectName: "homeRowControls"
                 visible: root.model.showsControls
+                HoverHandler { id: controlsHover }
                 anchors.right: parent.right
                 height: parent.height
                 width: buttons.implicitWidth + 14 + 10
@@ -238,5 +242,11 @@ Item {
             }
         }
     }
-    PlainToolTip { text: root.model.tooltip; shown: hover.hovering }
+    // One tooltip at a time: the tab icons, the place line and the buttons show their own.
+    PlainToolTip {
+        objectName: "homeRowTip"
+        text: root.model.tooltip
+        shown: hover.hovering && !subHover.hovered && !(icons.item && icons.item.hovered)
+            && !(controls.visible && controlsHover.hovered)
+    }
 }

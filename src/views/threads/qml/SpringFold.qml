@@ -22,7 +22,8 @@ Item {
     implicitWidth: contentItem ? contentItem.implicitWidth : 0
     implicitHeight: contentItem ? Math.max(0, contentItem.height * openness) : 0
     height: implicitHeight
-    visible: openness > 0
+    // Shown, it counts as there from its first frame (its keys work while it opens).
+    visible: shown || openness > 0
     enabled: shown
     opacity: Math.min(1, Math.max(0, openness))
     clip: openness < 1

@@ -11,6 +11,8 @@ Item {
     // The most room the switch may take: the one place's name is cut to fit it.
     property real widest: Infinity
     readonly property bool oneForm: !!model && model.single
+    // The pointer is over the switch: its own tooltip shows, its row's does not.
+    readonly property bool hovered: hover.hovering
     readonly property real padX: oneForm ? 4 : 4
     readonly property real padY: oneForm ? 4 : 3
     implicitWidth: oneForm ? one.implicitWidth : stack.implicitWidth

@@ -13,8 +13,10 @@ Item {
     // Inside a card the list opens and closes at once, unless the card asks otherwise
     // (the resume card's large heading).
     property bool inCard: ViewEnvironment.inCard
-    // The folded list is still fading out.
-    property bool fading: false
+    // The list's opacity: it moves with the unfold motion both ways, and the list stays
+    // loaded until it has faded out.
+    property real listOpacity: unfolded ? 1 : 0
+    UnfoldMotion on listOpacity { enabled: !Design.reduceMotion && !root.inCard }
     implicitWidth: rowHolder.childrenRect.width
     implicitHeight: column.implicitHeight
 
@@ -37,18 +39,14 @@ Item {
         Loader {
             id: list
             objectName: "trailLoader"
-            active: root.unfolded || root.fading
+            active: root.unfolded || root.listOpacity > 0
             visible: active
             width: root.width
             height: active && item ? item.implicitHeight + (root.model && root.model.hero ? 0 : 6) : 0
             sourceComponent: TrailList {
-                property bool appeared: false
                 width: list.width
                 model: root.model ? root.model.trail : null
-                opacity: root.unfolded && appeared ? 1 : 0
-                Component.onCompleted: appeared = true
-                onOpacityChanged: root.fading = opacity > 0 && !root.unfolded
-                UnfoldMotion on opacity { enabled: !Design.reduceMotion && !root.inCard }
+                opacity: root.listOpacity
             }
         }
     }
