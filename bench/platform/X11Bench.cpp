@@ -42,6 +42,8 @@ struct Session {
         QString tempPath() const override { return QStringLiteral("/tmp/"); }
         QString genericDataPath() const override { return vars.value(QStringLiteral("XDG_DATA_HOME")); }
         QString homePath() const override { return QStringLiteral("/nonexistent"); }
+        // The variables are set once, before the desktop is made.
+        std::uint64_t revision() const override { return 0; }
     } env;
 
     Session()
