@@ -32,6 +32,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace vesk;
 
@@ -243,7 +244,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QML_DISABLE_DISTANCEFIELD", "1");
+    // Qt's own event loop, as in the program: the tree reads nothing under GLib's.
+    std::optional<AtspiAccessibilityTree::MainLoopWithoutGlib> ownLoop(std::in_place);
     QApplication app(argc, argv);
+    ownLoop.reset();
     ::testing::InitGoogleTest(&argc, argv);
     Design::registerFonts({QStringLiteral(VESK_FONT_DIR)});
     return RUN_ALL_TESTS();

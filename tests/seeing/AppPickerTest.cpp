@@ -181,12 +181,13 @@ TEST(AppPicker, TheFileManagerIsOfferedAndKeepsItsStoredSwitch)
     f.layer->setOff({QStringLiteral("com.apple.finder")});
     auto p = f.picker(6);
     EXPECT_EQ(idsOf(p->otherApps()), (QStringList{"org.example.Editor", "com.apple.finder"}));
-    QVariantMap tile;
+    PickerTile* tile = nullptr;
     for (const QVariant& v : p->otherTiles())
-        if (v.toMap().value("id").toString() == QStringLiteral("com.apple.finder"))
-            tile = v.toMap();
-    EXPECT_EQ(tile.value("name").toString(), "Files");
-    EXPECT_FALSE(tile.value("on").toBool());
+        if (auto* t = qobject_cast<PickerTile*>(v.value<QObject*>()); t && t->id() == QStringLiteral("com.apple.finder"))
+            tile = t;
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->name(), "Files");
+    EXPECT_FALSE(tile->on());
     p->toggle("com.apple.finder");
     EXPECT_FALSE(f.layer->off().contains("com.apple.finder"));
 }

@@ -70,7 +70,10 @@ inline void checkTexts(QQuickItem* root, const QString& where)
 {
     const QStringList ours{QStringLiteral("Figtree"), QStringLiteral("Gabarito"), QStringLiteral("Geist"),
         QStringLiteral("Geist Mono"), QStringLiteral("Bricolage Grotesque"), QStringLiteral("Outfit"),
-        QStringLiteral("Nunito Sans"), QStringLiteral("Newsreader"), QStringLiteral("Albert Sans")};
+        QStringLiteral("Nunito Sans"), QStringLiteral("Newsreader"), QStringLiteral("Albert Sans"),
+        // The twins with one width for every digit, for counts and codes.
+        QStringLiteral("Figtree Figures"), QStringLiteral("Geist Figures"), QStringLiteral("Nunito Sans Figures"),
+        QStringLiteral("Albert Sans Figures")};
     QList<QQuickItem*> todo{root};
     int texts = 0;
     while (!todo.isEmpty()) {
