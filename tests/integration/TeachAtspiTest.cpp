@@ -246,7 +246,9 @@ int main(int argc, char** argv)
     qputenv("QML_DISABLE_DISTANCEFIELD", "1");
     // Qt's own event loop, as in the program: the tree reads nothing under GLib's.
     std::optional<AtspiAccessibilityTree::MainLoopWithoutGlib> ownLoop(std::in_place);
-    QApplication app(argc, argv);
+    // Never destroyed: what the test leaves for the program's end (its engine's windows)
+    // still draws as it goes, which needs the application.
+    new QApplication(argc, argv);
     ownLoop.reset();
     ::testing::InitGoogleTest(&argc, argv);
     Design::registerFonts({QStringLiteral(VESK_FONT_DIR)});

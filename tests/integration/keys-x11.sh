@@ -62,11 +62,21 @@ click_found() {
 timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
 wait_for_window 560 || fail "no resume card window on screen"
-found "push button" "Which thread is this?" || fail "the resume card does not ask which thread the sheet is"
-sleep 4
-found "push button" "Which thread is this?" 10 || fail "after 4 s the resume card no longer asks which thread the sheet is"
-click_found "push button" "Which thread is this?"
-found label "This tab is part of" || fail "the question did not open \"This tab is part of\""
+# A build that speaks to the hosted backend (the debug build, with the stand-in's
+# address) and has no account shows "You are signed out" in the band, which outranks
+# the question; the card's questions are then driven in-process (spine_gui_tests'
+# Keyboard cases), and here the band must keep its line while the sheet's visit goes on.
+if found "push button" "Sign in" 10; then
+  echo "keys-x11: this build has the hosted backend and no account: the band says \"You are signed out\""
+  sleep 4
+  found "push button" "Sign in" 10 || fail "after 4 s the resume card's band changed"
+else
+  found "push button" "Which thread is this?" || fail "the resume card does not ask which thread the sheet is"
+  sleep 4
+  found "push button" "Which thread is this?" 10 || fail "after 4 s the resume card no longer asks which thread the sheet is"
+  click_found "push button" "Which thread is this?"
+  found label "This tab is part of" || fail "the question did not open \"This tab is part of\""
+fi
 xdotool key Escape
 wait_for_line "$log" "card resume close requested, open=true" || fail "Escape did not close the resume card"
 
