@@ -81,7 +81,7 @@ Item {
                 Accessible.name: block.title
                 Accessible.description: block.tooltip
                 Accessible.onPressAction: block.card.pickUp(block.threadID)
-                actionNames: block.card.rowActionNames
+                actionNames: block.card ? block.card.rowActionNames : []
                 onActionTriggered: (index) => block.card.runRowAction(block.threadID, index)
                 Keys.onReturnPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
                 Keys.onEnterPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
