@@ -162,6 +162,50 @@ TEST_F(X11DesktopTest, TheFrontIsReadAgainWhenItsNameOrClassChanges)
     xcb_disconnect(c);
 }
 
+TEST_F(X11DesktopTest, AWindowBackInFrontIsKnownUntilItChangesBehindTheOthers)
+{
+    // Users switch back and forth among a few windows: one that comes back unchanged is
+    // known without a read, one that changed while behind is read again.
+    const auto sheets = window({"--title", "Budget", "--class", "sheets,Sheets"});
+    const auto notes = window({"--title", "Plan", "--class", "notes,Notes"});
+    const auto front = [&] {
+        const auto app = desktop->workspace->frontmostApplication();
+        return app ? std::pair(app->pid, desktop->frontWindow->focusedWindow(*app).title)
+                   : std::pair(qint64(0), std::optional<QString>());
+    };
+    ASSERT_TRUE(activate(sheets));
+    EXPECT_EQ(front(), std::pair(qint64(sheets.pid), std::optional<QString>("Budget")));
+    ASSERT_TRUE(activate(notes));
+    EXPECT_EQ(front(), std::pair(qint64(notes.pid), std::optional<QString>("Plan")));
+    const std::uint64_t reads = desktop->workspace->frontReads();
+
+    ASSERT_TRUE(activate(sheets));
+    EXPECT_EQ(front(), std::pair(qint64(sheets.pid), std::optional<QString>("Budget")));
+    ASSERT_TRUE(activate(notes));
+    EXPECT_EQ(front(), std::pair(qint64(notes.pid), std::optional<QString>("Plan")));
+    EXPECT_EQ(desktop->workspace->frontReads(), reads);
+
+    // The sheet is renamed and takes another class while the notes are in front.
+    const QByteArray display = x.display().toLocal8Bit();
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_NET_WM_NAME"), nullptr);
+    const xcb_atom_t netName = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "UTF8_STRING"), nullptr);
+    const xcb_atom_t utf8 = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    const QByteArray title = "Budget v2";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, sheets.id, netName, utf8, 8, title.size(), title.constData());
+    xcb_flush(c);
+    xcb_disconnect(c);
+    EXPECT_EQ(front(), std::pair(qint64(notes.pid), std::optional<QString>("Plan")));
+
+    ASSERT_TRUE(activate(sheets));
+    EXPECT_EQ(front(), std::pair(qint64(sheets.pid), std::optional<QString>("Budget v2")));
+    EXPECT_EQ(desktop->workspace->frontReads(), reads + 1);
+}
+
 TEST_F(X11DesktopTest, IdleTimeGrowsWithoutInput)
 {
     const double first = desktop->idle->idleSeconds();

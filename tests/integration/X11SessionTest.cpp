@@ -146,10 +146,10 @@ TEST_F(X11SessionTest, TheActiveWindowReadCoversTheChangesAnnouncedBeforeIt)
         std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     };
     // The manager's own announcements of the activation over first.
-    std::uint64_t before = session->serials().first;
+    std::uint64_t before = session->activationSerial();
     ASSERT_TRUE(X11Harness::waitFor([&] {
         QThread::msleep(100);
-        const std::uint64_t now = session->serials().first;
+        const std::uint64_t now = session->activationSerial();
         return std::exchange(before, now) == now;
     }));
     announce();
@@ -159,10 +159,10 @@ TEST_F(X11SessionTest, TheActiveWindowReadCoversTheChangesAnnouncedBeforeIt)
     const auto [active, covered] = session->activeWindowAndSerial();
     EXPECT_EQ(active, a.id);
     EXPECT_EQ(covered, before + 2);
-    EXPECT_EQ(session->serials().first, covered);
+    EXPECT_EQ(session->activationSerial(), covered);
 
     // A change after the answer is not covered.
     announce();
-    EXPECT_TRUE(X11Harness::waitFor([&] { return session->serials().first > covered; }));
+    EXPECT_TRUE(X11Harness::waitFor([&] { return session->activationSerial() > covered; }));
     xcb_disconnect(other);
 }

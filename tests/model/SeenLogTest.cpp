@@ -126,3 +126,35 @@ TEST(ClaudeLogLine, OneLineWithEscapedBreaksAndPlainSlashes)
     j.erase("ms");
     EXPECT_FALSE(ClaudeLogLine::fromLine(json::compact(j)));
 }
+
+// The line is written by hand at every switch of window: it must read back exactly as
+// the store's serializer would have written it, whatever the titles hold.
+TEST(SeenLog, ALineIsWhatTheSerializerWrites)
+{
+    const QString texts[] = {
+        QStringLiteral("Inbox"),
+        QStringLiteral("He said \"hi\" \\ back/slash"),
+        QStringLiteral("tab\there\nnew line\r\x01\x1f\b\f end"),
+        QString::fromUtf8("Übersicht — Q3 ✓ 😀 日本"),
+        QString(QChar(0xD800)) + QStringLiteral(" lone surrogate ") + QChar(0xDC00),
+        QString(QChar(0x7f)) + QStringLiteral(" delete"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        for (const bool withOptionals : {true, false}) {
+            SeenEntry e = SeenEntry::closing(
+                sighting(local(2026, 3, 5, 3, 58), withOptionals ? std::optional(text) : std::nullopt,
+                         withOptionals ? std::optional(text + QStringLiteral("/page")) : std::nullopt),
+                local(2026, 3, 5, 4, 3, 7));
+            e.app = text;
+            e.bundleID = text + QStringLiteral(".id");
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(e.line(), json::compact(e.toJson()));
+            const auto back = SeenEntry::fromLine(e.line());
+            ASSERT_TRUE(back);
+            // A lone surrogate has no UTF-8 form: both writers put a question mark.
+            EXPECT_EQ(back->title, e.title ? std::optional(QString::fromUtf8(e.title->toUtf8())) : std::nullopt);
+            EXPECT_EQ(back->seconds, e.seconds);
+        }
+    }
+}
