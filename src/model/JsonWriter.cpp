@@ -86,14 +86,16 @@ void JsonWriter::date(const QDateTime& moment)
     m_out.append(text, n);
 }
 
-void JsonWriter::escaped(const QByteArray& utf8)
+void JsonWriter::escaped(const QByteArray& utf8) { appendJsonString(m_out, utf8); }
+
+void appendJsonString(QByteArray& out, const QByteArray& utf8)
 {
     static const char hex[] = "0123456789abcdef";
-    m_out.append('"');
+    out.append('"');
     qsizetype plainFrom = 0;
     const auto flush = [&](qsizetype upTo) {
         if (upTo > plainFrom)
-            m_out.append(utf8.constData() + plainFrom, upTo - plainFrom);
+            out.append(utf8.constData() + plainFrom, upTo - plainFrom);
     };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -102,21 +104,21 @@ void JsonWriter::escaped(const QByteArray& utf8)
         flush(i);
         plainFrom = i + 1;
         switch (c) {
-        case '"': m_out.append("\\\""); break;
-        case '\\': m_out.append("\\\\"); break;
-        case '\b': m_out.append("\\b"); break;
-        case '\f': m_out.append("\\f"); break;
-        case '\n': m_out.append("\\n"); break;
-        case '\r': m_out.append("\\r"); break;
-        case '\t': m_out.append("\\t"); break;
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
         default: {
             const char u[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-            m_out.append(u, sizeof u);
+            out.append(u, sizeof u);
         }
         }
     }
     flush(utf8.size());
-    m_out.append('"');
+    out.append('"');
 }
 
 } // namespace vesk

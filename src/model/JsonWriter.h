@@ -7,6 +7,10 @@
 
 namespace vesk {
 
+// UTF-8 text as a JSON string, as the store's serializer writes it: kept as it is but for
+// the quote, the backslash and control characters, which are escaped.
+void appendJsonString(QByteArray& out, const QByteArray& utf8);
+
 // Writes pretty-printed JSON straight into bytes, in exactly the layout of
 // json::pretty (two-space indent, "/" not escaped), without building a document
 // first. For large stores written often, where the document costs more than the file.
