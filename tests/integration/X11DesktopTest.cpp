@@ -197,7 +197,9 @@ TEST_F(X11DesktopTest, AWindowBackInFrontIsKnownUntilItChangesBehindTheOthers)
     std::free(reply);
     const QByteArray title = "Budget v2";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, sheets.id, netName, utf8, 8, title.size(), title.constData());
-    xcb_flush(c);
+    // A round trip: the server has made the change (and sent its event) before the
+    // switch below is asked for on another connection.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
     EXPECT_EQ(front(), std::pair(qint64(notes.pid), std::optional<QString>("Plan")));
 
