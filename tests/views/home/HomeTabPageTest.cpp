@@ -2,6 +2,7 @@
 // root view's factory, follows the store from the first run to the thread page, and
 // the undo line above it takes back a close made on the page.
 #include "HomeGuiFixture.h"
+#include "support/StepDriver.h"
 #include "model/AppState.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/HomeTabView.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -249,6 +252,18 @@ TEST_F(HomeTabClicks, TheBlocksButtonsReachTheStoresAndTheApplication)
 // once, as does everything under reduced motion.
 TEST_F(HomeTabClicks, TheDescribeLeadAndTheNewThreadAreaOpenAndCloseWithTheirSprings)
 {
+    // Animation time moves only with the frames the test gives: what a click leaves is
+    // seen before any frame, however slow the machine.
+    StepDriver motion;
+    motion.install();
+    const auto settle = [&](const std::function<bool()>& done) {
+        QCoreApplication::processEvents(); // a motion starts on the next turn
+        for (int ms = 0; ms < 3000 && !done(); ms += 16) {
+            motion.step(16);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    };
     ASSERT_TRUE(showPage());
     QQuickItem* lead = root->findChild<QQuickItem*>(QStringLiteral("describeLead"));
     ASSERT_TRUE(lead);
@@ -256,15 +271,15 @@ TEST_F(HomeTabClicks, TheDescribeLeadAndTheNewThreadAreaOpenAndCloseWithTheirSpr
     click(named("describeLeadButton"));
     EXPECT_TRUE(page->describeLead());
     EXPECT_LT(lead->height(), 120) << "opening";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lead->height() == 120 && lead->opacity() == 1; }));
+    ASSERT_TRUE(settle([&] { return lead->height() == 120 && lead->opacity() == 1; }));
     click(named("describeLeadButton")); // "Cancel"
     EXPECT_GT(lead->height(), 0) << "closing";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lead->isVisible(); }));
+    ASSERT_TRUE(settle([&] { return !lead->isVisible(); }));
     EXPECT_DOUBLE_EQ(lead->height(), 0);
 
     // Finishing in the describe view closes it at once.
     click(named("describeLeadButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lead->height() == 120; }));
+    ASSERT_TRUE(settle([&] { return lead->height() == 120; }));
     QMetaObject::invokeMethod(named("describeStandIn", lead), "done");
     EXPECT_FALSE(lead->isVisible());
 
@@ -283,7 +298,7 @@ TEST_F(HomeTabClicks, TheDescribeLeadAndTheNewThreadAreaOpenAndCloseWithTheirSpr
     click(named("newThreadButton"));
     EXPECT_TRUE(page->describeOpen());
     EXPECT_LT(area->height(), 120) << "opening";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area->height() > 120 && area->opacity() == 1 && !area->clip(); }));
+    ASSERT_TRUE(settle([&] { return area->height() > 120 && area->opacity() == 1 && !area->clip(); }));
     const double open = area->height();
     click(named("newThreadButton"));
     // A frame may already have passed when the click returns: the area has begun to
@@ -291,11 +306,11 @@ TEST_F(HomeTabClicks, TheDescribeLeadAndTheNewThreadAreaOpenAndCloseWithTheirSpr
     EXPECT_GT(area->height(), 0) << "closing";
     EXPECT_LE(area->height(), open) << "closing";
     EXPECT_TRUE(area->isVisible()) << "closing";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !area->isVisible(); }));
+    ASSERT_TRUE(settle([&] { return !area->isVisible(); }));
 
     // Return with a name adds the thread and closes the area at once.
     click(named("newThreadButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area->height() == open; }));
+    ASSERT_TRUE(settle([&] { return area->height() == open; }));
     QQuickItem* field = named("newThreadField");
     ASSERT_TRUE(field);
     field->forceActiveFocus();
