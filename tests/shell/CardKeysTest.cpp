@@ -73,22 +73,6 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         }
     }
 
-    // The shown item of that name in the panel's card, repeaters' items included.
-    static QQuickItem* find(CardPanel& panel, const QString& name)
-    {
-        if (!panel.panel() || !panel.panel()->card())
-            return nullptr;
-        QList<QQuickItem*> todo{panel.panel()->card()};
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == name)
-                return item;
-            todo.append(item->childItems());
-        }
-        return nullptr;
-    }
     static QRectF inWindow(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
     static void click(CardPanel& panel, QQuickItem* item)

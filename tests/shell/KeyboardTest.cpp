@@ -74,19 +74,6 @@ struct Keyboard : ::testing::Test, test::ShellRig {
                 out << *entry;
         return out;
     }
-    static QQuickItem* find(CardPanel& panel, const QString& name)
-    {
-        if (!panel.panel() || !panel.panel()->card())
-            return nullptr;
-        QList<QQuickItem*> todo{panel.panel()->card()};
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (item->isVisible() && item->objectName() == name)
-                return item;
-            todo.append(item->childItems());
-        }
-        return nullptr;
-    }
     void key(CardPanel& panel, int key)
     {
         ASSERT_TRUE(panel.isShowing());

@@ -23,22 +23,28 @@
 using namespace vesk;
 using namespace vesk::test;
 
-TEST(NotePaste, AParagraphLongerThanAFieldsUsualLimitIsSavedWhole)
+namespace {
+
+// The program with one thread, "Plan", last at a place in the editor ten minutes ago.
+AppDelegate& startWithPlan(ShellRig& rig)
 {
-    unsavedNoteText().clear();
-    ShellRig rig;
     AppDelegate& delegate = rig.start();
     WorkThread plan;
     plan.id = QStringLiteral("plan");
     plan.title = QStringLiteral("Plan");
-    WorkThread::Location place;
-    place.app = QStringLiteral("Editor");
-    place.bundleID = QStringLiteral("org.example.Editor");
-    place.title = QStringLiteral("Plan");
-    place.at = rig.t.clock.now().addSecs(-600);
-    plan.lastLocation = place;
-    plan.lastTouched = place.at;
+    plan.lastLocation = ShellRig::editorPlace(QStringLiteral("Plan"), rig.t.clock.now().addSecs(-600));
+    plan.lastTouched = plan.lastLocation->at;
     delegate.threads().setThreads({plan});
+    return delegate;
+}
+
+} // namespace
+
+TEST(NotePaste, AParagraphLongerThanAFieldsUsualLimitIsSavedWhole)
+{
+    unsavedNoteText().clear();
+    ShellRig rig;
+    AppDelegate& delegate = startWithPlan(rig);
 
     delegate.showNote();
     QCoreApplication::processEvents();
@@ -85,18 +91,7 @@ TEST(NotePaste, ANoteThatCannotBeWrittenIsToldSoAndWaitsForAnotherTry)
 {
     unsavedNoteText().clear();
     ShellRig rig;
-    AppDelegate& delegate = rig.start();
-    WorkThread plan;
-    plan.id = QStringLiteral("plan");
-    plan.title = QStringLiteral("Plan");
-    WorkThread::Location place;
-    place.app = QStringLiteral("Editor");
-    place.bundleID = QStringLiteral("org.example.Editor");
-    place.title = QStringLiteral("Plan");
-    place.at = rig.t.clock.now().addSecs(-600);
-    plan.lastLocation = place;
-    plan.lastTouched = place.at;
-    delegate.threads().setThreads({plan});
+    AppDelegate& delegate = startWithPlan(rig);
     ASSERT_TRUE(delegate.threads().save());
     const QString file = delegate.threads().filePath();
     const auto block = [&] {

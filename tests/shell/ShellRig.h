@@ -20,12 +20,15 @@
 #include "platform/fake/FakeViewCode.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "shell/AppDelegate.h"
+#include "shell/CardPanel.h"
+#include "shell/CommandBarPanel.h"
 #include "shell/LaunchRequest.h"
 #include "sorting/Sorter.h"
 #include "views/cards/NoteModel.h"
 #include "support/TestRuntime.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QWindow>
 
 #include <functional>
@@ -125,6 +128,22 @@ struct ShellRig {
         elsewhere.show();
         elsewhere.requestActivate();
         QCoreApplication::processEvents();
+    }
+    // The shown item of that name in the panel's card, repeaters' items included.
+    static QQuickItem* find(CardPanel& panel, const QString& name)
+    {
+        if (!panel.panel() || !panel.panel()->card())
+            return nullptr;
+        QList<QQuickItem*> todo{panel.panel()->card()};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
     }
     // A place in the editor, reached at `at`.
     static WorkThread::Location editorPlace(const QString& title, const QDateTime& at)
