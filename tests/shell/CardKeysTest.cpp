@@ -3,6 +3,7 @@
 // stores, its panels) and on what the card shows. The morning card's self-closing
 // wait is MorningView.qml's, driven here with the pointer over and off its panel.
 #include "ShellRig.h"
+#include "support/CaughtMessages.h"
 
 #include "model/DayLog.h"
 #include "model/ThreadStore.h"
@@ -25,41 +26,24 @@ namespace {
 
 const QString kEditor = QStringLiteral("org.example.Editor");
 
-// Our own QML's warnings while the test runs.
-QStringList& qmlWarnings()
-{
-    static QStringList list;
-    return list;
-}
-
-QtMessageHandler g_previousHandler = nullptr;
-
-void noteQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("qrc:/vesk/")))
-        qmlWarnings().append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
 // The program on a Monday at 10:00 with the pointer away from the cards.
 struct CardKeys : ::testing::Test, test::ShellRig {
     CardKeys()
         : ShellRig(test::local(2026, 12, 14, 10, 0))
     {
         screens.at = {100, 500};
-        qmlWarnings().clear();
-        g_previousHandler = qInstallMessageHandler(noteQmlWarnings);
     }
-    ~CardKeys() override { qInstallMessageHandler(g_previousHandler); }
     // Whatever a test did, and the program stopping after it with its cards, our QML
     // printed no warning.
     void TearDown() override
     {
         delegate.reset();
         settle();
-        EXPECT_TRUE(qmlWarnings().isEmpty()) << qmlWarnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(qmlWarnings.list().isEmpty()) << qmlWarnings.text();
     }
+
+    // Our own QML's warnings while the test runs.
+    test::CaughtMessages qmlWarnings{QStringLiteral("qrc:/vesk/")};
 
     CardPanel& side() { return delegate->side(); }
     CardPanel& resume() { return delegate->resume(); }

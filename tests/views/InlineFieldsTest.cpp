@@ -3,6 +3,7 @@
 // closed gives the keyboard back, so the page's own Return and Escape act again and no
 // key after the close reaches the hidden field or the store.
 #include "QmlFixture.h"
+#include "support/CaughtMessages.h"
 #include "model/ThreadStore.h"
 #include "views/account/AccountTypes.h"
 #include "views/account/InlineName.h"
@@ -64,31 +65,15 @@ WorkThread annaThread()
     return t;
 }
 
-// The binding loops our QML reports while a test runs.
-QStringList& bindingLoops()
-{
-    static QStringList list;
-    return list;
-}
-QtMessageHandler g_earlierHandler = nullptr;
-void noteBindingLoops(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("Binding loop")))
-        bindingLoops().append(message);
-    if (g_earlierHandler)
-        g_earlierHandler(type, context, message);
-}
-
 struct InlineFields : QmlFixture {
     InlineFields()
     {
         registerAccountTypes();
-        bindingLoops().clear();
-        g_earlierHandler = qInstallMessageHandler(noteBindingLoops);
     }
-    ~InlineFields() override { qInstallMessageHandler(g_earlierHandler); }
-    // Closing a field moves the keyboard without a binding evaluated again as it updates.
-    void TearDown() override { EXPECT_TRUE(bindingLoops().isEmpty()) << bindingLoops().join(u'\n').toStdString(); }
+    // Closing a field moves the keyboard without a binding evaluated again as it updates:
+    // no binding loop is reported while a test runs.
+    CaughtMessages bindingLoops{QStringLiteral("Binding loop")};
+    void TearDown() override { EXPECT_TRUE(bindingLoops.list().isEmpty()) << bindingLoops.text(); }
 
     // Opens the field (`open`), types, leaves it as `close` says, then presses a letter,
     // Return and Escape: the page hears all three and the field stays closed.
