@@ -116,12 +116,7 @@ TEST_F(AccountData, ConfirmationThatProvesAnotherAccountIsRefusedAndSaysSo)
 {
     // The code check answers with a session, but of somebody else: that session is
     // not taken over, and the panel gets a problem to show instead of silence.
-    const auto other = server.signIn("other@example.com");
-    Json answer = Json::object();
-    answer["access_token"] = other.accessToken;
-    answer["refresh_token"] = other.refreshToken;
-    answer["expires_in"] = 3600;
-    answer["user"] = {{"id", other.userId}, {"email", "other@example.com"}};
+    const Json answer = sessionAnswerOf("other@example.com");
     run(store->changeEmail("new@example.com"));
     ASSERT_EQ(store->newEmail(), QStringLiteral("new@example.com"));
     server.addFault({"POST", "/auth/v1/verify", 200, answer.dump()});

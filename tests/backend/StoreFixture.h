@@ -45,6 +45,17 @@ struct StoreFixture : ::testing::Test, BackendFixture {
                 QDateTime::fromSecsSinceEpoch(tokens.expiresAt, Qt::UTC), QString::fromStdString(tokens.userId),
                 QString::fromStdString(email)};
     }
+    // What a code check answers when the code proved this other user: a session, theirs.
+    Json sessionAnswerOf(const std::string& email)
+    {
+        const auto tokens = server.signIn(email);
+        Json answer = Json::object();
+        answer["access_token"] = tokens.accessToken;
+        answer["refresh_token"] = tokens.refreshToken;
+        answer["expires_in"] = 3600;
+        answer["user"] = {{"id", tokens.userId}, {"email", email}};
+        return answer;
+    }
     // A store that starts with this user's session in the keychain.
     AuthSession startSignedIn(const std::string& email = "sam@example.com")
     {

@@ -337,12 +337,7 @@ TEST_F(AccountViews, EmailChangeInBothAnswerFormsAndItsRefusals)
 TEST_F(AccountViews, EmailChangeCodeOfAnotherAccountIsRefusedInItsOwnWords)
 {
     const auto s = startSignedIn();
-    const auto other = server.signIn("other@example.com");
-    Json answer = Json::object();
-    answer["access_token"] = other.accessToken;
-    answer["refresh_token"] = other.refreshToken;
-    answer["expires_in"] = 3600;
-    answer["user"] = {{"id", other.userId}, {"email", "other@example.com"}};
+    const Json answer = sessionAnswerOf("other@example.com");
     int calls = 0;
     EmailChangePanel panel(*store, t.clock, [&](const std::optional<QString>&) { ++calls; });
     panel.setAddress(QStringLiteral("new@example.com"));
