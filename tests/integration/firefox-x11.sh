@@ -25,40 +25,10 @@ serve_pages plan.html "Quarterly plan" admin.html "Router admin" vault.html "Ban
 accessibility_on
 
 # One home for the program and the browser, so that the browser the program starts to
-# reopen a page reaches the running one: its one profile, in the work folder, is the
-# default one (MOZ_LEGACY_PROFILES: not a new profile for this installation), quiet in a
-# closed network, with no first-run pages.
+# reopen a page reaches the running one: its one profile is the default one.
 use_home "$work/home"
-export MOZ_LEGACY_PROFILES=1 MOZ_CRASHREPORTER_DISABLE=1
 profile="$work/profile"
-mkdir -p "$profile"
-cat >"$profile/user.js" <<'EOF'
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("startup.homepage_welcome_url", "");
-user_pref("startup.homepage_welcome_url.additional", "");
-user_pref("browser.startup.page", 0);
-user_pref("browser.newtabpage.enabled", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("browser.tabs.warnOnClose", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.normandy.enabled", false);
-user_pref("app.update.auto", false);
-user_pref("extensions.update.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("network.dns.disablePrefetch", true);
-user_pref("network.prefetch-next", false);
-user_pref("browser.safebrowsing.malware.enabled", false);
-user_pref("browser.safebrowsing.phishing.enabled", false);
-user_pref("browser.safebrowsing.downloads.enabled", false);
-user_pref("browser.search.update", false);
-user_pref("services.settings.server", "http://127.0.0.1:9/");
-EOF
-"$firefox" --headless -CreateProfile "vesk $profile" >/dev/null 2>&1 || fail "no browser profile"
+quiet_firefox_profile "$profile" vesk "$firefox" || fail "no browser profile"
 
 data="$HOME/.local/share/Halvorn"
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)

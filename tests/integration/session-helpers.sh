@@ -169,6 +169,43 @@ use_home() {
   export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run"
 }
 
+# A Firefox profile that is the default one of the home (MOZ_LEGACY_PROFILES: not a new
+# profile for this installation), quiet in a closed network, with no first-run pages,
+# update checks or questions on closing.
+# usage: quiet_firefox_profile <folder> <name> <firefox>
+quiet_firefox_profile() {
+  export MOZ_LEGACY_PROFILES=1 MOZ_CRASHREPORTER_DISABLE=1
+  mkdir -p "$1"
+  cat >"$1/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("startup.homepage_welcome_url", "");
+user_pref("startup.homepage_welcome_url.additional", "");
+user_pref("browser.startup.page", 0);
+user_pref("browser.newtabpage.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("browser.tabs.warnOnClose", false);
+user_pref("browser.warnOnQuit", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.normandy.enabled", false);
+user_pref("app.update.auto", false);
+user_pref("extensions.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("network.dns.disablePrefetch", true);
+user_pref("network.prefetch-next", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("browser.safebrowsing.downloads.enabled", false);
+user_pref("browser.search.update", false);
+user_pref("services.settings.server", "http://127.0.0.1:9/");
+EOF
+  "$3" --headless -CreateProfile "$2 $1" >/dev/null 2>&1
+}
+
 # The folders of a test copy of the program in the work folder: a home of its own, and
 # the data folder $data (exported as TOLM_DATA_DIR) whose debug log is $log.
 test_copy_folders() {

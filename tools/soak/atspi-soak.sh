@@ -49,29 +49,8 @@ echo "{\"threads\": [{\"id\": \"soak\", \"title\": \"Soak\", \"status\": \"open\
 start_at_login
 open_notes_window
 
-export MOZ_LEGACY_PROFILES=1 MOZ_CRASHREPORTER_DISABLE=1
 ffprofile="$work/firefox"
-mkdir -p "$ffprofile"
-cat >"$ffprofile/user.js" <<'EOF'
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("startup.homepage_welcome_url", "");
-user_pref("browser.startup.page", 0);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("browser.tabs.warnOnClose", false);
-user_pref("browser.warnOnQuit", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.normandy.enabled", false);
-user_pref("app.update.auto", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("browser.safebrowsing.malware.enabled", false);
-user_pref("browser.safebrowsing.phishing.enabled", false);
-user_pref("services.settings.server", "http://127.0.0.1:9/");
-EOF
-firefox-esr --headless -CreateProfile "soak $ffprofile" >/dev/null 2>&1
+quiet_firefox_profile "$ffprofile" soak firefox-esr
 chromium_args=(--force-renderer-accessibility --no-first-run --no-default-browser-check --password-store=basic
   --disable-background-networking --disable-sync --disable-component-update --disable-default-apps
   --user-data-dir="$work/chromium")
