@@ -1,6 +1,7 @@
 #include "shell/HomeWindow.h"
 
 #include "model/Runtime.h"
+#include "views/PanelWindow.h"
 
 #include <QEvent>
 #include <QQmlComponent>
@@ -157,10 +158,7 @@ void HomeWindow::releaseRoot()
         return;
     QQuickItem* old = m_root;
     m_root = nullptr;
-    old->setVisible(false);
-    old->setParentItem(nullptr);
-    // A view usually goes from one of its own handlers: destroy it once that returned.
-    old->deleteLater();
+    PanelWindow::dropLater(old);
 }
 
 void HomeWindow::followRoot()

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace vesk {
 
@@ -46,6 +47,54 @@ void PanelWindow::update(const QVariantMap& properties)
 void PanelWindow::release()
 {
     setSource(QUrl());
+}
+
+namespace {
+
+bool within(const QQuickItem* item, const QQuickItem& tree)
+{
+    for (; item; item = item->parentItem())
+        if (item == &tree)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool PanelWindow::takeKeyboardFrom(QQuickItem& tree)
+{
+    QQuickWindow* window = tree.window();
+    if (!window)
+        return true;
+    QQuickItem* root = window->contentItem();
+    // Three rounds are more than any of our views needs: a field that loses the keyboard
+    // gives it to its card once, and the card keeps it.
+    for (int round = 0; round < 3; ++round) {
+        QQuickItem* holder = window->activeFocusItem();
+        QQuickItem* scoped = root->scopedFocusItem();
+        const bool holds = holder != root && within(holder, tree);
+        if (!holds && !within(scoped, tree))
+            return true;
+        // The tree's topmost item with focus in the window's scope lets go: the chain of
+        // focus through the tree is cleared with it, and the window's own item keeps the
+        // keyboard.
+        if (within(scoped, tree))
+            scoped->setFocus(false, Qt::OtherFocusReason);
+        else
+            holder->setFocus(false, Qt::OtherFocusReason);
+    }
+    return !within(window->activeFocusItem(), tree) && !within(root->scopedFocusItem(), tree);
+}
+
+void PanelWindow::dropLater(QQuickItem* tree)
+{
+    if (!tree)
+        return;
+    if (!takeKeyboardFrom(*tree))
+        qWarning("a view kept the keyboard while it was closed");
+    tree->setVisible(false);
+    tree->setParentItem(nullptr);
+    tree->deleteLater();
 }
 
 bool PanelWindow::isPanel(quint64 id)

@@ -36,6 +36,18 @@ public:
     // More passes than the deepest card needs; a tree still moving after them (an item
     // that keeps resizing itself) is left as it stands.
     static constexpr int kMaxLayoutPasses = 24;
+
+    // Takes a tree of items out of its window and destroys it on a later turn of the
+    // event loop (it usually goes from one of its own handlers). The keyboard leaves
+    // the tree first: a field that holds it keeps its focus chain in the window, and
+    // the field's own handlers (a note saved on losing the keyboard, the keyboard given
+    // back to its card) would put it back while the tree leaves; the window's next
+    // change of activation would then walk items that are gone.
+    static void dropLater(QQuickItem* tree);
+    // Moves the keyboard out of `tree` to the window's own item, for as long as the
+    // handlers that this sets off keep taking it back (a few rounds at most); returns
+    // whether the keyboard and the window's focus chain are out of the tree.
+    static bool takeKeyboardFrom(QQuickItem& tree);
 };
 
 } // namespace vesk

@@ -6,8 +6,9 @@
 // can tell where it is. With --actions it prints the names of the actions of every
 // matching control instead, one a line in their order, with an empty line after each
 // control. A name that ends in "*" matches every name that starts with the rest.
-// VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find [--box | --actions] <application name> <role name> <accessible name>
+// With --focused only a control that has the keyboard matches, so a test can wait for a
+// field to have it before it types. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
+// usage: vesk_atspi_find [--box | --actions | --focused] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 static int g_box = 0;
 // --actions: the control's action names instead of its place.
 static int g_actions = 0;
+// --focused: only the control with the keyboard.
+static int g_focused = 0;
 
 static int has(AtspiAccessible* node, AtspiStateType state)
 {
@@ -57,7 +60,7 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     const size_t length = strlen(name);
     const int prefix = length > 0 && name[length - 1] == '*';
     const int named = nodeName && (prefix ? strncmp(nodeName, name, length - 1) == 0 : strcmp(nodeName, name) == 0);
-    const int match = named && nodeRole && strcmp(nodeRole, role) == 0;
+    const int match = named && nodeRole && strcmp(nodeRole, role) == 0 && (!g_focused || has(node, ATSPI_STATE_FOCUSED));
     if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
         fprintf(stderr, "%*s%s \"%s\"%s%s\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "",
             has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
@@ -85,12 +88,13 @@ int main(int argc, char** argv)
 {
     g_box = argc > 1 && strcmp(argv[1], "--box") == 0;
     g_actions = argc > 1 && strcmp(argv[1], "--actions") == 0;
-    if (g_box || g_actions) {
+    g_focused = argc > 1 && strcmp(argv[1], "--focused") == 0;
+    if (g_box || g_actions || g_focused) {
         --argc;
         ++argv;
     }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s [--box | --actions] <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box | --actions | --focused] <application name> <role name> <accessible name>\n", argv[0]);
         return 2;
     }
     if (atspi_init() < 0)

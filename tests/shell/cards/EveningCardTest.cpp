@@ -10,6 +10,8 @@
 #include "views/cards/EveningView.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <functional>
@@ -458,4 +460,107 @@ TEST_F(EveningCardFixture, OnASmallScreenTheMiddleScrollsAndTheTitleAndFooterSta
     click(last);
     finishMotion();
     EXPECT_EQ(state->today().startFrom, QStringLiteral("g"));
+}
+
+namespace {
+
+// Each way the user puts the card away or replaces it while a note field has the
+// keyboard: the field's focus went into items that were already on their way out, and
+// the window's next change of activation walked them after they were deleted.
+struct FieldOpenClose {
+    const char* name;
+    std::function<void(EveningCardFixture&)> close;
+};
+
+void closeWithTheNoteFieldOpen(EveningCardFixture& t, const FieldOpenClose& how)
+{
+    SCOPED_TRACE(how.name);
+    // The program's own closes: each of them puts the card away through the panel.
+    t.actions.laterAction = [&t] { t.cards->closeCard(); };
+    t.actions.pickUpAction = [&t](const WorkThread&) { t.cards->closeCard(); };
+    t.show();
+    t.openNote(QStringLiteral("a"));
+    QPointer<QQuickItem> field = t.find(QStringLiteral("noteField"));
+    ASSERT_TRUE(field);
+    ASSERT_EQ(t.focused(), field.data());
+    t.type("Call Anna");
+    how.close(t);
+    QPointer<QQuickItem> closed = t.card.data();
+
+    // The panel goes to the back as the window system tells it, after the card's items
+    // are gone: nothing of them is reached.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t.frame();
+    }
+    QWindow other;
+    other.resize(40, 40);
+    other.show();
+    other.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    t.frame();
+    EXPECT_FALSE(closed) << "the closed card's items are still alive";
+    // The words typed are kept.
+    EXPECT_EQ(t.note("a"), QStringLiteral("Call Anna"));
+
+    // The program still answers: the card comes back, takes keys, and its field works.
+    t.card = nullptr;
+    t.show();
+    ASSERT_TRUE(t.card);
+    EXPECT_EQ(t.focused(), t.card.data());
+    t.openNote(QStringLiteral("b"));
+    ASSERT_TRUE(t.find(QStringLiteral("noteField")));
+    t.type("Next");
+    t.press(Qt::Key_Return);
+    EXPECT_EQ(t.note("b"), QStringLiteral("Next"));
+    EXPECT_EQ(t.focused(), t.card.data());
+    t.press(Qt::Key_Escape);
+    EXPECT_FALSE(t.cards->isShowing());
+}
+
+} // namespace
+
+TEST_F(EveningCardFixture, ClosingOrReplacingTheCardWhileANoteFieldHasTheKeyboardKeepsTheNote)
+{
+    const FieldOpenClose ways[] = {
+        {"Not yet", [](EveningCardFixture& t) { t.click(t.find(QStringLiteral("laterButton"))); }},
+        {"a row's pick up", [](EveningCardFixture& t) { t.click(t.rowOf(QStringLiteral("b"))); }},
+        {"the card's key", [](EveningCardFixture& t) {
+             t.cards->closeCard();
+             t.frame();
+         }},
+        {"another card in its place", [](EveningCardFixture& t) {
+             QTemporaryDir dir;
+             QFile file(dir.filePath(QStringLiteral("Other.qml")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("import QtQuick\nItem { objectName: \"otherCard\"; implicitHeight: 80 }\n");
+             file.close();
+             CardPanel::Showing s;
+             s.view = QUrl::fromLocalFile(file.fileName());
+             s.tag = QStringLiteral("other");
+             s.anchor = {CardPanel::Anchor::Kind::topRight, {}};
+             s.width = 300;
+             s.takesFocus = true;
+             t.cards->showCard(std::move(s));
+             t.frame();
+             ASSERT_EQ(t.cards->panel()->card()->objectName(), QStringLiteral("otherCard"));
+             // The card in its place takes keys; then it goes too.
+             t.press(Qt::Key_Escape);
+             EXPECT_FALSE(t.cards->isShowing());
+         }},
+    };
+    for (const FieldOpenClose& how : ways) {
+        closeWithTheNoteFieldOpen(*this, how);
+        drop();
+        // Each way starts from a thread without a note.
+        for (const char* id : {"a", "b"}) {
+            QList<WorkThread> all = f.store->threads();
+            for (WorkThread& th : all)
+                if (th.id == QLatin1String(id))
+                    th.notes.clear();
+            f.store->setThreads(all);
+        }
+        if (HasFatalFailure())
+            return;
+    }
 }

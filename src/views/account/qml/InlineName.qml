@@ -98,7 +98,7 @@ Item {
                 color: Design.textTertiary
             }
         }
-        onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+        onVisibleChanged: if (visible) Qt.callLater(() => { if (field) field.forceActiveFocus(); })
     }
     // A click on empty space or on a button takes no focus by itself: a press outside
     // the field takes it away, and losing it commits.

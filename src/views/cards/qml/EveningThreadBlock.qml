@@ -199,6 +199,8 @@ Item {
                 TakeKeyboard {
                     anchors.fill: field
                     active: frame.focused
+                    field: field
+                    home: block.keyboardHome
                 }
                 TextInput {
                     id: field
@@ -211,6 +213,8 @@ Item {
                         return block.card.draftText(block.threadID);
                     }
                     onTextEdited: block.card.setDraftText(block.threadID, text)
+                    // Found by a screen reader as the field it is, named by what it asks for.
+                    Accessible.name: placeholder.text
                     font.family: Design.textFamily
                     font.pixelSize: 13
                     color: Design.textPrimary
@@ -226,6 +230,7 @@ Item {
                     onVisibleChanged: if (visible) block.card.focusNoteSoon(block.threadID)
                     Component.onCompleted: if (visible) block.card.focusNoteSoon(block.threadID)
                     PlainText {
+                        id: placeholder
                         visible: field.text.length === 0
                         text: "Add a note for next time"
                         color: Design.textTertiary

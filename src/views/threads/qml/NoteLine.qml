@@ -75,6 +75,9 @@ Column {
             // The caret is in the field at once, on the turn after it shows (and a field
             // that still had the keyboard says so, so that leaving it saves).
             onVisibleChanged: if (visible) Qt.callLater(() => {
+                // The card may have gone in between.
+                if (!field)
+                    return;
                 field.forceActiveFocus();
                 if (root.model && field.activeFocus)
                     root.model.focusChanged(true);

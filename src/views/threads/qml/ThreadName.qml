@@ -124,6 +124,8 @@ Item {
         width: root.width
         text: root.model ? root.model.draft : ""
         onTextEdited: if (root.model) root.model.draft = text
+        // Found by a screen reader as the field it is, named by what it does.
+        Accessible.name: root.model ? root.model.placeholder : ""
         font.family: root.titleFont.family
         font.pixelSize: root.titleFont.pixelSize
         font.weight: root.titleFont.weight
@@ -136,7 +138,7 @@ Item {
         Keys.onEnterPressed: if (root.model) root.model.commitRename()
         Keys.onEscapePressed: if (root.model) root.model.cancelRename()
         // The caret is in the field at once, on the turn after it shows.
-        onVisibleChanged: if (visible) Qt.callLater(() => field.forceActiveFocus())
+        onVisibleChanged: if (visible) Qt.callLater(() => { if (field) field.forceActiveFocus(); })
         PlainText {
             visible: field.text.length === 0
             text: root.model ? root.model.placeholder : ""
