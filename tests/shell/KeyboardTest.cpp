@@ -257,3 +257,101 @@ void Keyboard::eveningReturnAfter(const char* before)
 TEST_F(Keyboard, AFreshEveningCardClosesTheDayWithReturn) { eveningReturnAfter(nullptr); }
 TEST_F(Keyboard, AnEveningCardInPlaceOfTheMorningCardStartsWithoutItsReturn) { eveningReturnAfter("morning"); }
 TEST_F(Keyboard, AnEveningCardInPlaceOfTheWelcomeBackCardStartsWithoutItsReturn) { eveningReturnAfter("welcome"); }
+
+namespace {
+
+// Opens the field of the hero's part named `line` (a thread name or a note line) in a
+// view, as its pencil or a click opens it; its model, or none.
+QPointer<QObject> openHeroField(QQuickItem& head, const char* line, const char* open)
+{
+    QQuickItem* inside = nullptr;
+    for (QQuickItem* item : head.findChildren<QQuickItem*>())
+        if (item->objectName() == QLatin1String(line))
+            inside = item;
+    if (!inside)
+        return nullptr;
+    QPointer<QObject> field = inside->parentItem()->property("model").value<QObject*>();
+    if (field)
+        QMetaObject::invokeMethod(field, open);
+    return field;
+}
+
+} // namespace
+
+// A card or the Home window that goes while one of its fields has the keyboard: the
+// window's focus went on pointing into the view's deleted items, and its next change of
+// activation crashed the program.
+TEST_F(Keyboard, AViewThatGoesWhileItsFieldHasTheKeyboardIsGoneForGood)
+{
+    const struct {
+        const char* what;
+        const char* line;
+        const char* open;
+        bool home; // in the Home window's pick-up block, else in the resume card
+        std::function<void(Keyboard&)> close;
+    } cases[] = {
+        {"a rename, the card's key", "threadTitle", "startRename", false, [](Keyboard& k) { k.delegate->showResume(); }},
+        {"a note, the card's key", "noteMainLine", "beginEditing", false, [](Keyboard& k) { k.delegate->showResume(); }},
+        {"a rename, the quick note in its place", "threadTitle", "startRename", false,
+            [](Keyboard& k) { k.delegate->showNote(); }},
+        {"a note, the Home window closed", "noteMainLine", "beginEditing", true,
+            [](Keyboard& k) { k.delegate->home().window()->close(); }},
+        {"a rename, the Home window closed", "threadTitle", "startRename", true,
+            [](Keyboard& k) { k.delegate->home().window()->close(); }},
+    };
+    start();
+    addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickWindow* window = nullptr;
+        QQuickItem* head = nullptr;
+        if (c.home) {
+            delegate->showHome(HomeTab::home, false);
+            settle();
+            window = delegate->home().window();
+            ASSERT_TRUE(window && delegate->home().root());
+            for (QQuickItem* item : delegate->home().root()->findChildren<QQuickItem*>())
+                if (item->objectName() == QLatin1String("pickUpHero") && !head)
+                    head = item;
+        } else {
+            delegate->showResume();
+            settle();
+            ASSERT_TRUE(resume().isShowing());
+            window = resume().panel();
+            head = find(resume(), QStringLiteral("hero"));
+        }
+        ASSERT_TRUE(head);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QPointer<QObject> field = openHeroField(*head, c.line, c.open);
+        ASSERT_TRUE(field);
+        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"),
+            20000);
+        QTest::keyClick(window, Qt::Key_End);
+        for (const char ch : QByteArray(" more"))
+            QTest::keyClick(window, ch);
+        QPointer<QQuickItem> view = c.home ? delegate->home().root() : resume().panel()->card();
+
+        c.close(*this);
+        settle();
+        // Another window takes the front, as the window system moves it on.
+        QWindow other;
+        other.resize(40, 40);
+        other.show();
+        other.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        settle();
+        EXPECT_FALSE(view) << "the closed view is still alive";
+
+        // The program answers: the resume card comes and goes with its keys (a moment
+        // later: a card that lost the keyboard just now is not shown again at once).
+        if (resume().isShowing())
+            resume().closeCard();
+        t.clock.advance(1);
+        delegate->showResume();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        key(resume(), Qt::Key_Escape);
+        EXPECT_FALSE(resume().isShowing());
+        settle();
+    }
+}
