@@ -226,6 +226,42 @@ TEST_F(Cards, ResumeCardHangsUnderTheStatusItemOrTopRight)
     EXPECT_TRUE(environment->inCard());
 }
 
+TEST_F(Cards, OpenCardsAndTheToastFollowAScreenThatChanges)
+{
+    start();
+    delegate->showResume();
+    int shown = 0;
+    morning(shown)();
+    delegate->showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
+    ToastWindow* toast = delegate->toastPanel()->panel();
+    ASSERT_TRUE(resume().isShowing() && delegate->side().isShowing() && toast->isVisible());
+    const auto inside = [](const QRect& frame, const QRectF& visible) {
+        return visible.contains(QRectF(frame));
+    };
+    // Smaller, then tiny, then large again: every time each sits at its place on the new
+    // screen, not where the old one had it.
+    const QList<ScreenArea> steps{{QRectF(0, 0, 1024, 768), QRectF(0, 26, 1024, 742)},
+        {QRectF(0, 0, 700, 600), QRectF(0, 26, 700, 574)}, {QRectF(0, 0, 1920, 1080), QRectF(0, 26, 1920, 1054)}};
+    for (const ScreenArea& screen : steps) {
+        screens.list = {screen};
+        emit screens.changed();
+        const QRect card = resume().panel()->geometry();
+        EXPECT_TRUE(inside(card, screen.visible)) << screen.frame.width();
+        EXPECT_EQ(card.right() + 1, screen.visible.right() - 14) << screen.frame.width();
+        EXPECT_EQ(card.top(), screen.visible.top() + 10) << screen.frame.width();
+        const QRect side = delegate->side().panel()->geometry();
+        EXPECT_TRUE(inside(side, screen.visible)) << screen.frame.width();
+        EXPECT_EQ(side.right() + 1, screen.visible.right() - 14) << screen.frame.width();
+        EXPECT_TRUE(inside(toast->geometry(), screen.visible)) << screen.frame.width();
+        EXPECT_EQ(toast->geometry().right() + 1, screen.visible.right() - 14) << screen.frame.width();
+    }
+    // Once the desktop has settled the cards are placed again (the tray's icon may have
+    // moved meanwhile), and stay where they belong.
+    const QRect before = resume().panel()->geometry();
+    delays.advance(1);
+    EXPECT_EQ(resume().panel()->geometry(), before);
+}
+
 TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
 {
     start(false);
