@@ -89,6 +89,7 @@ struct Cards : ::testing::Test {
     {
         catalog.installed = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"}};
         unsavedNoteText().clear();
+        unsavedNoteThread().reset();
         noteEscapeHandler() = nullptr;
     }
     ~Cards() override
@@ -439,6 +440,33 @@ TEST_F(Cards, SavingANote)
     EXPECT_EQ(unsavedNoteText(), QStringLiteral("for a gone thread"));
     EXPECT_TRUE(toast->property("missed").toBool());
     EXPECT_EQ(toast->property("title").toString(), QStringLiteral("The note was not saved."));
+}
+
+TEST_F(Cards, ANoteThatCouldNotBeWrittenWaitsWithItsThread)
+{
+    start();
+    delegate->threads().setThreads({thread(QStringLiteral("plan")), thread(QStringLiteral("mail"))});
+    // A folder where the threads file goes: nothing can replace it, as on a full disk.
+    const QString file = t.rt().dataPath(QStringLiteral("threads.json"));
+    QFile::remove(file);
+    QDir().mkpath(file + QStringLiteral("/inside"));
+    delegate->showNote();
+    delegate->saveNote(QStringLiteral("call Ana"), QStringLiteral("mail"));
+    auto* toast = delegate->toastPanel()->panel()->rootObject();
+    EXPECT_EQ(toast->property("title").toString(), QStringLiteral("The note was not saved."));
+    EXPECT_EQ(unsavedNoteText(), QStringLiteral("call Ana"));
+
+    // The next note has the words and the thread they were meant for.
+    delegate->showNote();
+    auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->text(), QStringLiteral("call Ana"));
+    EXPECT_EQ(model->targetID(), QStringLiteral("mail"));
+    EXPECT_FALSE(model->showsPickFirst());
+    // Once the words are cleared away, the thread no longer waits for them.
+    model->setText(QString());
+    EXPECT_FALSE(unsavedNoteThread().has_value());
+    QDir(file).removeRecursively();
 }
 
 TEST_F(Cards, ForgettingThatCouldNotBeWrittenIsNotToldAsDone)
