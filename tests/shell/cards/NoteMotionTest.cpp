@@ -87,10 +87,12 @@ TEST_F(NoteMotion, ThePickerAndItsChevronMoveWithTheCardsSpring)
     const double folded = choice->height();
     click(more);
     steps(32);
+    // The list's own height, where the unfolding goes.
+    const auto listHeight = [&] { return choice->childItems().value(0)->implicitHeight(); };
     EXPECT_GT(choice->height(), folded);
-    EXPECT_LT(choice->height(), choice->implicitHeight()) << "unfolded at once";
+    EXPECT_LT(choice->height(), listHeight()) << "unfolded at once";
     steps(Design::quickSpring().durationMs());
-    EXPECT_DOUBLE_EQ(choice->height(), choice->implicitHeight());
+    EXPECT_DOUBLE_EQ(choice->height(), listHeight());
 
     // The target line shuts it with the spring; a choice shuts it at once.
     model->togglePicker();
