@@ -238,7 +238,7 @@ TEST(FreeArea, WhereTheToolkitGivesTheWholeScreenThePanelsSay)
 TEST(CardPlacement, AnIconInACornerOfAWholeScreenPutsTheCardUnderOrAboveIt)
 {
     // The toolkit knows no work area: the visible area is the whole monitor, and the
-    // icon lies inside it, 12 from a side and 13 from the top or the bottom.
+    // icon lies inside it, its centre 12 from a side and 13 from the top or the bottom.
     const QRectF whole(0, 0, 960, 1080);
     const QSizeF card(560, 400);
     struct Case {
@@ -248,10 +248,10 @@ TEST(CardPlacement, AnIconInACornerOfAWholeScreenPutsTheCardUnderOrAboveIt)
         QRectF expected;
     };
     const Case cases[] = {
-        {"top right", QRectF(924, 1, 24, 24), Edge::top, QRectF(960 - 8 - 560, 1 + 24 + 6, 560, 400)},
-        {"top left", QRectF(12, 1, 24, 24), Edge::top, QRectF(8, 1 + 24 + 6, 560, 400)},
-        {"bottom right", QRectF(924, 1055, 24, 24), Edge::bottom, QRectF(960 - 8 - 560, 1055 - 6 - 400, 560, 400)},
-        {"bottom left", QRectF(12, 1055, 24, 24), Edge::bottom, QRectF(8, 1055 - 6 - 400, 560, 400)},
+        {"top right", QRectF(936, 1, 24, 24), Edge::top, QRectF(960 - 8 - 560, 1 + 24 + 6, 560, 400)},
+        {"top left", QRectF(0, 1, 24, 24), Edge::top, QRectF(8, 1 + 24 + 6, 560, 400)},
+        {"bottom right", QRectF(936, 1055, 24, 24), Edge::bottom, QRectF(960 - 8 - 560, 1055 - 6 - 400, 560, 400)},
+        {"bottom left", QRectF(0, 1055, 24, 24), Edge::bottom, QRectF(8, 1055 - 6 - 400, 560, 400)},
         // Halfway down a side the icon is on a side panel.
         {"middle of the right side", QRectF(932, 520, 24, 24), Edge::right,
             QRectF(932 - 6 - 560, 532 - 200, 560, 400)},
