@@ -83,6 +83,9 @@ public:
 
     // "Open a window in " + name + " first, then try again".
     static QString openWindowFirst(const QString& name);
+    // Said when the application has a window but shows nothing of it to accessibility
+    // tools (no tree at all, as xterm), so there is nothing to point into.
+    static QString cannotSeeInside(const QString& name);
     // Said when teaching is asked for in a session where it is not offered.
     static QString notOffered();
     // A rectangle as the debug log writes it: "(x, y, width, height)", every number
@@ -94,11 +97,12 @@ private:
         qint64 pid = 0;
         QString bundleID;
         QString name;
+        bool hasWindow = false; // a window of it was seen
     };
     void waitForLaunch(const Target& target, qint64 launchedPid, double waited, quint64 generation);
     void afterLaunch(const std::optional<AppWindow>& window, const Target& target, quint64 generation);
     void show(const Target& target, quint64 generation);
-    void open(const Target& target, const std::optional<QRectF>& frame);
+    void open(const Target& target, bool inTree, const std::optional<QRectF>& frame);
     void done(std::optional<NameReader> reader, const Target& target);
     void appActivated(const RunningApp& app);
     void later(double seconds, quint64 generation, std::function<void()> work);

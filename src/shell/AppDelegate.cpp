@@ -208,6 +208,7 @@ void AppDelegate::startUp(const LaunchRequest& launch)
                           m_platform.viewCode, m_platform.toolkitEvents});
     installStatusItem();
     registerShortcut();
+    connect(&m_platform.screens, &ScreenInfo::changed, this, &AppDelegate::placePanelsAgain);
     m_updates->startUpdater();
 
     QPointer<AppDelegate> self(this);

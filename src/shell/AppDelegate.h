@@ -250,6 +250,9 @@ public:
     bool sideWaiting() const { return bool(m_sideWaiting); }
     void closePanelCard(CardPanel& panel);
     void refreshCards();
+    // Places every open card and toast again on the screens as they are now, and once
+    // more when the desktop has settled (a tray moves its icons in its own time).
+    void placePanelsAgain();
     void closeAll();
     void showToast(const QString& title, const std::optional<QString>& detail = std::nullopt, bool missed = false);
     // The toast panel, once a toast has been shown.
@@ -344,6 +347,9 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ViewMemory> m_viewMemory; // gives closed views' memory back
     std::unique_ptr<ToastPanel> m_toast;
+    // The second placement after the screens changed, while it waits.
+    quint64 m_placeAgainLater = 0;
+    static constexpr double kDesktopSettles = 0.5;
     std::unique_ptr<NameTeacher> m_teacher; // goes before the engine its overlay uses
     std::unique_ptr<CardPanel> m_resume;
     std::unique_ptr<CardPanel> m_side;

@@ -129,6 +129,35 @@ void AppDelegate::refreshCards()
     }
 }
 
+void AppDelegate::placePanelsAgain()
+{
+    const auto place = [this] {
+        if (m_resume && m_resume->isShowing()) {
+            // The resume card sits at the tray's icon, which moves with its panel.
+            if (m_resume->tag == u"resume")
+                m_resume->anchor = statusButtonRect();
+            m_resume->placeAgain();
+        }
+        if (m_side)
+            m_side->placeAgain();
+        if (m_toast) {
+            std::optional<QRectF> anchor;
+            if (const auto rect = toastAnchor())
+                anchor = QRectF(*rect);
+            m_toast->placeAgain(anchor);
+        }
+    };
+    place();
+    if (m_placeAgainLater)
+        m_platform.delays.cancel(m_placeAgainLater);
+    m_placeAgainLater = m_platform.delays.after(kDesktopSettles, [self = QPointer<AppDelegate>(this), place] {
+        if (!self)
+            return;
+        self->m_placeAgainLater = 0;
+        place();
+    });
+}
+
 void AppDelegate::closeAll()
 {
     m_sideWaiting = nullptr;

@@ -312,8 +312,10 @@ void AppDelegate::saveNote(const QString& text, const std::optional<QString>& th
     }
     if (!brain().addNote(text, *threadID)) {
         // Not written (a full disk, a folder that cannot be written): the words wait
-        // for another try rather than being told saved and lost at quit.
+        // for another try, with the thread they were meant for, rather than being told
+        // saved and lost at quit.
         unsavedNoteText() = text;
+        unsavedNoteThread() = threadID;
         closePanelCard(resume());
         showToast(QStringLiteral("The note was not saved."),
                   QStringLiteral("Vesk could not write its threads file. The text waits in the next quick note."), true);

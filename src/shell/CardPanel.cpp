@@ -171,6 +171,12 @@ void CardPanel::refit(double width)
     placeLater(width);
 }
 
+void CardPanel::placeAgain()
+{
+    if (isShowing())
+        placeCard(*m_panel, anchor, m_panel->width(), m_screens);
+}
+
 void CardPanel::followContent()
 {
     if (!m_followsContent || !isShowing() || m_panel->scrolls())

@@ -14,6 +14,44 @@ std::optional<ScreenArea> screenFor(const QList<ScreenArea>& screens, std::optio
     return std::nullopt;
 }
 
+QRectF freeArea(const QRectF& frame, const QRectF& available, const std::optional<DesktopPanels>& panels, double scale)
+{
+    if (available.isValid() && available != frame && frame.contains(available))
+        return available;
+    if (!panels || scale <= 0)
+        return frame;
+    // The screen in device pixels: its top left corner stays where it is.
+    const QRectF device(frame.topLeft(), frame.size() * scale);
+    QRectF free = device;
+    if (!panels->struts.isEmpty()) {
+        const double width = panels->desktop.width();
+        const double height = panels->desktop.height();
+        // Whether the stretch [from, to] (first and last pixel) meets [low, high).
+        const auto meets = [](double from, double to, double low, double high) { return from < high && to >= low; };
+        for (const Strut& s : panels->struts) {
+            if (s.top > device.top() && meets(s.topStartX, s.topEndX, device.left(), device.right()))
+                free.setTop(std::max(free.top(), s.top));
+            if (s.bottom > 0 && height - s.bottom < device.bottom()
+                && meets(s.bottomStartX, s.bottomEndX, device.left(), device.right()))
+                free.setBottom(std::min(free.bottom(), height - s.bottom));
+            if (s.left > device.left() && meets(s.leftStartY, s.leftEndY, device.top(), device.bottom()))
+                free.setLeft(std::max(free.left(), s.left));
+            if (s.right > 0 && width - s.right < device.right()
+                && meets(s.rightStartY, s.rightEndY, device.top(), device.bottom()))
+                free.setRight(std::min(free.right(), width - s.right));
+        }
+    } else if (panels->workArea) {
+        const QRectF on = device.intersected(*panels->workArea);
+        if (!on.isEmpty())
+            free = on;
+    }
+    if (free.width() <= 0 || free.height() <= 0)
+        return frame;
+    // Back to the toolkit's pixels, as distances from the screen's edges.
+    return frame.adjusted((free.left() - device.left()) / scale, (free.top() - device.top()) / scale,
+        (free.right() - device.right()) / scale, (free.bottom() - device.bottom()) / scale);
+}
+
 namespace {
 
 constexpr double kGap = 6;
@@ -54,7 +92,11 @@ Edge trayEdge(const QRectF& v, const QRectF& anchor)
     const double bottom = v.bottom() - c.y();
     const double left = c.x() - v.left();
     const double right = v.right() - c.x();
-    if (std::min(left, right) < std::min(top, bottom))
+    // A tray icon this near the top or the bottom sits on a horizontal panel, however
+    // near a side it is: a panel is seldom thicker.
+    constexpr double kPanelReach = 48;
+    const bool nearTopOrBottom = std::min(top, bottom) <= kPanelReach;
+    if (!nearTopOrBottom && std::min(left, right) < std::min(top, bottom))
         return left <= right ? Edge::left : Edge::right;
     return top <= bottom ? Edge::top : Edge::bottom;
 }

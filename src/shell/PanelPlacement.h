@@ -19,9 +19,20 @@ namespace placement {
 // The screen that holds the point; else the main screen; else none.
 std::optional<ScreenArea> screenFor(const QList<ScreenArea>& screens, std::optional<int> mainScreen, QPointF point);
 
+// The free area of a screen whose frame is `frame` and whose free area the toolkit
+// gives as `available`. Where that is smaller than the frame, it holds. Otherwise (the
+// toolkit knows none) the frame less the bands the panels' struts reserve where they
+// reach it; without struts, the manager's work area where it lies on the screen; else
+// the whole frame. The panels are in device pixels, `scale` to a toolkit pixel; the
+// screen's top left corner is the same in both.
+QRectF freeArea(const QRectF& frame, const QRectF& available, const std::optional<DesktopPanels>& panels,
+    double scale = 1);
+
 // The edge of the screen whose panel holds a status-area rectangle: the side of the
 // visible area the rectangle lies beyond; for one inside it (a panel that reserves no
-// room), the nearest side, top or bottom on a tie.
+// room), the nearest side, top or bottom on a tie; but an icon in a corner, near the
+// top or the bottom as well as a side, is on a panel at the top or the bottom (a corner
+// is where a horizontal panel's tray sits).
 enum class Edge { top, bottom, left, right };
 Edge trayEdge(const QRectF& visible, const QRectF& anchor);
 

@@ -108,25 +108,8 @@ void ToastPanel::showToast(const QString& title, const std::optional<QString>& d
         panel.update(properties);
     const QSizeF fitting = panel.fittingSize();
     const QSizeF size(std::ceil(fitting.width()), std::ceil(fitting.height()));
-
-    const QPointF probe = anchor ? anchor->center() : QPointF(-1e9, -1e9);
-    std::optional<ScreenArea> screen;
-    const auto screens = m_screens.screens();
-    if (anchor)
-        for (const auto& s : screens)
-            if (s.frame.contains(probe)) {
-                screen = s;
-                break;
-            }
-    if (!screen) {
-        const auto main = m_screens.mainScreen();
-        if (!main || *main < 0 || *main >= screens.size())
-            return;
-        screen = screens.at(*main);
-    }
-    const QRectF frame = placement::toastFrame(screen->visible, anchor, size);
-    panel.setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::ceil(frame.width())),
-        int(std::ceil(frame.height()))));
+    if (!place(anchor, size))
+        return;
 
     const bool reduceMotion = m_settings.reduceMotion();
     if (!panel.isVisible())
@@ -140,6 +123,35 @@ void ToastPanel::showToast(const QString& title, const std::optional<QString>& d
         m_delays.cancel(m_hideWork);
     m_hideWork = 0;
     scheduleHide(displaySeconds(title, detail, missed), generation, missed, !reduceMotion);
+}
+
+bool ToastPanel::place(const std::optional<QRectF>& anchor, QSizeF size)
+{
+    const QPointF probe = anchor ? anchor->center() : QPointF(-1e9, -1e9);
+    std::optional<ScreenArea> screen;
+    const auto screens = m_screens.screens();
+    if (anchor)
+        for (const auto& s : screens)
+            if (s.frame.contains(probe)) {
+                screen = s;
+                break;
+            }
+    if (!screen) {
+        const auto main = m_screens.mainScreen();
+        if (!main || *main < 0 || *main >= screens.size())
+            return false;
+        screen = screens.at(*main);
+    }
+    const QRectF frame = placement::toastFrame(screen->visible, anchor, size);
+    m_panel->setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(frame.y())),
+        int(std::ceil(frame.width())), int(std::ceil(frame.height()))));
+    return true;
+}
+
+void ToastPanel::placeAgain(const std::optional<QRectF>& anchor)
+{
+    if (m_panel && m_panel->isVisible())
+        place(anchor, QSizeF(m_panel->size()));
 }
 
 void ToastPanel::scheduleHide(double seconds, quint64 generation, bool missed, bool animate)

@@ -51,12 +51,17 @@ public:
     // Fades a window to an opacity over seconds, then runs `done`. Replaceable by tests.
     std::function<void(QWindow&, double opacity, double seconds, std::function<void()> done)> fade;
 
+    // Places a visible toast again beside the anchor (the screens changed).
+    void placeAgain(const std::optional<QRectF>& anchor);
+
     ToastWindow* panel() const { return m_panel.get(); }
     quint64 generation() const { return m_generation; }
 
 private:
     void scheduleHide(double seconds, quint64 generation, bool missed, bool animate);
     void hideStep(quint64 generation, bool missed, bool animate);
+    // Sets the window's frame beside the anchor; false when there is no screen.
+    bool place(const std::optional<QRectF>& anchor, QSizeF size);
 
     QQmlEngine& m_engine;
     Delays& m_delays;

@@ -28,6 +28,25 @@ TEST(NameTeacher, ARunningAppWithoutAWindowGetsTheSentenceAfterHalfASecond)
     EXPECT_FALSE(f.teacher->model());
 }
 
+TEST(NameTeacher, AnOpenWindowThatShowsNothingToAccessibilityIsNotAskedForAgain)
+{
+    // A terminal whose window is open but which has no accessibility tree at all: with
+    // its process known, and without (a window that names none).
+    const QString xterm = QStringLiteral("xterm");
+    const QString sentence = QStringLiteral(
+        "Vesk cannot see inside XTerm windows: XTerm shows nothing to accessibility tools");
+    for (const qint64 pid : {qint64(5151), qint64(0)}) {
+        SCOPED_TRACE(pid);
+        TeachFixture f;
+        f.windows.list.append({31, pid, xterm, QStringLiteral("XTerm"), QStringLiteral("bash")});
+        f.teacher->teach(xterm, QStringLiteral("XTerm"));
+        EXPECT_EQ(f.windows.raised, QList<quint64>{31});
+        f.wait(NameTeacher::kRaiseDelay);
+        EXPECT_EQ(f.said, QStringList{sentence});
+        EXPECT_EQ(f.panelsOpened, 0);
+    }
+}
+
 TEST(NameTeacher, AWindowMustBeMoreThanFiftyPointsEachWay)
 {
     const struct {

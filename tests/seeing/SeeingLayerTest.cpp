@@ -860,3 +860,38 @@ TEST_F(Loop, TheProgramsOwnPanelWithTheKeyboardLeavesTheWindowBeforeItInFront)
     EXPECT_EQ(log[0].title, text("Plan.md"));
     EXPECT_EQ(log[0].seconds, 8);
 }
+
+TEST_F(Loop, SwitchedOffAndOnInsideAPanelTheWindowBeforeItIsReadAgain)
+{
+    const RunningApp panel{text("Vesk"), text("vesk"), 900, 90};
+    layer->setIsOwnPanel([&](const RunningApp& app) { return app.window == panel.window; });
+    struct Way {
+        const char* name;
+        std::function<void()> off;
+        std::function<void()> on;
+    };
+    const Way ways[] = {
+        {"paused", [&] { layer->setPausedUntil(t.clock.now().addSecs(3600)); },
+            [&] { layer->setPausedUntil(std::nullopt); }},
+        {"off hours, then turned on now", [&] { layer->setOffHours(true); }, [&] { layer->setOffHours(false); }},
+    };
+    for (const Way& way : ways) {
+        show(editor(), text("Plan.md"));
+        step();
+        ASSERT_EQ(currentTitle(), text("Plan.md")) << way.name;
+        // The card takes the keyboard, then the program is switched off and on in it.
+        window.setWindow(900, text("Vesk"));
+        workspace.front = panel;
+        step();
+        way.off();
+        step();
+        EXPECT_FALSE(layer->current()) << way.name;
+        way.on();
+        step();
+        EXPECT_EQ(currentTitle(), text("Plan.md")) << way.name;
+        // Read once: the card staying in front notes nothing further.
+        const QDateTime start = layer->current()->start;
+        step(3);
+        EXPECT_EQ(layer->current()->start, start) << way.name;
+    }
+}

@@ -89,6 +89,7 @@ struct Cards : ::testing::Test {
     {
         catalog.installed = {CatalogApp{kEditor, "Editor", "/apps/editor.desktop"}};
         unsavedNoteText().clear();
+        unsavedNoteThread().reset();
         noteEscapeHandler() = nullptr;
     }
     ~Cards() override
@@ -224,6 +225,42 @@ TEST_F(Cards, ResumeCardHangsUnderTheStatusItemOrTopRight)
     const ViewEnvironment* environment = ViewEnvironment::find(resume().panel());
     ASSERT_NE(environment, nullptr);
     EXPECT_TRUE(environment->inCard());
+}
+
+TEST_F(Cards, OpenCardsAndTheToastFollowAScreenThatChanges)
+{
+    start();
+    delegate->showResume();
+    int shown = 0;
+    morning(shown)();
+    delegate->showToast(QStringLiteral("Vesk forgot the last 15 minutes."));
+    ToastWindow* toast = delegate->toastPanel()->panel();
+    ASSERT_TRUE(resume().isShowing() && delegate->side().isShowing() && toast->isVisible());
+    const auto inside = [](const QRect& frame, const QRectF& visible) {
+        return visible.contains(QRectF(frame));
+    };
+    // Smaller, then tiny, then large again: every time each sits at its place on the new
+    // screen, not where the old one had it.
+    const QList<ScreenArea> steps{{QRectF(0, 0, 1024, 768), QRectF(0, 26, 1024, 742)},
+        {QRectF(0, 0, 700, 600), QRectF(0, 26, 700, 574)}, {QRectF(0, 0, 1920, 1080), QRectF(0, 26, 1920, 1054)}};
+    for (const ScreenArea& screen : steps) {
+        screens.list = {screen};
+        emit screens.changed();
+        const QRect card = resume().panel()->geometry();
+        EXPECT_TRUE(inside(card, screen.visible)) << screen.frame.width();
+        EXPECT_EQ(card.right() + 1, screen.visible.right() - 14) << screen.frame.width();
+        EXPECT_EQ(card.top(), screen.visible.top() + 10) << screen.frame.width();
+        const QRect side = delegate->side().panel()->geometry();
+        EXPECT_TRUE(inside(side, screen.visible)) << screen.frame.width();
+        EXPECT_EQ(side.right() + 1, screen.visible.right() - 14) << screen.frame.width();
+        EXPECT_TRUE(inside(toast->geometry(), screen.visible)) << screen.frame.width();
+        EXPECT_EQ(toast->geometry().right() + 1, screen.visible.right() - 14) << screen.frame.width();
+    }
+    // Once the desktop has settled the cards are placed again (the tray's icon may have
+    // moved meanwhile), and stay where they belong.
+    const QRect before = resume().panel()->geometry();
+    delays.advance(1);
+    EXPECT_EQ(resume().panel()->geometry(), before);
 }
 
 TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
@@ -403,6 +440,33 @@ TEST_F(Cards, SavingANote)
     EXPECT_EQ(unsavedNoteText(), QStringLiteral("for a gone thread"));
     EXPECT_TRUE(toast->property("missed").toBool());
     EXPECT_EQ(toast->property("title").toString(), QStringLiteral("The note was not saved."));
+}
+
+TEST_F(Cards, ANoteThatCouldNotBeWrittenWaitsWithItsThread)
+{
+    start();
+    delegate->threads().setThreads({thread(QStringLiteral("plan")), thread(QStringLiteral("mail"))});
+    // A folder where the threads file goes: nothing can replace it, as on a full disk.
+    const QString file = t.rt().dataPath(QStringLiteral("threads.json"));
+    QFile::remove(file);
+    QDir().mkpath(file + QStringLiteral("/inside"));
+    delegate->showNote();
+    delegate->saveNote(QStringLiteral("call Ana"), QStringLiteral("mail"));
+    auto* toast = delegate->toastPanel()->panel()->rootObject();
+    EXPECT_EQ(toast->property("title").toString(), QStringLiteral("The note was not saved."));
+    EXPECT_EQ(unsavedNoteText(), QStringLiteral("call Ana"));
+
+    // The next note has the words and the thread they were meant for.
+    delegate->showNote();
+    auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->text(), QStringLiteral("call Ana"));
+    EXPECT_EQ(model->targetID(), QStringLiteral("mail"));
+    EXPECT_FALSE(model->showsPickFirst());
+    // Once the words are cleared away, the thread no longer waits for them.
+    model->setText(QString());
+    EXPECT_FALSE(unsavedNoteThread().has_value());
+    QDir(file).removeRecursively();
 }
 
 TEST_F(Cards, ForgettingThatCouldNotBeWrittenIsNotToldAsDone)

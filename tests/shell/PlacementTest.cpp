@@ -172,3 +172,101 @@ TEST(ToastPlacement, TakesTheSameSideOfTheTrayAsACardAndStaysOnTheScreen)
     // A toast higher than the work area keeps its top on the screen.
     EXPECT_EQ(toastFrame(kBottom.visible, kBottom.icon, QSizeF(300, 1000)).top(), 0);
 }
+
+namespace {
+
+// A top panel 26 high along the whole width of a 1920×1080 desktop, as its strut says.
+Strut topPanel(double firstX = 0, double lastX = 1919, double height = 26)
+{
+    Strut s;
+    s.top = height;
+    s.topStartX = firstX;
+    s.topEndX = lastX;
+    return s;
+}
+
+} // namespace
+
+TEST(FreeArea, WhereTheToolkitGivesTheWholeScreenThePanelsSay)
+{
+    const QSizeF desktop(1920, 1080);
+    const QRectF left(0, 0, 960, 1080);
+    const QRectF right(960, 0, 960, 1080);
+    Strut bottomRight; // a bottom panel on the right monitor only
+    bottomRight.bottom = 30;
+    bottomRight.bottomStartX = 960;
+    bottomRight.bottomEndX = 1919;
+    Strut leftDock; // a dock along the left edge, upper half only
+    leftDock.left = 48;
+    leftDock.leftStartY = 0;
+    leftDock.leftEndY = 539;
+    struct Case {
+        const char* name;
+        QRectF frame;
+        QRectF available;
+        std::optional<DesktopPanels> panels;
+        double scale;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"the toolkit knows the area", left, QRectF(0, 30, 960, 1050), DesktopPanels{desktop, {topPanel()}, {}}, 1,
+            QRectF(0, 30, 960, 1050)},
+        {"a top strut across both monitors, left", left, left, DesktopPanels{desktop, {topPanel()}, {}}, 1,
+            QRectF(0, 26, 960, 1054)},
+        {"a top strut across both monitors, right", right, right, DesktopPanels{desktop, {topPanel()}, {}}, 1,
+            QRectF(960, 26, 960, 1054)},
+        {"a top strut over the left monitor only leaves the right whole", right, right,
+            DesktopPanels{desktop, {topPanel(0, 959)}, {}}, 1, right},
+        {"a bottom strut on the right monitor", right, right, DesktopPanels{desktop, {bottomRight}, {}}, 1,
+            QRectF(960, 0, 960, 1050)},
+        {"a bottom strut on the right monitor leaves the left whole", left, left,
+            DesktopPanels{desktop, {bottomRight}, {}}, 1, left},
+        {"two panels at once", right, right, DesktopPanels{desktop, {topPanel(), bottomRight}, {}}, 1,
+            QRectF(960, 26, 960, 1024)},
+        {"a dock at the left edge", left, left, DesktopPanels{desktop, {leftDock}, {}}, 1, QRectF(48, 0, 912, 1080)},
+        {"no struts: the work area where it lies on the screen", right, right,
+            DesktopPanels{desktop, {}, QRectF(0, 26, 1920, 1054)}, 1, QRectF(960, 26, 960, 1054)},
+        {"no panels at all", left, left, DesktopPanels{desktop, {}, {}}, 1, left},
+        {"nothing read", left, left, std::nullopt, 1, left},
+        {"device pixels twice the toolkit's", QRectF(0, 0, 960, 540), QRectF(0, 0, 960, 540),
+            DesktopPanels{desktop, {topPanel(0, 1919, 52)}, {}}, 2, QRectF(0, 26, 960, 514)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(freeArea(c.frame, c.available, c.panels, c.scale), c.expected) << c.name;
+}
+
+TEST(CardPlacement, AnIconInACornerOfAWholeScreenPutsTheCardUnderOrAboveIt)
+{
+    // The toolkit knows no work area: the visible area is the whole monitor, and the
+    // icon lies inside it, its centre 12 from a side and 13 from the top or the bottom.
+    const QRectF whole(0, 0, 960, 1080);
+    const QSizeF card(560, 400);
+    struct Case {
+        const char* where;
+        QRectF icon;
+        Edge edge;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"top right", QRectF(936, 1, 24, 24), Edge::top, QRectF(960 - 8 - 560, 1 + 24 + 6, 560, 400)},
+        {"top left", QRectF(0, 1, 24, 24), Edge::top, QRectF(8, 1 + 24 + 6, 560, 400)},
+        {"bottom right", QRectF(936, 1055, 24, 24), Edge::bottom, QRectF(960 - 8 - 560, 1055 - 6 - 400, 560, 400)},
+        {"bottom left", QRectF(0, 1055, 24, 24), Edge::bottom, QRectF(8, 1055 - 6 - 400, 560, 400)},
+        // Halfway down a side the icon is on a side panel.
+        {"middle of the right side", QRectF(932, 520, 24, 24), Edge::right,
+            QRectF(932 - 6 - 560, 532 - 200, 560, 400)},
+    };
+    for (const auto& c : cases) {
+        const QRectF frame = cardFrame(whole, {Kind::below, c.icon}, card, QSizeF(), 560);
+        EXPECT_EQ(trayEdge(whole, c.icon), c.edge) << c.where;
+        EXPECT_EQ(frame, c.expected) << c.where;
+        EXPECT_FALSE(frame.intersects(c.icon)) << c.where;
+        // A toast takes the same side.
+        const QRectF toast = toastFrame(whole, c.icon, QSizeF(300, 60));
+        EXPECT_FALSE(toast.intersects(c.icon)) << c.where;
+        if (c.edge == Edge::top)
+            EXPECT_GE(toast.top(), c.icon.bottom()) << c.where;
+        if (c.edge == Edge::bottom)
+            EXPECT_LE(toast.bottom(), c.icon.top()) << c.where;
+    }
+}

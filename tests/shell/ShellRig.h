@@ -103,6 +103,7 @@ struct ShellRig {
         // A note closed unsaved is kept for the program's run, in one place per process:
         // each delegate made here is a run of its own and starts without one.
         unsavedNoteText().clear();
+        unsavedNoteThread().reset();
         delegate = std::make_unique<AppDelegate>(
             t.rt(), AppDelegate::Platform{workspace, window, idle, browsers, keys, login, desktop, delays, screens,
                                           &catalog, accessibility, browser, tree, power, sorter, nullptr, &opener,

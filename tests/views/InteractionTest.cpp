@@ -3,6 +3,7 @@
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "support/CaughtMessages.h"
 #include "support/TestRuntime.h"
 #include "ViewSupport.h"
 #include "design/Theme.h"
@@ -174,6 +175,44 @@ TEST_F(ViewsFixture, NoteFieldTakesReturnAndEscape)
     EXPECT_EQ(threads.threadWithID(QStringLiteral("t1"))->noteForNextTime(), QStringLiteral("Send the figures"));
     EXPECT_EQ(find("noteText")->property("text").toString(), QStringLiteral("Send the figures"));
     root.reset(); // the view goes before its model
+}
+
+TEST_F(ViewsFixture, AVeryLongNoteOrOneWithMarkupLaysOutOnceInsideItsLine)
+{
+    QString words;
+    while (words.size() < 100000)
+        words += QStringLiteral("figures for the quarterly plan ");
+    const QString cases[] = {words, QStringLiteral("<b>bold</b> & <i>not</i> markup, <a href=\"x\">a link</a>")};
+    for (const QString& note : cases) {
+        SCOPED_TRACE(note.left(20).toStdString());
+        CaughtMessages loops(QStringLiteral("Binding loop"));
+        ThreadStore threads(rt.rt());
+        WorkThread t;
+        t.id = QStringLiteral("t1");
+        t.title = QStringLiteral("Quarterly plan");
+        t.addNote(note, rt.clock.now());
+        threads.setThreads({t});
+        NoteLine line(t, threads, rt.clock, true);
+        QQuickItem* r = make(R"(NoteLine { property var line; width: 500; model: line })",
+            {{QStringLiteral("line"), QVariant::fromValue<QObject*>(&line)}});
+        ASSERT_TRUE(r);
+        QQuickItem* text = find("noteText");
+        ASSERT_TRUE(text);
+        for (const double width : {500.0, 260.0, 480.0}) {
+            r->setWidth(width);
+            line.setHover(true);
+            QCoreApplication::processEvents();
+            EXPECT_LE(text->x() + text->width(), width) << width;
+            EXPECT_LE(text->property("lineCount").toInt(), 3) << width;
+        }
+        EXPECT_TRUE(loops.list().isEmpty()) << loops.text();
+        // The line still opens for writing and closes with Escape.
+        click(find("noteMainLine"));
+        EXPECT_TRUE(line.editing());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_FALSE(line.editing());
+        root.reset();
+    }
 }
 
 TEST_F(ViewsFixture, AToolTipWiderThanItsWindowWrapsInsideIt)

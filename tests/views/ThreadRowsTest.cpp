@@ -10,6 +10,7 @@
 #include "views/threads/ThreadHero.h"
 #include "views/threads/ThreadName.h"
 #include "views/threads/ThreadTabs.h"
+#include "views/threads/ThreadTexts.h"
 
 #include <QAccessible>
 
@@ -545,7 +546,9 @@ TEST_F(QmlFixture, AHomeRowShowsOneTooltipAtATime)
     switcher.setEntries(tabs(3));
     HomeThreadRow::Options o;
     o.tabs = &switcher;
-    HomeThreadRow row(thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan")), threads, o, {[] {}, [] {}, {}});
+    WorkThread started = thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan"));
+    started.startedByTolm = QDateTime(QDate(2026, 3, 5), QTime(9, 0)); // with its "new" tag
+    HomeThreadRow row(started, threads, o, {[] {}, [] {}, {}});
     ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
     const QString rowHelp = QStringLiteral("Click to pick it up");
     // On the row itself: the row's own help.
@@ -563,6 +566,15 @@ TEST_F(QmlFixture, AHomeRowShowsOneTooltipAtATime)
     QTest::mouseMove(&window, centre(close));
     EXPECT_TRUE(shownTips(root.get()).contains(HomeThreadRow::closeHelp()));
     EXPECT_FALSE(shownTips(root.get()).contains(rowHelp));
+    // On the title, and on the "new" tag: theirs alone.
+    QQuickItem* title = find("threadTitle");
+    ASSERT_TRUE(title);
+    QTest::mouseMove(&window, centre(title));
+    EXPECT_EQ(shownTips(root.get()), QStringList{QStringLiteral("Quarterly plan")});
+    QQuickItem* tag = find("homeRowNew");
+    ASSERT_TRUE(tag && tag->isVisible());
+    QTest::mouseMove(&window, centre(tag));
+    EXPECT_EQ(shownTips(root.get()), QStringList{ThreadTexts::newTagHelp()});
     root.reset();
 }
 

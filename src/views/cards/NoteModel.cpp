@@ -44,6 +44,12 @@ QString& unsavedNoteText()
     return text;
 }
 
+std::optional<QString>& unsavedNoteThread()
+{
+    static std::optional<QString> thread;
+    return thread;
+}
+
 std::function<bool()>& noteEscapeHandler()
 {
     static std::function<bool()> handler;
@@ -58,6 +64,8 @@ NoteModel::NoteModel(Brain& brain, ThreadStore& threads, Runtime& runtime, QStri
     , m_text(unsavedNoteText())
     , m_shortcut(std::move(shortcut))
 {
+    if (!m_text.trimmed().isEmpty())
+        m_chosen = unsavedNoteThread();
     connect(&brain, &Brain::currentSightingChanged, this, &NoteModel::changed);
     connect(&brain, &Brain::currentChanged, this, &NoteModel::changed);
     connect(&brain, &Brain::pausedUntilChanged, this, &NoteModel::changed);
@@ -92,6 +100,9 @@ void NoteModel::setText(const QString& text)
     const bool wasBlank = m_text.trimmed().isEmpty();
     m_text = text;
     unsavedNoteText() = text;
+    // Words cleared away take their waiting thread with them.
+    if (m_text.trimmed().isEmpty())
+        unsavedNoteThread().reset();
     emit textChanged();
     if (wasBlank != m_text.trimmed().isEmpty())
         emit changed();
@@ -208,6 +219,7 @@ void NoteModel::commit()
         return;
     }
     unsavedNoteText().clear();
+    unsavedNoteThread().reset();
     if (saveAction)
         saveAction(trimmed, t->id);
 }

@@ -19,6 +19,9 @@ class ThreadStore;
 // The quick note's text typed so far, kept for the whole run: a note closed without
 // saving opens again with it.
 QString& unsavedNoteText();
+// The thread a note that could not be written was meant for: it waits with the words and
+// is the next note's choice while they are there.
+std::optional<QString>& unsavedNoteThread();
 // What Escape does in the quick note, set by the note while it is on screen: true when
 // the note dealt with Escape itself (it closed its thread list), false otherwise.
 std::function<bool()>& noteEscapeHandler();

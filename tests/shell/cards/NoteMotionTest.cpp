@@ -87,10 +87,12 @@ TEST_F(NoteMotion, ThePickerAndItsChevronMoveWithTheCardsSpring)
     const double folded = choice->height();
     click(more);
     steps(32);
+    // The list's own height, where the unfolding goes.
+    const auto listHeight = [&] { return choice->childItems().value(0)->implicitHeight(); };
     EXPECT_GT(choice->height(), folded);
-    EXPECT_LT(choice->height(), choice->implicitHeight()) << "unfolded at once";
+    EXPECT_LT(choice->height(), listHeight()) << "unfolded at once";
     steps(Design::quickSpring().durationMs());
-    EXPECT_DOUBLE_EQ(choice->height(), choice->implicitHeight());
+    EXPECT_DOUBLE_EQ(choice->height(), listHeight());
 
     // The target line shuts it with the spring; a choice shuts it at once.
     model->togglePicker();
@@ -112,4 +114,22 @@ TEST_F(NoteMotion, ThePickerAndItsChevronMoveWithTheCardsSpring)
     frame();
     EXPECT_GT(picker->height(), 0);
     reduceMotion(false);
+}
+
+TEST_F(NoteMotion, AChipWithALongTitleIsCutShortInsideTheList)
+{
+    QList<WorkThread> threads = f.store->threads();
+    threads[0].title = QStringLiteral("The quarterly budget review with the regional teams and every figure they sent");
+    f.store->setThreads(threads);
+    model->togglePicker();
+    finishMotion();
+    QQuickItem* list = find(QStringLiteral("threadChoice"));
+    QQuickItem* chip = find(QStringLiteral("choice:t0"));
+    ASSERT_TRUE(list && chip);
+    EXPECT_LE(chip->mapToItem(list, QPointF(chip->width(), 0)).x(), list->width());
+    EXPECT_TRUE(chip->property("text").toString().endsWith(QChar(0x2026))) << chip->property("text").toString().toStdString();
+    // Short titles stay whole, and the cut chip still picks its thread.
+    EXPECT_EQ(find(QStringLiteral("choice:t1"))->property("text").toString(), QStringLiteral("Thread 1"));
+    click(chip);
+    EXPECT_EQ(model->chosen(), QStringLiteral("t0"));
 }

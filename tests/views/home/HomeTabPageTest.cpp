@@ -183,7 +183,11 @@ TEST_F(HomeTabClicks, TheHerosTabOpensThatTabOrPicksTheThreadUp)
     QQuickItem* hero = named("heroTabs");
     ASSERT_TRUE(hero);
     click(named("tabsButton", hero));
-    QTest::qWait(20);
+    // The list's room opens with its fade: its tabs take clicks once it is open.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* list = named("trailLoader", hero);
+        return list && !list->clip();
+    }, 5000));
     QQuickItem* newest = named("trailPlace", hero);
     ASSERT_TRUE(newest);
     click(newest);

@@ -22,7 +22,19 @@ Column {
                     objectName: "choice:" + modelData.id
                     kind: modelData.quiet ? "quiet" : "plain"
                     small: true
-                    text: modelData.label
+                    // A long title is cut short with an ellipsis to fit the list's width,
+                    // never by the card's edge; assistive tools still hear all of it.
+                    text: fit.elidedText
+                    Accessible.name: modelData.label
+                    TextMetrics {
+                        id: fit
+                        font.family: Design.textFamily
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        text: button.modelData.label
+                        elide: Text.ElideRight
+                        elideWidth: root.width > 0 ? Math.max(1, root.width - button.look.left - button.look.right) : 1e6
+                    }
                     onClicked: root.model.choose(modelData.id)
                     Shortcut {
                         sequence: button.modelData.shortcut

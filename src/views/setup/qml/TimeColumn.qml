@@ -23,7 +23,9 @@ Column {
         currentIndex: root.times.indexOf(root.value)
         displayText: currentIndex >= 0 ? currentText : ""
         implicitWidth: 96
-        font.family: Design.hasMonoFamily ? Design.figureFamily : Design.textFamily
+        // The set's mono face, else its text face with digits of one width ("Figures"),
+        // as the code fields: the times line up in the list and in the box.
+        font.family: Design.figureFamily
         font.pixelSize: 13
         Accessible.name: root.label
         // The platform's pop-up in the program's colours.
@@ -44,6 +46,21 @@ Column {
             color: Design.surfaceRaised
             border.width: 1
             border.color: box.visualFocus ? Design.textTertiary : Design.line
+        }
+        // The list's entries in the box's own font: the pop-up does not take it by itself.
+        delegate: ItemDelegate {
+            required property int index
+            required property string modelData
+            objectName: "timeChoice"
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: modelData
+            font.family: box.font.family
+            font.pixelSize: box.font.pixelSize
+            font.weight: box.currentIndex === index ? Font.DemiBold : Font.Normal
+            palette.text: box.palette.text
+            palette.highlightedText: box.palette.highlightedText
+            highlighted: box.highlightedIndex === index
+            hoverEnabled: box.hoverEnabled
         }
         onActivated: (index) => root.chosen(root.times[index])
     }

@@ -127,6 +127,7 @@ NamedActions {
                         }
                         NewTag {
                             id: newTag
+                            objectName: "homeRowNew"
                             visible: root.model.showsNew
                             Layout.alignment: Qt.AlignVCenter
                         }
@@ -242,11 +243,12 @@ NamedActions {
             }
         }
     }
-    // One tooltip at a time: the tab icons, the place line and the buttons show their own.
+    // One tooltip at a time: the title, the "new" tag, the tab icons, the place line and
+    // the buttons show their own.
     PlainToolTip {
         objectName: "homeRowTip"
         text: root.model.tooltip
         shown: hover.hovering && !subHover.hovered && !(icons.item && icons.item.hovered)
-            && !(controls.visible && controlsHover.hovered)
+            && !(controls.visible && controlsHover.hovered) && !name.tipShown && !(newTag.visible && newTag.tipShown)
     }
 }

@@ -5,6 +5,8 @@ import Vesk.Views
 // "new" after the title of a thread the program started by itself.
 Rectangle {
     id: root
+    // Its own help shows: a row's tooltip stands back meanwhile.
+    readonly property bool tipShown: hover.hovered && ThreadTexts.newTagHelp.length > 0
     implicitWidth: label.implicitWidth + 14
     implicitHeight: label.implicitHeight + 4
     radius: height / 2

@@ -95,7 +95,10 @@ Column {
             visible: !root.editing
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
-            width: Math.min(implicitWidth, mainLine.width - x - (renameIcon.visible ? renameIcon.width + 6 : 0))
+            // All the room there is: a wrapping text's own width depends on the width it
+            // is given, so a width bound to it would ask itself again (a long note). The
+            // pencil follows the text as drawn instead.
+            width: Math.max(0, mainLine.width - x - (renameIcon.visible ? renameIcon.width + 6 : 0))
             text: root.model ? root.model.text : ""
             font.pixelSize: Design.sizeSmall
             font.weight: root.model && root.model.hasNote ? Font.Medium : Font.Normal
@@ -110,7 +113,7 @@ Column {
             name: "rename"
             size: 13
             tint: Design.textTertiary
-            x: noteText.x + noteText.width + 6
+            x: noteText.x + Math.min(noteText.contentWidth, noteText.width) + 6
             y: noteText.y + (noteText.lineCount > 0 ? (noteText.height / noteText.lineCount - size) / 2 : 0)
             opacity: 0
             states: State {

@@ -12,6 +12,9 @@ Item {
     readonly property bool editable: !!model && model.editable
     readonly property bool opens: !!model && model.opens
     readonly property real slotWidth: root.editable ? pencilSlot.width : 0
+    // The title or the pencil shows its own help: a row's tooltip stands back meanwhile.
+    readonly property bool tipShown: (titleTip.shown && titleTip.text.length > 0)
+        || (pencilTip.shown && pencilTip.text.length > 0)
     readonly property var titleFont: ({
         family: root.model && root.model.displayFace ? Design.displayFamily : Design.textFamily,
         pixelSize: root.model ? root.model.size : 13,
@@ -60,7 +63,7 @@ Item {
             enabled: root.opens
             onTapped: if (root.model) root.model.open()
         }
-        PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: titleHover.hovered }
+        PlainToolTip { id: titleTip; text: root.model ? root.model.tooltip : ""; shown: titleHover.hovered }
     }
 
     // The pencil's slot opens to 28 points at once and slides shut as the pointer leaves.
@@ -105,7 +108,7 @@ Item {
                 }
             }
             HoverHandler { id: pencilHover }
-            PlainToolTip { text: root.model ? root.model.renameText : ""; shown: pencilHover.hovered }
+            PlainToolTip { id: pencilTip; text: root.model ? root.model.renameText : ""; shown: pencilHover.hovered }
         }
     }
 

@@ -35,14 +35,17 @@ Item {
             height: implicitHeight
         }
         // The list comes and goes with the unfold motion (at once in a card): it
-        // stays loaded while it fades out.
+        // stays loaded while it fades out, and its room opens and shuts with it, so the
+        // rows under it move instead of jumping.
         Loader {
             id: list
             objectName: "trailLoader"
             active: root.unfolded || root.listOpacity > 0
             visible: active
             width: root.width
-            height: active && item ? item.implicitHeight + (root.model && root.model.hero ? 0 : 6) : 0
+            clip: root.listOpacity < 1
+            height: active && item
+                ? (item.implicitHeight + (root.model && root.model.hero ? 0 : 6)) * Math.min(1, root.listOpacity) : 0
             sourceComponent: TrailList {
                 width: list.width
                 model: root.model ? root.model.trail : null
