@@ -54,18 +54,16 @@ window_named() {
 }
 lines() { seen | wc -l; }
 grown() { [ "$(lines)" -gt "$closed" ]; }
-# Opens an address in the window's tab through its address bar; the moment the address
-# is sent (seconds since the epoch, fractional) goes to $sent.
+# Opens an address in the window's tab through its address bar.
 go() {
   front "$1"
   timeout 20 xdotool key --clearmodifiers ctrl+l 2>/dev/null
   sleep 0.3
   timeout 30 xdotool type --delay 20 "$2" 2>/dev/null
-  sent=$(date +%s.%N)
   timeout 10 xdotool key Return 2>/dev/null
 }
-# Seconds from $sent to the start of the first visit of the title with the address;
-# fails (status 1) when there is none.
+# Seconds from $sent to the start of the first visit of the title with the address (the
+# start in whole seconds, so up to a second early); fails (status 1) when there is none.
 noted_after() {
   seen | python3 -c '
 import json, sys, datetime
@@ -97,14 +95,16 @@ timed() {
   local win=$1 file=$2 title=$3 address
   go "$win" "$site/$file.html?code=S3CRET"
   wait_until 50 named "$win" "$title" || { fail "the browser did not show $title"; return; }
+  # The page is loaded once its title names the window: the time counts from there.
+  sent=$(date +%s.%N)
   # The page stays in front well past two ticks; its visit ends with the other window.
   sleep 4
   front "$notes"
   address="docs.example.test/$file.html"
   if wait_until 50 noted_after "$title" "$address" >/dev/null; then
     delay=$(noted_after "$title" "$address")
-    echo "chromium-x11: $title noted with its address ${delay} s after it was asked for"
-    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= 2.5 else 1)" "$delay" \
+    echo "chromium-x11: $title noted with its address ${delay} s after the window showed it"
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= 2.0 else 1)" "$delay" \
       || fail "$title was noted with its address only after $delay s"
   else
     fail "$title was not noted with its address"
