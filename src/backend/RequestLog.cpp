@@ -19,12 +19,14 @@ void RequestLog::writeLog(Runtime& runtime, const ClaudeLogLine& line)
     appendToFile(runtime, std::move(bytes), fileFor(runtime, runtime.now()));
 }
 
-void RequestLog::forgetLog(Runtime& runtime, const QDateTime& cutoff)
+bool RequestLog::forgetLog(Runtime& runtime, const QDateTime& cutoff)
 {
+    bool forgotten = true;
     for (const QString& day : dayKeysBetween(cutoff, runtime.now())) {
-        rewriteLines(runtime, runtime.dataPath(QStringLiteral("api-log/") + day + QStringLiteral(".jsonl")),
-                     [cutoff](QStringView line) { return keepsLine(line, cutoff); });
+        forgotten &= rewriteLinesAndWait(runtime, runtime.dataPath(QStringLiteral("api-log/") + day + QStringLiteral(".jsonl")),
+                                         [cutoff](QStringView line) { return keepsLine(line, cutoff); });
     }
+    return forgotten;
 }
 
 bool RequestLog::keepsLine(QStringView line, const QDateTime& cutoff)

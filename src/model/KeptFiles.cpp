@@ -12,38 +12,43 @@ namespace {
 bool exists(const QFileInfo& info) { return info.exists() || info.isSymLink(); }
 
 // "<file>.<random>.tmp" as a save names its new copy: the random part is a 32-bit
-// number in base 36.
+// number in base 36 padded to seven digits, so it starts with "0" or "1".
+const QString kRandomPart = QStringLiteral(R"(\.[01][0-9a-z]{6}\.tmp$)");
+
 const QRegularExpression& storeTemporary()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(threads|state|rules|answers|settings)\.json\.[0-9a-z]{1,7}\.tmp$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^(threads|state|rules|answers|settings)\.json)") + kRandomPart);
     return pattern;
 }
 
 const QRegularExpression& logTemporary()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^debug\.log\.[0-9a-z]{1,7}\.tmp$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^debug\.log)") + kRandomPart);
     return pattern;
 }
 
 const QRegularExpression& dayTemporary()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.json\.[0-9a-z]{1,7}\.tmp$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.json)") + kRandomPart);
     return pattern;
 }
 
 const QRegularExpression& dayLogTemporary()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.jsonl\.[0-9a-z]{1,7}\.tmp$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}\.jsonl)") + kRandomPart);
     return pattern;
 }
 
-// Removes the plain files of `dir` whose names match; links and folders stay, and so
-// does a folder that is itself a link.
-int removeMatching(const QString& dir, const QRegularExpression& pattern)
+// Whether a folder is entered to remove copies from.
+enum class Linked { followed, refused };
+
+// Removes the plain files of `dir` whose names match; links and folders stay. A folder
+// that is itself a link is entered only when `linked` says so: the data folder may be a
+// link the user made, a folder inside it that links elsewhere holds files of others.
+int removeMatching(const QString& dir, const QRegularExpression& pattern, Linked linked)
 {
     const QFileInfo folder(dir);
-    if (folder.isSymLink() || !folder.isDir())
+    if ((folder.isSymLink() && linked == Linked::refused) || !folder.isDir())
         return 0;
     int removed = 0;
     for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
@@ -115,13 +120,15 @@ QStringList KeptFiles::remove(const QString& folder)
 
 int KeptFiles::removeStoreTemporaries(const QString& folder)
 {
-    return removeMatching(folder, storeTemporary()) + removeMatching(folder + QStringLiteral("/days"), dayTemporary());
+    return removeMatching(folder, storeTemporary(), Linked::followed)
+        + removeMatching(folder + QStringLiteral("/days"), dayTemporary(), Linked::refused);
 }
 
 int KeptFiles::removeLogTemporaries(const QString& folder)
 {
-    return removeMatching(folder, logTemporary()) + removeMatching(folder + QStringLiteral("/seen"), dayLogTemporary())
-        + removeMatching(folder + QStringLiteral("/api-log"), dayLogTemporary());
+    return removeMatching(folder, logTemporary(), Linked::followed)
+        + removeMatching(folder + QStringLiteral("/seen"), dayLogTemporary(), Linked::refused)
+        + removeMatching(folder + QStringLiteral("/api-log"), dayLogTemporary(), Linked::refused);
 }
 
 } // namespace vesk

@@ -9,7 +9,8 @@ namespace vesk {
 
 // The raw answer of a browser about its front tab.
 struct FrontTabAnswer {
-    // The tab's address as the browser reports it (not normalised).
+    // The tab's address as the browser reports it (not normalised); empty when the
+    // window shows none, or is private and its address was not asked for.
     QString url;
     // The front window's mode as the browser names it ("normal", "incognito", "private"
     // ...); empty when the browser does not say. A back end that cannot ask the browser
@@ -36,7 +37,8 @@ public:
     virtual ~BrowserTabs() = default;
 
     // The front tab of the browser's front window; nothing when the browser has no
-    // window, does not answer or cannot tell.
+    // window, does not answer or cannot tell (yet). An answer with neither address nor
+    // mode: the browser tells nothing more than its window's title.
     virtual std::optional<FrontTabAnswer> frontTab(const QString& bundleID) = 0;
 
     // Every tab of every window, in window then tab order; empty when unknown.

@@ -63,10 +63,11 @@ void AppDelegate::removeEverything()
 
 void AppDelegate::forgetRecent()
 {
-    brain().forgetRecent(15);
+    const bool logsForgotten = brain().forgetRecent(15);
     // Forgotten only once it is gone from the files too: a store that could not be
-    // written (a full disk) still holds what was forgotten in memory.
-    const bool written = !m_threads->behind() && !brain().dayLog().behind() && !brain().rules().behind()
+    // written (a full disk) still holds what was forgotten in memory, and a log that
+    // could not be rewritten (a read-only folder, a link) still holds it on the disk.
+    const bool written = logsForgotten && !m_threads->behind() && !brain().dayLog().behind() && !brain().rules().behind()
                          && !(m_platform.answers && m_platform.answers->behind());
     if (!written) {
         showToast(QStringLiteral("Vesk could not forget everything."),

@@ -333,8 +333,10 @@ public:
     // The running applications, in the platform's order (name and bundle id); asked
     // only to find the application of a thread's last place.
     void setRunningApps(std::function<QList<RunningApp>()> runningApps) { m_runningApps = std::move(runningApps); }
-    // Erases what was noted and decided in the last `minutes` minutes.
-    void forgetRecent(int minutes);
+    // Erases what was noted and decided in the last `minutes` minutes. False when one of
+    // the logs that held them (the seen log, the request log, debug.log) could not be
+    // rewritten; the stores say so themselves (`behind`).
+    bool forgetRecent(int minutes);
 
     std::optional<QString> recentlyLeftThread() const;
     std::optional<ResumeChoice> resumeChoice(const std::optional<QString>& todayThread,

@@ -26,7 +26,7 @@ bool keepsDebugLine(QStringView line, const QDateTime& cutoff)
 
 } // namespace
 
-void Brain::forgetRecent(int minutes)
+bool Brain::forgetRecent(int minutes)
 {
     const QDateTime now = m_runtime.now();
     const QDateTime cutoff = now.addSecs(-qint64(minutes) * 60);
@@ -43,9 +43,9 @@ void Brain::forgetRecent(int minutes)
     m_outside.reset();
 
     // Each of these also reaches the previous day's file when the cut-off lies before 04:00.
-    SeenLog::forgetSeenEntries(m_runtime, cutoff);
+    bool logsForgotten = SeenLog::forgetSeenEntries(m_runtime, cutoff);
     m_dayLog.forgetSince(cutoff);
-    RequestLog::forgetLog(m_runtime, cutoff);
+    logsForgotten &= RequestLog::forgetLog(m_runtime, cutoff);
     if (m_answerBook)
         m_answerBook->forgetSince(cutoff);
     m_rules.forgetSince(cutoff);
@@ -85,11 +85,12 @@ void Brain::forgetRecent(int minutes)
 
     setUndoOffer(std::nullopt);
 
-    // The forgotten places were written to the debug log as well. The rewrite is queued
+    // The forgotten places were written to the debug log as well. The rewrite comes
     // after earlier lines, and this run's own line after it.
-    rewriteLines(m_runtime, m_runtime.dataPath(QStringLiteral("debug.log")),
-                 [cutoff](QStringView line) { return keepsDebugLine(line, cutoff); });
+    logsForgotten &= rewriteLinesAndWait(m_runtime, m_runtime.dataPath(QStringLiteral("debug.log")),
+                                         [cutoff](QStringView line) { return keepsDebugLine(line, cutoff); });
     debugLog(m_runtime, QStringLiteral("forgot the last ") + QString::number(minutes) + QStringLiteral(" minutes"));
+    return logsForgotten;
 }
 
 } // namespace vesk

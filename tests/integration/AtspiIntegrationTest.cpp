@@ -296,13 +296,18 @@ TEST(AtspiChromium, TheFrontTabAddressAndPrivateModeAreReadFromTheBrowser)
         timer.start();
         while (timer.elapsed() < 40000) {
             answer = tabs.frontTab(QStringLiteral("com.google.Chrome"));
-            if (answer && answer->url == server.pageURL())
+            // An incognito window is told by its name alone; its page is never asked for.
+            if (answer && (incognito ? !answer->mode.isEmpty() : answer->url == server.pageURL()))
                 break;
             pump(200);
         }
         ASSERT_TRUE(answer) << "no front tab read, incognito " << incognito;
-        EXPECT_EQ(answer->url, server.pageURL());
-        EXPECT_EQ(BrowserTab::normalizeURL(answer->url), server.pageURL().mid(0));
+        if (incognito) {
+            EXPECT_EQ(answer->url, QString());
+        } else {
+            EXPECT_EQ(answer->url, server.pageURL());
+            EXPECT_EQ(BrowserTab::normalizeURL(answer->url), server.pageURL().mid(0));
+        }
         EXPECT_EQ(answer->mode, incognito ? QStringLiteral("incognito") : QString());
 
         browser.terminate();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -164,6 +166,52 @@ TEST(RewriteLines, SeesAnAppendQueuedBeforeIt)
     rewriteLines(t.rt(), path, [](QStringView line) { return line == u"second"; });
     t.flush();
     EXPECT_EQ(readFile(path), "second\n");
+}
+
+TEST(RewriteLines, TellsWhetherTheFileHoldsOnlyTheKeptLines)
+{
+    // Forgetting trusts this answer: a file still holding a dropped line is never
+    // reported as rewritten.
+    struct Case {
+        const char* name;
+        std::function<void(TestRuntime&, const QString&)> plant;
+        bool rewritten;
+        QByteArray after; // the file's bytes afterwards; empty: not checked
+    };
+    const auto holding = [](TestRuntime&, const QString& path) { writeFile(path, "keep\ndrop\n"); };
+    const Case cases[] = {
+        {"an ordinary file", holding, true, "keep\n"},
+        {"a missing file", [](TestRuntime&, const QString&) {}, true, {}},
+        {"a file that keeps every line", [](TestRuntime&, const QString& path) { writeFile(path, "keep\n"); }, true, "keep\n"},
+        {"a link to a file elsewhere",
+         [](TestRuntime& t, const QString& path) {
+             writeFile(t.path("elsewhere/log.jsonl"), "keep\ndrop\n");
+             ASSERT_TRUE(QFile::link(t.path("elsewhere/log.jsonl"), path));
+         },
+         false, "keep\ndrop\n"},
+        {"bytes that are not UTF-8", [](TestRuntime&, const QString& path) { writeFile(path, "keep\ndrop \xff\n"); }, false,
+         "keep\ndrop \xff\n"},
+        {"a folder in the file's place", [](TestRuntime&, const QString& path) { QDir().mkpath(path + "/inside"); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        const QString path = t.path("seen/log.jsonl");
+        QDir().mkpath(t.path("seen"));
+        c.plant(t, path);
+        const auto keep = [](QStringView line) { return !line.startsWith(u"drop"); };
+        EXPECT_EQ(detail::rewriteNow(path, keep), c.rewritten);
+        if (!c.after.isEmpty())
+            EXPECT_EQ(readFile(path), c.after);
+        // The queued form waits behind an append and answers the same.
+        if (c.rewritten && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
+            appendToFile(t.rt(), "drop late\n", path);
+            EXPECT_TRUE(rewriteLinesAndWait(t.rt(), path, keep));
+            EXPECT_EQ(readFile(path), c.after);
+        } else if (!c.rewritten) {
+            EXPECT_FALSE(rewriteLinesAndWait(t.rt(), path, keep));
+        }
+    }
 }
 
 TEST(SetAside, MovesTheFileAndLogsBothNames)

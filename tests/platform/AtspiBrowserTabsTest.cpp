@@ -41,18 +41,28 @@ TEST(AtspiBrowserTabs, TheFrontTabIsTheDocumentOfTheFocusedWindow)
     AtspiBrowserTabs tabs(b.tree, chromeIs500);
     EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{s("https://example.org/a?b=1"), QString()}));
 
-    Browser incognito(s("http://127.0.0.1:8000/x"), "Page - Chromium (Incognito)");
-    AtspiBrowserTabs privateTabs(incognito.tree, chromeIs500);
-    EXPECT_EQ(privateTabs.frontTab(kChrome), (FrontTabAnswer{s("http://127.0.0.1:8000/x"), s("incognito")}));
 }
 
-TEST(AtspiBrowserTabs, NoAnswerWithoutProcessWindowOrDocument)
+TEST(AtspiBrowserTabs, AWindowWhoseNameCarriesThePrivateMarkerIsPrivateBeforeItsPageIsAsked)
 {
-    Browser noDocument(std::nullopt);
-    EXPECT_FALSE(AtspiBrowserTabs(noDocument.tree, chromeIs500).frontTab(kChrome));
+    // Whatever its page does (there, loading, or none yet): the name tells, and the
+    // page of a private window is never read.
+    for (const std::optional<QString>& page : {std::optional(s("http://127.0.0.1:8000/x")), std::optional(s("")),
+                                               std::optional<QString>()}) {
+        Browser incognito(page, "Salary talk notes - Chromium (Incognito)");
+        AtspiBrowserTabs tabs(incognito.tree, chromeIs500);
+        EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{QString(), s("incognito")}));
+        EXPECT_EQ(incognito.tree.documentCalls.load(), 0);
+    }
+}
 
+TEST(AtspiBrowserTabs, NoAnswerWithoutProcessOrWindow)
+{
+    // A window that is not private and shows no page yet tells just that.
+    Browser noDocument(std::nullopt);
+    EXPECT_EQ(AtspiBrowserTabs(noDocument.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), QString()}));
     Browser blank(s("  "));
-    EXPECT_FALSE(AtspiBrowserTabs(blank.tree, chromeIs500).frontTab(kChrome));
+    EXPECT_EQ(AtspiBrowserTabs(blank.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), QString()}));
 
     Browser noWindow(s("https://example.org"));
     noWindow.tree.setFocusedWindow(noWindow.app, std::nullopt);
@@ -73,9 +83,9 @@ TEST(AtspiBrowserTabs, NoAnswerWithoutProcessWindowOrDocument)
 // window is private.
 TEST(AtspiBrowserTabs, ABrowserThatGoesDuringTheReadGivesNoAnswer)
 {
-    // The calls of one read: the application, its focused window, the window's
-    // document, the window's name.
-    for (int afterCalls = 0; afterCalls < 4; ++afterCalls) {
+    // The calls of one read of a private window: the application, its focused window,
+    // the window's name (its document is not asked).
+    for (int afterCalls = 0; afterCalls < 3; ++afterCalls) {
         SCOPED_TRACE(afterCalls);
         Browser b(s("https://bank.example/statement"), "Statement - Chromium (Incognito)");
         AtspiBrowserTabs tabs(b.tree, chromeIs500);
@@ -96,11 +106,9 @@ TEST(AtspiBrowserTabs, PrivateModeComesFromTheBrowsersMarkerInTheWindowName)
     EXPECT_EQ(AtspiBrowserTabs(normal.tree, firefoxIs500).frontTab(firefox),
               (FrontTabAnswer{s("https://example.org/a"), QString()}));
     Browser priv(s("https://example.org/a"), "Page \u2014 Navigation priv\u00e9e de Mozilla Firefox");
-    EXPECT_EQ(AtspiBrowserTabs(priv.tree, firefoxIs500).frontTab(firefox),
-              (FrontTabAnswer{s("https://example.org/a"), s("private")}));
+    EXPECT_EQ(AtspiBrowserTabs(priv.tree, firefoxIs500).frontTab(firefox), (FrontTabAnswer{QString(), s("private")}));
     Browser inkognito(s("https://example.org/a"), "Seite - Chromium (Inkognito)");
-    EXPECT_EQ(AtspiBrowserTabs(inkognito.tree, chromeIs500).frontTab(kChrome),
-              (FrontTabAnswer{s("https://example.org/a"), s("incognito")}));
+    EXPECT_EQ(AtspiBrowserTabs(inkognito.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), s("incognito")}));
 }
 
 TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
@@ -111,16 +119,18 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
     AtspiBrowserTabs tabs(
         tree, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
 
+    // A browser just started shows its tree a moment later: until then it cannot tell.
     EXPECT_FALSE(tabs.frontTab(kChrome));
     now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
     EXPECT_FALSE(tabs.frontTab(kChrome));
-    EXPECT_TRUE(told.isEmpty()) << "a browser just started shows its tree a moment later";
+    EXPECT_TRUE(told.isEmpty());
+    // Past the wait it tells no more than its title, for good, and the log says so.
     now += 1;
-    EXPECT_FALSE(tabs.frontTab(kChrome));
+    EXPECT_EQ(tabs.frontTab(kChrome), FrontTabAnswer{});
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(kChrome + s(" shows no accessibility tree"))) << told[0].toStdString();
     now += 60000;
-    EXPECT_FALSE(tabs.frontTab(kChrome));
+    EXPECT_EQ(tabs.frontTab(kChrome), FrontTabAnswer{});
     EXPECT_EQ(told.size(), 1) << "once";
 
     // Without accessibility no application shows one: nothing to tell about the browser.
@@ -128,7 +138,7 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
     off.trusted = false;
     AtspiBrowserTabs offTabs(
         off, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
-    offTabs.frontTab(kChrome);
+    EXPECT_EQ(offTabs.frontTab(kChrome), FrontTabAnswer{});
     now += 2 * AtspiBrowserTabs::kNoTreeNoticeMs;
     offTabs.frontTab(kChrome);
     EXPECT_EQ(told.size(), 1);

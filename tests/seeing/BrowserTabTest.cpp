@@ -235,14 +235,20 @@ TEST(BrowserTabs, FrontTabIsNormalisedAndPrivateByMode)
     backend.setFrontTab(q("io.gitlab.librewolf-community"), FrontTabAnswer{q("https://a.com/y"), q("private")});
     backend.setFrontTab(q("org.gnome.Epiphany"), FrontTabAnswer{q("https://a.com"), QString()});
 
-    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.google.Chrome")), (BrowserTab::Tab{q("a.com/x"), true}));
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.google.Chrome")), (BrowserTab::Tab{QString(), true}));
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.brave.Browser")), (BrowserTab::Tab{q("a.com/x"), false}));
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.apple.Safari")), (BrowserTab::Tab{q("a.com/x"), false}));
-    EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("com.vivaldi.Vivaldi")));
+    // A browser's own page has no address to keep, but the answer still tells.
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.vivaldi.Vivaldi")), (BrowserTab::Tab{QString(), false}));
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("com.microsoft.edgemac"))); // no answer
+    // A private window is private whatever its page; no address of it is kept.
+    backend.setFrontTab(q("company.thebrowser.Browser"), FrontTabAnswer{QString(), q("incognito")});
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("company.thebrowser.Browser")), (BrowserTab::Tab{QString(), true}));
+    backend.setFrontTab(q("company.thebrowser.Browser"), FrontTabAnswer{q("chrome://newtab"), q("incognito")});
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("company.thebrowser.Browser")), (BrowserTab::Tab{QString(), true}));
     // Firefox and its rebuilds are the second family on Linux, and can tell a private window.
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("org.mozilla.firefox")), (BrowserTab::Tab{q("a.com/y"), false}));
-    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("io.gitlab.librewolf-community")), (BrowserTab::Tab{q("a.com/y"), true}));
+    EXPECT_EQ(BrowserTab::readFrontTab(backend, q("io.gitlab.librewolf-community")), (BrowserTab::Tab{QString(), true}));
     const int asked = backend.frontAsks;
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("org.gnome.Epiphany"))); // not a family whose tabs are read
     EXPECT_EQ(backend.frontAsks, asked);

@@ -31,7 +31,12 @@ struct LoopFixture {
     static RunningApp chrome() { return {QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome"), 200, 2}; }
     static RunningApp notes() { return {QStringLiteral("Notes"), QStringLiteral("org.example.Notes"), 300, 3}; }
 
-    LoopFixture() { make(); }
+    LoopFixture()
+    {
+        // A browser that tells nothing beyond its window's title unless a test says more.
+        browsers.setFrontTab(chrome().bundleID.value(), FrontTabAnswer{});
+        make();
+    }
     ~LoopFixture()
     {
         layer.reset();

@@ -326,6 +326,59 @@ TEST_F(Loop, PrivateBrowserWindowsAreRefusedByTitleBeforeAnyTabIsAsked)
     EXPECT_EQ(browsers.frontAsks, 0);
 }
 
+TEST_F(Loop, AChromiumWindowIsNotedOnlyOnceTheBrowserTellsItIsNotPrivate)
+{
+    // Chromium leaves "(Incognito)" out of its window title: only the browser tells it,
+    // by the window's accessible name, whatever the page does.
+    const RunningApp chromium{text("Chromium"), text("org.chromium.Chromium"), 210, 8};
+    const QString id = chromium.bundleID.value();
+    struct Case {
+        const char* name;
+        std::optional<FrontTabAnswer> answer;
+        const char* document; // the page's address as the window's document; nullptr: none
+        bool privateWindow;   // else: cannot tell yet
+    };
+    const Case cases[] = {
+        {"private, its page not asked", FrontTabAnswer{QString(), text("incognito")}, nullptr, true},
+        {"private on the browser's own page", FrontTabAnswer{text("chrome://newtab/"), text("Incognito")}, nullptr, true},
+        {"private, its page's address read as the document", FrontTabAnswer{QString(), text("incognito")},
+         "https://lawyers.example.com/shortlist", true},
+        {"the browser cannot tell yet", std::nullopt, nullptr, false},
+        {"the browser cannot tell yet, the page's address read", std::nullopt, "https://lawyers.example.com/shortlist", false},
+    };
+    int page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(notes(), text("Groceries"));
+        step(3);
+        ASSERT_EQ(currentTitle(), text("Groceries"));
+        browsers.setFrontTab(id, c.answer);
+        // A page of its own each time: no answer about another page serves it.
+        show(chromium, QStringLiteral("Salary talk notes %1 - Chromium").arg(++page),
+             c.document ? std::optional(text(c.document)) : std::nullopt);
+        for (int second = 0; second < 8; ++second) {
+            step();
+            EXPECT_FALSE(layer->current()) << "the visit before ends, and nothing of this window is noted";
+            EXPECT_EQ(layer->notNoting(),
+                      c.privateWindow ? std::optional(SeeingLayer::NotNoting::privateWindow()) : std::nullopt);
+        }
+    }
+    for (const SeenEntry& entry : seen()) {
+        EXPECT_NE(entry.bundleID, id);
+        EXPECT_EQ(entry.title, text("Groceries"));
+    }
+
+    // Once the browser can tell, the window is noted within a tick, with its page's address.
+    const int asked = browsers.frontAsks;
+    browsers.setFrontTab(id, FrontTabAnswer{text("https://docs.example.com/plan"), QString()});
+    show(chromium, text("Salary talk notes - Chromium"));
+    step();
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->title, text("Salary talk notes"));
+    EXPECT_EQ(layer->current()->url, text("docs.example.com/plan"));
+    EXPECT_EQ(browsers.frontAsks, asked + 1);
+}
+
 TEST_F(Loop, FirefoxPagesAreReadLikeTheOtherTabReadFamily)
 {
     // The document read through the tree carries the page's address, codes and all; the

@@ -1,7 +1,9 @@
 #include "FakeScreens.h"
 
 #include "model/AppState.h"
+#include "model/DayKey.h"
 #include "model/DayLog.h"
+#include "model/IsoDate.h"
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
 #include "platform/fake/FakeAccessibilityTree.h"
@@ -489,6 +491,43 @@ TEST_F(Cards, ForgettingThatCouldNotBeWrittenIsNotToldAsDone)
     delegate->forgetRecent();
     toast = delegate->toastPanel()->panel()->rootObject();
     EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk forgot the last 15 minutes."));
+}
+
+TEST_F(Cards, ForgettingThatLeftALogOnTheDiskIsNotToldAsDone)
+{
+    // Each log that held the forgotten minutes as a link to a file elsewhere: forgetting
+    // never writes through a link, so what the file holds stays, and the user is told.
+    struct Case {
+        const char* log;
+        QByteArray line;
+    };
+    const QDateTime now = t.rt().now();
+    const QString day = dayKey(now);
+    const Case cases[] = {
+        {"seen", R"({"app":"Chromium","title":"Salary talk notes","start":")" + IsoDate::format(now.addSecs(-300)).toUtf8()
+                     + R"(","end":")" + IsoDate::format(now.addSecs(-60)).toUtf8() + R"(","seconds":240})"},
+        {"api-log", R"({"at":")" + IsoDate::format(now.addSecs(-120)).toUtf8() + R"(","sent":"Window: Salary talk notes"})"},
+    };
+    start();
+    QTemporaryDir elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        const QString log = t.rt().dataPath(QString::fromLatin1(c.log) + QLatin1Char('/') + day + QStringLiteral(".jsonl"));
+        const QString target = elsewhere.filePath(QString::fromLatin1(c.log));
+        test::writeFile(target, c.line + '\n');
+        QDir().mkpath(QFileInfo(log).path());
+        QFile::remove(log);
+        ASSERT_TRUE(QFile::link(target, log));
+        delegate->forgetRecent();
+        auto* toast = delegate->toastPanel()->panel()->rootObject();
+        EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk could not forget everything."));
+        EXPECT_TRUE(toast->property("missed").toBool());
+        EXPECT_EQ(test::readFile(target), c.line + '\n');
+        QFile::remove(log);
+        delegate->forgetRecent();
+        toast = delegate->toastPanel()->panel()->rootObject();
+        EXPECT_EQ(toast->property("title").toString(), QStringLiteral("Vesk forgot the last 15 minutes."));
+    }
 }
 
 TEST_F(Cards, TheCardKeyFocusesTheSideCardFirstOrOpensTheResumeCard)

@@ -421,6 +421,77 @@ TEST(KeptFiles, OnlyItsOwnSetAsideNamesCount)
         EXPECT_EQ(KeptFiles::isSetAsideCopy(QString::fromLatin1(c.name)), c.own) << c.name;
 }
 
+TEST(KeptFiles, OnlyTheWritersOwnCopyNamesCount)
+{
+    // What the writer makes, and names a person gives a copy of their own.
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    const Case cases[] = {
+        {"threads.json.0abc12z.tmp", true},
+        {"threads.json.1z141z3.tmp", true}, // the largest 32-bit number
+        {"state.json.0000000.tmp", true},
+        {"debug.log.10a0b0c.tmp", true},
+        {"threads.json.backup.tmp", false},
+        {"threads.json.old.tmp", false},
+        {"threads.json.backup1.tmp", false},
+        {"threads.json.2abcdef.tmp", false}, // past any 32-bit number
+        {"threads.json.0abcdefg.tmp", false},
+        {"threads.json.0ABCDEF.tmp", false},
+        {"threads.json.0abcdef.tmp.tmp", false},
+        {"notes.json.0abcdef.tmp", false},
+    };
+    QTemporaryDir data;
+    for (const Case& c : cases)
+        test::writeFile(data.filePath(QString::fromLatin1(c.name)), "copy\n");
+    KeptFiles::removeStoreTemporaries(data.path());
+    KeptFiles::removeLogTemporaries(data.path());
+    for (const Case& c : cases)
+        EXPECT_NE(QFileInfo::exists(data.filePath(QString::fromLatin1(c.name))), c.own) << c.name;
+
+    // Every copy the writer leaves is of that form (its random part has any length up
+    // to seven digits before it is padded).
+    QTemporaryDir written;
+    const QString store = written.filePath(QStringLiteral("threads.json"));
+    for (int i = 0; i < 24; ++i)
+        saveKilledPartWay(store, QByteArray(8192, 'x'));
+    const QStringList left = temporaries(written.path());
+    ASSERT_EQ(left.size(), 24);
+    EXPECT_EQ(KeptFiles::removeStoreTemporaries(written.path()), 24) << left.join(u' ').toStdString();
+}
+
+TEST(KeptFiles, ALinkedDataFolderLosesItsCopiesButALinkedFolderInsideIsNotFollowed)
+{
+    // The data folder is a link the user made (TOLM_DATA_DIR, or the usual folder linked
+    // to another disk); days/ and seen/ inside it link to folders of someone else's,
+    // which hold files named as the writer names its copies.
+    QTemporaryDir disk;
+    QTemporaryDir home;
+    QTemporaryDir others;
+    const QString real = disk.filePath(QStringLiteral("Halvorn"));
+    const QString data = home.filePath(QStringLiteral("Halvorn"));
+    QDir().mkpath(real);
+    ASSERT_TRUE(QFile::link(real, data));
+    const QStringList copies = {"threads.json.0abc123.tmp", "state.json.1abc123.tmp", "debug.log.0zzzzzz.tmp",
+                                "api-log/2026-12-14.jsonl.0abc123.tmp"};
+    for (const QString& name : copies)
+        test::writeFile(real + QLatin1Char('/') + name, "the private plan\n");
+    test::writeFile(real + QStringLiteral("/threads.json.backup.tmp"), "mine\n");
+    const QStringList theirs = {"2026-12-14.json.0abc123.tmp", "2026-12-14.jsonl.0abc123.tmp"};
+    for (const QString& name : theirs)
+        test::writeFile(others.filePath(name), "theirs\n");
+    ASSERT_TRUE(QFile::link(others.path(), data + QStringLiteral("/days")));
+    ASSERT_TRUE(QFile::link(others.path(), data + QStringLiteral("/seen")));
+
+    EXPECT_EQ(KeptFiles::removeStoreTemporaries(data) + KeptFiles::removeLogTemporaries(data), copies.size());
+    for (const QString& name : copies)
+        EXPECT_FALSE(QFileInfo::exists(real + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(real + QStringLiteral("/threads.json.backup.tmp")));
+    for (const QString& name : theirs)
+        EXPECT_EQ(test::readFile(others.filePath(name)), "theirs\n") << name.toStdString();
+}
+
 TEST_F(DeleteEverything, CopiesThatInterruptedSavesLeftGoAtTheStartAndWithEverything)
 {
     // A run killed while it saved its threads with their notes, a day and the log's trim.
@@ -436,21 +507,22 @@ TEST_F(DeleteEverything, CopiesThatInterruptedSavesLeftGoAtTheStartAndWithEveryt
     ASSERT_EQ(temporaries(path(QStringLiteral("days"))).size(), 1);
     // Names that are not exactly the program's own stay, and so does a link (with the
     // file it names).
-    const QStringList others = {"threads.json.tmp", "threads.json.ABC.tmp", "notes.json.abc.tmp",
-                                "threads.json.12345678.tmp", "days/2026-12-1.json.abc.tmp"};
+    const QStringList others = {"threads.json.tmp", "threads.json.0ABCDEF.tmp", "notes.json.0abcdef.tmp",
+                                "threads.json.12345678.tmp", "threads.json.backup.tmp", "days/2026-12-1.json.0abcdef.tmp"};
     for (const QString& name : others)
         file(name);
     QTemporaryDir elsewhere;
     test::writeFile(elsewhere.filePath(QStringLiteral("kept")), "keep\n");
-    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("kept")), path(QStringLiteral("state.json.abc.tmp"))));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("kept")), path(QStringLiteral("state.json.0abcdef.tmp"))));
 
     begin();
     t.flush();
     QStringList left = temporaries(t.rt().dataDirectory()) + temporaries(path(QStringLiteral("days")));
     left.sort();
-    EXPECT_EQ(left, (QStringList{"2026-12-1.json.abc.tmp", "notes.json.abc.tmp", "state.json.abc.tmp",
-                                 "threads.json.12345678.tmp", "threads.json.ABC.tmp", "threads.json.tmp"}));
-    EXPECT_TRUE(QFileInfo(path(QStringLiteral("state.json.abc.tmp"))).isSymLink());
+    EXPECT_EQ(left, (QStringList{"2026-12-1.json.0abcdef.tmp", "notes.json.0abcdef.tmp", "state.json.0abcdef.tmp",
+                                 "threads.json.0ABCDEF.tmp", "threads.json.12345678.tmp", "threads.json.backup.tmp",
+                                 "threads.json.tmp"}));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("state.json.0abcdef.tmp"))).isSymLink());
     EXPECT_EQ(test::readFile(elsewhere.filePath(QStringLiteral("kept"))), "keep\n");
 
     // Killed again, in a later run: "Delete everything" removes the copy with the rest.

@@ -57,10 +57,43 @@ chromium_args=(--force-renderer-accessibility --no-first-run --no-default-browse
 [ "$(id -u)" = 0 ] && chromium_args+=(--no-sandbox)
 
 page() { echo "http://localhost:$port/page$((RANDOM % 12 + 1)).html"; }
-# A browser started here runs in the background; a second start of the same browser hands
-# its address to the running one and ends.
-firefox_open() { timeout 30 firefox-esr "$@" >>"$work/firefox.txt" 2>&1 & }
-chromium_open() { timeout 30 chromium "${chromium_args[@]}" "$@" >>"$work/chromium.txt" 2>&1 & }
+# Each browser runs as one process started here, its id in firefox_pid or chromium_pid,
+# never bounded in time: it stays until the walk quits it. While it runs, a second start
+# of the same browser hands its address to it and ends at once; that short start is
+# bounded, so a browser that hangs on the hand-over cannot stop the walk. Nothing else
+# of the user's is ever ended: only these ids.
+firefox_pid=""
+chromium_pid=""
+# True while the process runs: an ended child not yet waited for is no longer running.
+runs() { [ -n "$1" ] && [ -r "/proc/$1/stat" ] && [ "$(sed -n 's/.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+firefox_open() {
+  if runs "$firefox_pid"; then
+    timeout 30 firefox-esr "$@" >>"$work/firefox.txt" 2>&1 &
+  else
+    firefox-esr --new-instance "$@" >>"$work/firefox.txt" 2>&1 &
+    firefox_pid=$!
+    helpers+=("$firefox_pid")
+  fi
+}
+chromium_open() {
+  if runs "$chromium_pid"; then
+    timeout 30 chromium "${chromium_args[@]}" "$@" >>"$work/chromium.txt" 2>&1 &
+  else
+    chromium "${chromium_args[@]}" "$@" >>"$work/chromium.txt" 2>&1 &
+    chromium_pid=$!
+    helpers+=("$chromium_pid")
+  fi
+}
+# Ends the browser started here by its id and waits (bounded) until it has gone, so that
+# the next start does not meet it still closing ("Close Firefox").
+quit_browser() {
+  local pid=$1
+  runs "$pid" || return 0
+  kill -TERM "$pid" 2>/dev/null
+  wait_until 100 eval '! runs "$pid"' || kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
 windows_of() { xdotool search --onlyvisible --class "$1" 2>/dev/null; }
 random_window_of() {
   local list
@@ -78,7 +111,6 @@ raise() {
   w=$(random_window_of "$1") || return 0
   [ -n "$w" ] && front "$w"
 }
-quit_browser() { pkill -f "$1" 2>/dev/null; }
 
 # A report, a crash or an exit of the program ends the walk. With SOAK_KEEP_GOING=1 the
 # reports of ThreadSanitizer do not (run with halt_on_error=0): their summaries are
@@ -89,9 +121,10 @@ report() {
   grep -qE "$reports" "$work/vesk.txt"
 }
 
-firefox_open --new-instance "$(page)"
+firefox_open "$(page)"
 chromium_open "$(page)"
-sleep 8
+wait_until 300 sh -c 'xdotool search --onlyvisible --class firefox >/dev/null && xdotool search --onlyvisible --class chromium >/dev/null' \
+  || echo "atspi-soak: the browsers showed no window yet; walking anyway"
 
 started=$(date +%s)
 deadline=$((started + minutes * 60))
@@ -119,15 +152,15 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       # Seldom: a whole browser goes and comes back, its application leaving the bus.
       if [ $((RANDOM % 6)) -eq 0 ]; then
         if [ $((RANDOM % 2)) -eq 0 ]; then
-          quit_browser firefox-esr; sleep 2; firefox_open --new-instance "$(page)"
+          quit_browser "$firefox_pid"; firefox_open "$(page)"
         else
-          quit_browser "chromium.*$work/chromium"; sleep 2; chromium_open "$(page)"
+          quit_browser "$chromium_pid"; chromium_open "$(page)"
         fi
       fi
       ;;
   esac
   # Browsers that were closed by their last tab come back.
-  [ -z "$(windows_of firefox)" ] && [ $((RANDOM % 3)) -eq 0 ] && firefox_open --new-instance "$(page)"
+  [ -z "$(windows_of firefox)" ] && [ $((RANDOM % 3)) -eq 0 ] && firefox_open "$(page)"
   [ -z "$(windows_of chromium)" ] && [ $((RANDOM % 3)) -eq 0 ] && chromium_open "$(page)"
   sleep "0.$((RANDOM % 9 + 1))"
   [ $((steps % 5)) -eq 0 ] && sleep 1.5
@@ -147,10 +180,13 @@ if grep -q "^SUMMARY: ThreadSanitizer" "$work/vesk.txt"; then
   grep "^SUMMARY: ThreadSanitizer" "$work/vesk.txt" | sort | uniq -c
 fi
 visits=$(seen | wc -l)
-addresses=$(seen | grep -c '"url":"http' || true)
-echo "atspi-soak: $outcome; $steps steps in $elapsed min (seed $seed); $visits visits noted, $addresses with an address"
-quit_browser firefox-esr
-quit_browser "chromium.*$work/chromium"
+addresses=$(seen | grep -c '"url":"' || true)
+firefox_pages=$(seen | grep '"bundleID":"org.mozilla.firefox"' | grep -c '"url":"' || true)
+chromium_pages=$(seen | grep '"bundleID":"org.chromium.Chromium"' | grep -c '"url":"' || true)
+echo "atspi-soak: $outcome; $steps steps in $elapsed min (seed $seed); $visits visits noted, $addresses with an address" \
+  "($firefox_pages in Firefox, $chromium_pages in Chromium)"
+quit_browser "$firefox_pid"
+quit_browser "$chromium_pid"
 if [ "$outcome" != "time ran out with no report" ]; then
   echo "--- program output"; cat "$work/vesk.txt"
   echo "--- debug.log (last 40 lines)"; tail -n 40 "$data/debug.log"

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -103,6 +104,7 @@ public:
     int childrenCalls = 0;
     int roleCalls = 0;
     int hitTests = 0;
+    std::atomic<int> documentCalls{0};
     QList<Id> pressed;
     QList<Id> manualAllowed;
 
@@ -250,7 +252,11 @@ public:
         pressed.append(idOf(e));
         return n->props.pressWorks;
     }
-    std::optional<QString> document(const Element& window) override { return field(window, &Props::document); }
+    std::optional<QString> document(const Element& window) override
+    {
+        ++documentCalls;
+        return field(window, &Props::document);
+    }
 
 private:
     struct FakeNode final : Node {
