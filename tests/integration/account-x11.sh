@@ -100,16 +100,14 @@ code_for() {
   done
   return 1
 }
-# Types the code into the code field once it has the keyboard (clicked into when it has
-# not), and waits until the field holds it.
+# Clicks into the code field, types the code once the field has the keyboard, and waits
+# until the field holds it.
 type_code() {
   local at x y
   at=$(spot "text" "6-digit code") || { fail "no code field"; return 1; }
-  if ! wait_until 25 focused "text" "6-digit code"; then
-    read -r x y <<<"$at"
-    xdotool mousemove --sync "$x" "$y" click 1
-    wait_until 300 focused "text" "6-digit code" || { fail "the code field never took the keyboard"; return 1; }
-  fi
+  read -r x y <<<"$at"
+  xdotool mousemove --sync "$x" "$y" click 1
+  wait_until 300 focused "text" "6-digit code" || { fail "the code field never took the keyboard"; return 1; }
   xdotool type --delay 40 "$1"
   # A whole code may be taken at once, and its field go with it.
   wait_until 300 typed_code "$1" || { fail "the code field does not hold the code typed"; return 1; }
