@@ -22,9 +22,9 @@ public:
     enum class Delivery {
         delivered,
         tooLong,  // more than the running instance takes; nothing was sent
-        noAnswer, // the running instance could not be reached in time
+        noAnswer, // the running instance did not take them in time, or went away
     };
-    // Hands the lines to the running instance.
+    // Hands the lines to the running instance and waits until it has run them.
     virtual Delivery send(const QStringList& lines) = 0;
 
 signals:

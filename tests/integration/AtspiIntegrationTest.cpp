@@ -240,6 +240,43 @@ TEST_F(AtspiSession, ATaughtReaderFollowsTheHeadingAndNeverReadsTheField)
     EXPECT_FALSE(NameReading::read(tree(), atField, demo->pid()));
 }
 
+// Run by the test below in a program of its own whose main loop runs GLib's default
+// context (the demo's process id in VESK_ATSPI_DEMO_PID): a tree made there reads
+// nothing, though the same application answers a tree under Qt's own loop.
+TEST(GlibMainLoop, TheTreeReadsNothing)
+{
+    if (qEnvironmentVariable("VESK_TEST_GLIB_LOOP") != QLatin1String("1"))
+        GTEST_SKIP() << "run by AtspiSession.UnderGlibsMainLoopTheTreeReadsNothing";
+    ASSERT_TRUE(AtspiAccessibilityTree::mainLoopRunsGlib()) << "the main loop here should run GLib's context";
+    const qint64 pid = qEnvironmentVariable("VESK_ATSPI_DEMO_PID").toLongLong();
+    ASSERT_GT(pid, 0);
+    SerialQueue worker(QStringLiteral("tolm.accessibility"));
+    AtspiAccessibilityTree glibTree(worker);
+    EXPECT_TRUE(glibTree.refusesReads());
+    const auto application = glibTree.application(pid);
+    EXPECT_FALSE(application) << "a tree under GLib's main loop read the application";
+    EXPECT_FALSE(glibTree.focusedWindow(application));
+    EXPECT_TRUE(glibTree.windows(application).isEmpty());
+}
+
+TEST_F(AtspiSession, UnderGlibsMainLoopTheTreeReadsNothing)
+{
+    // This process reads the demo (its set-up waited for that); the same test program
+    // run again under GLib's loop must not.
+    QProcess glib;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VESK_TEST_GLIB_LOOP"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VESK_ATSPI_DEMO_PID"), QString::number(demo->pid()));
+    glib.setProcessEnvironment(env);
+    glib.setProcessChannelMode(QProcess::MergedChannels);
+    glib.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GlibMainLoop.TheTreeReadsNothing")});
+    ASSERT_TRUE(glib.waitForFinished(120000)) << "the run under GLib's loop did not end";
+    const QString output = QString::fromLocal8Bit(glib.readAll());
+    EXPECT_EQ(glib.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(glib.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 TEST_F(AtspiSession, HitTestAndPressReachTheButton)
 {
     const auto button = demo->centreOf(QStringLiteral("button"));

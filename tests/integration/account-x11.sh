@@ -27,12 +27,15 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
 
-send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+# Every wait below ends as soon as what it waits for shows; the bounds are for a loaded
+# two-core machine running a sanitized build.
+line_wait_seconds=60
+send() { timeout 120 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 # The centre of a showing control ("x y") by its role and name, scrolling the page
 # under the pointer until it shows (bounded).
 spot() {
   local found
-  for _ in $(seq 20); do
+  for _ in $(seq 60); do
     found=$("$finder" vesk "$1" "$2" 2>/dev/null) && { echo "$found"; return 0; }
     xdotool click --repeat 2 5
     sleep 0.2
@@ -45,12 +48,16 @@ press() {
   at=$(spot "push button" "$1") || return 1
   read -r x y <<<"$at"
   xdotool mousemove --sync "$x" "$y" click 1
-  sleep 0.4
 }
 # Whether a control with this role and name shows now (no scrolling).
 shows() { "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
+hidden() { ! shows "$1" "$2"; }
+# Whether the control with this role and name has the keyboard.
+focused() { "$finder" --focused vesk "$1" "$2" >/dev/null 2>&1; }
+# Whether the control with this role and name holds exactly this text.
+holds() { [ "$("$finder" --text vesk "$1" "$2" 2>/dev/null)" = "$3" ]; }
 wait_for_text() {
-  for _ in $(seq 100); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  for _ in $(seq 1200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
   return 1
 }
 # The Home window on the settings tab, in front, the pointer over its page column.
@@ -58,7 +65,7 @@ open_settings() {
   send settings
   wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
   id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
     [ -n "$id" ] && break
     sleep 0.05
@@ -67,7 +74,6 @@ open_settings() {
   xdotool windowactivate --sync "$id" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
-  sleep 0.5
 }
 stop_copy() {
   kill -TERM "$pid"
@@ -87,55 +93,63 @@ wait_for_line "$work/standin.txt" "http://127.0.0.1:$port" || { cat "$work/stand
 # The newest code mailed to the address, after <n> codes in all were mailed to it.
 code_for() {
   local address=$1 n=$2 line=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     line=$(grep -F "code $address " "$work/standin.txt" | sed -n "${n}p")
     [ -n "$line" ] && { echo "${line##* }"; return 0; }
     sleep 0.1
   done
   return 1
 }
-# Types the code into the code field with this name (the keyboard is taken there first).
+# Clicks into the code field, types the code once the field has the keyboard, and waits
+# until the field holds it.
 type_code() {
   local at x y
-  if at=$(spot "text" "6-digit code"); then
-    read -r x y <<<"$at"
-    xdotool mousemove --sync "$x" "$y" click 1
-    sleep 0.3
-  fi
+  at=$(spot "text" "6-digit code") || { fail "no code field"; return 1; }
+  read -r x y <<<"$at"
+  xdotool mousemove --sync "$x" "$y" click 1
+  wait_until 300 focused "text" "6-digit code" || { fail "the code field never took the keyboard"; return 1; }
   xdotool type --delay 40 "$1"
+  # A whole code may be taken at once, and its field go with it.
+  wait_until 300 typed_code "$1" || { fail "the code field does not hold the code typed"; return 1; }
 }
+typed_code() { holds "text" "6-digit code" "$1" || hidden "text" "6-digit code"; }
 
 start_test_copy
 if open_settings; then
   # Signed out: an address and Return send a code; the code typed signs in.
-  shows "push button" "Continue with GitHub" || fail "no sign-in panel on the signed-out settings tab"
+  wait_until 300 shows "push button" "Continue with GitHub" || fail "no sign-in panel on the signed-out settings tab"
+  wait_until 300 focused "text" "Email" || fail "the address field did not take the keyboard"
   xdotool type --delay 20 "sam@example.com"
+  wait_until 300 holds "text" "Email" "sam@example.com" || fail "the address field does not hold the address typed"
   xdotool key Return
   if code=$(code_for sam@example.com 1); then
-    sleep 0.5
     type_code "$code"
     wait_for_line "$log" "account: signed in" || fail "the code typed did not sign in"
   else
     fail "no sign-in code was mailed"
   fi
-  wait_until 50 shows "push button" "Sign out" || fail "no signed-in page after the sign-in"
+  wait_until 300 shows "push button" "Sign out" || fail "no signed-in page after the sign-in"
 
   # The name typed into the heading is kept when "Sign out" is clicked next.
   if press "Your name, Add your name"; then
+    wait_until 300 focused "text" "Your name" || fail "the name field did not take the keyboard"
     xdotool type --delay 30 "Sam"
+    wait_until 300 holds "text" "Your name" "Sam" || fail "the name field does not hold the name typed"
     press "Sign out" || fail "no Sign out button"
     wait_for_text "$data/state.json" '"firstName": "Sam"' || fail "the name typed was lost when Sign out was clicked"
-    shows "push button" "Cancel" || fail "Sign out did not open its confirmation"
+    wait_until 300 shows "push button" "Cancel" || fail "Sign out did not open its confirmation"
     press "Cancel"
+    wait_until 300 hidden "push button" "Cancel" || fail "Cancel did not close the sign-out confirmation"
   else
     fail "no name heading on the account page"
   fi
   # The e-mail change panel opens with "Change" and closes with Escape.
   if press "Change"; then
-    shows "push button" "Cancel" || fail "Change did not open the e-mail change panel"
+    wait_until 300 shows "push button" "Cancel" || fail "Change did not open the e-mail change panel"
+    wait_until 300 focused "text" "New email" || fail "the new address field did not take the keyboard"
     xdotool key Escape
-    sleep 0.4
-    shows "push button" "Change" || fail "Escape did not close the e-mail change panel"
+    wait_until 300 hidden "push button" "Cancel" || fail "Escape did not close the e-mail change panel"
+    shows "push button" "Change" || fail "no Change button after the panel closed"
   else
     fail "no Change button"
   fi
@@ -144,6 +158,7 @@ if open_settings; then
     # The step opens under the button, lower on the page: scrolled to when needed.
     spot "push button" "Continue" >/dev/null || fail "the deletion's first step did not open"
     press "Cancel" || fail "no Cancel in the deletion's first step"
+    wait_until 300 hidden "push button" "Continue" || fail "Cancel did not close the deletion's first step"
   else
     fail "no Delete account button"
   fi
@@ -151,12 +166,10 @@ if open_settings; then
   # The deletion with the code mailed for it: the deleted page shows.
   if press $'Delete account\u2026' && press "Continue"; then
     if code=$(code_for sam@example.com 2); then
-      sleep 0.5
       type_code "$code"
-      sleep 0.5
       press "Delete my account" || fail "no Delete my account button"
       wait_for_line "$log" "account: deleted" || fail "the account was not deleted"
-      wait_until 50 shows "push button" "Quit Vesk" || fail "no deleted page after the deletion"
+      wait_until 300 shows "push button" "Quit Vesk" || fail "no deleted page after the deletion"
     else
       fail "no deletion code was mailed"
     fi

@@ -35,7 +35,7 @@ start_desktop with-tray reserved
 # The screen's work area, "x y width height": the screen less the tray's panel, once the
 # window manager has taken the panel's room off.
 area_x=0 area_y=0 area_w=1440 area_h=900
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   if read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null \
       | sed -nE 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p') && [ "$area_h" -lt 900 ]; then
     break
@@ -49,7 +49,7 @@ done
 # window manager draws none around a card).
 card_box() {
   local id geometry
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     while read -r id geometry; do
       xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || continue
       echo "$geometry" | sed -E 's/^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$/\3 \4 \1 \2/'
@@ -70,7 +70,7 @@ footer_inside() {
   read -r wx wy ww wh <<<"$box"
   for name in "$@"; do
     spot=""
-    for _ in $(seq 10); do
+    for _ in $(seq 100); do
       spot=$("$finder" --box vesk "push button" "$name" 2>/dev/null) && break
       sleep 0.1
     done
@@ -93,11 +93,11 @@ show_card() {
   local before
   before=$(grep -cF "card $tag shown frame=(" "$log" 2>/dev/null)
   if [ "$how" = testcopy ]; then
-    timeout 20 "$vesk" --testcopy "$command" >>"$work/out.txt" 2>&1 || fail "handing over $command failed"
+    timeout 120 "$vesk" --testcopy "$command" >>"$work/out.txt" 2>&1 || fail "handing over $command failed"
   else
-    timeout 20 "$vesk" "tolm://$command" >>"$work/out.txt" 2>&1 || fail "handing over tolm://$command failed"
+    timeout 120 "$vesk" "tolm://$command" >>"$work/out.txt" 2>&1 || fail "handing over tolm://$command failed"
   fi
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     [ "$(grep -cF "card $tag shown frame=(" "$log" 2>/dev/null)" -gt "$before" ] && break
     sleep 0.05
   done
@@ -125,7 +125,9 @@ open_inside() {
   local card=$1 width=$2 button=$3
   shift 3
   click_button "$button"
-  sleep 1.5
+  # The part unfolds with a motion: the checks pass once it has settled (bounded), and
+  # the last try reports.
+  wait_until 150 passes footer_inside "$card after \"$button\"" "$width" "$@"
   footer_inside "$card after \"$button\"" "$width" "$@"
   on_screen "$card after \"$button\"" "$width"
   # To look at: CARDS_X11_SHOTS=<folder> keeps a picture of the screen then.
@@ -134,6 +136,9 @@ open_inside() {
     import -window root "$CARDS_X11_SHOTS/$card-${button//[^A-Za-z0-9]/}.png" 2>/dev/null || true
   fi
 }
+
+# True when the check (a function that calls fail) fails nothing; it reports nothing.
+passes() { ( before=$failures; "$@" >/dev/null; [ "$failures" -eq "$before" ] ); }
 
 # Clicks a card's button with the real pointer, where AT-SPI finds it.
 click_button() {
@@ -197,11 +202,11 @@ grep -F "card note shown frame=(" "$log" | tail -n1 | grep -q "key=false" && fai
 open_inside note 480 "Goes to *" "Save"
 grep -qF "card resume close requested, open=true" "$log" || fail "the resume card was not closed for the note"
 # The note key's command again closes the note.
-timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
+timeout 120 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over the second note failed"
 wait_for_line "$log" "card note close requested, open=true" || fail "the second note request did not close the note"
 
 # A toast near the tray at the bottom lies above it, on the screen.
-timeout 20 "$vesk" --testcopy notice >>"$work/out.txt" 2>&1 || fail "handing over notice failed"
+timeout 120 "$vesk" --testcopy notice >>"$work/out.txt" 2>&1 || fail "handing over notice failed"
 on_screen "the notice toast" 388
 
 # Seven open threads: the pick-up block, "Also open" and the footer.

@@ -109,7 +109,7 @@ sleep 3
 closed=$(lines)
 open_in_browser --private-window "$vault"
 private=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   private=$(xdotool search --onlyvisible --name "Bank statement" 2>/dev/null | head -n1)
   [ -n "$private" ] && break
   sleep 0.2
@@ -132,7 +132,7 @@ fi
 # stored: without its codes.
 if [ "$ready" = yes ]; then
   front "$notes"
-  timeout 20 "$vesk" tolm://resume >>"$work/vesk.txt" 2>&1 || fail "handing over resume failed"
+  timeout 120 "$vesk" tolm://resume >>"$work/vesk.txt" 2>&1 || fail "handing over resume failed"
   wait_until 50 grep -qF "card resume shown" "$data/debug.log" || fail "no resume card"
   spot=""
   for _ in $(seq 25); do

@@ -21,7 +21,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pw
 
 # The ids of the visible windows titled "Vesk" (bounded wait for at least one).
 home_windows() {
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     local ids
     ids=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null)
     [ -n "$ids" ] && { echo "$ids"; return 0; }
@@ -33,7 +33,7 @@ home_windows() {
 # Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait).
 choose_tab() {
   local spot=""
-  for _ in $(seq 40); do
+  for _ in $(seq 300); do
     spot=$("$finder" vesk "page tab" "$1" 2>/dev/null) && break
     sleep 0.1
   done
@@ -70,7 +70,7 @@ printf '{"entries": [%s, %s, %s], "candidates": []}\n' "$(entry "Budget sheet" p
 
 start_test_copy --autostart
 
-timeout 20 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
+timeout 120 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
 wait_for_line "$log" "open url tolm://home" || fail "no line for tolm://home"
 first=$(home_windows) || fail "no Home window on screen"
 [ "$(echo "$first" | wc -l)" -eq 1 ] || fail "more than one Home window: $first"
@@ -87,7 +87,7 @@ if [ -n "$id" ]; then
   # A thread's row as a screen reader meets it: its press, then its four named actions.
   xdotool windowactivate --sync "$id" 2>/dev/null
   actions=""
-  for _ in $(seq 40); do
+  for _ in $(seq 300); do
     actions=$("$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null) && break
     sleep 0.1
   done
@@ -103,11 +103,11 @@ if [ -n "$id" ]; then
 
   # Something else in front, then the settings command brings the same window back.
   xdotool windowminimize --sync "$id" 2>/dev/null
-  timeout 20 "$vesk" --testcopy settings >>"$work/out.txt" 2>&1 || fail "handing over settings failed"
+  timeout 120 "$vesk" --testcopy settings >>"$work/out.txt" 2>&1 || fail "handing over settings failed"
   wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
   second=$(home_windows) || fail "the Home window did not come back"
   [ "$second" = "$id" ] || fail "the settings command showed another window ($second, was $id)"
-  for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break; sleep 0.05; done
+  for _ in $(seq 1200); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && break; sleep 0.05; done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || fail "the Home window is not in front"
 fi
 

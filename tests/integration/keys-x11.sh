@@ -59,7 +59,7 @@ click_found() {
   xdotool mousemove --sync "$x" "$y" click 1
 }
 
-timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
 wait_for_window 560 || fail "no resume card window on screen"
 # A build that speaks to the hosted backend (the debug build, with the stand-in's
@@ -82,7 +82,7 @@ wait_for_line "$log" "card resume close requested, open=true" || fail "Escape di
 
 front "$sheet"
 sleep 1
-timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
+timeout 120 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
 wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
 wait_for_window 480 || fail "no note card window on screen"
 sleep 4

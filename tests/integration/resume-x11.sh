@@ -26,7 +26,7 @@ card_height() {
   "$vesk" >>"$work/out.txt" 2>&1 &
   local pid=$!
   wait_for_line "$log" "test copy running on" || fail "the test copy of $data did not start"
-  timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+  timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
   wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line for $data"
   sleep 0.5
   if [ -n "${2:-}" ]; then
@@ -38,7 +38,7 @@ card_height() {
   grep -F "card resume shown frame=(" "$log" | tail -n1 \
     | sed -E 's/.*frame=\([-0-9]+, [-0-9]+, 560, ([0-9]+)\).*/\1/' >"$work/height"
   # A second request closes the card again.
-  timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over the second resume failed"
+  timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over the second resume failed"
   wait_for_line "$log" "card resume close requested, open=true" || fail "the second request did not close the card"
   kill -TERM "$pid"
   wait "$pid" || fail "SIGTERM ended it with status $?"

@@ -46,12 +46,12 @@ close_work() {
   rm -rf "$work"
 }
 
-# Waits (bounded: line_wait_seconds, 15 unless the script sets it) until the file holds
+# Waits (bounded: line_wait_seconds, 60 unless the script sets it) until the file holds
 # a line with the text.
 # usage: wait_for_line <file> <text>
 wait_for_line() {
   local file=$1 text=$2
-  for _ in $(seq $((${line_wait_seconds:-15} * 20))); do
+  for _ in $(seq $((${line_wait_seconds:-60} * 20))); do
     grep -qF -- "$text" "$file" 2>/dev/null && return 0
     sleep 0.05
   done

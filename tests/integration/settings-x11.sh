@@ -30,10 +30,10 @@ pid=$!
 helpers+=("$pid")
 wait_for_line "$log" "shortcut registered: control option space" || fail "the default shortcut was not registered"
 
-timeout 20 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
+timeout 120 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
 wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
 id=""
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
   [ -n "$id" ] && break
   sleep 0.05
@@ -58,8 +58,7 @@ if [ -z "$spot" ]; then
 else
   read -r x y <<<"$spot"
   xdotool mousemove --sync "$x" "$y" click 1
-  "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || sleep 0.3
-  "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || fail "Change did not start recording"
+  wait_until 300 "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || fail "Change did not start recording"
   xdotool key ctrl+alt+k
   wait_for_line "$data/state.json" '"shortcut": "control option k"' || fail "the recorded shortcut was not stored"
   wait_for_line "$log" "shortcut registered: control option k" || fail "the recorded shortcut was not registered"

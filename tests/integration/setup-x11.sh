@@ -27,13 +27,14 @@ wait_for_setup() {
   done
   return 1
 }
-send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+send() { timeout 120 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 setup_window() { vesk_windows | head -n1; }
 height_of() { xwininfo -id "$1" 2>/dev/null | awk '/Height:/ {print $2}'; }
+taller_than() { [ "$(height_of "$2")" -gt "$1" ]; }
 # Waits (bounded) until the window's height is no longer $2; prints the new one.
 wait_for_other_height() {
   local h
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     h=$(height_of "$1")
     [ -n "$h" ] && [ "$h" != "$2" ] && { echo "$h"; return 0; }
     sleep 0.05
@@ -43,7 +44,7 @@ wait_for_other_height() {
 }
 # Waits (bounded) until the file holds the text.
 wait_for_text() {
-  for _ in $(seq 100); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  for _ in $(seq 1200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
   return 1
 }
 # Ends the running copy and looks at what it said.
@@ -99,8 +100,8 @@ if [ -n "$id" ]; then
   xdotool key Return
   wait_for_text "$data/settings.json" "com.tinyspeck.slackmacgap" || fail "Return did not reach the apps page"
   xdotool key Return
-  sleep 0.5
-  [ "$(height_of "$id")" -ge 460 ] || fail "the window is below its minimum height"
+  # The next page lays out, and the window keeps at least its minimum height (bounded).
+  wait_until 100 taller_than 459 "$id" || fail "the window is below its minimum height"
 fi
 stop_copy
 

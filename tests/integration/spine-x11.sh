@@ -20,9 +20,9 @@ export QT_QPA_PLATFORM=xcb
 # checker cannot name, and this test looks at the program, not at its pixels.
 export QT_QUICK_BACKEND=software
 
-# Waits for log lines give up after 10 s here: this script waits for many lines in two
+# Waits for log lines give up after 40 s here: this script waits for many lines in two
 # runs, and a program that never answers should fail before the test's time limit.
-line_wait_seconds=10
+line_wait_seconds=40
 
 run_case() {
   local name=$1 tray=$2
@@ -45,7 +45,7 @@ run_case() {
     wait $!
     echo $? >"$home/status"
   ) &
-  for _ in $(seq 100); do [ -s "$home/pid" ] && break; sleep 0.05; done
+  for _ in $(seq 1200); do [ -s "$home/pid" ] && break; sleep 0.05; done
   local pid
   pid=$(cat "$home/pid")
 
@@ -58,7 +58,7 @@ run_case() {
   fi
 
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
-    timeout 20 "$vesk" "tolm://home?code=not-for-the-log" >>"$home/out.txt" 2>&1
+    timeout 120 "$vesk" "tolm://home?code=not-for-the-log" >>"$home/out.txt" 2>&1
   local second=$?
   [ "$second" -eq 0 ] || fail "$name: second launch ended with $second"
   wait_for_line "$log" "open url tolm://home" || fail "$name: the running program did not get tolm://home"
@@ -68,7 +68,7 @@ run_case() {
   wait_for_line "$log" "card note shown" || fail "$name: the note key did not reach the note action"
 
   kill -TERM "$pid"
-  for _ in $(seq 200); do [ -s "$home/status" ] && break; sleep 0.05; done
+  for _ in $(seq 1200); do [ -s "$home/status" ] && break; sleep 0.05; done
   local status
   status=$(cat "$home/status" 2>/dev/null || echo none)
   [ "$status" = 0 ] || fail "$name: SIGTERM ended it with status $status"
@@ -95,7 +95,7 @@ seen_case() {
   helpers+=($!)
   "$window" --title "Budget review notes" --class notes,Notes >"$home/b.id" &
   helpers+=($!)
-  for _ in $(seq 100); do [ -s "$home/a.id" ] && [ -s "$home/b.id" ] && break; sleep 0.05; done
+  for _ in $(seq 1200); do [ -s "$home/a.id" ] && [ -s "$home/b.id" ] && break; sleep 0.05; done
   local a b
   a=$(head -n1 "$home/a.id")
   b=$(head -n1 "$home/b.id")

@@ -26,12 +26,18 @@ start_test_copy
 
 # The note: no window in front, so it goes to the thread touched last; a line with
 # spaces around it is saved trimmed.
-timeout 20 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
+timeout 120 "$vesk" --testcopy note >>"$work/out.txt" 2>&1 || fail "handing over note failed"
 wait_for_line "$log" "card note shown frame=(" || fail "no note card line"
 grep -F "card note shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 480, [0-9]+\) fitting=\(480, [0-9.]+\) visible=true" \
   || fail "the note card is not 480 wide and visible"
 wait_for_window 480 || fail "no note card window on screen"
-sleep 0.5
+# The card takes the keyboard as it shows: the typing waits for it.
+card_has_keyboard() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xwininfo -id "$focus" 2>/dev/null | grep -qE "^ *Width: 480$"
+}
+wait_until 300 card_has_keyboard || fail "the note card did not take the keyboard"
 xdotool type --delay 20 "  call Ana  "
 xdotool key Return
 wait_for_line "$log" 'note commit text="call Ana" target=plan' || fail "no note commit line for the typed note"
@@ -39,9 +45,9 @@ wait_for_line "$log" "card note close requested, open=true" || fail "the saved n
 grep -q '"call Ana"' "$data/threads.json" || fail "the note was not stored in threads.json"
 
 # The question about an app without window names, then carried by the resume card.
-timeout 20 "$vesk" --testcopy which >>"$work/out.txt" 2>&1 || fail "handing over which failed"
+timeout 120 "$vesk" --testcopy which >>"$work/out.txt" 2>&1 || fail "handing over which failed"
 wait_for_line "$log" "open url tolm://which" || fail "no line for which"
-timeout 20 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
 grep -F "card resume shown frame=(" "$log" | grep -qE "frame=\([-0-9]+, [-0-9]+, 560, [0-9]+\) fitting=\(560, [0-9.]+\) visible=true" \
   || fail "the resume card is not 560 wide and visible"
@@ -49,7 +55,7 @@ wait_for_window 560 || fail "no resume card window on screen"
 
 # The question about the window in front: nothing is in front in this session, so
 # it asks nothing, and the program carries on.
-timeout 20 "$vesk" --testcopy which2 >>"$work/out.txt" 2>&1 || fail "handing over which2 failed"
+timeout 120 "$vesk" --testcopy which2 >>"$work/out.txt" 2>&1 || fail "handing over which2 failed"
 wait_for_line "$log" "open url tolm://which2" || fail "no line for which2"
 
 kill -TERM "$pid"

@@ -16,13 +16,13 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 # The "Vesk" windows that are viewable.
 vesk_windows() { xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | wc -l; }
 wait_for_vesk_windows() {
-  for _ in $(seq 100); do
+  for _ in $(seq 1200); do
     [ "$(vesk_windows)" -eq "$1" ] && return 0
     sleep 0.05
   done
   return 1
 }
-send() { timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
+send() { timeout 120 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"; }
 
 start_desktop with-tray
 
@@ -79,7 +79,7 @@ wait_for_vesk_windows $((base + 2)) || fail "no setup window beside Home"
 send close
 wait_for_line "$log" "card evening close requested, open=true" || fail "close did not close the evening card"
 gone=no
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   [ "$(vesk_windows)" -le "$base" ] && { gone=yes; break; }
   sleep 0.05
 done

@@ -18,7 +18,15 @@
 
 #include <QSysInfo>
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <cstring>
 
@@ -91,11 +99,14 @@ struct Channel : ::testing::Test {
         path = *LocalCommandChannel::socketPathFor(QStringLiteral("/data/one"), runtimeFolder, dir.path());
     }
 
-    // Lets the running side take the connection and its lines.
-    static void settle(QSignalSpy& spy)
+    // What a later launch's `send` gives, sent from a thread of its own (as from another
+    // process) while this side's loop runs, as the running program's does.
+    static CommandChannel::Delivery launch(LocalCommandChannel& sender, const QStringList& lines)
     {
-        for (int i = 0; i < 50 && spy.isEmpty(); ++i)
+        auto delivery = std::async(std::launch::async, [&sender, lines] { return sender.send(lines); });
+        while (delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return delivery.get();
     }
 };
 
@@ -110,10 +121,9 @@ TEST_F(Channel, SecondLaunchHandsItsLinesToTheFirst)
     LocalCommandChannel second(path);
     EXPECT_FALSE(second.listen());
     EXPECT_FALSE(second.failed());
-    // The sender blocks until written; the first side reads when its loop runs.
-    ASSERT_EQ(second.send({QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note\nbad")}),
+    // The sender waits until the first side has run its lines.
+    ASSERT_EQ(launch(second, {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note\nbad")}),
               CommandChannel::Delivery::delivered);
-    settle(spy);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(),
               (QStringList{QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note bad")}));
@@ -161,8 +171,7 @@ TEST_F(Channel, OversizedMessageIsRefusedByTheSenderAndDroppedWholeByTheProgram)
     raw.abort();
     EXPECT_TRUE(spy.isEmpty());
     // The channel still answers the next launch.
-    ASSERT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::delivered);
-    settle(spy);
+    ASSERT_EQ(launch(second, {QStringLiteral("reopen")}), CommandChannel::Delivery::delivered);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("reopen")});
 }
@@ -177,7 +186,9 @@ TEST_F(Channel, OnlyLinesEndedByALineFeedRun)
     const QList<std::pair<QByteArray, QStringList>> rows{
         {"testcopy resume\nopen tolm://r", {QStringLiteral("testcopy resume")}},
         {"open tolm://r", {}},
-        {"open tolm://home\n\nopen tolm://note\n", {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note")}},
+        {"open tolm://home\nopen tolm://note\n", {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note")}},
+        // An empty line ends a request: what follows it is no part of it.
+        {"open tolm://home\n\nopen tolm://note\n", {QStringLiteral("open tolm://home")}},
     };
     LocalCommandChannel second(path);
     for (const auto& [sent, lines] : rows) {
@@ -188,44 +199,128 @@ TEST_F(Channel, OnlyLinesEndedByALineFeedRun)
         raw.write(sent);
         raw.waitForBytesWritten(1000);
         raw.disconnectFromServer();
-        // A whole request after it shows when the program has read everything.
-        ASSERT_EQ(second.send({QStringLiteral("marker")}), CommandChannel::Delivery::delivered);
-        QStringList received;
-        for (int i = 0; i < 200 && !received.contains(QStringLiteral("marker")); ++i) {
-            QTest::qWait(10);
-            received.clear();
+        // The raw sender's lines run when its end reaches the program; a whole request
+        // after it shows when the program has read everything.
+        const auto all = [&] {
+            QStringList received;
             for (const QList<QVariant>& signal : spy)
                 received << signal.at(0).toStringList();
-        }
-        EXPECT_EQ(received, lines + QStringList{QStringLiteral("marker")}) << sent.toStdString();
+            return received;
+        };
+        ASSERT_EQ(launch(second, {QStringLiteral("marker")}), CommandChannel::Delivery::delivered);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return all().size() >= lines.size() + 1; }, 20000)) << sent.toStdString();
+        QStringList received = all();
+        received.sort(); // the raw sender's end and the launch may arrive in either order
+        QStringList expected = lines + QStringList{QStringLiteral("marker")};
+        expected.sort();
+        EXPECT_EQ(received.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString())
+            << sent.toStdString();
     }
 }
 
-TEST_F(Channel, AProgramThatTakesNoConnectionIsGivenUpOnInTime)
+TEST_F(Channel, AProgramThatDoesNotTakeTheRequestIsGivenUpOnInTime)
 {
-    // A program that is stopped: it listens, but its queue of connections is full.
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(server, 0), 0);
-    QList<int> waiting;
-    for (int i = 0; i < 8; ++i) {
-        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            ::close(client);
-            break;
+    // Programs that are stopped or hung: they listen, but nothing takes the connection
+    // (the system's queue has room, or is full), or one takes it and goes away without
+    // an answer.
+    const struct {
+        const char* what;
+        int backlog;
+        bool fill;
+        bool takesAndCloses;
+    } cases[] = {
+        {"the queue has room", 4, false, false},
+        {"the queue is full", 0, true, false},
+        {"taken, then gone", 4, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ASSERT_EQ(::listen(server, c.backlog), 0);
+        QList<int> waiting;
+        for (int i = 0; c.fill && i < 8; ++i) {
+            const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                ::close(client);
+                break;
+            }
+            waiting << client;
         }
-        waiting << client;
+        // Takes one connection, says so, and ends it there.
+        std::thread taker;
+        if (c.takesAndCloses) {
+            taker = std::thread([server] {
+                const int taken = ::accept(server, nullptr, nullptr);
+                if (taken >= 0) {
+                    ::send(taken, "taken\n", 6, MSG_NOSIGNAL);
+                    ::close(taken);
+                }
+            });
+        }
+        LocalCommandChannel second(path);
+        second.setSendTimeout(c.takesAndCloses ? 60000 : 200);
+        EXPECT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::noAnswer);
+        if (taker.joinable())
+            taker.join();
+        for (const int client : waiting)
+            ::close(client);
+        ::close(server);
     }
+}
+
+TEST_F(Channel, ALaunchWaitsForABusyProgramThatTookItsRequest)
+{
+    LocalCommandChannel first(path);
+    ASSERT_TRUE(first.listen());
     LocalCommandChannel second(path);
-    second.setSendTimeout(0);
-    EXPECT_EQ(second.send({QStringLiteral("reopen")}), CommandChannel::Delivery::noAnswer);
-    for (const int client : waiting)
-        ::close(client);
-    ::close(server);
+    // The program takes the request at once, then works on it far past the bound a
+    // launch gives a program to take it.
+    constexpr int kBoundMs = 100;
+    second.setSendTimeout(kBoundMs);
+    std::atomic<bool> ran{false};
+    QElapsedTimer since;
+    QObject::connect(&first, &CommandChannel::received, [&](const QStringList& lines) {
+        EXPECT_EQ(lines, QStringList{QStringLiteral("open tolm://home")});
+        while (since.elapsed() < 10 * kBoundMs)
+            QThread::msleep(10);
+        ran = true;
+    });
+    since.start();
+    std::atomic<bool> ranBeforeTheAnswer{false};
+    auto delivery = std::async(std::launch::async, [&] {
+        const auto answer = second.send({QStringLiteral("open tolm://home")});
+        ranBeforeTheAnswer = ran.load();
+        return answer;
+    });
+    while (delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(delivery.get(), CommandChannel::Delivery::delivered);
+    EXPECT_TRUE(ranBeforeTheAnswer) << "the launch ended before the program ran its request";
+
+    // Many launches at once, each from a thread of its own, all arrive and all are told.
+    constexpr int kLaunches = 25;
+    std::atomic<int> arrived{0};
+    QObject::disconnect(&first, &CommandChannel::received, nullptr, nullptr);
+    QObject::connect(&first, &CommandChannel::received, [&] { ++arrived; });
+    std::vector<std::unique_ptr<LocalCommandChannel>> senders;
+    std::vector<std::future<CommandChannel::Delivery>> sent;
+    for (int i = 0; i < kLaunches; ++i) {
+        senders.push_back(std::make_unique<LocalCommandChannel>(path));
+        LocalCommandChannel* sender = senders.back().get();
+        sent.push_back(std::async(std::launch::async, [sender] { return sender->send({QStringLiteral("reopen")}); }));
+    }
+    for (auto& one : sent) {
+        while (one.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(one.get(), CommandChannel::Delivery::delivered);
+    }
+    EXPECT_EQ(arrived, kLaunches);
 }
 
 TEST_F(Channel, NoProgramAtAllIsNoAnswer)
@@ -271,8 +366,7 @@ TEST_F(Channel, AFolderReachedThroughALinkIsTheSameFolder)
     QSignalSpy spy(&running, &CommandChannel::received);
     LocalCommandChannel launch(*socket(linked));
     EXPECT_FALSE(launch.listen());
-    ASSERT_EQ(launch.send({QStringLiteral("open tolm://note")}), CommandChannel::Delivery::delivered);
-    settle(spy);
+    ASSERT_EQ(Channel::launch(launch, {QStringLiteral("open tolm://note")}), CommandChannel::Delivery::delivered);
     ASSERT_EQ(spy.size(), 1);
     const QString lockName = QStringLiteral("/") + QLatin1String(InstanceLock::kFileName);
     InstanceLock held(LocalCommandChannel::canonicalFolder(real) + lockName);

@@ -11,10 +11,14 @@ int main(int argc, char** argv)
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
     // Qt's own event loop, as in the program: the accessibility tree reads only where no
-    // thread but its worker runs GLib's default main context.
-    setenv("QT_NO_GLIB", "1", 1);
+    // thread but its worker runs GLib's default main context. A test that shows what
+    // happens under GLib's loop runs its program again with VESK_TEST_GLIB_LOOP=1.
+    const bool glibLoop = qEnvironmentVariable("VESK_TEST_GLIB_LOOP") == QLatin1String("1");
+    if (!glibLoop)
+        setenv("QT_NO_GLIB", "1", 1);
     QCoreApplication app(argc, argv);
-    unsetenv("QT_NO_GLIB");
+    if (!glibLoop)
+        unsetenv("QT_NO_GLIB");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "views/threads/ThreadName.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QFont>
 
 using namespace vesk;
@@ -85,6 +86,12 @@ TEST(ThreadName, EscapeKeepsTheTitleAndTheNextStartShowsTheCurrentOne)
     name.cancelRename();
     EXPECT_FALSE(name.editing());
     EXPECT_EQ(store.threads.threadWithID(QStringLiteral("plan"))->title, QStringLiteral("Quarterly plan"));
+    // A commit that comes after the field closed (a Return on its way) saves no
+    // abandoned draft.
+    name.commitRename();
+    EXPECT_FALSE(name.editing());
+    EXPECT_EQ(store.threads.threadWithID(QStringLiteral("plan"))->title, QStringLiteral("Quarterly plan"));
+    EXPECT_FALSE(store.saved());
     // Renamed elsewhere meanwhile: the next start shows the name the store has now.
     store.threads.editThread(QStringLiteral("plan"), [](WorkThread& t) { t.title = QStringLiteral("Plan for Q2"); });
     name.startRename();
@@ -145,6 +152,20 @@ TEST_F(QmlFixture, RenamingInTheFieldSavesOnReturnAndEscapeLeavesTheTitle)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(name.editing());
     EXPECT_FALSE(store.saved());
+    // The field is closed: the keys after it change nothing, and neither does a Return
+    // that reaches the closed field itself (one already on its way to it).
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    type("q");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &release);
+    }
+    EXPECT_FALSE(name.editing());
+    EXPECT_FALSE(store.saved()) << "a Return on the closed field saved the abandoned draft";
+    EXPECT_EQ(store.threads.threadWithID(QStringLiteral("plan"))->title, QStringLiteral("Quarterly plan"));
 
     name.setHover(true);
     click(find("renamePencil"));

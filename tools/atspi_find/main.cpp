@@ -5,10 +5,11 @@
 // top left corner and the size), also for one that lies outside its window, so a test
 // can tell where it is. With --actions it prints the names of the actions of every
 // matching control instead, one a line in their order, with an empty line after each
-// control. A name that ends in "*" matches every name that starts with the rest.
-// With --focused only a control that has the keyboard matches, so a test can wait for a
-// field to have it before it types. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find [--box | --actions | --focused] <application name> <role name> <accessible name>
+// control. With --focused it prints the centre only of a control that has the keyboard
+// (exit 1 otherwise), so a test waits for a field's focus before it types; with --text
+// it prints the control's text instead. A name that ends in "*" matches every name that
+// starts with the rest. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
+// usage: vesk_atspi_find [--box | --actions | --focused | --text] <application name> <role name> <accessible name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -19,8 +20,10 @@
 static int g_box = 0;
 // --actions: the control's action names instead of its place.
 static int g_actions = 0;
-// --focused: only the control with the keyboard.
+// --focused: only a control that has the keyboard.
 static int g_focused = 0;
+// --text: the control's text instead of its place.
+static int g_text = 0;
 
 static int has(AtspiAccessible* node, AtspiStateType state)
 {
@@ -60,7 +63,7 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     const size_t length = strlen(name);
     const int prefix = length > 0 && name[length - 1] == '*';
     const int named = nodeName && (prefix ? strncmp(nodeName, name, length - 1) == 0 : strcmp(nodeName, name) == 0);
-    const int match = named && nodeRole && strcmp(nodeRole, role) == 0 && (!g_focused || has(node, ATSPI_STATE_FOCUSED));
+    const int match = named && nodeRole && strcmp(nodeRole, role) == 0;
     if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
         fprintf(stderr, "%*s%s \"%s\"%s%s\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "",
             has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
@@ -69,7 +72,7 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     if (match && g_actions && has(node, ATSPI_STATE_SHOWING)) {
         printActions(node);
         ++g_printed;
-    } else if (match && (g_box || has(node, ATSPI_STATE_SHOWING))) {
+    } else if (match && (g_box || has(node, ATSPI_STATE_SHOWING)) && (!g_focused || has(node, ATSPI_STATE_FOCUSED))) {
         return static_cast<AtspiAccessible*>(g_object_ref(node));
     }
     const gint count = atspi_accessible_get_child_count(node, nullptr);
@@ -89,12 +92,14 @@ int main(int argc, char** argv)
     g_box = argc > 1 && strcmp(argv[1], "--box") == 0;
     g_actions = argc > 1 && strcmp(argv[1], "--actions") == 0;
     g_focused = argc > 1 && strcmp(argv[1], "--focused") == 0;
-    if (g_box || g_actions || g_focused) {
+    g_text = argc > 1 && strcmp(argv[1], "--text") == 0;
+    if (g_box || g_actions || g_focused || g_text) {
         --argc;
         ++argv;
     }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s [--box | --actions | --focused] <application name> <role name> <accessible name>\n", argv[0]);
+        fprintf(stderr, "usage: %s [--box | --actions | --focused | --text] <application name> <role name> <accessible name>\n",
+            argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -119,6 +124,18 @@ int main(int argc, char** argv)
         return g_printed > 0 ? 0 : 1;
     if (!found)
         return 1;
+    if (g_text) {
+        AtspiText* text = atspi_accessible_get_text_iface(found);
+        gchar* content = text ? atspi_text_get_text(text, 0, -1, nullptr) : nullptr;
+        const int status = content ? 0 : 1;
+        if (content)
+            printf("%s\n", content);
+        g_free(content);
+        if (text)
+            g_object_unref(text);
+        g_object_unref(found);
+        return status;
+    }
     AtspiComponent* component = atspi_accessible_get_component_iface(found);
     AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;

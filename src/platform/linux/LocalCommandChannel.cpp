@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +28,34 @@ namespace {
 
 constexpr int kIdleMs = 5000;
 constexpr int kRetryMs = 100;
+// What the running program answers a launch: that it took the connection, and that the
+// request ran.
+constexpr char kTaken[] = "taken\n";
+constexpr char kDone[] = "done\n";
+
+// Where the request in `data` ends: after the empty line that closes it, or -1 while
+// none came.
+qsizetype requestEnd(const QByteArray& data)
+{
+    if (data.startsWith('\n'))
+        return 1;
+    const qsizetype blank = data.indexOf("\n\n");
+    return blank < 0 ? -1 : blank + 2;
+}
+
+// The request's lines: up to the empty line that ends it, and only lines ended by a
+// line feed (what follows the last one was cut off by the idle limit or a sender that
+// died, and runs nothing).
+QStringList requestLines(const QByteArray& data)
+{
+    const qsizetype end = requestEnd(data);
+    const QByteArray request = end < 0 ? data.first(data.lastIndexOf('\n') + 1) : data.first(end);
+    QStringList lines;
+    for (const QByteArray& line : request.split('\n'))
+        if (!line.isEmpty())
+            lines << QString::fromUtf8(line);
+    return lines;
+}
 
 // Whether the connected peer runs as this user.
 bool sameUser(qintptr descriptor)
@@ -161,30 +190,60 @@ void LocalCommandChannel::accept()
         }
         socket->setReadBufferSize(kMaxMessageBytes + 1);
         auto buffer = std::make_shared<QByteArray>();
+        auto taken = std::make_shared<bool>(false);
+        auto handled = std::make_shared<bool>(false);
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
         idle->start(kIdleMs);
         connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, taken, handled, idle] {
+            if (*handled || !socket->isOpen())
+                return;
             buffer->append(socket->readAll());
             if (buffer->size() > kMaxMessageBytes) {
                 buffer->clear();
                 socket->abort();
+                return;
+            }
+            // The launch learns that its request was taken: from now on it waits for the
+            // answer as long as this program works on it. (Said once what it sent is
+            // read: a sender that already left makes the write fail and the socket close,
+            // and what it sent still runs.)
+            if (!*taken) {
+                *taken = true;
+                socket->write(kTaken);
+                socket->flush();
+                if (*handled)
+                    return;
+            }
+            // An empty line ends the request; the lines before it run, then the launch
+            // hears that they did.
+            if (requestEnd(*buffer) < 0)
+                return;
+            *handled = true;
+            idle->stop();
+            const QStringList lines = requestLines(*buffer);
+            buffer->clear();
+            QPointer<QLocalSocket> answer(socket);
+            if (!lines.isEmpty())
+                emit received(lines);
+            if (answer && answer->state() == QLocalSocket::ConnectedState) {
+                answer->write(kDone);
+                answer->flush();
+                answer->disconnectFromServer();
             }
         });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            QStringList lines;
-            if (buffer->size() <= kMaxMessageBytes) {
-                // Only lines ended by a line feed: what follows the last one was cut
-                // off (by the idle limit, a sender that died) and runs nothing.
-                const qsizetype whole = buffer->lastIndexOf('\n') + 1;
-                for (const QByteArray& line : buffer->first(whole).split('\n'))
-                    if (!line.isEmpty())
-                        lines << QString::fromUtf8(line);
-            }
-            buffer->clear();
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer, handled] {
             socket->deleteLater();
+            if (*handled)
+                return;
+            *handled = true;
+            // A sender that ended without the closing empty line (one of another
+            // version, or one cut off): its whole lines run, nobody waits for an answer.
+            if (socket->isOpen())
+                buffer->append(socket->readAll());
+            const QStringList lines = buffer->size() <= kMaxMessageBytes ? requestLines(*buffer) : QStringList();
+            buffer->clear();
             if (!lines.isEmpty())
                 emit received(lines);
         });
@@ -197,11 +256,13 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
     for (const QString& line : lines) {
         QString one = line;
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        data += one.toUtf8() + '\n';
+        if (!one.isEmpty())
+            data += one.toUtf8() + '\n';
     }
     // The running program drops a longer message whole: say so rather than send it.
     if (data.size() > kMaxMessageBytes)
         return Delivery::tooLong;
+    data += '\n'; // the empty line that ends the request
 
     struct sockaddr_un address = {};
     address.sun_family = AF_UNIX;
@@ -230,6 +291,10 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
             return Delivery::noAnswer;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kRetryMs, left())));
     }
+    const auto giveUp = [fd] {
+        ::close(fd);
+        return Delivery::noAnswer;
+    };
     const char* at = data.constData();
     qint64 rest = data.size();
     while (rest > 0) {
@@ -244,11 +309,36 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
         struct pollfd ready = {fd, POLLOUT, 0};
         if (wrote < 0 && errno == EAGAIN && ::poll(&ready, 1, static_cast<int>(left())) > 0)
             continue;
-        ::close(fd);
-        return Delivery::noAnswer;
+        return giveUp();
     }
-    ::close(fd);
-    return Delivery::delivered;
+    // A connection the system queued is not yet the program's: until the program says
+    // it took it, the same bound holds. Once taken, the launch waits for the answer for
+    // as long as the program works on it; when the program goes away, the system
+    // closes the connection and the wait ends.
+    QByteArray answer;
+    bool taken = false;
+    for (;;) {
+        struct pollfd readable = {fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, taken ? -1 : static_cast<int>(left()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return giveUp();
+        char chunk[64];
+        const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return giveUp();
+        answer.append(chunk, got);
+        if (answer.size() > 64)
+            return giveUp();
+        taken = answer.startsWith(kTaken);
+        if (answer == QByteArray(kTaken) + kDone) {
+            ::close(fd);
+            return Delivery::delivered;
+        }
+    }
 }
 
 } // namespace vesk

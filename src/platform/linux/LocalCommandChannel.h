@@ -28,7 +28,9 @@ public:
     bool failed() const override { return m_failed; }
     Delivery send(const QStringList& lines) override;
 
-    // How long a sender keeps trying to reach the running program, in all.
+    // How long a sender keeps trying to have the running program take its request, in
+    // all. Once the program has taken it, the sender waits for the answer as long as the
+    // program runs.
     void setSendTimeout(int milliseconds) { m_sendTimeoutMs = milliseconds; }
 
     const QString& socketPath() const { return m_path; }
@@ -46,7 +48,7 @@ public:
     // What one sender may write at most; anything longer is dropped whole (and a
     // sender of this program does not send it).
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
-    static constexpr int kDefaultSendTimeoutMs = 3000;
+    static constexpr int kDefaultSendTimeoutMs = 10000;
 
 private:
     void accept();

@@ -11,6 +11,7 @@
 #include "views/account/AccountSettings.h"
 #include "views/account/InlineName.h"
 #include "views/account/SignInPanel.h"
+#include "support/StepDriver.h"
 
 #include <QCoroTask>
 
@@ -206,6 +207,18 @@ TEST_F(AccountPageGui, TheDoneLineComesWithItsMotion)
     ASSERT_TRUE(code);
     EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); })) << "the code field took no focus";
 
+    // From here animation time moves only with the frames the test gives: what a click
+    // leaves is seen before any frame, however slow the machine.
+    StepDriver motion;
+    motion.install();
+    const auto step = [&](const std::function<bool()>& done) {
+        QCoreApplication::processEvents(); // a motion starts on the next turn
+        for (int ms = 0; ms < 3000 && !done(); ms += 16) {
+            motion.step(16);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    };
     // The opacity the line has when it comes.
     std::optional<double> first;
     QObject::connect(page.get(), &AccountSettings::changed, page.get(), [&] {
@@ -219,13 +232,17 @@ TEST_F(AccountPageGui, TheDoneLineComesWithItsMotion)
     QQuickItem* line = named(QStringLiteral("doneLine"));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->property("text").toString(), QStringLiteral("Done. You sign in with new@example.com from now on."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return line->opacity() == 1.0; }));
+    EXPECT_TRUE(step([&] { return line->opacity() == 1.0; }));
 
     // The next "Change" clears it: it fades out still saying what it said, then goes.
     click(button(QStringLiteral("Change")));
     ASSERT_TRUE(named(QStringLiteral("doneLine"))) << "gone at once";
     EXPECT_EQ(line->property("text").toString(), QStringLiteral("Done. You sign in with new@example.com from now on."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !named(QStringLiteral("doneLine")); }));
+    motion.step(48);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(named(QStringLiteral("doneLine"))) << "gone before its fade ended";
+    EXPECT_LT(line->opacity(), 1.0) << "no fade";
+    EXPECT_TRUE(step([&] { return !named(QStringLiteral("doneLine")); }));
 }
 
 // What goes from the card fades out as it came, and at once under reduce motion.

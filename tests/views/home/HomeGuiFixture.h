@@ -8,6 +8,7 @@
 #include "views/ViewTypes.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -56,9 +57,27 @@ struct HomeGuiFixture : ::testing::Test {
         return item;
     }
 
+    // Lets the window draw a frame. Positioners and layouts place their items just before
+    // a frame: until then, rows made anew (a repeater's model changed) all lie at the
+    // top, one over the other, and a click aimed by their places hits the last one.
+    bool drawn()
+    {
+        bool done = false;
+        const auto connection = QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&done] { done = true; },
+            Qt::DirectConnection);
+        window.update();
+        const bool ok = QTest::qWaitFor([&done] { return done; }, 30000);
+        QObject::disconnect(connection);
+        return ok;
+    }
+
+    // Clicks the item's centre where the window shows it.
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
+        const QPointer<QQuickItem> target(item);
+        ASSERT_TRUE(drawn()) << "the window drew no frame";
+        ASSERT_TRUE(target) << "the item to click went while the window drew (find it after the window has drawn)";
         const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(&window, Qt::LeftButton, {}, at);
     }

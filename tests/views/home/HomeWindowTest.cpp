@@ -18,6 +18,9 @@ using namespace vesk::test;
 
 namespace {
 
+// How long a test waits at most for what it checks: long enough for a loaded machine.
+constexpr int kBound = 30000;
+
 struct HomeWindowTest : HomeGuiFixture, BrainFixture {
     MemorySecretStore secrets;
     FakeRandom random;
@@ -48,12 +51,16 @@ struct HomeWindowTest : HomeGuiFixture, BrainFixture {
         HomeGuiFixture::window.resize(width, 600);
         QQuickItem* r = make("HomeView { width: " + QByteArray::number(width) + "; height: 600 }",
             {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())}});
-        QTest::qWait(50);
+        EXPECT_TRUE(drawn());
         return r;
     }
-    // Walks the visual tree: rows made by a repeater are not its QObject children.
+    // Walks the visual tree as the window draws it next: rows made by a repeater are not
+    // its QObject children, and rows it made anew are placed only when it draws.
     QQuickItem* named(const char* name, QQuickItem* under = nullptr)
     {
+        if (!under) {
+            EXPECT_TRUE(drawn());
+        }
         QList<QQuickItem*> todo{under ? under : root.get()};
         while (!todo.isEmpty()) {
             QQuickItem* item = todo.takeFirst();
@@ -125,8 +132,7 @@ TEST_F(HomeWindowTest, SignInButtonAndAccountItemLeadToSettings)
     EXPECT_FALSE(named("signedOutPage")->isVisible());
     click(named("stateButton"));
     EXPECT_EQ(view->tab(), HomeView::settings);
-    QTest::qWait(20);
-    EXPECT_FALSE(named("stateLine")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !named("stateLine")->isVisible(); }, kBound));
     EXPECT_DOUBLE_EQ(named("stateLine")->height(), 0.0) << "no gap where the line would be";
     EXPECT_TRUE(named("signedOutPage")->isVisible());
 
@@ -164,13 +170,11 @@ TEST_F(HomeWindowTest, TheStatusLineFollowsFailingRequestsAndTheCalendarDayWhile
     EXPECT_FALSE(line->isVisible()) << "failing for less than two minutes";
     t.clock.advance(2);
     brain->see(editor(QStringLiteral("notes 3")));
-    QTest::qWait(20);
-    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, kBound));
     EXPECT_EQ(message->property("text").toString(), QStringLiteral("Vesk can't reach its server. New tabs wait."));
     ClaudeClient::clearFailure();
     brain->see(std::nullopt);
-    QTest::qWait(20);
-    EXPECT_FALSE(line->isVisible()) << "a request that got through ends it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !line->isVisible(); }, kBound)) << "a request that got through ends it";
 
     // Paused until turned on at 23:30: the line shows from midnight on, at the first
     // change after it (here the user stepping away).
@@ -182,8 +186,7 @@ TEST_F(HomeWindowTest, TheStatusLineFollowsFailingRequestsAndTheCalendarDayWhile
     idle.idle = 1000;
     layer->tick();
     ASSERT_TRUE(layer->isAway());
-    QTest::qWait(20);
-    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, kBound));
     EXPECT_TRUE(message->property("text").toString().startsWith(QStringLiteral("Vesk is still paused, since ")))
         << message->property("text").toString().toStdString();
 }
