@@ -141,18 +141,18 @@ Item {
         }
     }
     FocusRing {}
+    // The hover follows the pointer as the window delivers it: a mouse area's own hover
+    // is set from where the button was when it showed, before its row laid it out, and
+    // then stays until the pointer leaves.
+    HoverHandler {
+        onHoveredChanged: {
+            root.hoverFades = !hovered;
+            root.hover = hovered && root.enabled;
+        }
+    }
     MouseArea {
         id: area
         anchors.fill: parent
-        hoverEnabled: true
-        onEntered: {
-            root.hoverFades = false;
-            root.hover = root.enabled;
-        }
-        onExited: {
-            root.hoverFades = true;
-            root.hover = false;
-        }
         onClicked: root.clicked()
     }
 }

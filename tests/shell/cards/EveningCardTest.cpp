@@ -564,3 +564,28 @@ TEST_F(EveningCardFixture, ClosingOrReplacingTheCardWhileANoteFieldHasTheKeyboar
             return;
     }
 }
+
+// The note field closed with the pointer still on "Note": only the control under the
+// pointer looks hovered, not "Close" beside it with its tooltip.
+TEST_F(EveningCardFixture, AfterTheNoteFieldClosesOnlyTheButtonUnderThePointerLooksHovered)
+{
+    show();
+    for (const int closing : {int(Qt::Key_Escape), int(Qt::Key_Tab)}) {
+        SCOPED_TRACE(closing);
+        openNote(QStringLiteral("a"));
+        ASSERT_TRUE(find(QStringLiteral("noteField")));
+        press(closing);
+        finishMotion();
+        QQuickItem* row = rowOf(QStringLiteral("a"));
+        ASSERT_TRUE(row);
+        QQuickItem* close = find(QStringLiteral("closeButton"), 0, row);
+        QQuickItem* note = find(QStringLiteral("noteButton"), 0, row);
+        ASSERT_TRUE(close && note) << "the pointer is still on the block: its buttons show";
+        EXPECT_FALSE(close->property("hover").toBool());
+        // The pointer moves a little on "Note": still only "Note".
+        QTest::mouseMove(window(), centre(note) + QPoint(1, 0));
+        frame();
+        EXPECT_FALSE(close->property("hover").toBool());
+        EXPECT_TRUE(note->property("hover").toBool());
+    }
+}

@@ -69,11 +69,12 @@ Item {
             QuickSpring on rotation {}
         }
     }
+    // As the program's buttons: the hover follows the pointer as the window delivers it.
+    HoverHandler {
+        onHoveredChanged: root.hover = hovered
+    }
     MouseArea {
         anchors.fill: parent
-        hoverEnabled: true
-        onEntered: root.hover = true
-        onExited: root.hover = false
         onClicked: root.clicked()
     }
     PlainToolTip { text: root.tooltip; shown: root.hover }
