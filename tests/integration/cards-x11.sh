@@ -23,12 +23,8 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1
 # Drawn in software: the GL driver under Xvfb keeps allocations the leak checker
 # cannot name.
 export QT_QUICK_BACKEND=software
-# The cards' buttons are read as a screen reader reads them.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-if [ -x /usr/libexec/at-spi-bus-launcher ]; then
-  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
-  helpers+=($!)
-fi
+# The cards are read and pressed as a screen reader finds them.
+read_as_a_screen_reader
 
 start_desktop with-tray reserved
 

@@ -18,11 +18,7 @@ own_session_bus "$@"
 . "$(dirname "$0")/private-xvfb.sh" vesk-keys
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 # The cards are read and pressed as a screen reader finds them.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-if [ -x /usr/libexec/at-spi-bus-launcher ]; then
-  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
-  helpers+=($!)
-fi
+read_as_a_screen_reader
 
 start_desktop
 

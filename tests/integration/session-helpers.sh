@@ -46,6 +46,16 @@ close_work() {
   rm -rf "$work"
 }
 
+# The program shows its controls to accessibility tools, on the session's own
+# accessibility bus (its launcher ends with the script).
+read_as_a_screen_reader() {
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  if [ -x /usr/libexec/at-spi-bus-launcher ]; then
+    /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
+    helpers+=($!)
+  fi
+}
+
 # Waits (bounded: line_wait_seconds, 60 unless the script sets it) until the file holds
 # a line with the text.
 # usage: wait_for_line <file> <text>
