@@ -59,7 +59,9 @@ qreal FocusFollower::followedY(qreal contentY, qreal viewHeight, qreal contentHe
 
 void FocusFollower::reveal(QQuickItem* item)
 {
-    if (!m_flickable || !item)
+    // A hidden item keeps the keyboard until something takes it (a field whose panel
+    // went, as after signing in): there is nothing to show, and its place is stale.
+    if (!m_flickable || !item || !item->isVisible())
         return;
     auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
     if (!content || !content->isAncestorOf(item))
