@@ -23,15 +23,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: root.clicked()
-    // Return, Enter and Space press it, before any shortcut of the window.
-    Keys.onPressed: (event) => {
-        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
-            event.accepted = true;
-            root.clicked();
-        }
-    }
-    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
-    FocusRing {}
+    Keys.onSpacePressed: root.clicked()
 
     Rectangle {
         anchors.fill: parent

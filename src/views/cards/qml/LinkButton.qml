@@ -11,19 +11,7 @@ PlainText {
     Accessible.role: Accessible.Button
     Accessible.onPressAction: root.clicked()
     activeFocusOnTab: true
-    Accessible.focusable: true
-    Keys.onPressed: (event) => {
-        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
-            event.accepted = true;
-            root.clicked();
-        }
-    }
-    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
-    onVisibleChanged: {
-        if (!visible && activeFocus)
-            Design.passFocusOn(root);
-    }
-    FocusRing { cornerRadius: 5 }
+    Keys.onSpacePressed: root.clicked()
     MouseArea {
         anchors.fill: parent
         anchors.margins: -4
