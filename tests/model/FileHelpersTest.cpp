@@ -201,8 +201,9 @@ TEST(RewriteLines, TellsWhetherTheFileHoldsOnlyTheKeptLines)
         c.plant(t, path);
         const auto keep = [](QStringView line) { return !line.startsWith(u"drop"); };
         EXPECT_EQ(detail::rewriteNow(path, keep), c.rewritten);
-        if (!c.after.isEmpty())
+        if (!c.after.isEmpty()) {
             EXPECT_EQ(readFile(path), c.after);
+        }
         // The queued form waits behind an append and answers the same.
         if (c.rewritten && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
             appendToFile(t.rt(), "drop late\n", path);

@@ -264,9 +264,11 @@ TEST(CardPlacement, AnIconInACornerOfAWholeScreenPutsTheCardUnderOrAboveIt)
         // A toast takes the same side.
         const QRectF toast = toastFrame(whole, c.icon, QSizeF(300, 60));
         EXPECT_FALSE(toast.intersects(c.icon)) << c.where;
-        if (c.edge == Edge::top)
+        if (c.edge == Edge::top) {
             EXPECT_GE(toast.top(), c.icon.bottom()) << c.where;
-        if (c.edge == Edge::bottom)
+        }
+        if (c.edge == Edge::bottom) {
             EXPECT_LE(toast.bottom(), c.icon.top()) << c.where;
+        }
     }
 }
