@@ -31,14 +31,27 @@ void collectAccessibleChildren(const QQuickItem* item, QList<QQuickItem*>& out)
     }
 }
 
+// The accessible element of a `NamedActions` item, and of a control that asks for it
+// (`readsDisabled`): Qt Quick's own element of Qt 6.4 never says that an item is
+// disabled, so a greyed button would read as one that acts.
 class NamedActionsAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
 public:
-    explicit NamedActionsAccessible(NamedActionsItem* item)
+    explicit NamedActionsAccessible(QQuickItem* item)
         : QAccessibleObject(item)
     {
     }
 
-    NamedActionsItem* item() const { return static_cast<NamedActionsItem*>(object()); }
+    QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+    QStringList namedActions() const
+    {
+        auto* named = qobject_cast<NamedActionsItem*>(item());
+        return named ? named->actionNames() : QStringList();
+    }
+    bool attachedFlag(const char* name) const
+    {
+        QObject* attached = accessibleAttachedOf(item());
+        return attached && attached->property(name).toBool();
+    }
 
     QWindow* window() const override { return item()->window(); }
 
@@ -119,6 +132,13 @@ public:
             s.focused = true;
         if (!i->isEnabled())
             s.disabled = true;
+        // What the item's `Accessible` properties say.
+        s.checkable = attachedFlag("checkable");
+        s.checked = attachedFlag("checked");
+        s.selected = attachedFlag("selected");
+        s.selectable = attachedFlag("selectable");
+        if (attachedFlag("focusable"))
+            s.focusable = true;
         return s;
     }
     QRect rect() const override
@@ -141,7 +161,7 @@ public:
     // as Qt Quick's own items offer it, the focus of a focusable item.
     QStringList actionNames() const override
     {
-        QStringList names = QStringList{pressAction()} + item()->actionNames();
+        QStringList names = QStringList{pressAction()} + namedActions();
         if (item()->activeFocusOnTab())
             names.append(setFocusAction());
         return names;
@@ -157,13 +177,14 @@ public:
             item()->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
-        const qsizetype index = item()->actionNames().indexOf(name);
-        if (index < 0)
+        const qsizetype index = namedActions().indexOf(name);
+        auto* named = qobject_cast<NamedActionsItem*>(item());
+        if (index < 0 || !named)
             return;
         // On the next turn: an action may take the item away, and this interface with it.
         QMetaObject::invokeMethod(
-            item(),
-            [target = QPointer<NamedActionsItem>(item()), index] {
+            named,
+            [target = QPointer<NamedActionsItem>(named), index] {
                 if (target)
                     emit target->actionTriggered(int(index));
             },
@@ -185,6 +206,12 @@ QAccessibleInterface* namedActionsFactory(const QString& className, QObject* obj
     if (className == QLatin1String(NamedActionsItem::staticMetaObject.className()))
         if (auto* item = qobject_cast<NamedActionsItem*>(object))
             return new NamedActionsAccessible(item);
+    // A control of the design system that must read as disabled while it is (the
+    // button's QML declares `readsDisabled`), met at its own most derived class.
+    if (auto* item = qobject_cast<QQuickItem*>(object);
+        item && className == QLatin1String(object->metaObject()->className())
+        && object->property("readsDisabled").toBool())
+        return new NamedActionsAccessible(item);
     return nullptr;
 }
 

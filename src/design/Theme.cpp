@@ -7,6 +7,7 @@
 #include "design/FontSet.h"
 #include "design/Icon.h"
 #include "design/KeyGlyphItem.h"
+#include "design/FocusFollower.h"
 #include "design/NamedActionsItem.h"
 #include "design/ThreadMarkItem.h"
 #include "design/TolmButtonStyle.h"
@@ -14,7 +15,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QUrlQuery>
 
@@ -67,6 +71,8 @@ void Theme::install(QQmlEngine& engine)
         qmlRegisterType<KeyGlyphItem>("Vesk.Design", 1, 0, "KeyGlyph");
         qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
         qmlRegisterType<NamedActionsItem>("Vesk.Design", 1, 0, "NamedActions");
+        NamedActionsItem::installAccessibleFactory();
+        qmlRegisterType<FocusFollower>("Vesk.Design", 1, 0, "FocusFollower");
         // Every component file in the design folder becomes a type of the module.
         QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});
         while (it.hasNext()) {
@@ -307,6 +313,35 @@ QVariantMap Theme::appBadge(const QString& bundleID) const
 int Theme::revealDelayMs(int index) const
 {
     return std::clamp(index, 0, 8) * 45;
+}
+
+bool Theme::pressesFocused(int key, int modifiers)
+{
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+void Theme::passFocusOn(QQuickItem* item)
+{
+    // On the next turn: what hides this control may show the one that takes its place
+    // (the setup footer's buttons change places in one change of its model).
+    QMetaObject::invokeMethod(
+        item,
+        [control = QPointer<QQuickItem>(item)] {
+            if (!control || control->isVisible() || !control->hasActiveFocus() || !control->window())
+                return;
+            const auto shown = [&control](QQuickItem* other) {
+                return other && other != control && other->isVisible() && other->isEnabled()
+                    && other->activeFocusOnTab();
+            };
+            if (QQuickItem* before = control->nextItemInFocusChain(false); shown(before))
+                before->forceActiveFocus(Qt::BacktabFocusReason);
+            else if (QQuickItem* after = control->nextItemInFocusChain(true); shown(after))
+                after->forceActiveFocus(Qt::TabFocusReason);
+            else
+                control->window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace vesk

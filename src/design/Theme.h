@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 class QQmlEngine;
+class QQuickItem;
 
 namespace vesk {
 
@@ -189,6 +190,11 @@ public:
     Q_INVOKABLE QVariantMap appBadge(const QString& bundleID) const;
     // The delay before a revealed item comes in, in milliseconds.
     Q_INVOKABLE int revealDelayMs(int index) const;
+    // Whether a key presses the focused control: Return, Enter or Space, alone.
+    Q_INVOKABLE static bool pressesFocused(int key, int modifiers);
+    // Hands the keyboard focus of a control that hides on to the nearest control still
+    // shown: the one before it in the Tab order, else the one after, else the window.
+    Q_INVOKABLE static void passFocusOn(QQuickItem* item);
 
 signals:
     void changed();

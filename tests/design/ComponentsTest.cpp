@@ -1,7 +1,9 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "design/FocusFollower.h"
 #include "design/Theme.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -253,4 +255,209 @@ TEST_F(ComponentFixture, SwitchOnlyAsksItsModelAndKeepsFollowingIt)
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_FALSE(sw->property("checked").toBool());
     EXPECT_EQ(model->property("asked").toInt(), 3);
+}
+
+// Every control of the design system is one for the keyboard: Tab reaches it, and
+// Return, Enter and Space press it, before any shortcut of the window takes the key;
+// without the focus on a control the window's shortcut still has it.
+TEST_F(ComponentFixture, TabReachesEachControlAndReturnEnterAndSpacePressIt)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            id: column
+            property int shortcuts: 0
+            Shortcut { sequences: ["Return", "Enter"]; onActivated: column.shortcuts += 1 }
+            Rectangle { objectName: "field"; width: 100; height: 20; activeFocusOnTab: true }
+            TolmButton { objectName: "button"; property int presses: 0; text: "Go"; onClicked: presses += 1 }
+            PressStyle {
+                objectName: "press"; property int presses: 0; onClicked: presses += 1
+                Rectangle { width: 60; height: 20 }
+            }
+            TolmSwitch { objectName: "switch"; property int presses: 0; onToggled: presses += 1 }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    find("field")->forceActiveFocus();
+    struct Case {
+        const char* name;
+        QList<Qt::Key> presses;
+    };
+    const Case cases[] = {
+        {"button", {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+        {"press", {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+        {"switch", {Qt::Key_Space}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem* control = find(c.name);
+        ASSERT_EQ(window.activeFocusItem(), control);
+        int expected = 0;
+        for (Qt::Key key : c.presses) {
+            QTest::keyClick(&window, key);
+            EXPECT_EQ(control->property("presses").toInt(), ++expected) << key;
+        }
+        // A key with a modifier is not a press.
+        QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(control->property("presses").toInt(), expected);
+    }
+    EXPECT_EQ(r->property("shortcuts").toInt(), 0) << "the focused control took Return first";
+    // Shift+Tab walks back the same way.
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(window.activeFocusItem(), find("press"));
+    // Without a control in focus Return is the window's again.
+    find("field")->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(r->property("shortcuts").toInt(), 1);
+    EXPECT_EQ(find("button")->property("presses").toInt(), 3);
+}
+
+// A control that hides while it has the focus hands the focus to the control before it
+// in the Tab order, also when its container is what hides; the keys go on to act on a
+// control the user can see.
+TEST_F(ComponentFixture, AControlThatHidesHandsItsFocusOn)
+{
+    QQuickItem* r = make(R"(
+        Row {
+            TolmButton { objectName: "first"; property int presses: 0; text: "First"; onClicked: presses += 1 }
+            Item {
+                objectName: "box"; width: 80; height: 30
+                PressStyle { objectName: "inner"; Rectangle { width: 60; height: 20 } }
+            }
+            TolmButton { objectName: "last"; property int presses: 0; text: "Last"; onClicked: presses += 1 }
+            TolmSwitch { objectName: "switch" }
+        })");
+    ASSERT_TRUE(r);
+    struct Case {
+        const char* focused;
+        const char* hidden;
+        const char* takesFocus;
+    };
+    const Case cases[] = {
+        {"last", "last", "inner"},
+        {"inner", "box", "first"},
+        {"first", "first", "switch"}, // the first one's Tab order wraps to the last
+        {"switch", "switch", "last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        for (const char* name : {"first", "box", "last", "switch"})
+            find(name)->setVisible(true);
+        find(c.focused)->forceActiveFocus();
+        ASSERT_EQ(window.activeFocusItem(), find(c.focused));
+        find(c.hidden)->setVisible(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == find(c.takesFocus); }, 5000))
+            << window.activeFocusItem()->objectName().toStdString();
+    }
+    // The keys act on the control that took the focus, never on the hidden one.
+    for (const char* name : {"first", "box", "last", "switch"})
+        find(name)->setVisible(true);
+    find("last")->forceActiveFocus();
+    find("box")->setVisible(false);
+    find("last")->setVisible(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == find("first"); }, 5000));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(find("first")->property("presses").toInt(), 1);
+    EXPECT_EQ(find("last")->property("presses").toInt(), 0);
+}
+
+// A disabled button says so to assistive tools, and its press action does nothing.
+TEST_F(ComponentFixture, ADisabledButtonReadsDisabledAndItsActionDoesNothing)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "save"; property int presses: 0; enabled: false; text: "Save"; onClicked: presses += 1 }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* save = find("save");
+    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(save);
+    ASSERT_TRUE(a11y);
+    EXPECT_TRUE(a11y->state().disabled);
+    ASSERT_TRUE(a11y->actionInterface());
+    a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(save->property("presses").toInt(), 0);
+    save->setEnabled(true);
+    EXPECT_FALSE(a11y->state().disabled);
+    a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return save->property("presses").toInt() == 1; }, 5000));
+}
+
+// Where a scrolling area stands to show an item: unchanged while it is in view, just
+// enough to show it with the margin otherwise, its top when it is taller than the area,
+// and never past the content's ends.
+TEST(FocusFollower, ScrollsJustEnoughToShowTheItem)
+{
+    struct Case {
+        const char* what;
+        qreal contentY, itemTop, itemHeight, expected;
+    };
+    // An area 100 high over content 500 high, with 8 to spare.
+    const Case cases[] = {
+        {"in view", 50, 80, 20, 50},
+        {"below", 0, 150, 20, 78},
+        {"above", 200, 120, 20, 112},
+        {"at the start", 100, 4, 20, 0},
+        {"at the end", 0, 480, 20, 400},
+        {"taller than the area", 0, 200, 150, 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(FocusFollower::followedY(c.contentY, 100, 500, c.itemTop, c.itemHeight, 8), c.expected);
+    }
+}
+
+// In a real scrolling area, Tab and Shift+Tab through its buttons keep the focused one
+// in view all the way down and back up.
+TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocus)
+{
+    QQuickItem* r = make(R"(
+        Flickable {
+            id: area
+            objectName: "area"
+            width: 200; height: 100
+            contentHeight: column.height
+            clip: true
+            FocusFollower { flickable: area }
+            Column {
+                id: column
+                spacing: 10
+                Repeater { model: 12; TolmButton { objectName: "b" + index; text: "Button " + index } }
+            }
+        })");
+    ASSERT_TRUE(r);
+    const auto inView = [r](QQuickItem* item) {
+        const qreal y = r->property("contentY").toReal();
+        const QRectF at = item->mapRectToItem(r, QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= -0.5 && at.bottom() <= r->height() + 0.5 && y >= 0;
+    };
+    // The buttons a repeater made hang in the visual tree only.
+    const auto button = [r](int i) {
+        const QString name = QStringLiteral("b%1").arg(i);
+        QList<QQuickItem*> todo{r};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_TRUE(button(0));
+    button(0)->forceActiveFocus();
+    for (int i = 1; i < 12; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem* focused = window.activeFocusItem();
+        ASSERT_EQ(focused, button(i));
+        EXPECT_TRUE(inView(focused)) << i;
+    }
+    EXPECT_GT(r->property("contentY").toReal(), 200);
+    for (int i = 10; i >= 0; --i) {
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QQuickItem* focused = window.activeFocusItem();
+        ASSERT_EQ(focused, button(i));
+        EXPECT_TRUE(inView(focused)) << i;
+    }
+    EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), 0);
 }

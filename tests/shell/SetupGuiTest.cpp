@@ -182,3 +182,36 @@ TEST_F(SetupGui, TheWindowFollowsTheColumnAndTheFooterSitsOnItsBottomEdge)
 }
 
 
+
+// The last step by the keyboard alone: Return on the focused "Skip for now" asks the skip
+// question, and the focus goes on to the answer that took the button's place rather than
+// staying on the hidden button; Return on a focused "Back" goes back, not the footer's
+// primary action.
+TEST_F(SetupGui, TheKeyboardFollowsTheFooterWhenItsButtonsChangePlaces)
+{
+    StoreFixture::make();
+    SetupView& v = model("6", true);
+    ASSERT_TRUE(show(v));
+    settle();
+    const auto focusedName = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+    const auto tabTo = [&](const QString& name) {
+        for (int presses = 0; presses < 40 && focusedName() != name; ++presses)
+            key(Qt::Key_Tab);
+        return focusedName() == name;
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("primaryButton")));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(v.askingSkip());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("describeButton"); }, 5000))
+        << focusedName().toStdString();
+    ASSERT_TRUE(window.activeFocusItem()->isVisible());
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(v.askingSkip());
+    EXPECT_EQ(v.step(), 6);
+    ASSERT_TRUE(tabTo(QStringLiteral("backButton")));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_LT(v.step(), 6);
+}

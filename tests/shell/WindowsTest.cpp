@@ -462,3 +462,68 @@ TEST_F(Windows, TheUpdatePillCommandIsATestCopysAndHomeGetsTheUpdates)
     EXPECT_TRUE(model->pill()->ready);
     EXPECT_EQ(model->pill()->accessibleName, QStringLiteral("Restart to update, Vesk 0.1.1"));
 }
+
+// The Home window by the keyboard alone, with every page the program makes: Tab reaches
+// each tab row, Return or Space shows its page, and a full round of Tab through the page
+// keeps each control that has the focus in view of the scrolling page column, far below
+// the window's first screen too.
+TEST_F(Windows, TheKeyboardAloneWalksEveryHomePageWithTheFocusInView)
+{
+    start();
+    delegate->showHome(HomeTab::home, false);
+    QQuickWindow* win = homeWindow();
+    ASSERT_TRUE(win);
+    win->setGeometry(QRect(40, 50, 900, 480));
+    win->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QQuickItem* root = delegate->home().root();
+    QQuickItem* scroller = root->findChild<QQuickItem*>(QStringLiteral("pageScroller"));
+    ASSERT_TRUE(scroller);
+    auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    const auto row = [root](int tab) {
+        QList<QQuickItem*> todo{root};
+        const QString name = QStringLiteral("tabRow%1").arg(tab);
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    qreal deepest = 0;
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        QQuickItem* tabRow = row(tab);
+        ASSERT_TRUE(tabRow);
+        for (int presses = 0; presses < 60 && win->activeFocusItem() != tabRow; ++presses)
+            QTest::keyClick(win, Qt::Key_Tab);
+        ASSERT_EQ(win->activeFocusItem(), tabRow) << "the tab row is never reached by Tab";
+        QTest::keyClick(win, tab % 2 ? Qt::Key_Space : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shownTab(), homeTabName(HomeTab(tab)));
+        // Once round the window and back to the row: the page's controls on the way.
+        int pageStops = 0;
+        for (int presses = 0; presses < 300; ++presses) {
+            QTest::keyClick(win, Qt::Key_Tab);
+            QQuickItem* focused = win->activeFocusItem();
+            ASSERT_TRUE(focused);
+            if (focused == tabRow)
+                break;
+            if (!content->isAncestorOf(focused))
+                continue;
+            ++pageStops;
+            const QRectF at = focused->mapRectToItem(scroller, QRectF(0, 0, focused->width(), focused->height()));
+            EXPECT_TRUE(focused->isVisible());
+            EXPECT_TRUE(at.top() >= -0.5 && at.top() < scroller->height())
+                << focused->metaObject()->className() << " " << focused->objectName().toStdString() << " at "
+                << at.top();
+            deepest = std::max(deepest, scroller->property("contentY").toReal());
+        }
+        EXPECT_EQ(win->activeFocusItem(), tabRow) << "Tab never came round";
+        // Reflect without any day has nothing to press: its empty text stands alone.
+        if (HomeTab(tab) != HomeTab::reflect)
+            EXPECT_GT(pageStops, 0) << "no control of the page took the focus";
+    }
+    EXPECT_GT(deepest, 0) << "no page ever had to scroll to the focus";
+}

@@ -2,16 +2,35 @@ import QtQuick
 import Vesk.Design
 
 // Something clicked as a whole: it shrinks to `pressScale` (not under reduce motion)
-// and dims to 0.85 while held down.
+// and dims to 0.85 while held down. It is a control of its own for the keyboard: Tab
+// reaches it, the focus ring (rounded by `focusRadius`) shows it, and Return, Enter and
+// Space press it; when it hides while it has the focus, the focus steps back to the
+// control before it.
 Item {
     id: root
     property real pressScale: 0.985
+    property real focusRadius: 8
     readonly property bool pressed: area.pressed
     signal clicked()
     default property alias content: holder.data
     readonly property Item contentItem: holder.children.length > 0 ? holder.children[0] : null
     implicitWidth: contentItem ? contentItem.implicitWidth : 0
     implicitHeight: contentItem ? contentItem.implicitHeight : 0
+    activeFocusOnTab: true
+    Accessible.focusable: true
+
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+    // The focused control takes its keys before the window's shortcuts for them.
+    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
+    onVisibleChanged: {
+        if (!visible && activeFocus)
+            Design.passFocusOn(root);
+    }
 
     Item {
         id: holder
@@ -32,6 +51,7 @@ Item {
             }
         ]
     }
+    FocusRing { cornerRadius: root.focusRadius }
     MouseArea {
         id: area
         anchors.fill: parent

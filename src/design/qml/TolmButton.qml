@@ -30,11 +30,27 @@ Item {
     // Disabled: 0.45 at once. Pressing dims the body (animated with the press).
     opacity: enabled ? 1 : 0.45
 
+    // Read through the design system's own accessible element, which says "disabled".
+    readonly property bool readsDisabled: true
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.selected: selected
-    Accessible.onPressAction: root.clicked()
-    Keys.onSpacePressed: root.clicked()
+    Accessible.focusable: true
+    // A disabled button's action does nothing, as its click does nothing.
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+    // Return, Enter and Space press the focused button, before any shortcut of the window.
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
+    // A button that hides while it has the focus hands it to the control before it.
+    onVisibleChanged: {
+        if (!visible && activeFocus)
+            Design.passFocusOn(root);
+    }
 
     Item {
         id: body
@@ -124,16 +140,7 @@ Item {
             }
         }
     }
-    // The keyboard focus ring, 2 outside the button; it takes no clicks.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 9
-        color: "transparent"
-        border.width: 2
-        border.color: Design.lineStrong
-        opacity: root.activeFocus ? 1 : 0
-    }
+    FocusRing {}
     // The hover follows the pointer as the window delivers it: a mouse area's own hover
     // is set from where the button was when it showed, before its row laid it out, and
     // then stays until the pointer leaves.

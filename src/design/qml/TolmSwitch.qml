@@ -28,7 +28,17 @@ Item {
     Accessible.checked: checked
     Accessible.onToggleAction: flip()
     Accessible.onPressAction: flip()
-    Keys.onSpacePressed: flip()
+    Accessible.focusable: true
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && event.key === Qt.Key_Space && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            flip();
+        }
+    }
+    onVisibleChanged: {
+        if (!visible && activeFocus)
+            Design.passFocusOn(root);
+    }
 
     function flip() {
         toggled();
@@ -69,6 +79,17 @@ Item {
                 ColorAnimation { duration: Design.quickSpringMs; easing: Design.quickSpring }
             }
         }
+    }
+    // The keyboard focus ring around the track.
+    Rectangle {
+        anchors.centerIn: parent
+        width: track.width + 6
+        height: track.height + 6
+        radius: height / 2
+        color: "transparent"
+        border.width: 2
+        border.color: Design.lineStrong
+        visible: root.activeFocus
     }
     MouseArea {
         anchors.fill: parent

@@ -83,7 +83,7 @@ Column {
     }
 
     // See all apps / Show fewer.
-    Item {
+    PressStyle {
         id: seeAll
         objectName: "seeAll"
         property bool hover: false
@@ -93,50 +93,50 @@ Column {
         }
         width: seeAllRow.implicitWidth + buttonLook.left + buttonLook.right
         height: seeAllRow.implicitHeight + buttonLook.top + buttonLook.bottom
+        pressScale: 0.97
+        onClicked: root.picker.toggleShowAll()
         Accessible.role: Accessible.Button
         Accessible.name: root.picker.seeAllText
         Accessible.onPressAction: root.picker.toggleShowAll()
-        Rectangle {
-            anchors.fill: parent
-            radius: 8
-            color: seeAll.buttonLook.fill
-            border.width: seeAll.buttonLook.hasBorder ? 1 : 0
-            border.color: seeAll.buttonLook.border
-        }
-        Row {
-            id: seeAllRow
-            x: seeAll.buttonLook.left
-            y: seeAll.buttonLook.top
-            spacing: 6
-            PlainText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.picker.seeAllText
-                font.pixelSize: 13
-                font.weight: Font.Medium
-                color: Design.textPrimary
+        Item {
+            width: seeAll.width
+            height: seeAll.height
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: seeAll.buttonLook.fill
+                border.width: seeAll.buttonLook.hasBorder ? 1 : 0
+                border.color: seeAll.buttonLook.border
             }
-            IconImage {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "down"
-                size: 13
-                tint: Design.textPrimary
-                rotation: root.picker.showAll ? 180 : 0
-                Behavior on rotation {
-                    enabled: !Design.reduceMotion
-                    NumberAnimation {
-                        duration: root.picker.showAllQuick ? Design.quickSpringMs : Design.smoothSpringMs
-                        easing: root.picker.showAllQuick ? Design.quickSpring : Design.smoothSpring
+            Row {
+                id: seeAllRow
+                x: seeAll.buttonLook.left
+                y: seeAll.buttonLook.top
+                spacing: 6
+                PlainText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.picker.seeAllText
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Design.textPrimary
+                }
+                IconImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "down"
+                    size: 13
+                    tint: Design.textPrimary
+                    rotation: root.picker.showAll ? 180 : 0
+                    Behavior on rotation {
+                        enabled: !Design.reduceMotion
+                        NumberAnimation {
+                            duration: root.picker.showAllQuick ? Design.quickSpringMs : Design.smoothSpringMs
+                            easing: root.picker.showAllQuick ? Design.quickSpring : Design.smoothSpring
+                        }
                     }
                 }
             }
         }
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onEntered: seeAll.hover = true
-            onExited: seeAll.hover = false
-            onClicked: root.picker.toggleShowAll()
-        }
+        HoverHandler { onHoveredChanged: seeAll.hover = hovered }
     }
 
     Column {
@@ -169,6 +169,7 @@ Column {
                     id: search
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 23
+                    activeFocusOnTab: true
                     text: root.picker.search
                     onTextEdited: root.picker.search = text
                     font.family: Design.textFamily

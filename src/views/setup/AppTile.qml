@@ -13,8 +13,9 @@ PressStyle {
     pressScale: 0.96
     implicitHeight: label.implicitHeight + 22
 
-    // A switch: assistive tools read "On" as checked and "Off" as not.
-    Accessible.role: Accessible.Button
+    // A switch: assistive tools read "On" as checked and "Off" as not. As a check box
+    // it tells it is one in both states (a checkable push button says so only when on).
+    Accessible.role: Accessible.CheckBox
     Accessible.name: tile.name
     Accessible.description: tile.help
     Accessible.checkable: true

@@ -92,6 +92,9 @@ Column {
                     selectionColor: Design.accentSoft
                     selectedTextColor: Design.textPrimary
                     text: root.model.text
+                    // A text box with its text, not a blank filler.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.multiLine: true
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
                     onActiveFocusChanged: if (root.model.focused !== activeFocus) root.model.focused = activeFocus

@@ -12,8 +12,9 @@ PressStyle {
     pressScale: 0.97
     implicitHeight: row.implicitHeight + 12
 
-    // A switch: assistive tools read "On" as checked and "Off" as not.
-    Accessible.role: Accessible.Button
+    // A switch: assistive tools read "On" as checked and "Off" as not. As a check box
+    // it tells it is one in both states (a checkable push button says so only when on).
+    Accessible.role: Accessible.CheckBox
     Accessible.name: chip.name
     Accessible.description: chip.help
     Accessible.checkable: true

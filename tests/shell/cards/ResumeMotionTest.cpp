@@ -7,6 +7,9 @@
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeModel.h"
 
+#include <QAccessible>
+#include <QTest>
+
 #include <memory>
 
 using namespace vesk;
@@ -141,4 +144,40 @@ TEST_F(ResumeMotion, ReduceMotionOpensBothAtOnce)
     EXPECT_EQ(openness(), 1);
     click(find(QStringLiteral("tabsButton"), 0, find(QStringLiteral("hero"))));
     EXPECT_EQ(heroListOpacity(), 1);
+}
+
+// The keyboard alone reaches the tab choice: Tab comes to "Wrong thread?", Return opens
+// the choice, and Tab goes on to the heading's tab switch, which Space unfolds. An "Also
+// open" row offers "Pick up" to assistive tools by that name.
+TEST_F(ResumeMotion, TheKeyboardOpensTheTabChoiceAndTheHeadingsTabsAndTheRowsNameTheirPickUp)
+{
+    show();
+    QQuickItem* wrong = find(QStringLiteral("statusChoice"));
+    QQuickItem* hero = find(QStringLiteral("hero"));
+    ASSERT_TRUE(wrong && hero);
+    QQuickItem* tabs = find(QStringLiteral("tabsButton"), 0, hero);
+    ASSERT_TRUE(tabs);
+    const auto tabTo = [&](QQuickItem* target) {
+        for (int presses = 0; presses < 40 && focused() != target; ++presses) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            frame();
+        }
+        return focused() == target;
+    };
+    ASSERT_TRUE(tabTo(wrong)) << "Tab never reaches the status line's button";
+    QTest::keyClick(window(), Qt::Key_Return);
+    frame();
+    EXPECT_TRUE(model->tabChoice());
+    finishMotion();
+    EXPECT_EQ(openness(), 1);
+    ASSERT_TRUE(tabTo(tabs)) << "Tab never reaches the heading's tab switch";
+    QTest::keyClick(window(), Qt::Key_Space);
+    finishMotion();
+    EXPECT_EQ(heroListOpacity(), 1);
+
+    QQuickItem* row = find(QStringLiteral("otherRowBody"));
+    ASSERT_TRUE(row);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
+    ASSERT_TRUE(a && a->actionInterface());
+    EXPECT_TRUE(a->actionInterface()->actionNames().contains(QStringLiteral("Pick up")));
 }

@@ -96,6 +96,35 @@ TEST_F(HomeWindowTest, SidebarRowsSpanTheColumnAndSelectTheirTab)
     }
 }
 
+// The keyboard alone: Tab and Shift+Tab reach every tab row of the sidebar, Return or
+// Space on one shows its page, and the row keeps the keyboard once its page shows.
+TEST_F(HomeWindowTest, TabReachesEverySidebarRowAndReturnOrSpaceChoosesItsPage)
+{
+    ASSERT_TRUE(showWindow(1040));
+    QQuickWindow& win = HomeGuiFixture::window;
+    win.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    const auto tabTo = [&](QQuickItem* target, Qt::Key key) {
+        for (int presses = 0; presses < 60 && win.activeFocusItem() != target; ++presses)
+            QTest::keyClick(&win, key);
+        return win.activeFocusItem() == target;
+    };
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        QQuickItem* row = named(("tabRow" + std::to_string(tab)).c_str());
+        ASSERT_TRUE(tabTo(row, Qt::Key_Tab)) << "the tab row is never reached by Tab";
+        QTest::keyClick(&win, tab % 2 ? Qt::Key_Space : Qt::Key_Return);
+        EXPECT_EQ(int(view->tab()), tab);
+        EXPECT_EQ(win.activeFocusItem(), row) << "the chosen row lost the keyboard";
+        EXPECT_TRUE(row->property("selected").toBool());
+    }
+    ASSERT_TRUE(tabTo(named("tabRow1"), Qt::Key_Backtab));
+    QTest::keyClick(&win, Qt::Key_Enter);
+    EXPECT_EQ(view->tab(), HomeView::reflect);
+    QTest::keyClick(&win, Qt::Key_Backtab);
+    EXPECT_EQ(win.activeFocusItem(), named("tabRow0"));
+}
+
 TEST_F(HomeWindowTest, SignInButtonAndAccountItemLeadToSettings)
 {
     ASSERT_TRUE(showWindow(1040));

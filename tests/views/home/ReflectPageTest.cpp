@@ -91,11 +91,22 @@ TEST_F(ReflectPageTest, thePageBuildsWhenItAppearsAndALineClickUnfoldsItsTabs)
     // Its one action is named for assistive tools too, and pressing it unfolds.
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(lines.at(0));
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->text(QAccessible::Description), QStringLiteral("Its tabs, newest first. Click one to open it."));
     ASSERT_TRUE(line->actionInterface());
+    const QString action = QStringLiteral("Its tabs, newest first. Click one to open it.");
+    EXPECT_TRUE(line->actionInterface()->actionNames().contains(action));
+    EXPECT_TRUE(line->text(QAccessible::Description).isEmpty()) << "the action's name is not its description";
     line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t0"));
     line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The named action does what the press does, on the next turn: it unfolds the line or
+    // folds it again.
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool wasOpen = !view.unfolded()->id().isEmpty();
+        const QStringList names = line->actionInterface()->actionNames();
+        ASSERT_GE(names.size(), 2);
+        line->actionInterface()->doAction(names.at(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.unfolded()->id().isEmpty() == wasOpen; }, 5000)) << turn;
+    }
     click(lines.at(1));
     EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t1"));
     click(lines.at(1));

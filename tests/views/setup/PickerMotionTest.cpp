@@ -83,7 +83,7 @@ TEST_F(PickerMotion, ATilesSwitchMovesItsOwnFillWithTheQuickSpring)
         for (int i = 0; QQuickItem* fill = nth("tileFill", i); ++i)
             for (QQuickItem* up = fill; up; up = up->parentItem())
                 if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(up);
-                    a && a->role() == QAccessible::Button)
+                    a && a->role() == QAccessible::CheckBox)
                     if (a->text(QAccessible::Name) == name)
                         return up;
         return nullptr;
@@ -111,9 +111,10 @@ TEST_F(PickerMotion, ATilesSwitchMovesItsOwnFillWithTheQuickSpring)
     const int ms = msUntil([&] { return obsidian->opacity(); }, 0.0);
     EXPECT_LE(ms, Design::quickSpring().durationMs() + 32);
 
-    // A screen reader reads the switch: checkable, and checked while the app is noted.
+    // A screen reader reads the switch: a check box, checked while the app is noted.
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tile);
     ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Obsidian"));
     EXPECT_TRUE(a->state().checkable);
     EXPECT_FALSE(a->state().checked);
@@ -140,6 +141,7 @@ TEST_F(PickerMotion, AWebChipIsACheckableSwitchForAssistiveTools)
             chip = c;
     ASSERT_TRUE(chip);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chip);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
     EXPECT_TRUE(a->state().checkable);
     EXPECT_TRUE(a->state().checked);
     click(chip);
@@ -170,4 +172,76 @@ TEST_F(PickerMotion, SeeAllOpensWithTheStandardSpringAndClosesWithTheQuickOne)
     click(nth("seeAll", 0));
     EXPECT_DOUBLE_EQ(all->opacity(), 0.0);
     reduceMotion(false);
+}
+
+// The keyboard alone: Tab reaches every tile, every web chip and "See all apps" in
+// reading order, then, once every app shows, the search field and the other tiles;
+// Space and Return on a focused tile or chip switch it.
+TEST_F(PickerMotion, TheKeyboardReachesEveryTileChipAndTheSearchAndSwitchesThem)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto nameOf = [](QQuickItem* item) {
+        QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    // One round of Tab presses, from the first stop until it comes back.
+    const auto round = [&] {
+        QStringList stops;
+        QQuickItem* first = nullptr;
+        for (int presses = 0; presses < 60; ++presses) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QQuickItem* focused = window.activeFocusItem();
+            if (!focused || focused == first)
+                break;
+            if (!first)
+                first = focused;
+            stops.append(nameOf(focused));
+        }
+        return stops;
+    };
+    const QStringList closed = round();
+    const QString seeAll = picker->property("seeAllText").toString();
+    // Every tile and chip on screen, by the names they show, in their order.
+    QStringList expected;
+    for (const char* label : {"tileName", "chipName"})
+        for (int i = 0; QQuickItem* text = nth(label, i); ++i)
+            if (text->isVisible())
+                expected.append(text->property("text").toString());
+    expected.append(seeAll);
+    ASSERT_GT(expected.size(), 4);
+    EXPECT_EQ(closed, expected);
+
+    // Space, then Return, on the focused tile switch it off and on again.
+    while (nameOf(window.activeFocusItem()) != QStringLiteral("Obsidian"))
+        QTest::keyClick(&window, Qt::Key_Tab);
+    QQuickItem* tile = window.activeFocusItem();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(loop.layer->off().contains(QStringLiteral("md.obsidian")));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(tile)->state().checked);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_FALSE(loop.layer->off().contains(QStringLiteral("md.obsidian")));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(tile)->state().checked);
+    // The same on a web chip.
+    while (nameOf(window.activeFocusItem()) != QStringLiteral("Gmail"))
+        QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(loop.layer->skipSites().contains(QStringLiteral("mail.google.com")));
+
+    // "See all apps" by Return; then the search field and the other apps follow it.
+    while (nameOf(window.activeFocusItem()) != seeAll)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(picker->showAll());
+    msUntil([&] { return nth("allApps", 0)->opacity(); }, 1.0);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QQuickItem* search = window.activeFocusItem();
+    ASSERT_TRUE(search && search->inherits("QQuickTextInput"));
+    for (char c : {'o', 't', 'h'})
+        QTest::keyClick(&window, c);
+    EXPECT_EQ(picker->property("search").toString(), QStringLiteral("oth"));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(window.activeFocusItem()), QStringLiteral("Other"));
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_EQ(nameOf(window.activeFocusItem()), picker->property("seeAllText").toString());
 }

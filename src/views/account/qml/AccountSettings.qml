@@ -141,6 +141,8 @@ Item {
                                     font.pixelSize: 20
                                     font.weight: Font.Bold
                                     color: Design.textPrimary
+                                    // Hidden with its circle: an ignored item still shows its children.
+                                    Accessible.ignored: true
                                 }
                             }
                             Column {

@@ -39,22 +39,33 @@ Column {
                 x: -8
                 width: root.width + 16
                 model: rowColumn.modelData.tabs
-                Item {
+                NamedActions {
                     id: rowItem
                     objectName: "closedRow:" + rowColumn.modelData.id
                     width: tabs.width
                     implicitHeight: line.implicitHeight + 16
                     height: implicitHeight
                     readonly property bool hovered: !!root.model && root.model.hover === rowColumn.modelData.id
+                    // The button shows while the pointer is over the row or the row has the keyboard.
+                    readonly property bool showsReopen: hovered || activeFocus
                     HoverHandler {
                         onHoveredChanged: if (root.model) root.model.setHovering(rowColumn.modelData.id, hovered)
                     }
                     // The row is one element whose action reopens its thread, also while
-                    // the button is invisible.
+                    // the button is invisible; Tab reaches it and Return reopens.
                     Accessible.role: Accessible.Button
                     Accessible.name: rowColumn.modelData.title
-                    Accessible.description: root.model ? root.model.reopenText : ""
                     Accessible.onPressAction: if (root.model) root.model.reopenTapped(rowColumn.modelData.id)
+                    actionNames: root.model ? [root.model.reopenText] : []
+                    onActionTriggered: if (root.model) root.model.reopenTapped(rowColumn.modelData.id)
+                    Keys.onPressed: (event) => {
+                        if (rowItem.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+                            event.accepted = true;
+                            if (root.model)
+                                root.model.reopenTapped(rowColumn.modelData.id);
+                        }
+                    }
+                    FocusRing { spread: -1 }
                     Row {
                         id: line
                         x: 8
@@ -98,10 +109,12 @@ Column {
                             kind: "plain"
                             small: true
                             text: root.model ? root.model.reopenText : ""
-                            opacity: rowItem.hovered ? 1 : 0
+                            opacity: rowItem.showsReopen ? 1 : 0
+                            // The row is the one stop for the keyboard.
+                            activeFocusOnTab: false
                             // Appears at once; fades out over 0.12 s.
                             Behavior on opacity {
-                                enabled: !rowItem.hovered && !Design.reduceMotion
+                                enabled: !rowItem.showsReopen && !Design.reduceMotion
                                 NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
                             }
                             onClicked: if (root.model) root.model.reopenTapped(rowColumn.modelData.id)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vesk.Design
 
 // The part of a card between its title and its footer. It is as high as the one item it
 // holds, up to `maxHeight`; what does not fit scrolls here, with a visible scroll bar,
@@ -24,24 +25,5 @@ Flickable {
     }
 
     // A part that takes the keyboard scrolls into view.
-    function reveal(item) {
-        if (!body.scrolls || !item)
-            return;
-        const at = item.mapToItem(body.contentItem, 0, 0);
-        if (at.y < body.contentY)
-            body.contentY = Math.max(0, at.y - 8);
-        else if (at.y + item.height > body.contentY + body.height)
-            body.contentY = Math.min(body.contentHeight - body.height, at.y + item.height - body.height + 8);
-    }
-    Connections {
-        target: body.Window.window
-        function onActiveFocusItemChanged() {
-            const item = body.Window.activeFocusItem;
-            for (let p = item; p; p = p.parent)
-                if (p === body.contentItem) {
-                    body.reveal(item);
-                    return;
-                }
-        }
-    }
+    FocusFollower { flickable: body }
 }

@@ -23,7 +23,15 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: root.clicked()
-    Keys.onSpacePressed: root.clicked()
+    // Return, Enter and Space press it, before any shortcut of the window.
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
+    FocusRing {}
 
     Rectangle {
         anchors.fill: parent

@@ -11,7 +11,19 @@ PlainText {
     Accessible.role: Accessible.Button
     Accessible.onPressAction: root.clicked()
     activeFocusOnTab: true
-    Keys.onSpacePressed: root.clicked()
+    Accessible.focusable: true
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
+    onVisibleChanged: {
+        if (!visible && activeFocus)
+            Design.passFocusOn(root);
+    }
+    FocusRing { cornerRadius: 5 }
     MouseArea {
         anchors.fill: parent
         anchors.margins: -4

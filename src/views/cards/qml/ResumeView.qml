@@ -76,27 +76,17 @@ Item {
                         width: Math.max(8, bandRow.width - x - choice.implicitWidth)
                         height: 1
                     }
-                    PlainText {
+                    LinkButton {
                         id: choice
                         horizontalAlignment: Text.AlignLeft
                         objectName: "statusChoice"
                         visible: bandRow.hasChoice
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.model ? root.model.statusChoice : ""
-                        color: Design.accent
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.onPressAction: if (root.model) root.model.statusChoose()
-                        MouseArea {
-                            id: choiceArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: if (root.model) root.model.statusChoose()
-                        }
-                        PlainToolTip { text: root.model ? root.model.statusChoiceHelp : ""; shown: choiceArea.containsMouse }
+                        onClicked: if (root.model) root.model.statusChoose()
+                        HoverHandler { id: choiceArea }
+                        PlainToolTip { text: root.model ? root.model.statusChoiceHelp : ""; shown: choiceArea.hovered }
                     }
                 }
                 Rectangle {
@@ -292,23 +282,14 @@ Item {
                         visible: root.model ? root.model.link : false
                         width: linkText.implicitWidth
                         height: linkText.implicitHeight + 2
-                        PlainText {
+                        LinkButton {
                             id: linkText
                             horizontalAlignment: Text.AlignLeft
                             objectName: "notInThreadLink"
                             y: 2
                             text: root.model ? root.model.texts.link : ""
-                            color: Design.accent
-                            font.pixelSize: 13
-                            font.weight: Font.Medium
-                            Accessible.role: Accessible.Button
                             Accessible.name: text
-                            Accessible.onPressAction: if (root.model) root.model.openHome()
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: if (root.model) root.model.openHome()
-                            }
+                            onClicked: if (root.model) root.model.openHome()
                         }
                     }
                 }

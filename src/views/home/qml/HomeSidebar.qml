@@ -35,10 +35,12 @@ Item {
             }
         }
         Repeater {
-            model: root.model ? root.model.tabRows : []
+            // By count: choosing a tab changes the rows' texts, not the rows, so the row
+            // that has the keyboard keeps it.
+            model: root.model ? root.model.tabRows.length : 0
             delegate: Column {
-                required property var modelData
                 required property int index
+                readonly property var modelData: root.model.tabRows[index]
                 width: upper.width
                 HomeTabRow {
                     objectName: "tabRow" + index

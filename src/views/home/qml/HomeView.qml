@@ -65,6 +65,8 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; minimumSize: 0.1 }
+        // The control that takes the keyboard scrolls into view.
+        FocusFollower { flickable: scroller }
 
         NumberAnimation {
             id: toTopMotion

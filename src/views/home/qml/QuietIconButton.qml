@@ -23,11 +23,21 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: root.clicked()
-    Keys.onSpacePressed: root.clicked()
+    // Return, Enter and Space press it, before any shortcut of the window.
+    Keys.onPressed: (event) => {
+        if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+    Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
+    FocusRing { cornerRadius: 6 }
 
     PressStyle {
         anchors.fill: parent
         pressScale: 0.97
+        // The button itself takes the keyboard.
+        activeFocusOnTab: false
         Rectangle {
             width: root.width
             height: root.height
@@ -42,15 +52,6 @@ Item {
                 tint: root.look.foreground
             }
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 8
-        color: "transparent"
-        border.width: 2
-        border.color: Design.lineStrong
-        opacity: root.activeFocus ? 1 : 0
     }
     MouseArea {
         id: area

@@ -10,20 +10,25 @@ ThreadTabs {
     property var line
     model: root.line.tabs
 
-    Item {
+    NamedActions {
         id: body
         objectName: "reflectLine"
         width: root.width
         implicitHeight: lineRow.implicitHeight + 16
         height: implicitHeight
-        activeFocusOnTab: true
         Accessible.role: Accessible.Grouping
         Accessible.name: root.line.title
-        // What pressing it does, for assistive tools too, not only under the pointer.
-        Accessible.description: root.line.actionName
         Accessible.onPressAction: root.line.toggle()
-        Keys.onSpacePressed: root.line.toggle()
-        Keys.onReturnPressed: root.line.toggle()
+        // What pressing it does, by its name for assistive tools, not only under the pointer.
+        actionNames: [root.line.actionName]
+        onActionTriggered: root.line.toggle()
+        Keys.onPressed: (event) => {
+            if (body.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+                event.accepted = true;
+                root.line.toggle();
+            }
+        }
+        FocusRing { spread: 0; cornerRadius: 7 }
 
         RowHover {
             id: hover

@@ -12,11 +12,9 @@ PressStyle {
     implicitHeight: label.implicitHeight + 18
     implicitWidth: content.implicitWidth + 20
     onClicked: root.model.toggle(Design.reduceMotion)
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.model.text
     Accessible.onPressAction: root.model.toggle(Design.reduceMotion)
-    Keys.onSpacePressed: root.model.toggle(Design.reduceMotion)
 
     RowHover {
         width: root.width

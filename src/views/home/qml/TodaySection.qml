@@ -19,11 +19,9 @@ HomeSection {
         width: 28
         height: 28
         onClicked: root.model.toggleNewThread()
-        activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: root.model ? (root.model.describeOpen ? root.model.texts.cancel : root.model.texts.newThread) : ""
         Accessible.onPressAction: root.model.toggleNewThread()
-        Keys.onSpacePressed: root.model.toggleNewThread()
         RowHover {
             width: newThread.width
             height: newThread.height

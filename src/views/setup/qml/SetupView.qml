@@ -113,6 +113,7 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; minimumSize: 0.1 }
+            FocusFollower { flickable: pageArea }
 
             Column {
                 id: pages

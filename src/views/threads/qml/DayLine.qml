@@ -235,13 +235,11 @@ Column {
                         pressScale: 0.92
                         width: 30
                         height: 30
-                        activeFocusOnTab: true
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.name
                         Accessible.selectable: true
                         Accessible.selected: modelData.on
                         Accessible.onPressAction: root.model.toggleDay(modelData.on, modelData.number)
-                        Keys.onSpacePressed: root.model.toggleDay(modelData.on, modelData.number)
                         onClicked: root.model.toggleDay(modelData.on, modelData.number)
                         Rectangle {
                             anchors.fill: parent

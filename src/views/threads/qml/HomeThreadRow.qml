@@ -207,8 +207,6 @@ NamedActions {
                                 small: true
                                 text: modelData.text
                                 onClicked: root.model.runControl(index)
-                                Keys.onReturnPressed: root.model.runControl(index)
-                                Keys.onEnterPressed: root.model.runControl(index)
                                 PlainToolTip { text: modelData.help; shown: button.hover }
                             }
                             PressStyle {

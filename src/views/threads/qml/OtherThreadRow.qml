@@ -19,16 +19,18 @@ Item {
         width: root.width + 16
         model: root.model ? root.model.tabs : null
 
-        Item {
+        NamedActions {
             id: body
             objectName: "otherRowBody"
             width: tabs.width
             implicitHeight: content.implicitHeight + 12
             height: implicitHeight
-            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: root.model ? root.model.title : ""
             Accessible.onPressAction: if (root.model) root.model.activate()
+            // "Pick up" by its name too, as every thread row offers it.
+            actionNames: root.model ? [root.model.pickUpText] : []
+            onActionTriggered: if (root.model) root.model.activate()
             Keys.onPressed: (event) => {
                 const at = body.mapToGlobal(body.width / 2, body.height / 2);
                 event.accepted = !!root.model && root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
@@ -109,15 +111,7 @@ Item {
                 }
             }
             PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovering }
-            // The keyboard focus ring.
-            Rectangle {
-                anchors.fill: parent
-                radius: 8
-                color: "transparent"
-                border.width: 2
-                border.color: Design.lineStrong
-                visible: body.activeFocus
-            }
+            FocusRing { spread: 0; cornerRadius: 7 }
         }
     }
 }

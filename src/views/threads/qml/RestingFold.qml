@@ -10,11 +10,9 @@ PressStyle {
     pressScale: 0.985
     implicitHeight: label.implicitHeight + 18
     onClicked: root.model.toggle(Design.reduceMotion)
-    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.model.label
     Accessible.onPressAction: root.model.toggle(Design.reduceMotion)
-    Keys.onSpacePressed: root.model.toggle(Design.reduceMotion)
 
     RowHover {
         id: hover

@@ -93,13 +93,11 @@ Item {
                 width: root.optionWidth
                 implicitHeight: 8 + Math.max(glyph.height, word.implicitHeight) + 8
                 height: implicitHeight
-                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.word
                 Accessible.selectable: true
                 Accessible.selected: chosen
                 Accessible.onPressAction: root.model.select(modelData.id)
-                Keys.onSpacePressed: root.model.select(modelData.id)
                 onClicked: root.model.select(modelData.id)
 
                 Item {
