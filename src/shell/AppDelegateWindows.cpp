@@ -260,7 +260,11 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
                                                 if (calls)
                                                     calls->deleteEverything();
                                             },
-                                            [] { QCoreApplication::quit(); }},
+                                            [] { QCoreApplication::quit(); },
+                                            [self] {
+                                                return !self || !self->m_homeModel
+                                                    || self->m_homeModel->settingsSignInTakesKeyboard();
+                                            }},
                                            false, owner);
             };
         services.versionText = versionText();

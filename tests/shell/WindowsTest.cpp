@@ -522,8 +522,9 @@ TEST_F(Windows, TheKeyboardAloneWalksEveryHomePageWithTheFocusInView)
         }
         EXPECT_EQ(win->activeFocusItem(), tabRow) << "Tab never came round";
         // Reflect without any day has nothing to press: its empty text stands alone.
-        if (HomeTab(tab) != HomeTab::reflect)
+        if (HomeTab(tab) != HomeTab::reflect) {
             EXPECT_GT(pageStops, 0) << "no control of the page took the focus";
+        }
     }
     EXPECT_GT(deepest, 0) << "no page ever had to scroll to the focus";
 }

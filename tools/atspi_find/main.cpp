@@ -5,7 +5,8 @@
 // top left corner and the size), also for one that lies outside its window, so a test
 // can tell where it is. With --actions it prints the names of the actions of every
 // matching control instead, one a line in their order, with an empty line after each
-// control. With --focused it prints the centre only of a control that has the keyboard
+// control. A control whose centre lies outside its window counts as out of sight. With
+// --focused it prints the centre only of a control that has the keyboard
 // (exit 1 otherwise), so a test waits for a field's focus before it types; with --text
 // it prints the control's text instead. A name that ends in "*" matches every name that
 // starts with the rest. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
@@ -24,6 +25,8 @@ static int g_actions = 0;
 static int g_focused = 0;
 // --text: the control's text instead of its place.
 static int g_text = 0;
+// The window the walk is in: the application's child being walked.
+static AtspiAccessible* g_window = nullptr;
 
 static int has(AtspiAccessible* node, AtspiStateType state)
 {
@@ -58,6 +61,8 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     // The application's children are its windows: a hidden one holds nothing to find.
     if (g_box && depth == 1 && !has(node, ATSPI_STATE_VISIBLE))
         return nullptr;
+    if (depth == 1)
+        g_window = node;
     gchar* nodeName = atspi_accessible_get_name(node, nullptr);
     gchar* nodeRole = atspi_accessible_get_role_name(node, nullptr);
     const size_t length = strlen(name);
@@ -85,6 +90,21 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
             return found;
     }
     return nullptr;
+}
+
+// Whether the screen point lies inside the window the match was found in, a few pixels
+// in from its edges.
+static int insideWindow(int x, int y)
+{
+    AtspiComponent* window = g_window ? atspi_accessible_get_component_iface(g_window) : nullptr;
+    AtspiRect* box = window ? atspi_component_get_extents(window, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+    // A window that tells no box cannot rule the point out.
+    const int inside = !box || box->width <= 0 || box->height <= 0
+        || (x >= box->x + 2 && x < box->x + box->width - 2 && y >= box->y + 2 && y < box->y + box->height - 2);
+    g_free(box);
+    if (window)
+        g_object_unref(window);
+    return inside;
 }
 
 int main(int argc, char** argv)
@@ -140,11 +160,17 @@ int main(int argc, char** argv)
     AtspiRect* extents = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
     int status = 1;
     if (extents && extents->width > 0 && extents->height > 0) {
-        if (g_box)
+        const int x = extents->x + extents->width / 2;
+        const int y = extents->y + extents->height / 2;
+        if (g_box) {
             printf("%d %d %d %d\n", extents->x, extents->y, extents->width, extents->height);
-        else
-            printf("%d %d\n", extents->x + extents->width / 2, extents->y + extents->height / 2);
-        status = 0;
+            status = 0;
+        } else if (insideWindow(x, y)) {
+            // A control cut by its window's edge shows, but a click at its centre would
+            // land outside: it counts as out of sight until its centre is in.
+            printf("%d %d\n", x, y);
+            status = 0;
+        }
     }
     g_free(extents);
     if (component)

@@ -37,6 +37,7 @@ AccountSettings::AccountSettings(Services services, bool wide, QObject* parent)
     , m_catalog(services.catalog)
     , m_clearThisMac(std::move(services.clearThisMac))
     , m_quit(std::move(services.quit))
+    , m_signInTakesKeyboard(std::move(services.signInTakesKeyboard))
     , m_wide(wide)
 {
     AccountStore& account = services.account;
@@ -79,6 +80,8 @@ void AccountSettings::storeChanged()
     const bool signedOutFace = face() == u"signedOut";
     if (signedOutFace && !m_signIn) {
         m_signIn = new SignInPanel(*m_account, m_clock, m_opener, m_catalog, this);
+        if (m_signInTakesKeyboard)
+            m_signIn->setTakesKeyboard(m_signInTakesKeyboard);
     } else if (!signedOutFace && m_signIn) {
         m_signIn->deleteLater();
         m_signIn = nullptr;

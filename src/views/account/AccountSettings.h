@@ -66,6 +66,8 @@ public:
         std::function<void()> clearThisMac;
         // Asks the application to end.
         std::function<void()> quit;
+        // Whether the page's sign-in panel may take the keyboard; unset, always.
+        std::function<bool()> signInTakesKeyboard = {};
     };
     AccountSettings(Services services, bool wide, QObject* parent = nullptr);
     ~AccountSettings() override;
@@ -147,6 +149,7 @@ private:
     AppCatalog& m_catalog;
     std::function<void()> m_clearThisMac;
     std::function<void()> m_quit;
+    std::function<bool()> m_signInTakesKeyboard;
     bool m_wide = false;
     std::optional<Confirm> m_confirm;
     bool m_changingEmail = false;

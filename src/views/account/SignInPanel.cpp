@@ -53,8 +53,15 @@ void SignInPanel::stageChanged()
 
 void SignInPanel::requestFocus(Field field)
 {
-    m_focus = field;
+    m_focus = !m_takesKeyboard || m_takesKeyboard() ? field : Field::none;
     emit focusRequested();
+}
+
+void SignInPanel::setTakesKeyboard(std::function<bool()> when)
+{
+    m_takesKeyboard = std::move(when);
+    if (m_takesKeyboard && !m_takesKeyboard())
+        m_focus = Field::none;
 }
 
 QString SignInPanel::step() const { return m_codeStep ? QStringLiteral("code") : QStringLiteral("email"); }

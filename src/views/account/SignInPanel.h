@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace vesk {
 
 class AccountStore;
@@ -55,6 +57,9 @@ public:
     void setEmail(const QString& email);
     QString code() const { return m_code; }
     Field focus() const { return m_focus; }
+    // When the panel may take the keyboard: a window that shows another sign-in panel
+    // on screen keeps the keyboard there. Unset, always.
+    void setTakesKeyboard(std::function<bool()> when);
     QString focusName() const;
     bool showInbox() const { return m_showInbox; }
     bool busy() const;
@@ -112,6 +117,7 @@ private:
     QString m_code;
     bool m_showInbox = false;
     Field m_focus = Field::none;
+    std::function<bool()> m_takesKeyboard;
     bool m_codeStep = false;
     QTimer m_hintTick;
     ResendButton* m_resend = nullptr;

@@ -120,6 +120,9 @@ public:
     static bool signedOutGate(bool backendConfigured, AccountStore::Stage::Kind stage, bool justDeleted, bool unlocked);
     // The sign-in page stands above the settings page while the gate is on.
     bool showsSignedOutPage() const { return signedOutGate() && m_tab == settings; }
+    // Whether a sign-in panel in the settings page may take the keyboard: not while the
+    // signed-out page above it shows its own, the one on screen.
+    bool settingsSignInTakesKeyboard() const { return !showsSignedOutPage(); }
 
     // The status line as of the last refresh.
     const std::optional<TolmStateLine::Row>& stateLine() const { return m_stateLine; }

@@ -189,6 +189,32 @@ TEST_F(AccountViews, NoEmailHintAndGoingBack)
     EXPECT_TRUE(panel->showInbox()) << "the help stays open for the panel's life";
 }
 
+// Signed out, the Home window's settings show two sign-in panels on one store: the
+// signed-out page's on screen and the account page's lower down. Only the one that may
+// take the keyboard asks for it, at the address and again at the code.
+TEST_F(AccountViews, ASignInPanelThatMayNotTakeTheKeyboardAsksForNoField)
+{
+    bool aboveShows = true;
+    auto shown = signInPanel();
+    auto below = std::make_unique<AccountSettings>(
+        AccountSettings::Services{*store, state, t.clock, opener, catalog, {}, {}, [&] { return !aboveShows; }}, true);
+    ASSERT_TRUE(below->signIn());
+    EXPECT_EQ(shown->focus(), Field::email);
+    EXPECT_EQ(below->signIn()->focus(), Field::none);
+
+    shown->setEmail(QStringLiteral("sam@example.com"));
+    shown->submitEmail();
+    settle(*shown);
+    ASSERT_EQ(below->signIn()->step(), QStringLiteral("code")) << "both panels follow the store";
+    EXPECT_EQ(shown->focus(), Field::code);
+    EXPECT_EQ(below->signIn()->focus(), Field::none);
+
+    // Once the panel above has gone, the page's own panel takes the keyboard again.
+    aboveShows = false;
+    below->signIn()->useDifferentEmail();
+    EXPECT_EQ(below->signIn()->focus(), Field::email);
+}
+
 TEST_F(AccountViews, OpenMailChoosesWebMailTheMailAppOrNothing)
 {
     openMail(QStringLiteral("sam@gmail.com"), opener, catalog);

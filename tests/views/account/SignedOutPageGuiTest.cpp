@@ -10,6 +10,7 @@
 #include "platform/fake/FakeWebAuth.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "sorting/BrainFixture.h"
+#include "views/account/AccountSettings.h"
 #include "views/account/SignInPanel.h"
 #include "views/home/HomeView.h"
 
@@ -107,4 +108,50 @@ TEST_F(SignedOutPageGui, AVeryNarrowColumnWrapsTheLine)
     EXPECT_GT(line->property("lineCount").toInt(), 1);
     EXPECT_FALSE(line->property("truncated").toBool());
     EXPECT_GE(line->height(), line->property("contentHeight").toDouble());
+}
+
+// Signed out, the settings tab shows the signed-out page's sign-in panel and, lower down
+// and out of view, the account page's own. The keyboard goes to the one on screen, and
+// what the user types lands there; the page is not scrolled to the other.
+TEST_F(SignedOutPageGui, TheKeyboardGoesToThePanelOnScreenNotToTheOneBelow)
+{
+    AccountSettings page(AccountSettings::Services{*account, *state, t.clock, opener, apps, {}, {},
+                             [this] { return view->settingsSignInTakesKeyboard(); }},
+        false);
+    // The user comes to the settings from another tab, as in the program.
+    view->selectTab(HomeView::home);
+    GuiWindow::window.resize(1000, 700);
+    ASSERT_TRUE(makeView("HomeView {\n"
+                         "    id: home\n"
+                         "    property var accountPage\n"
+                         "    width: 1000; height: 700\n"
+                         "    signInPanel: Component { SignInPanel { model: home.model.makeSignInPanel(this) } }\n"
+                         "    Component { id: blank; Item {} }\n"
+                         "    Component { id: accountTab; AccountSettings { model: home.accountPage } }\n"
+                         "    pages: [blank, blank, blank, blank, accountTab]\n"
+                         "}",
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())},
+         {QStringLiteral("accountPage"), QVariant::fromValue<QObject*>(&page)}}));
+    view->selectTab(HomeView::settings);
+    QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("signedOutPage")), 30000);
+    QQuickItem* onScreen = field(QStringLiteral("Email"), named(QStringLiteral("signedOutPage")));
+    QQuickItem* below = field(QStringLiteral("Email"), named(QStringLiteral("page")));
+    ASSERT_TRUE(onScreen && below) << "two sign-in panels";
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen->hasActiveFocus(), 30000);
+    // Both panels asked on the same turn; let every queued request run before typing.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(below->hasActiveFocus());
+
+    type(QStringLiteral("sam@example.com"));
+    EXPECT_EQ(onScreen->property("text").toString(), QStringLiteral("sam@example.com"));
+    EXPECT_EQ(below->property("text").toString(), QString());
+    EXPECT_EQ(page.signIn()->email(), QString());
+    const QQuickItem* scroller = first([](QQuickItem* i) { return i->inherits("QQuickFlickable"); });
+    ASSERT_TRUE(scroller);
+    EXPECT_EQ(scroller->property("contentY").toReal(), 0.0) << "the page scrolled to the panel below";
+    // The other keys still reach the field on screen.
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(onScreen->property("text").toString(), QStringLiteral("sam@example.co"));
+    EXPECT_TRUE(onScreen->hasActiveFocus());
+    dropView(); // before the page's model goes
 }

@@ -9,19 +9,10 @@ Item {
     implicitHeight: model.step === "code" ? codeStep.implicitHeight : emailStep.implicitHeight
     implicitWidth: 360
 
-    readonly property bool isSignInPanel: true
-    // Whether the keyboard is in another sign-in panel of the window: the Home window's
-    // settings can show two, and the one the user types into keeps the keyboard.
-    function keyboardElsewhere() {
-        for (let item = root.Window.activeFocusItem; item; item = item.parent)
-            if (item.isSignInPanel === true)
-                return item !== root;
-        return false;
-    }
     function applyFocus() {
         if (root.model.focus === "email")
-            Qt.callLater(() => { if (!root.keyboardElsewhere()) emailInput.forceActiveFocus(); });
-        else if (root.model.focus === "code" && !root.keyboardElsewhere())
+            Qt.callLater(() => emailInput.forceActiveFocus());
+        else if (root.model.focus === "code")
             codeField.takeFocus();
     }
     Connections {
