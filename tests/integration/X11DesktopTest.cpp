@@ -52,6 +52,12 @@ protected:
         if (!w)
             return {};
         EXPECT_TRUE(x.waitManaged(w->id));
+        // The window manager gives a new window the focus once it has framed it; on a busy
+        // machine that comes after the frame, and would undo a switch the test makes next.
+        EXPECT_TRUE(X11Harness::waitFor([&] {
+            QCoreApplication::processEvents();
+            return desktop->session->activeWindow() == w->id;
+        })) << "the window manager never gave the new window the focus";
         return *w;
     }
 

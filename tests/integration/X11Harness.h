@@ -49,7 +49,7 @@ public:
     // Polls `condition` until it holds or `limit` passes. For waiting on the other
     // processes only; never used to measure anything.
     static bool waitFor(const std::function<bool()>& condition,
-                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+                        std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 private:
     bool startOnce(QString* error);

@@ -30,7 +30,10 @@ home_windows() {
   return 1
 }
 
-# Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait).
+# Whether the sidebar's row of this tab is the selected one.
+chosen() { "$finder" --selected vesk "page tab" "$1" >/dev/null 2>&1; }
+# Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait), and waits
+# until the tab is chosen.
 choose_tab() {
   local spot=""
   for _ in $(seq 300); do
@@ -40,8 +43,54 @@ choose_tab() {
   [ -n "$spot" ] || { fail "no sidebar row \"$1\" through AT-SPI"; return 1; }
   read -r x y <<<"$spot"
   xdotool mousemove --sync "$x" "$y" click 1
-  # The page is made anew when its tab is chosen: time for it to come and settle.
-  sleep 0.6
+  wait_until 300 chosen "$1" || fail "a click on \"$1\" did not choose its tab"
+}
+
+# The control that has the keyboard ("role|name|states", then its centre), or nothing.
+focus_now() { "$finder" --focus vesk 2>/dev/null; }
+focus_is() { [ "$(focus_now | head -n1)" = "$1" ]; }
+focus_changed_from() { local now; now=$(focus_now | head -n1); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# Presses Tab until the focus is on a control whose "role|name|" starts so (bounded).
+walk_to() {
+  local now
+  for _ in $(seq 150); do
+    now=$(focus_now)
+    [[ "$now" == "$1"* ]] && return 0
+    xdotool key Tab
+    wait_until 300 moved_from "$now" || return 1
+  done
+  return 1
+}
+# Whether the focus stands on a control other than this one (told by its read and place).
+moved_from() { local now; now=$(focus_now); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# Presses Tab until the focus is back on the control it started on (told by its read);
+# prints each stop. Fails when a Tab leaves the focus nowhere a screen reader sees, or
+# after 150 stops.
+go_round() {
+  local start now=$1
+  start=$(head -n1 <<<"$1")
+  for _ in $(seq 150); do
+    xdotool key Tab
+    wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
+    now=$(focus_now)
+    [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
+    head -n1 <<<"$now"
+  done
+  echo "still going after 150 stops"
+  return 1
+}
+
+# The app picker: an app's tile, met on the page's Tab round ($1), is a check box, and
+# Space turns it off and on again.
+check_a_tile() {
+  local tile before
+  tile=$(grep -m1 "^check box|" <<<"$1") || { fail "no app tile as a check box on the page: $(tr '\n' ';' <<<"$1")"; return; }
+  walk_to "$(cut -d'|' -f1-2 <<<"$tile")|" || { fail "Tab did not come back to the tile $tile"; return; }
+  before=$(focus_now | head -n1)
+  xdotool key space
+  wait_until 300 focus_changed_from "$before" || fail "Space did not switch the tile $before"
+  xdotool key space
+  wait_until 300 focus_is "$before" || fail "a second Space did not switch the tile back to $before"
 }
 
 test_copy_folders
@@ -101,6 +150,28 @@ if [ -n "$id" ]; then
     choose_tab "$tab"
   done
 
+  # The keyboard alone, as a screen-reader user goes: each tab's row is reached with Tab
+  # and chosen with Return, then Tab goes round the whole page, every stop a control that
+  # shows, in view, and a screen reader names.
+  xdotool windowactivate --sync "$id" 2>/dev/null
+  for tab in "Your threads" "Your days" "What Vesk remembers" "Privacy" "Settings"; do
+    walk_to "page tab|$tab|" || { fail "Tab never reached the \"$tab\" row"; continue; }
+    xdotool key Return
+    wait_until 300 chosen "$tab" || { fail "Return on the \"$tab\" row did not choose it"; continue; }
+    # A page may hand the keyboard to its first field as it comes: the round starts at
+    # the row, the one stop of the window that reads so.
+    walk_to "page tab|$tab| selected" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    row=$(focus_now)
+    stops=$(go_round "$row") || fail "Tab did not come round on the \"$tab\" page: $(tail -n1 <<<"$stops")"
+    echo "$stops" >"$work/walk-$tab.txt"
+    [ "$(wc -l <<<"$stops")" -gt 6 ] || [ "$tab" = "Your days" ] \
+      || fail "the \"$tab\" page has almost nothing the keyboard reaches: $(tr '\n' ';' <<<"$stops")"
+    [ "$tab" = "What Vesk remembers" ] && check_a_tile "$stops"
+    # Signed out, the settings' sign-in address is a stop like the buttons around it.
+    if [ "$tab" = "Settings" ]; then
+      grep -q "^text|Email|" <<<"$stops" || fail "Tab never reached the sign-in address field"
+    fi
+  done
   # Something else in front, then the settings command brings the same window back.
   xdotool windowminimize --sync "$id" 2>/dev/null
   timeout 120 "$vesk" --testcopy settings >>"$work/out.txt" 2>&1 || fail "handing over settings failed"

@@ -6,6 +6,8 @@
 #include "shell/FakeScreens.h"
 #include "shell/HomeWindow.h"
 
+#include <QAccessible>
+
 #include <cmath>
 
 using namespace vesk;
@@ -214,4 +216,97 @@ TEST_F(SetupGui, TheKeyboardFollowsTheFooterWhenItsButtonsChangePlaces)
     key(Qt::Key_Return);
     settle();
     EXPECT_LT(v.step(), 6);
+}
+
+// The whole setup with the keyboard alone, as a screen-reader user goes through it: on
+// each page Tab goes round every control, each one shown, inside the window and named
+// for assistive tools, and Return on the footer's primary button goes on, from the
+// welcome page to "Describe my work". Signed out, the sign-in page's address field is
+// one of the stops.
+TEST_F(SetupGui, TheKeyboardAloneWalksTheWholeSetup)
+{
+    const auto focused = [&] { return window.activeFocusItem(); };
+    const auto nameOf = [](QQuickItem* item) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+        return a ? a->text(QAccessible::Name).trimmed() : QString();
+    };
+    // Tab round from where the focus is; the stops' names, or a failure for a stop that
+    // is hidden, outside the window or has no name.
+    const auto goRound = [&](QStringList* names) {
+        QQuickItem* first = nullptr;
+        for (int presses = 0; presses < 80; ++presses) {
+            key(Qt::Key_Tab);
+            QQuickItem* now = focused();
+            if (!now)
+                return testing::AssertionFailure() << "Tab left the focus nowhere";
+            if (now == first)
+                return testing::AssertionSuccess();
+            if (!first)
+                first = now;
+            const QString name = nameOf(now);
+            const QRectF box = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
+            if (name.isEmpty())
+                return testing::AssertionFailure() << "a stop with no name: " << now->metaObject()->className() << " "
+                                                   << now->objectName().toStdString() << " after "
+                                                   << names->join(u';').toStdString();
+            if (!now->isVisible() || !QRectF(0, 0, window.width(), window.height()).contains(box.center()))
+                return testing::AssertionFailure() << "a stop out of view: " << name.toStdString();
+            names->append(name);
+        }
+        return testing::AssertionFailure() << "Tab never came round";
+    };
+
+    {
+        SCOPED_TRACE("signed out, the sign-in page");
+        StoreFixture::make();
+        SetupView& v = model("2", true);
+        ASSERT_TRUE(show(v));
+        settle();
+        ASSERT_EQ(v.pageName(), QStringLiteral("signIn"));
+        QStringList names;
+        ASSERT_TRUE(goRound(&names));
+        EXPECT_TRUE(names.contains(QStringLiteral("Email"))) << names.join(u';').toStdString();
+    }
+
+    dropView();
+    view.reset();
+    startSignedIn();
+    SetupView& v = model("0", true);
+    ASSERT_TRUE(show(v));
+    settle();
+    QStringList pages;
+    for (int step = 0; step < 12 && v.pageName() != u"describe"; ++step) {
+        const QString page = v.pageName();
+        SCOPED_TRACE(page.toStdString());
+        pages.append(page);
+        QStringList names;
+        ASSERT_TRUE(goRound(&names));
+        const QString primary = v.footerValue().value(QStringLiteral("title")).toString();
+        QQuickItem* button = nullptr;
+        for (int presses = 0; presses < 80 && !button; ++presses) {
+            key(Qt::Key_Tab);
+            if (focused() && focused()->objectName() == u"primaryButton")
+                button = focused();
+        }
+        ASSERT_TRUE(button) << "Tab never reached the footer's button; stops: " << names.join(u';').toStdString();
+        key(Qt::Key_Return);
+        settle();
+        if (v.askingSkip()) {
+            // "Skip for now" asks first; its own primary button goes on.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->isVisible(); }, 30000));
+            key(Qt::Key_Return);
+            settle();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v.pageName() != page; }, 30000))
+            << "Return on \"" << primary.toStdString() << "\" stayed on the page";
+    }
+    EXPECT_EQ(v.pageName(), QStringLiteral("describe")) << pages.join(u',').toStdString();
+    // The description's box takes the keyboard as it comes; Tab leaves it for the next
+    // control and comes back to it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == u"describeEdit"; }, 30000));
+    QStringList names;
+    EXPECT_TRUE(goRound(&names));
+    // The round ends on the control after the box: Shift+Tab goes back into it.
+    key(Qt::Key_Backtab);
+    EXPECT_TRUE(focused() && focused()->objectName() == u"describeEdit");
 }

@@ -7,10 +7,14 @@
 // matching control instead, one a line in their order, with an empty line after each
 // control. A control whose centre lies outside its window counts as out of sight. With
 // --focused it prints the centre only of a control that has the keyboard
-// (exit 1 otherwise), so a test waits for a field's focus before it types; with --text
+// (exit 1 otherwise), so a test waits for a field's focus before it types; --selected
+// likewise for a selected control (a chosen tab). --focus with only the application's name
+// prints "role|name|states" of whatever control has the keyboard, then its centre as
+// usual (exit 1 when none that shows has it). With --text
 // it prints the control's text instead. A name that ends in "*" matches every name that
 // starts with the rest. VESK_ATSPI_FIND_VERBOSE=1 prints the tree it walks.
-// usage: vesk_atspi_find [--box | --actions | --focused | --text] <application name> <role name> <accessible name>
+// usage: vesk_atspi_find [--box | --actions | --focused | --selected | --text] <application name> <role name> <accessible name>
+//        vesk_atspi_find --focus <application name>
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -23,6 +27,10 @@ static int g_box = 0;
 static int g_actions = 0;
 // --focused: only a control that has the keyboard.
 static int g_focused = 0;
+// --selected: only a control that is selected (a chosen tab).
+static int g_selected = 0;
+// --focus: whatever control has the keyboard, whatever its role and name.
+static int g_focus = 0;
 // --text: the control's text instead of its place.
 static int g_text = 0;
 // The window the walk is in: the application's child being walked.
@@ -68,7 +76,7 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     const size_t length = strlen(name);
     const int prefix = length > 0 && name[length - 1] == '*';
     const int named = nodeName && (prefix ? strncmp(nodeName, name, length - 1) == 0 : strcmp(nodeName, name) == 0);
-    const int match = named && nodeRole && strcmp(nodeRole, role) == 0;
+    const int match = g_focus ? has(node, ATSPI_STATE_FOCUSED) : named && nodeRole && strcmp(nodeRole, role) == 0;
     if (g_getenv("VESK_ATSPI_FIND_VERBOSE"))
         fprintf(stderr, "%*s%s \"%s\"%s%s\n", depth, "", nodeRole ? nodeRole : "", nodeName ? nodeName : "",
             has(node, ATSPI_STATE_VISIBLE) ? " visible" : "", has(node, ATSPI_STATE_SHOWING) ? " showing" : "");
@@ -77,7 +85,8 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
     if (match && g_actions && has(node, ATSPI_STATE_SHOWING)) {
         printActions(node);
         ++g_printed;
-    } else if (match && (g_box || has(node, ATSPI_STATE_SHOWING)) && (!g_focused || has(node, ATSPI_STATE_FOCUSED))) {
+    } else if (match && !g_focus && (g_box || has(node, ATSPI_STATE_SHOWING))
+               && (!g_focused || has(node, ATSPI_STATE_FOCUSED)) && (!g_selected || has(node, ATSPI_STATE_SELECTED))) {
         return static_cast<AtspiAccessible*>(g_object_ref(node));
     }
     const gint count = atspi_accessible_get_child_count(node, nullptr);
@@ -89,6 +98,10 @@ static AtspiAccessible* find(AtspiAccessible* node, const char* role, const char
         if (found)
             return found;
     }
+    // --focus: the field's frame around a focused field says it has the keyboard too;
+    // the deepest control that has it is the one the user types into.
+    if (match && g_focus && has(node, ATSPI_STATE_SHOWING))
+        return static_cast<AtspiAccessible*>(g_object_ref(node));
     return nullptr;
 }
 
@@ -113,13 +126,23 @@ int main(int argc, char** argv)
     g_actions = argc > 1 && strcmp(argv[1], "--actions") == 0;
     g_focused = argc > 1 && strcmp(argv[1], "--focused") == 0;
     g_text = argc > 1 && strcmp(argv[1], "--text") == 0;
-    if (g_box || g_actions || g_focused || g_text) {
+    g_selected = argc > 1 && strcmp(argv[1], "--selected") == 0;
+    g_focus = argc > 1 && strcmp(argv[1], "--focus") == 0;
+    if (g_box || g_actions || g_focused || g_text || g_selected || g_focus) {
         --argc;
         ++argv;
     }
+    static const char* anyRole[] = {nullptr, nullptr, "", ""};
+    if (g_focus && argc == 2) {
+        anyRole[0] = argv[0];
+        anyRole[1] = argv[1];
+        argv = const_cast<char**>(anyRole);
+        argc = 4;
+    }
     if (argc != 4) {
-        fprintf(stderr, "usage: %s [--box | --actions | --focused | --text] <application name> <role name> <accessible name>\n",
-            argv[0]);
+        fprintf(stderr, "usage: %s [--box | --actions | --focused | --selected | --text] <application name> <role name> <accessible name>\n"
+                        "       %s --focus <application name>\n",
+            argv[0], argv[0]);
         return 2;
     }
     if (atspi_init() < 0)
@@ -144,6 +167,16 @@ int main(int argc, char** argv)
         return g_printed > 0 ? 0 : 1;
     if (!found)
         return 1;
+    if (g_focus) {
+        // "role|name|states": the states a keyboard user hears of the control.
+        gchar* role = atspi_accessible_get_role_name(found, nullptr);
+        gchar* name = atspi_accessible_get_name(found, nullptr);
+        printf("%s|%s|%s%s%s%s\n", role ? role : "", name ? name : "",
+            has(found, ATSPI_STATE_CHECKABLE) ? " checkable" : "", has(found, ATSPI_STATE_CHECKED) ? " checked" : "",
+            has(found, ATSPI_STATE_SELECTED) ? " selected" : "", has(found, ATSPI_STATE_ENABLED) ? "" : " disabled");
+        g_free(role);
+        g_free(name);
+    }
     if (g_text) {
         AtspiText* text = atspi_accessible_get_text_iface(found);
         gchar* content = text ? atspi_text_get_text(text, 0, -1, nullptr) : nullptr;

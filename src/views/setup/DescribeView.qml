@@ -104,10 +104,23 @@ Column {
                         else if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
                             scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height;
                     }
-                    // Tab leaves the box instead of typing a tab.
+                    // Tab and Shift+Tab go on to the next or previous control instead of
+                    // typing a tab; the keyboard never goes where nobody sees it.
+                    activeFocusOnTab: true
+                    function leave(forward) {
+                        const next = edit.nextItemInFocusChain(forward);
+                        if (next && next !== edit)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                        else
+                            root.model.focused = false;
+                    }
                     Keys.onTabPressed: event => {
-                        root.model.focused = false;
                         event.accepted = true;
+                        leave(true);
+                    }
+                    Keys.onBacktabPressed: event => {
+                        event.accepted = true;
+                        leave(false);
                     }
                 }
             }

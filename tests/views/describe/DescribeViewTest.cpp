@@ -70,11 +70,18 @@ TEST_F(DescribePanel, TypingTabAndCtrlReturn)
     EXPECT_TRUE(shown(QStringLiteral("describeFailure")));
     EXPECT_EQ(model->text(), QStringLiteral("Pricing page"));
 
-    // Tab leaves the box and types nothing.
+    // Tab leaves the box for the next control and types nothing.
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_FALSE(model->focused());
     EXPECT_FALSE(edit()->hasActiveFocus());
     EXPECT_EQ(model->text(), QStringLiteral("Pricing page"));
+    QQuickItem* next = window.activeFocusItem();
+    ASSERT_TRUE(next) << "the keyboard went nowhere";
+    EXPECT_TRUE(next->activeFocusOnTab() && next->isVisible()) << next->metaObject()->className();
+    // Shift+Tab comes back into the box.
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    EXPECT_TRUE(edit()->hasActiveFocus());
+    EXPECT_TRUE(model->focused());
 }
 
 TEST_F(DescribePanel, TilesTickAndAddCreatesThreads)

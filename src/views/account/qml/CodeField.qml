@@ -17,6 +17,7 @@ FieldFrame {
 
     TextInput {
         id: input
+        activeFocusOnTab: true
         width: root.fieldWidth - 20
         height: Math.ceil(root.pixelSize * 1.35)
         horizontalAlignment: TextInput.AlignHCenter

@@ -34,6 +34,7 @@ Rectangle {
             focused: addressInput.activeFocus
             TextInput {
                 id: addressInput
+                activeFocusOnTab: true
                 width: addressFrame.width - 20
                 height: Math.ceil(font.pixelSize * 1.4)
                 verticalAlignment: TextInput.AlignVCenter

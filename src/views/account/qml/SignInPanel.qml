@@ -74,6 +74,7 @@ Item {
                         }
                         TextInput {
                             id: emailInput
+                            activeFocusOnTab: true
                             width: parent.width - 23
                             height: Math.ceil(font.pixelSize * 1.4)
                             verticalAlignment: TextInput.AlignVCenter

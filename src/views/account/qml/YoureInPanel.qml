@@ -22,6 +22,7 @@ Column {
         width: Math.min(280, root.width)
         TextInput {
             id: field
+            activeFocusOnTab: true
             width: frame.width - 20
             height: Math.ceil(font.pixelSize * 1.4)
             verticalAlignment: TextInput.AlignVCenter

@@ -46,6 +46,7 @@ BezelPanel {
             height: Math.max(field.height, add.height) + 16
             TextInput {
                 id: field
+                activeFocusOnTab: true
                 objectName: "siteField"
                 x: 10
                 width: Math.max(0, add.x - 8 - x)

@@ -74,6 +74,7 @@ Item {
                             width: 160
                             TextInput {
                                 id: nameField
+                                activeFocusOnTab: true
                                 objectName: "nameField"
                                 width: nameFrame.width - 20
                                 height: Math.ceil(font.pixelSize * 1.4)

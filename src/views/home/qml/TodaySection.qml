@@ -85,6 +85,7 @@ HomeSection {
                                 anchors.verticalCenter: parent.verticalCenter
                                 TextInput {
                                     id: field
+                                    activeFocusOnTab: true
                                     objectName: "newThreadField"
                                     width: frame.width - 20
                                     height: Math.ceil(font.pixelSize * 1.4)

@@ -18,6 +18,7 @@ Column {
         width: Math.min(280, root.width)
         TextInput {
             id: field
+            activeFocusOnTab: true
             objectName: "nameField"
             width: frame.width - 20
             height: Math.ceil(font.pixelSize * 1.4)
