@@ -2,6 +2,7 @@
 #include "platform/fake/FakeDesktopSettings.h"
 #include "design/FocusFollower.h"
 #include "design/Theme.h"
+#include "support/FindItem.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -433,17 +434,7 @@ TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocus)
         return at.top() >= -0.5 && at.bottom() <= r->height() + 0.5 && y >= 0;
     };
     // The buttons a repeater made hang in the visual tree only.
-    const auto button = [r](int i) {
-        const QString name = QStringLiteral("b%1").arg(i);
-        QList<QQuickItem*> todo{r};
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            todo.append(item->childItems());
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
+    const auto button = [r](int i) { return test::findItem(r, QStringLiteral("b%1").arg(i)); };
     ASSERT_TRUE(button(0));
     button(0)->forceActiveFocus();
     for (int i = 1; i < 12; ++i) {

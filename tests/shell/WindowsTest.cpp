@@ -2,6 +2,7 @@
 
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
+#include "support/FindItem.h"
 #include "shell/HomeTab.h"
 #include "views/home/sees/SeesTabView.h"
 #include "shell/HomeWindow.h"
@@ -480,17 +481,7 @@ TEST_F(Windows, TheKeyboardAloneWalksEveryHomePageWithTheFocusInView)
     QQuickItem* scroller = root->findChild<QQuickItem*>(QStringLiteral("pageScroller"));
     ASSERT_TRUE(scroller);
     auto* content = scroller->property("contentItem").value<QQuickItem*>();
-    const auto row = [root](int tab) {
-        QList<QQuickItem*> todo{root};
-        const QString name = QStringLiteral("tabRow%1").arg(tab);
-        while (!todo.isEmpty()) {
-            QQuickItem* item = todo.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            todo.append(item->childItems());
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
+    const auto row = [root](int tab) { return test::findItem(root, QStringLiteral("tabRow%1").arg(tab)); };
     qreal deepest = 0;
     for (int tab = 0; tab < 5; ++tab) {
         SCOPED_TRACE(tab);

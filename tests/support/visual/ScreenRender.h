@@ -35,6 +35,7 @@
 #include "design/FontSet.h"
 #include "design/Theme.h"
 #include "views/ViewTypes.h"
+#include "support/FindItem.h"
 #include "support/visual/ScreenChecks.h"
 
 #include <QApplication>
@@ -95,18 +96,7 @@ inline void checkNothingCut(QQuickItem* root, const QString& where, const std::f
     }
 }
 
-// The first item of this object name under root, itself included.
-inline QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> todo{root};
-    while (!todo.isEmpty()) {
-        QQuickItem* item = todo.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        todo.append(item->childItems());
-    }
-    return nullptr;
-}
+using vesk::test::findItem;
 
 // Visible with all its parents.
 inline bool reallyVisible(QQuickItem* item)
