@@ -344,4 +344,45 @@ void Theme::passFocusOn(QQuickItem* item)
         Qt::QueuedConnection);
 }
 
+void Theme::keepKeyboardNear(QQuickItem* control)
+{
+    if (!control || !control->hasActiveFocus() || !control->window())
+        return;
+    // The neighbours are taken now, while the control is in the Tab order: nearest
+    // first, the one before ahead of the one after at each distance.
+    QList<QPointer<QQuickItem>> near;
+    QQuickItem* before = control;
+    QQuickItem* after = control;
+    for (int distance = 0; distance < 12 && (before || after); ++distance) {
+        before = before ? before->nextItemInFocusChain(false) : nullptr;
+        after = after ? after->nextItemInFocusChain(true) : nullptr;
+        if (before == control)
+            before = nullptr;
+        if (after == control)
+            after = nullptr;
+        if (before)
+            near.append(before);
+        if (after)
+            near.append(after);
+    }
+    QPointer<QQuickWindow> window = control->window();
+    QMetaObject::invokeMethod(
+        window,
+        [window, near] {
+            if (!window || !window->isVisible())
+                return;
+            // Anywhere but the root is where the press meant the keyboard to go.
+            if (QQuickItem* now = window->activeFocusItem(); now && now != window->contentItem())
+                return;
+            for (const QPointer<QQuickItem>& item : near) {
+                if (item && item->window() == window && item->isVisible() && item->isEnabled()
+                    && item->activeFocusOnTab()) {
+                    item->forceActiveFocus(Qt::OtherFocusReason);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace vesk

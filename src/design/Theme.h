@@ -195,6 +195,10 @@ public:
     // Hands the keyboard focus of a control that hides on to the nearest control still
     // shown: the one before it in the Tab order, else the one after, else the window.
     Q_INVOKABLE static void passFocusOn(QQuickItem* item);
+    // Called as a focused control is pressed: when the press takes the control away
+    // (a list rebuilt, a choice closed) and leaves the keyboard on the window's root,
+    // the keyboard goes to its nearest neighbour in the Tab order that is still shown.
+    Q_INVOKABLE static void keepKeyboardNear(QQuickItem* control);
 
 signals:
     void changed();

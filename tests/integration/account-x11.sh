@@ -56,50 +56,20 @@ hidden() { ! shows "$1" "$2"; }
 focused() { "$finder" --focused vesk "$1" "$2" >/dev/null 2>&1; }
 # Whether the control with this role and name holds exactly this text.
 holds() { [ "$("$finder" --text vesk "$1" "$2" 2>/dev/null)" = "$3" ]; }
-wait_for_text() {
-  for _ in $(seq 1200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
-  return 1
-}
 # The Home window on the settings tab, in front, the pointer over its page column.
 open_settings() {
   send settings
   wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
-  id=""
-  for _ in $(seq 1200); do
-    id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
-    [ -n "$id" ] && break
-    sleep 0.05
-  done
-  [ -n "$id" ] || { fail "no Home window on screen"; return 1; }
+  id=$(vesk_window) || { fail "no Home window on screen"; return 1; }
   xdotool windowactivate --sync "$id" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
-}
-stop_copy() {
-  kill -TERM "$pid"
-  wait "$pid" || fail "SIGTERM ended it with status $?"
-  # Warnings of our own QML files (a binding reading a model that is not there, a
-  # binding loop) are faults of the views.
-  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 }
 
 test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 
-# The stand-in of the backend, on the program's port; it prints each code it mails.
-"$standin" --port "$port" >"$work/standin.txt" 2>&1 &
-helpers+=("$!")
-wait_for_line "$work/standin.txt" "http://127.0.0.1:$port" || { cat "$work/standin.txt"; fail "the backend stand-in did not start on port $port"; finish; }
-# The newest code mailed to the address, after <n> codes in all were mailed to it.
-code_for() {
-  local address=$1 n=$2 line=""
-  for _ in $(seq 600); do
-    line=$(grep -F "code $address " "$work/standin.txt" | sed -n "${n}p")
-    [ -n "$line" ] && { echo "${line##* }"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+start_standin
 # Clicks into the code field, types the code once the field has the keyboard, and waits
 # until the field holds it.
 type_code() {
@@ -136,7 +106,7 @@ if open_settings; then
     xdotool type --delay 30 "Sam"
     wait_until 300 holds "text" "Your name" "Sam" || fail "the name field does not hold the name typed"
     press "Sign out" || fail "no Sign out button"
-    wait_for_text "$data/state.json" '"firstName": "Sam"' || fail "the name typed was lost when Sign out was clicked"
+    wait_for_line "$data/state.json" '"firstName": "Sam"' || fail "the name typed was lost when Sign out was clicked"
     wait_until 300 shows "push button" "Cancel" || fail "Sign out did not open its confirmation"
     press "Cancel"
     wait_until 300 hidden "push button" "Cancel" || fail "Cancel did not close the sign-out confirmation"

@@ -46,53 +46,6 @@ choose_tab() {
   wait_until 300 chosen "$1" || fail "a click on \"$1\" did not choose its tab"
 }
 
-# The control that has the keyboard ("role|name|states", then its centre), or nothing.
-focus_now() { "$finder" --focus vesk 2>/dev/null; }
-focus_is() { [ "$(focus_now | head -n1)" = "$1" ]; }
-focus_changed_from() { local now; now=$(focus_now | head -n1); [ -n "$now" ] && [ "$now" != "$1" ]; }
-# Presses Tab until the focus is on a control whose "role|name|" starts so (bounded).
-walk_to() {
-  local now
-  for _ in $(seq 150); do
-    now=$(focus_now)
-    [[ "$now" == "$1"* ]] && return 0
-    xdotool key Tab
-    wait_until 300 moved_from "$now" || return 1
-  done
-  return 1
-}
-# Whether the focus stands on a control other than this one (told by its read and place).
-moved_from() { local now; now=$(focus_now); [ -n "$now" ] && [ "$now" != "$1" ]; }
-# Presses Tab until the focus is back on the control it started on (told by its read);
-# prints each stop. Fails when a Tab leaves the focus nowhere a screen reader sees, or
-# after 150 stops.
-go_round() {
-  local start now=$1
-  start=$(head -n1 <<<"$1")
-  for _ in $(seq 150); do
-    xdotool key Tab
-    wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
-    now=$(focus_now)
-    [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
-    head -n1 <<<"$now"
-  done
-  echo "still going after 150 stops"
-  return 1
-}
-
-# The app picker: an app's tile, met on the page's Tab round ($1), is a check box, and
-# Space turns it off and on again.
-check_a_tile() {
-  local tile before
-  tile=$(grep -m1 "^check box|" <<<"$1") || { fail "no app tile as a check box on the page: $(tr '\n' ';' <<<"$1")"; return; }
-  walk_to "$(cut -d'|' -f1-2 <<<"$tile")|" || { fail "Tab did not come back to the tile $tile"; return; }
-  before=$(focus_now | head -n1)
-  xdotool key space
-  wait_until 300 focus_changed_from "$before" || fail "Space did not switch the tile $before"
-  xdotool key space
-  wait_until 300 focus_is "$before" || fail "a second Space did not switch the tile back to $before"
-}
-
 test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 # Two open threads with a place, one closed this month; today's day file puts time on

@@ -97,9 +97,10 @@ serve_pages() {
 
 # Switches the session's accessibility on (org.a11y.Status.IsEnabled), as a screen
 # reader does: the program reads it as its access, and browsers show their trees.
+# accessibility_on false switches it off.
 accessibility_on() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+    string:org.a11y.Status string:IsEnabled "variant:boolean:${1:-true}" >/dev/null 2>&1
 }
 
 # The program's real data folder $data (no test copy) set up for a browser test: every
@@ -234,6 +235,98 @@ start_test_copy() {
   pid=$!
   helpers+=("$pid")
   wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
+}
+
+# Prints the id of a visible window titled "Vesk" once one shows (bounded wait).
+vesk_window() {
+  local id
+  for _ in $(seq 1200); do
+    id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Starts the loopback stand-in of the backend ($standin) on the port the program was
+# built with ($port); its output, with each code it mails, goes to $work/standin.txt.
+start_standin() {
+  "$standin" --port "$port" >"$work/standin.txt" 2>&1 &
+  helpers+=("$!")
+  wait_for_line "$work/standin.txt" "http://127.0.0.1:$port" \
+    || { cat "$work/standin.txt"; fail "the backend stand-in did not start on port $port"; finish; }
+}
+# The newest code the stand-in mailed to the address, after <n> codes in all were mailed
+# to it (bounded wait).
+# usage: code_for <address> <n>
+code_for() {
+  local address=$1 n=$2 line=""
+  for _ in $(seq 600); do
+    line=$(grep -F "code $address " "$work/standin.txt" | sed -n "${n}p")
+    [ -n "$line" ] && { echo "${line##* }"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- The keyboard as a screen-reader user drives it: what has the focus is read over
+# AT-SPI with the find tool $finder, in the application named "vesk".
+# The control that has the keyboard ("role|name|states", then its centre), or nothing.
+focus_now() { "$finder" --focus vesk 2>/dev/null; }
+focus_is() { [ "$(focus_now | head -n1)" = "$1" ]; }
+focus_changed_from() { local now; now=$(focus_now | head -n1); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# What shows of the program to a screen reader now, a control a line (for a failure).
+shown_controls() { VESK_ATSPI_FIND_VERBOSE=1 "$finder" vesk - - 2>&1 | grep " showing$" | grep -vE '^ *(filler|label) ""'; }
+# Presses Tab until the focus is on a control whose "role|name|" starts so (bounded).
+walk_to() {
+  local now
+  for _ in $(seq 150); do
+    now=$(focus_now)
+    [[ "$now" == "$1"* ]] && return 0
+    xdotool key Tab
+    wait_until 300 moved_from "$now" || return 1
+  done
+  return 1
+}
+# Whether the focus stands on a control other than this one (told by its read and place).
+moved_from() { local now; now=$(focus_now); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# Presses Tab until the focus is back on the control it started on (told by its read);
+# prints each stop. Fails when a Tab leaves the focus nowhere a screen reader sees, or
+# after 150 stops.
+go_round() {
+  local start now=$1
+  start=$(head -n1 <<<"$1")
+  for _ in $(seq 150); do
+    xdotool key Tab
+    wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
+    now=$(focus_now)
+    [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
+    head -n1 <<<"$now"
+  done
+  echo "still going after 150 stops"
+  return 1
+}
+
+# The app picker: an app's tile, met on the page's Tab round ($1), is a check box, and
+# Space turns it off and on again.
+check_a_tile() {
+  local tile before
+  tile=$(grep -m1 "^check box|" <<<"$1") || { fail "no app tile as a check box on the page: $(tr '\n' ';' <<<"$1")"; return; }
+  walk_to "$(cut -d'|' -f1-2 <<<"$tile")|" || { fail "Tab did not come back to the tile $tile"; return; }
+  before=$(focus_now | head -n1)
+  xdotool key space
+  wait_until 300 focus_changed_from "$before" || fail "Space did not switch the tile $before"
+  xdotool key space
+  wait_until 300 focus_is "$before" || fail "a second Space did not switch the tile back to $before"
+}
+
+# Ends the test copy started by start_test_copy with SIGTERM: it ends cleanly, and none
+# of our QML files reported anything (a binding reading a model that is not there, a
+# binding loop: faults of the views).
+stop_copy() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "SIGTERM ended it with status $?"
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
 }
 
 # True after a failure, or when <NAME>_VERBOSE is set: then the logs are shown.

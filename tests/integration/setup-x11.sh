@@ -42,19 +42,6 @@ wait_for_other_height() {
   echo "$2"
   return 1
 }
-# Waits (bounded) until the file holds the text.
-wait_for_text() {
-  for _ in $(seq 1200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
-  return 1
-}
-# Ends the running copy and looks at what it said.
-stop_copy() {
-  kill -TERM "$pid"
-  wait "$pid" || fail "SIGTERM ended it with status $?"
-  # Warnings of our own QML files (a binding reading a model that is not there, a
-  # binding loop) are faults of the views.
-  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
-}
 
 start_desktop
 
@@ -98,7 +85,7 @@ if [ -n "$id" ]; then
     && fail "the setup opened past the workday step"
   # Return presses "Continue": the apps page leaves the chat apps out as it comes.
   xdotool key Return
-  wait_for_text "$data/settings.json" "com.tinyspeck.slackmacgap" || fail "Return did not reach the apps page"
+  wait_for_line "$data/settings.json" "com.tinyspeck.slackmacgap" || fail "Return did not reach the apps page"
   xdotool key Return
   # The next page lays out, and the window keeps at least its minimum height (bounded).
   wait_until 100 taller_than 459 "$id" || fail "the window is below its minimum height"

@@ -279,6 +279,10 @@ TEST_F(SetupGui, TheKeyboardAloneWalksTheWholeSetup)
         const QString page = v.pageName();
         SCOPED_TRACE(page.toStdString());
         pages.append(page);
+        // Every page leaves the keyboard on a control a screen reader names, the first one
+        // included, where nothing had it before.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && !nameOf(focused()).isEmpty(); }, 30000))
+            << "the keyboard is on " << (focused() ? focused()->metaObject()->className() : "nothing");
         QStringList names;
         ASSERT_TRUE(goRound(&names));
         const QString primary = v.footerValue().value(QStringLiteral("title")).toString();

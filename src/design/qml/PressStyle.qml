@@ -22,6 +22,7 @@ Item {
     Keys.onPressed: (event) => {
         if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
             event.accepted = true;
+            Design.keepKeyboardNear(root);
             root.clicked();
         }
     }

@@ -37,11 +37,17 @@ Item {
     Accessible.selected: selected
     Accessible.focusable: true
     // A disabled button's action does nothing, as its click does nothing.
-    Accessible.onPressAction: if (root.enabled) root.clicked()
+    Accessible.onPressAction: {
+        if (root.enabled) {
+            Design.keepKeyboardNear(root);
+            root.clicked();
+        }
+    }
     // Return, Enter and Space press the focused button, before any shortcut of the window.
     Keys.onPressed: (event) => {
         if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
             event.accepted = true;
+            Design.keepKeyboardNear(root);
             root.clicked();
         }
     }

@@ -180,4 +180,23 @@ TEST_F(ResumeMotion, TheKeyboardOpensTheTabChoiceAndTheHeadingsTabsAndTheRowsNam
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
     ASSERT_TRUE(a && a->actionInterface());
     EXPECT_TRUE(a->actionInterface()->actionNames().contains(QStringLiteral("Pick up")));
+
+    // Return on a thread of the choice puts the window in it and closes the choice at
+    // once; the keyboard stays on a control the user sees and a screen reader names,
+    // and the card still answers its keys.
+    QQuickItem* b = find(QStringLiteral("choice:b"));
+    ASSERT_TRUE(tabTo(b)) << "Tab never reaches the choice's thread";
+    QTest::keyClick(window(), Qt::Key_Return);
+    frame();
+    EXPECT_EQ(state->today().currentThread, QStringLiteral("b"));
+    const auto onAControl = [&] {
+        QQuickItem* now = focused();
+        return now && now->isVisible() && now->activeFocusOnTab();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onAControl, 5000))
+        << "the keyboard is on " << (focused() ? focused()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(tabTo(find(QStringLiteral("statusChoice"))));
+    QTest::keyClick(window(), Qt::Key_Return);
+    frame();
+    EXPECT_TRUE(model->tabChoice());
 }

@@ -9,12 +9,16 @@ PlainText {
     font.weight: Font.Medium
     color: Design.accent
     Accessible.role: Accessible.Button
-    Accessible.onPressAction: root.clicked()
+    Accessible.onPressAction: {
+        Design.keepKeyboardNear(root);
+        root.clicked();
+    }
     activeFocusOnTab: true
     Accessible.focusable: true
     Keys.onPressed: (event) => {
         if (root.activeFocus && Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
             event.accepted = true;
+            Design.keepKeyboardNear(root);
             root.clicked();
         }
     }

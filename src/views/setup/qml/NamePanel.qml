@@ -46,5 +46,5 @@ Column {
             }
         }
     }
-    Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => { if (field) field.forceActiveFocus(); })
 }

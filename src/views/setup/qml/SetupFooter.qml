@@ -13,6 +13,17 @@ Item {
     implicitHeight: 12 + Math.max(back.height, trailing.height) + 12
     height: implicitHeight
 
+    // Gives the keyboard to the button that goes on (the skip question's "Describe my
+    // work"), else to Back.
+    function takeKeyboard() {
+        for (const button of [primary, describe, back]) {
+            if (button.visible && button.enabled) {
+                button.forceActiveFocus();
+                return;
+            }
+        }
+    }
+
     TolmButton {
         id: back
         objectName: "backButton"
@@ -51,6 +62,7 @@ Item {
             onClicked: root.model.learnAsIGo()
         }
         TolmButton {
+            id: describe
             objectName: "describeButton"
             visible: root.f.trailing === "skip"
             kind: "primary"
@@ -58,6 +70,7 @@ Item {
             onClicked: root.model.describeMyWork()
         }
         TolmButton {
+            id: primary
             objectName: "primaryButton"
             visible: root.f.trailing === "primary"
             kind: root.f.kind

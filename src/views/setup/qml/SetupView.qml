@@ -45,6 +45,19 @@ Rectangle {
     readonly property real pageAreaHeight: Math.min(root.stepHeight, root.model.maxStepHeight)
     readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
+    // A page that comes while nothing has the keyboard (the window just opened, or the
+    // sign-in's code field went with its page) gives it to the footer, so that a screen
+    // reader names where the user is and Return goes on. A page's own field that takes
+    // the keyboard as it comes still takes it.
+    function keyboardSomewhere() {
+        const w = root.Window.window;
+        if (w && w.active && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
+            footer.takeKeyboard();
+    }
+    onPageKeyChanged: Qt.callLater(root.keyboardSomewhere)
+    Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
+    Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)
+
     color: Design.surface
     implicitWidth: 640
     implicitHeight: frameHeight + pageAreaHeight
