@@ -321,6 +321,16 @@ bool Theme::pressesFocused(int key, int modifiers)
     return mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
 }
 
+namespace {
+
+// Whether the keyboard may go to this item: a Tab stop that shows and answers.
+bool isShownTabStop(const QQuickItem* item)
+{
+    return item && item->isVisible() && item->isEnabled() && item->activeFocusOnTab();
+}
+
+} // namespace
+
 void Theme::passFocusOn(QQuickItem* item)
 {
     // On the next turn: what hides this control may show the one that takes its place
@@ -330,10 +340,7 @@ void Theme::passFocusOn(QQuickItem* item)
         [control = QPointer<QQuickItem>(item)] {
             if (!control || control->isVisible() || !control->hasActiveFocus() || !control->window())
                 return;
-            const auto shown = [&control](QQuickItem* other) {
-                return other && other != control && other->isVisible() && other->isEnabled()
-                    && other->activeFocusOnTab();
-            };
+            const auto shown = [&control](QQuickItem* other) { return other != control && isShownTabStop(other); };
             if (QQuickItem* before = control->nextItemInFocusChain(false); shown(before))
                 before->forceActiveFocus(Qt::BacktabFocusReason);
             else if (QQuickItem* after = control->nextItemInFocusChain(true); shown(after))
@@ -375,8 +382,7 @@ void Theme::keepKeyboardNear(QQuickItem* control)
             if (QQuickItem* now = window->activeFocusItem(); now && now != window->contentItem())
                 return;
             for (const QPointer<QQuickItem>& item : near) {
-                if (item && item->window() == window && item->isVisible() && item->isEnabled()
-                    && item->activeFocusOnTab()) {
+                if (item && item->window() == window && isShownTabStop(item)) {
                     item->forceActiveFocus(Qt::OtherFocusReason);
                     return;
                 }

@@ -60,7 +60,7 @@ holds() { [ "$("$finder" --text vesk "$1" "$2" 2>/dev/null)" = "$3" ]; }
 open_settings() {
   send settings
   wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
-  id=$(vesk_window) || { fail "no Home window on screen"; return 1; }
+  id=$(window_named '^Vesk$') || { fail "no Home window on screen"; return 1; }
   xdotool windowactivate --sync "$id" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))

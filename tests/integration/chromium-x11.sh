@@ -42,16 +42,6 @@ browser=$(xdotool search --onlyvisible --class chromium | head -n1)
 open_notes_window
 
 named() { xdotool getwindowname "$1" 2>/dev/null | grep -qF "$2"; }
-# The first window whose name holds the text, waited for (bounded).
-window_named() {
-  local found=""
-  for _ in $(seq 150); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
 lines() { seen | wc -l; }
 grown() { [ "$(lines)" -gt "$closed" ]; }
 # Opens an address in the window's tab through its address bar.

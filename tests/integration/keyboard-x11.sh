@@ -75,7 +75,7 @@ printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "open",
 echo '{"prefs": {"setupDone": false, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 accessibility_on false
 TOLM_SETUP_STEP=0 start_test_copy
-setup=$(vesk_window) || { fail "no setup window at launch"; finish; }
+setup=$(window_named '^Vesk$') || { fail "no setup window at launch"; finish; }
 xdotool windowactivate --sync "$setup" 2>/dev/null
 
 # The welcome page has one control, which has the keyboard as the window opens.

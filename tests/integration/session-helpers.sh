@@ -237,11 +237,13 @@ start_test_copy() {
   wait_for_line "$log" "test copy running on" || fail "the test copy did not start"
 }
 
-# Prints the id of a visible window titled "Vesk" once one shows (bounded wait).
-vesk_window() {
+# Prints the id of the first visible window whose name matches the pattern, once one
+# shows (bounded wait, 60 s).
+# usage: window_named <pattern>
+window_named() {
   local id
   for _ in $(seq 1200); do
-    id=$(xdotool search --onlyvisible --name '^Vesk$' 2>/dev/null | head -n1)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
   done

@@ -32,7 +32,7 @@ wait_for_line "$log" "shortcut registered: control option space" || fail "the de
 
 timeout 120 "$vesk" tolm://settings >>"$work/out.txt" 2>&1 || fail "handing over tolm://settings failed"
 wait_for_line "$log" "open url tolm://settings" || fail "no line for tolm://settings"
-id=$(vesk_window) || fail "no Home window on screen"
+id=$(window_named '^Vesk$') || fail "no Home window on screen"
 
 # The Home window has the keyboard before the click, so the click changes no focus.
 [ -n "$id" ] && xdotool windowactivate --sync "$id" 2>/dev/null
