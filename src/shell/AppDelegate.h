@@ -169,6 +169,9 @@ public:
     void showOnTray(const IconLook& look);
     // The item's area on screen, when the tray tells it.
     std::optional<QRect> toastAnchor() const;
+    // Where the tray says the item is; when set, it answers in the tray's place (a test
+    // rig has no tray, and moves the icon by hand).
+    std::function<QRect()> trayIconGeometry;
     // Under the status item when the tray tells where it is, else the top right.
     CardPanel::Anchor statusButtonRect() const;
 

@@ -167,9 +167,9 @@ StatusMenu::State AppDelegate::menuState()
 
 std::optional<QRect> AppDelegate::toastAnchor() const
 {
-    if (!m_tray)
+    if (!m_tray && !trayIconGeometry)
         return std::nullopt;
-    const QRect rect = m_tray->geometry();
+    const QRect rect = trayIconGeometry ? trayIconGeometry() : m_tray->geometry();
     if (!rect.isValid() || rect.isEmpty())
         return std::nullopt;
     return rect;

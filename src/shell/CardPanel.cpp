@@ -64,10 +64,7 @@ CommandBarPanel& CardPanel::ensurePanel()
     if (!m_panel) {
         m_panel = std::make_unique<CommandBarPanel>(m_engine, m_translucent);
         ViewEnvironment::of(*m_panel).setInCard(true);
-        connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
-            if (m_panel && !m_panel->isActive())
-                resignedKey();
-        });
+        connect(m_panel.get(), &QWindow::activeChanged, this, &CardPanel::activeChanged);
         connect(m_panel.get(), &CommandBarPanel::frameDue, this, &CardPanel::followContent);
         connect(m_panel.get(), &CommandBarPanel::firstClick, this, [this] {
             // A card shown without the keyboard takes it once the user clicks into it.
@@ -120,6 +117,11 @@ void CardPanel::showCard(Showing showing)
     anchor = showing.anchor;
     // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();
+    ++m_showing;
+    // A card shown in place of one that holds the keyboard keeps it: the window never
+    // lost it in between.
+    if (p.isVisible() && p.isActive())
+        m_keyboardOf = m_showing;
     m_closesOnBlur = showing.closesOnBlur;
     m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
@@ -128,6 +130,7 @@ void CardPanel::showCard(Showing showing)
     p.hostCard(showing.view, showing.properties, showing.width, limit);
     // 7. Size and place.
     placeCard(p, anchor, showing.width, m_screens);
+    m_placed = p.geometry();
     // 8-11. Fade in, unless it is visible already or motion is reduced.
     const bool wasVisible = p.isVisible();
     const bool reduceMotion = m_settings && m_settings->reduceMotion();
@@ -173,8 +176,10 @@ void CardPanel::refit(double width)
 
 void CardPanel::placeAgain()
 {
-    if (isShowing())
-        placeCard(*m_panel, anchor, m_panel->width(), m_screens);
+    if (!isShowing())
+        return;
+    placeCard(*m_panel, anchor, m_panel->width(), m_screens);
+    m_placed = m_panel->geometry();
 }
 
 void CardPanel::followContent()
@@ -186,11 +191,17 @@ void CardPanel::followContent()
         return;
     PanelWindow::layOutNow(*card);
     const QRect now = m_panel->geometry();
-    // The screen the card is on: a card that grows does not move to the pointer's screen.
+    // The screen the card was placed on: a card that grows does not move to the
+    // pointer's screen. Where the window system says the window is does not count: a new
+    // window can be reported for a moment where the manager first put it, on another
+    // monitor, and a card at the tray's icon belongs on the icon's monitor.
     std::optional<ScreenArea> screen;
-    for (const ScreenArea& s : m_screens.screens())
-        if (s.frame.contains(QRectF(now).center()))
-            screen = s;
+    if (anchor.kind == Anchor::Kind::below)
+        screen = cardScreen(anchor, m_screens);
+    if (!screen)
+        for (const ScreenArea& s : m_screens.screens())
+            if (s.frame.contains(QRectF(m_placed).center()))
+                screen = s;
     if (!screen)
         screen = cardScreen(anchor, m_screens);
     if (!screen)
@@ -198,6 +209,7 @@ void CardPanel::followContent()
     // A card that grew past its screen scrolls from here on, as it is.
     m_panel->scrollWhenHigherThan(screen->visible.height() - 20);
     const QRect next = wholeFrame(screen->visible, anchor, m_panel->fittingSize(), now.size(), now.width());
+    m_placed = next;
     if (next != now)
         m_panel->setGeometry(next);
 }
@@ -205,8 +217,10 @@ void CardPanel::followContent()
 void CardPanel::placeLater(double width)
 {
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), width] {
-        if (self && self->m_panel && self->m_panel->isVisible())
+        if (self && self->m_panel && self->m_panel->isVisible()) {
             placeCard(*self->m_panel, self->anchor, width, self->m_screens);
+            self->m_placed = self->m_panel->geometry();
+        }
     });
 }
 
@@ -251,7 +265,14 @@ void CardPanel::closeCard()
     beforeEscape = nullptr;
     removeKeyMonitor();
     m_closesOnBlur = false;
+    const bool hadKeyboard = m_panel->isActive();
     m_panel->hide();
+    // X11 takes the keyboard from a hidden window only after a delay in which Qt still
+    // counts the window as active; a card shown in that time would start as if it had
+    // the keyboard, and would never hear that it got it for real. Giving the window
+    // back to the window system ends the old showing's keyboard here and now.
+    if (hadKeyboard && m_panel->isActive())
+        m_panel->destroy();
     // The close usually comes from a handler of the card itself: its QML goes once that
     // handler has returned.
     m_panel->releaseCard();
@@ -314,13 +335,30 @@ bool CardPanel::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void CardPanel::activeChanged()
+{
+    if (!m_panel)
+        return;
+    if (m_panel->isActive()) {
+        if (m_panel->isVisible())
+            m_keyboardOf = m_showing;
+        return;
+    }
+    resignedKey();
+}
+
 void CardPanel::resignedKey()
 {
     if (!m_closesOnBlur)
         return;
-    // Close after the focus change has been handled, not inside it.
-    QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this)] {
-        if (!self || !self->isShowing())
+    if (m_keyboardOf != m_showing) {
+        debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard lost belonged to an earlier card").arg(tag));
+        return;
+    }
+    // Close after the focus change has been handled, not inside it, and only the card
+    // that lost the keyboard: one shown meanwhile stays.
+    QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
+        if (!self || !self->isShowing() || self->m_showing != showing)
             return;
         self->blurClosedAt = self->m_runtime.now();
         self->closeCard();

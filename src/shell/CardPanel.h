@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -115,6 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void activeChanged();
     void resignedKey();
     void placeLater(double width);
 
@@ -127,7 +129,13 @@ private:
     bool m_keyMonitor = false;
     bool m_closesOnBlur = false;
     bool m_followsContent = false;
-
+    // Each showing has its own number. A card closes on a loss of the keyboard only when
+    // its own showing had the keyboard: the window system tells the loss of an earlier
+    // showing late (X11 reports a hidden window's focus out after the next card may
+    // already show), and that loss is not the new card's.
+    QRect m_placed; // where the card was last placed, whatever the window system says
+    quint64 m_showing = 0;
+    quint64 m_keyboardOf = 0;
 };
 
 } // namespace vesk

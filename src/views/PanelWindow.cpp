@@ -3,10 +3,12 @@
 #include "design/Theme.h"
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace vesk {
+
 
 PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
     : QQuickView(&engine, nullptr)
@@ -97,11 +99,29 @@ void PanelWindow::dropLater(QQuickItem* tree)
     tree->deleteLater();
 }
 
+bool PanelWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::PlatformSurface && handle()
+        && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+            == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        // The window system names a gone window as the active one only for a moment:
+        // the last few are enough.
+        m_formerIds.append(quint64(winId()));
+        if (m_formerIds.size() > 16)
+            m_formerIds.removeFirst();
+    }
+    return QQuickView::event(event);
+}
+
 bool PanelWindow::isPanel(quint64 id)
 {
     if (id == 0)
         return false;
     for (QWindow* window : QGuiApplication::allWindows()) {
+        // The ids of windows given back to the window system come from this program's
+        // own range: no other program's window has one.
+        if (auto* panel = qobject_cast<PanelWindow*>(window); panel && panel->m_formerIds.contains(id))
+            return true;
         // A window not yet made on the window system has no id to compare (and asking
         // winId() would make it).
         if (window->handle() && window->winId() == id)

@@ -25,8 +25,8 @@ public:
     QSizeF fittingSize() const;
 
     // Whether the window system's window `id` is a panel of this program (a card, a toast
-    // or the teach card), shown or just hidden (the window system may still call it active
-    // for a moment after it hid); never one of its ordinary windows.
+    // or the teach card), shown, just hidden or given back to the window system (which may
+    // still call it active for a moment after it went); never one of its ordinary windows.
     static bool isPanel(quint64 id);
 
     // Lays the item tree out now rather than at the next frame: layouts learn their
@@ -48,6 +48,12 @@ public:
     // handlers that this sets off keep taking it back (a few rounds at most); returns
     // whether the keyboard and the window's focus chain are out of the tree.
     static bool takeKeyboardFrom(QQuickItem& tree);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QList<quint64> m_formerIds; // of its windows given back to the window system
 };
 
 } // namespace vesk

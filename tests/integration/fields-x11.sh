@@ -166,6 +166,10 @@ resume_case() { # <what> <close command...>
   shift
   closes=$(count "card resume close requested, open=true")
   show resume resume
+  # The pencil shows while the pointer is on the thread's name: point there first and
+  # wait until it is there to be found.
+  point_at "push button" "Quarterly plan" "$what" || return
+  found "push button" "Rename" || { fail "$what: no \"Rename\" shown on the thread's name"; return; }
   click_found "push button" "Rename" "$what" || return
   type_into_field "$what" " draft"
   "$@"

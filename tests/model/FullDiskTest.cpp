@@ -206,3 +206,21 @@ TEST_F(FullDisk, TheSeenLogSaysOnceWhatItLostAndLeavesNoEmptyFile)
     EXPECT_EQ(logged, (QStringList{"cannot write the seen log: No space left on device",
                                    "seen log written again; 3 visits were lost"}));
 }
+
+// Forgetting trusts the rewrite's answer: on a full disk the log cannot be rewritten,
+// and saying it was would tell the user that places still on the disk are gone.
+TEST_F(FullDisk, ARewriteThatDoesNotFitSaysSoAndLeavesTheLog)
+{
+    const QString path = data + "/seen.jsonl";
+    const QByteArray lines = QByteArray("keep\n") + QByteArray(4000, 'd') + '\n';
+    writeFile(path, lines);
+    fill();
+    const auto keep = [](QStringView line) { return line.startsWith(u"keep"); };
+    EXPECT_FALSE(detail::rewriteNow(path, keep));
+    EXPECT_EQ(readFile(path), lines);
+    expectOnlyFiles(data, {"seen.jsonl"});
+
+    free();
+    EXPECT_TRUE(detail::rewriteNow(path, keep));
+    EXPECT_EQ(readFile(path), "keep\n");
+}

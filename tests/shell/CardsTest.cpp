@@ -265,6 +265,33 @@ TEST_F(Cards, OpenCardsAndTheToastFollowAScreenThatChanges)
     EXPECT_EQ(resume().panel()->geometry(), before);
 }
 
+// The tray's icon moves with its panel when the screens change (a second monitor comes
+// and the panel goes there): the resume card follows it there.
+TEST_F(Cards, TheResumeCardFollowsTheTrayIconToItsNewScreen)
+{
+    start();
+    QRect icon(1380, 3, 24, 24);
+    delegate->trayIconGeometry = [&icon] { return icon; };
+    delegate->showResume();
+    ASSERT_TRUE(resume().isShowing());
+    const auto under = [](const QRect& card, const QRect& at, const QRectF& visible) {
+        EXPECT_TRUE(visible.contains(QRectF(card))) << "off its screen";
+        EXPECT_GT(card.top(), at.bottom()) << "not under the icon";
+        EXPECT_LT(card.top(), at.bottom() + 20) << "not at the icon";
+    };
+    under(resume().panel()->geometry(), icon, screens.list[0].visible);
+
+    const ScreenArea left{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)};
+    const ScreenArea right{QRectF(1440, 0, 1920, 1080), QRectF(1440, 30, 1920, 1050)};
+    screens.list = {left, right};
+    icon = QRect(3300, 3, 24, 24);
+    emit screens.changed();
+    under(resume().panel()->geometry(), icon, right.visible);
+    // And again once the desktop has settled.
+    delays.advance(1);
+    under(resume().panel()->geometry(), icon, right.visible);
+}
+
 TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
 {
     start(false);

@@ -12,6 +12,7 @@
 #include "shell/CommandBarPanel.h"
 #include "shell/HomeWindow.h"
 #include "sorting/Brain.h"
+#include "support/CaughtMessages.h"
 #include "views/cards/NoteModel.h"
 
 #include <QFile>
@@ -299,6 +300,9 @@ TEST_F(Keyboard, AViewThatGoesWhileItsFieldHasTheKeyboardIsGoneForGood)
         {"a rename, the Home window closed", "threadTitle", "startRename", true,
             [](Keyboard& k) { k.delegate->home().window()->close(); }},
     };
+    // A view that still held the keyboard as it went says so: the real program's walk
+    // fails on that line, and so does this test.
+    test::CaughtMessages kept(QStringLiteral("kept the keyboard while it was closed"));
     start();
     addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
     for (const auto& c : cases) {
@@ -354,4 +358,5 @@ TEST_F(Keyboard, AViewThatGoesWhileItsFieldHasTheKeyboardIsGoneForGood)
         EXPECT_FALSE(resume().isShowing());
         settle();
     }
+    EXPECT_TRUE(kept.list().isEmpty()) << kept.text();
 }

@@ -591,6 +591,42 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
     card.closeCard();
 }
 
+TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen)
+{
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    if (!QTest::qWaitForWindowActive(&other))
+        GTEST_SKIP() << "this platform does not activate windows";
+    CardPanel card(t.rt(), engine, screens, true);
+    card.tag = QStringLiteral("resume");
+    const auto resumeCard = [&](const QString& title) {
+        return showing(cardSource(), {{QStringLiteral("title"), title}}, card.tag, card.anchor, 560, true, true, 0);
+    };
+    card.showCard(resumeCard(QStringLiteral("First")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
+    bool otherWasActive = false;
+    QObject::connect(&other, &QWindow::activeChanged, [&] { otherWasActive |= other.isActive(); });
+
+    // The first card's loss of the keyboard is on its way when Escape closes it and the
+    // card is asked for again at once: the loss arrives after the second showing.
+    other.requestActivate();
+    card.closeCard();
+    card.showCard(resumeCard(QStringLiteral("Second")));
+    QTRY_VERIFY(otherWasActive && card.panel()->isActive());
+    // The close that the loss would queue has had its turn.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.isShowing());
+    EXPECT_FALSE(card.blurClosedAt.isValid());
+
+    // The second card's own loss still closes it.
+    other.requestActivate();
+    QTRY_VERIFY(!card.isShowing());
+    EXPECT_EQ(card.blurClosedAt, t.clock.now());
+}
+
 TEST_F(WindowFixture, TheFirstClickOnACardWithoutTheKeyboardActsAndHandsItTheKeyboard)
 {
     QTemporaryDir dir;
@@ -694,6 +730,26 @@ TEST_F(WindowFixture, ACardThatGrowsPastTheScreenScrollsAsItIs)
     EXPECT_EQ(card.panel()->card()->property("heightLimit").toDouble(), 850);
     EXPECT_FALSE(card.panel()->scrolls());
     EXPECT_EQ(card.panel()->geometry().height(), 850);
+    card.closeCard();
+}
+
+// A new window can be reported for a moment where the window manager first put it, on
+// another monitor: a card at the tray's icon stays on the icon's monitor, under it.
+TEST_F(WindowFixture, ACardAtTheTrayIconStaysOnTheIconsMonitorWhereverTheWindowIsFirstReported)
+{
+    screens.list = {{QRectF(0, 0, 960, 1080), QRectF(0, 0, 960, 1080)}, {QRectF(960, 0, 960, 1080), QRectF(960, 0, 960, 1080)}};
+    screens.at = QPointF(100, 500); // the pointer on the left monitor
+    CardPanel card(t.rt(), engine, screens, true, &settings);
+    auto s = showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, QStringLiteral("resume"),
+        {CardPanel::Anchor::Kind::below, QRectF(1620, 2, 24, 24)}, 560, false, false, 0);
+    s.followsContent = true;
+    card.showCard(s);
+    const QRect placed = card.panel()->geometry();
+    ASSERT_GE(placed.left(), 960);
+    card.panel()->setGeometry(QRect(QPoint(0, 0), placed.size()));
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(card.panel(), &frame);
+    EXPECT_EQ(card.panel()->geometry(), placed);
     card.closeCard();
 }
 

@@ -200,6 +200,10 @@ TEST(FreeArea, WhereTheToolkitGivesTheWholeScreenThePanelsSay)
     leftDock.left = 48;
     leftDock.leftStartY = 0;
     leftDock.leftEndY = 539;
+    Strut rightDock; // a dock along the right edge, lower half only
+    rightDock.right = 64;
+    rightDock.rightStartY = 540;
+    rightDock.rightEndY = 1079;
     struct Case {
         const char* name;
         QRectF frame;
@@ -224,6 +228,10 @@ TEST(FreeArea, WhereTheToolkitGivesTheWholeScreenThePanelsSay)
         {"two panels at once", right, right, DesktopPanels{desktop, {topPanel(), bottomRight}, {}}, 1,
             QRectF(960, 26, 960, 1024)},
         {"a dock at the left edge", left, left, DesktopPanels{desktop, {leftDock}, {}}, 1, QRectF(48, 0, 912, 1080)},
+        {"a dock at the right edge over part of the right monitor", right, right,
+            DesktopPanels{desktop, {rightDock}, {}}, 1, QRectF(960, 0, 896, 1080)},
+        {"a dock at the right edge leaves the left monitor whole", left, left, DesktopPanels{desktop, {rightDock}, {}}, 1,
+            left},
         {"no struts: the work area where it lies on the screen", right, right,
             DesktopPanels{desktop, {}, QRectF(0, 26, 1920, 1054)}, 1, QRectF(960, 26, 960, 1054)},
         {"no panels at all", left, left, DesktopPanels{desktop, {}, {}}, 1, left},

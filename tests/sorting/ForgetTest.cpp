@@ -5,6 +5,9 @@
 #include "model/IsoDate.h"
 #include "model/SeenEntry.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -128,6 +131,24 @@ TEST_F(Forget, FifteenMinutesAtFourOhFiveReachIntoYesterdaysFiles)
         << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("place Notes")));
     EXPECT_TRUE(log.contains(QStringLiteral("forgot the last 15 minutes")));
+}
+
+// A debug.log that is a link names a file outside the data folder: forgetting never
+// writes through it, so the places in that file are not gone and the user is not told
+// they are.
+TEST_F(Forget, ADebugLogThatIsALinkIsNotToldAsForgotten)
+{
+    t.clock.set(local(2026, 3, 5, 10, 0));
+    const QString outside = t.path("elsewhere/debug.log");
+    const QByteArray lines = debugLine(local(2026, 3, 5, 9, 55), "place Notes");
+    writeFile(outside, lines);
+    ASSERT_TRUE(QFile::link(outside, t.rt().dataPath(QStringLiteral("debug.log"))));
+
+    start();
+    EXPECT_FALSE(brain->forgetRecent(15));
+    t.flush();
+    EXPECT_EQ(readFile(outside), lines);
+    EXPECT_TRUE(QFileInfo(t.rt().dataPath(QStringLiteral("debug.log"))).isSymLink());
 }
 
 TEST_F(Forget, ThreadsTouchedInTheForgottenMinutesGoBackOrAreDismissed)

@@ -578,6 +578,24 @@ TEST_F(QmlFixture, AHomeRowShowsOneTooltipAtATime)
     root.reset();
 }
 
+// The rename pencil's help is the pencil's alone: the row's own help stands back while
+// the pointer is on it.
+TEST_F(QmlFixture, AHomeRowsRenamePencilShowsOnlyItsOwnHelp)
+{
+    ThreadStore threads(rt.rt());
+    HomeThreadRow row(thread(QStringLiteral("t1"), QStringLiteral("Quarterly plan")), threads, {}, {[] {}, [] {}, {}});
+    ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+    QQuickItem* title = find("threadTitle");
+    ASSERT_TRUE(title);
+    QTest::mouseMove(&window, centre(title));
+    QQuickItem* pencil = find("renamePencil");
+    ASSERT_TRUE(pencil);
+    QTRY_VERIFY(pencil->isVisible() && pencil->parentItem()->width() > pencil->x() + pencil->width() / 2);
+    QTest::mouseMove(&window, centre(pencil));
+    EXPECT_EQ(shownTips(root.get()), QStringList{QStringLiteral("Rename")});
+    root.reset();
+}
+
 TEST(RestingFold, LabelGroupsDigitsByTheLocale)
 {
     const QLocale before;

@@ -67,6 +67,8 @@ Item {
     }
 
     // The pencil's slot opens to 28 points at once and slides shut as the pointer leaves.
+    // It is open too while the pencil has the keyboard, so the control a keyboard or a
+    // screen reader is on shows and has room.
     Item {
         id: pencilSlot
         visible: root.editable && !root.editing
@@ -78,7 +80,7 @@ Item {
         opacity: 0
         states: State {
             name: "shown"
-            when: !!root.model && root.model.hover
+            when: !!root.model && (root.model.hover || pencil.activeFocus)
             PropertyChanges { target: pencilSlot; width: 28; opacity: 1 }
         }
         transitions: Transition {
