@@ -40,7 +40,8 @@ void AppDelegate::showResume()
     if (panel.tag == u"resume" && panel.blurClosedAt.isValid() &&
         panel.blurClosedAt.msecsTo(m_runtime.now()) < 400)
         return;
-    panel.closeCard();
+    // The quick note, when it shows, goes for this card in the same window.
+    panel.closeCardForAnother();
     parkSideCard();
 
     std::unique_ptr<ResumeActions> actions = resumeActions();
@@ -250,7 +251,7 @@ void AppDelegate::showNote()
         panel.closeCard();
         return;
     }
-    panel.closeCard();
+    panel.closeCardForAnother();
     parkSideCard();
     panel.showCard(makeNoteView());
     QPointer<AppDelegate> self(this);

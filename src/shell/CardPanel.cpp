@@ -117,6 +117,7 @@ void CardPanel::showCard(Showing showing)
     anchor = showing.anchor;
     // 2, 3. The panel, and whether losing the keyboard closes the card.
     CommandBarPanel& p = ensurePanel();
+    m_betweenCards = false;
     ++m_showing;
     // A card shown in place of one that holds the keyboard keeps it: the window never
     // lost it in between.
@@ -252,10 +253,20 @@ bool CardPanel::releaseWindow()
 
 bool CardPanel::isShowing() const
 {
-    return m_panel && m_panel->isVisible();
+    return m_panel && m_panel->isVisible() && !m_betweenCards;
 }
 
 void CardPanel::closeCard()
+{
+    close(false);
+}
+
+void CardPanel::closeCardForAnother()
+{
+    close(true);
+}
+
+void CardPanel::close(bool forAnother)
 {
     const bool open = isShowing();
     debugLog(m_runtime, QStringLiteral("card %1 close requested, open=%2").arg(tag, open ? u"true" : u"false"));
@@ -265,6 +276,30 @@ void CardPanel::closeCard()
     beforeEscape = nullptr;
     removeKeyMonitor();
     m_closesOnBlur = false;
+    if (forAnother) {
+        m_betweenCards = true;
+        QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
+            if (self && self->m_betweenCards && self->m_showing == showing) {
+                self->m_betweenCards = false;
+                self->hideWindow();
+            }
+        });
+    } else {
+        hideWindow();
+    }
+    // The close usually comes from a handler of the card itself: its QML goes once that
+    // handler has returned.
+    m_panel->releaseCard();
+    auto done = std::move(onClose);
+    onClose = nullptr;
+    if (done)
+        done();
+}
+
+void CardPanel::hideWindow()
+{
+    if (!m_panel)
+        return;
     const bool hadKeyboard = m_panel->isActive();
     m_panel->hide();
     // X11 takes the keyboard from a hidden window only after a delay in which Qt still
@@ -273,13 +308,6 @@ void CardPanel::closeCard()
     // back to the window system ends the old showing's keyboard here and now.
     if (hadKeyboard && m_panel->isActive())
         m_panel->destroy();
-    // The close usually comes from a handler of the card itself: its QML goes once that
-    // handler has returned.
-    m_panel->releaseCard();
-    auto done = std::move(onClose);
-    onClose = nullptr;
-    if (done)
-        done();
 }
 
 bool CardPanel::isInUse() const

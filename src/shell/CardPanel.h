@@ -98,6 +98,12 @@ public:
     // Starts listening for keys; a second call while listening does nothing.
     void show();
     void closeCard();
+    // Closes the card as `closeCard` does, for another card that is shown in its place
+    // at once: the window stays on the screen with the keyboard, so the window system
+    // never sees it go and come back (a window manager that moves the keyboard on when a
+    // window goes can take it from the new card). Should no card follow, the window
+    // goes on the next turn of the event loop.
+    void closeCardForAnother();
     // The pointer is over the visible panel, or the panel has the keyboard.
     bool isInUse() const;
     bool isHeld() const { return isInUse(); }
@@ -118,6 +124,8 @@ protected:
 private:
     void activeChanged();
     void resignedKey();
+    void close(bool forAnother);
+    void hideWindow();
     void placeLater(double width);
 
     Runtime& m_runtime;
@@ -129,6 +137,7 @@ private:
     bool m_keyMonitor = false;
     bool m_closesOnBlur = false;
     bool m_followsContent = false;
+    bool m_betweenCards = false; // closed for another card that has not come yet
     // Each showing has its own number. A card closes on a loss of the keyboard only when
     // its own showing had the keyboard: the window system tells the loss of an earlier
     // showing late (X11 reports a hidden window's focus out after the next card may

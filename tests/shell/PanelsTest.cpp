@@ -627,6 +627,39 @@ TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen
     EXPECT_EQ(card.blurClosedAt, t.clock.now());
 }
 
+// A card closed for another one shown at once (the quick note for the resume card)
+// runs its close as any close does, but its window never leaves the screen: the window
+// manager gets no chance to move the keyboard elsewhere as it goes.
+TEST_F(WindowFixture, ACardClosedForAnotherKeepsItsWindowAndTheKeyboard)
+{
+    CardPanel card(t.rt(), engine, screens, true);
+    int closed = 0;
+    auto note = showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Note")}}, QStringLiteral("note"),
+        card.anchor, 480, true, true, 0);
+    note.onClose = [&] { ++closed; };
+    card.showCard(note);
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    QList<bool> visible;
+    QObject::connect(card.panel(), &QWindow::visibleChanged, [&](bool shown) { visible << shown; });
+
+    card.closeCardForAnother();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(card.isShowing());
+    card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Resume")}}, QStringLiteral("resume"),
+        card.anchor, 560, true, true, 0));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.isShowing());
+    EXPECT_TRUE(card.panel()->isActive());
+    EXPECT_TRUE(visible.isEmpty()) << "the window went and came back";
+
+    // A close for another that none follows still takes the window away.
+    card.closeCardForAnother();
+    QTRY_VERIFY(!card.panel()->isVisible());
+    EXPECT_FALSE(card.isShowing());
+}
+
 TEST_F(WindowFixture, TheFirstClickOnACardWithoutTheKeyboardActsAndHandsItTheKeyboard)
 {
     QTemporaryDir dir;
