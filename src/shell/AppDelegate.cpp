@@ -154,6 +154,10 @@ AppDelegate::~AppDelegate()
     m_side.reset();
     m_home.reset();
     m_setup.reset();
+    // The item trees of views closed in the last turns wait for deletion (a close comes
+    // from a handler inside the tree). After the event loop nothing deletes them, and a
+    // tree left alive holds the images it painted: they go now, before their engine.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     m_seeing.reset();
     m_platform.accessibilityQueue.flush();

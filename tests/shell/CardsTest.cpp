@@ -292,6 +292,21 @@ TEST_F(Cards, TheResumeCardFollowsTheTrayIconToItsNewScreen)
     under(resume().panel()->geometry(), icon, right.visible);
 }
 
+// A card closed in the program's last moments (a SIGTERM right after Escape) leaves its
+// item tree waiting for deletion; the program's end deletes it, with what it painted.
+TEST_F(Cards, ACardClosedJustBeforeTheEndGoesWithTheProgram)
+{
+    start();
+    delegate->showNote();
+    ASSERT_TRUE(resume().isShowing());
+    QPointer<QQuickItem> view = resume().panel()->card();
+    ASSERT_TRUE(view);
+    resume().closeCard();
+    ASSERT_TRUE(view) << "the tree goes on a later turn";
+    delegate.reset();
+    EXPECT_FALSE(view);
+}
+
 TEST_F(Cards, ResumeCardTogglesGuardsAgainstTheBlurClickAndNeedsSetup)
 {
     start(false);
