@@ -93,7 +93,8 @@ public:
     // card is on. Runs before every frame of a card that follows its content, so the
     // window follows the content as it moves (a part opening or closing) and no frame
     // is drawn at another height. A card that grows higher than its screen allows moves
-    // into a scroll view then; a card in a scroll view keeps its window.
+    // into a scroll view then (one that scrolls its own middle is given the screen's
+    // limit instead); a card in a scroll view keeps its window.
     void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();
