@@ -170,7 +170,9 @@ void AppDelegate::removeInterruptedCopies()
     // threads with their notes) that nothing else would ever remove. This run holds the
     // folder; each part runs where its files are written, so no save of its own is taken.
     const auto logRemoved = [](Runtime& runtime, int removed) {
-        if (removed > 0)
+        if (removed == 1)
+            debugLog(runtime, QStringLiteral("removed 1 copy left by an interrupted save"));
+        else if (removed > 1)
             debugLog(runtime, QStringLiteral("removed %1 copies left by interrupted saves").arg(removed));
     };
     const QString folder = m_runtime.dataDirectory();

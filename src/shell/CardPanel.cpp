@@ -179,6 +179,12 @@ void CardPanel::placeAgain()
 {
     if (!isShowing())
         return;
+    // Laid out for the screen it goes on as a card shown there is: its footer in view
+    // where the screen got smaller, its full height where the screen has room again.
+    const auto screen = cardScreen(anchor, m_screens);
+    m_panel->fitHeightLimit(screen ? screen->visible.height() - 20 : kNoScreenHeightLimit);
+    if (QQuickItem* card = m_panel->card())
+        PanelWindow::layOutNow(*card);
     placeCard(*m_panel, anchor, m_panel->width(), m_screens);
     m_placed = m_panel->geometry();
 }

@@ -87,13 +87,15 @@ public:
     void showCard(Showing showing);
     // Lets a visible card follow its content's new height (placed again on the next turn).
     void refit(double width);
-    // Places a visible card again by its anchor at the width it has (the screens changed).
+    // Lays a visible card out again for the height the screen under the pointer allows
+    // and places it by its anchor at the width it has (the screens changed).
     void placeAgain();
     // Sizes the window to the card's height as it is laid out now, on the screen the
     // card is on. Runs before every frame of a card that follows its content, so the
     // window follows the content as it moves (a part opening or closing) and no frame
     // is drawn at another height. A card that grows higher than its screen allows moves
-    // into a scroll view then; a card in a scroll view keeps its window.
+    // into a scroll view then (one that scrolls its own middle is given the screen's
+    // limit instead); a card in a scroll view keeps its window.
     void followContent();
     // Starts listening for keys; a second call while listening does nothing.
     void show();

@@ -25,6 +25,7 @@
 #include "shell/ToastWindow.h"
 #include "support/TestRuntime.h"
 
+#include <QFile>
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -152,6 +153,31 @@ TEST_F(Delegate, LaunchByHandWithSetupDoneOpensHomeAndRegistersTheLoginItem)
     EXPECT_EQ(shownWindow(*delegate), QStringLiteral("home home"));
     EXPECT_TRUE(login.enabled);
     EXPECT_TRUE(keys.held.contains(HotKey::kNoteKeyID));
+}
+
+// Copies left by saves a kill cut short go at start, and the log says how many.
+TEST_F(Delegate, CopiesLeftByInterruptedSavesGoAtStartAndTheLogCountsThem)
+{
+    const struct {
+        QStringList files;
+        const char* line;
+    } cases[] = {
+        {{QStringLiteral("threads.json.0abc123.tmp")}, "removed 1 copy left by an interrupted save"},
+        {{QStringLiteral("threads.json.0abc123.tmp"), QStringLiteral("state.json.1xyz789.tmp")},
+            "removed 2 copies left by interrupted saves"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Rig run;
+        run.normalRun();
+        run.setupDone();
+        for (const QString& name : c.files)
+            test::writeFile(run.t.rt().dataPath(name), "{}");
+        run.make().startUp(LaunchRequest::fromArguments({"vesk", "--autostart"}));
+        EXPECT_TRUE(run.lines().contains(QString::fromLatin1(c.line))) << run.log().toStdString();
+        for (const QString& name : c.files)
+            EXPECT_FALSE(QFile::exists(run.t.rt().dataPath(name))) << name.toStdString();
+    }
 }
 
 TEST_F(Delegate, LaunchAtLoginOrByLinkOpensNoWindow)

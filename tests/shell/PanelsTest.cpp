@@ -786,6 +786,69 @@ TEST_F(WindowFixture, ACardAtTheTrayIconStaysOnTheIconsMonitorWhereverTheWindowI
     card.closeCard();
 }
 
+// A card placed again after the screens changed is laid out as a card shown fresh on
+// that screen: a screen too short for it scrolls it (in the scroll view, or its own
+// middle), and once the screen has room again it is back at its full height, without
+// a scroll bar. Each card is 355 high; the short screen allows 280.
+TEST_F(WindowFixture, ACardPlacedAgainAfterTheScreensChangedIsLaidOutAsOneShownThere)
+{
+    QTemporaryDir dir;
+    const QString limited = dir.filePath(QStringLiteral("LimitedCard.qml"));
+    writeFile(limited, "import QtQuick\nItem { property real heightLimit: 0; implicitWidth: 300;"
+                       " implicitHeight: Math.min(355, heightLimit) }\n");
+    struct Kind {
+        const char* name;
+        QUrl view;
+        QVariantMap properties;
+        bool inScrollView; // when it is too high: the scroll view around it, or its own middle
+    };
+    const Kind kinds[] = {
+        {"in the scroll view", tallCard(dir), {{QStringLiteral("wanted"), 355.0}}, true},
+        {"scrolling its middle", QUrl::fromLocalFile(limited), {}, false},
+    };
+    const ScreenArea tall{QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870)};
+    const ScreenArea small{QRectF(0, 0, 1024, 330), QRectF(0, 30, 1024, 300)};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // How a card shown fresh on a screen is laid out.
+        const auto fresh = [&](const ScreenArea& screen) {
+            screens.list = {screen};
+            CardPanel other(t.rt(), engine, screens, true, &settings);
+            auto s = showing(kind.view, kind.properties, QStringLiteral("welcome"), {CardPanel::Anchor::Kind::topRight, {}},
+                300, false, false, 0);
+            s.followsContent = true;
+            other.showCard(s);
+            const auto shown = std::make_pair(other.panel()->geometry(), other.panel()->scrolls());
+            other.closeCard();
+            return shown;
+        };
+        const auto onTall = fresh(tall);
+        const auto onSmall = fresh(small);
+        ASSERT_EQ(onTall.first.height(), 355);
+        ASSERT_EQ(onSmall.first.height(), 280);
+        ASSERT_EQ(onSmall.second, kind.inScrollView);
+
+        screens.list = {tall};
+        CardPanel card(t.rt(), engine, screens, true, &settings);
+        auto s = showing(kind.view, kind.properties, QStringLiteral("welcome"), {CardPanel::Anchor::Kind::topRight, {}},
+            300, false, false, 0);
+        s.followsContent = true;
+        card.showCard(s);
+        QPointer<QQuickItem> shown = card.panel()->card();
+        for (const auto& [screen, expected] : {std::pair(small, onSmall), std::pair(tall, onTall), std::pair(small, onSmall)}) {
+            screens.list = {screen};
+            card.placeAgain();
+            QEvent frame(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(card.panel(), &frame);
+            EXPECT_EQ(card.panel()->geometry(), expected.first) << screen.frame.height();
+            EXPECT_EQ(card.panel()->scrolls(), expected.second) << screen.frame.height();
+            // The same card all along, as the user left it.
+            EXPECT_EQ(card.panel()->card(), shown.data());
+        }
+        card.closeCard();
+    }
+}
+
 QUrl wrappingCard(QTemporaryDir& dir)
 {
     // A layout learns its height on its first polish, once the text wraps at the

@@ -215,6 +215,35 @@ TEST_F(ViewsFixture, AVeryLongNoteOrOneWithMarkupLaysOutOnceInsideItsLine)
     }
 }
 
+// A tooltip asked to show again after its item left the window (a row whose window
+// went) waits quietly, and shows once the item is in a window again.
+TEST_F(ViewsFixture, AToolTipOfAnItemOutsideAnyWindowWaitsForOne)
+{
+    CaughtMessages noWindow(QStringLiteral("cannot find any window"));
+    ASSERT_TRUE(make("Item { id: page; property string tip; property bool hovered: false; width: 600; height: 400\n"
+                     "  Rectangle { objectName: \"row\"; y: 200; width: 30; height: 20\n"
+                     "    PlainToolTip { objectName: \"tip\"; delay: 0; shown: page.hovered; text: tip } } }",
+        {{QStringLiteral("tip"), QStringLiteral("Click to pick it up")}}));
+    QQuickItem* row = find("row");
+    auto* tip = root->findChild<QObject*>(QStringLiteral("tip"));
+    ASSERT_TRUE(row && tip);
+    root->setProperty("hovered", true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tip->property("visible").toBool());
+    root->setProperty("hovered", false);
+    QCoreApplication::processEvents();
+    row->setParentItem(nullptr);
+    QCoreApplication::processEvents();
+    root->setProperty("hovered", true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tip->property("visible").toBool());
+    EXPECT_TRUE(noWindow.list().isEmpty()) << noWindow.text();
+    row->setParentItem(root.get());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tip->property("visible").toBool());
+    root.reset();
+}
+
 TEST_F(ViewsFixture, AToolTipWiderThanItsWindowWrapsInsideIt)
 {
     const QString longText = QString(QStringLiteral("A long place name that goes on and on, ")).repeated(4);

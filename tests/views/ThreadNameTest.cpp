@@ -1,4 +1,5 @@
 #include "QmlFixture.h"
+#include "support/CaughtMessages.h"
 #include "model/ThreadStore.h"
 #include "views/threads/ThreadName.h"
 
@@ -180,4 +181,55 @@ TEST_F(QmlFixture, RenamingInTheFieldSavesOnReturnAndEscapeLeavesTheTitle)
     EXPECT_TRUE(store.saved());
     EXPECT_EQ(find("threadTitle")->property("text").toString(), QStringLiteral("Q2 plan"));
     root.reset(); // the view goes before its model
+}
+
+// A long title, renamed over and over with keys coming faster than frames, as a row
+// (at most the room it has) and as a hero (a fixed width, two lines) hold it: the
+// title's width never loops through its own implicit width.
+TEST_F(QmlFixture, ALongTitleRenamedUnderAKeyStormLaysOutWithoutALoop)
+{
+    struct Holder {
+        const char* name;
+        int size;
+        const char* qml;
+    };
+    const Holder holders[] = {
+        {"row", 15, R"(import QtQuick.Layouts
+            Item {
+                property var m
+                width: 300
+                height: 60
+                RowLayout {
+                    width: parent.width
+                    ThreadName { model: m; Layout.maximumWidth: 240; Layout.preferredWidth: implicitWidth }
+                    Rectangle { implicitWidth: 30; implicitHeight: 10 }
+                    Item { Layout.fillWidth: true }
+                }
+            })"},
+        {"hero", 26, "Item { property var m; width: 300; height: 80\n ThreadName { width: 264; model: m } }"},
+        {"hero20", 20, "Item { property var m; width: 300; height: 80\n ThreadName { width: 264; model: m } }"},
+    };
+    for (const Holder& holder : holders) {
+        SCOPED_TRACE(holder.name);
+        CaughtMessages loops(QStringLiteral("Binding loop"));
+        WorkThread t = planThread();
+        t.title = QStringLiteral("Quarterly plan for the whole northern region and its many offices, with figures");
+        Store store({t});
+        ThreadName name(t, store.threads, holder.size, true, true);
+        ASSERT_TRUE(make(holder.qml, &name));
+        for (int round = 0; round < 6; ++round) {
+            name.setHover(true);
+            QCoreApplication::processEvents();
+            name.startRename();
+            QCoreApplication::processEvents();
+            QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+            type(round % 2 ? "Plan" : "A much longer plan for the whole region and every office in it, and more");
+            QTest::keyClick(&window, round % 3 ? Qt::Key_Return : Qt::Key_Escape);
+            name.setHover(round % 2 == 0);
+            QCoreApplication::processEvents();
+            (void)QTest::qWaitFor([] { return false; }, 20);
+        }
+        EXPECT_TRUE(loops.list().isEmpty()) << loops.list().size() << loops.text();
+        root.reset();
+    }
 }

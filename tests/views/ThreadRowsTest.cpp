@@ -12,6 +12,8 @@
 #include "views/threads/ThreadTabs.h"
 #include "views/threads/ThreadTexts.h"
 
+#include "support/CaughtMessages.h"
+
 #include <QAccessible>
 
 using namespace vesk;
@@ -649,4 +651,43 @@ TEST_F(QmlFixture, ClickingTheFoldFlipsTheCallersFlag)
     EXPECT_FALSE(showResting);
     EXPECT_EQ(find("restingLabel")->property("text").toString(), RestingFold::labelText(1204));
     root.reset(); // the view goes before its model
+}
+
+// A Home row of a new thread: the rename pencil, open under the pointer, sits between
+// the title and the "new" tag, never over the tag, whatever the title's length; pointing
+// at it shows "Rename", not the tag's help.
+TEST_F(QmlFixture, AHomeRowsOpenPencilLiesBesideItsNewTag)
+{
+    CaughtMessages loops(QStringLiteral("Binding loop"));
+    for (const QString& name : {QStringLiteral("Quarterly plan"), QStringLiteral("Q"),
+             QStringLiteral("Quarterly plan for the whole northern region and its many offices")}) {
+        SCOPED_TRACE(name.toStdString());
+        ThreadStore threads(rt.rt());
+        WorkThread started = thread(QStringLiteral("t1"), name);
+        started.startedByTolm = QDateTime(QDate(2026, 3, 5), QTime(9, 0)); // with its "new" tag
+        threads.setThreads({started});
+        HomeThreadRow::Options o;
+        o.time = QStringLiteral("14:05");
+        HomeThreadRow row(started, threads, o, {[] {}, [] {}, {}});
+        ASSERT_TRUE(make("HomeThreadRow { property var m; width: 420; model: m }", &row));
+        QQuickItem* title = find("threadTitle");
+        ASSERT_TRUE(title);
+        QTest::mouseMove(&window, centre(title));
+        QQuickItem* pencil = find("renamePencil");
+        QQuickItem* tag = find("homeRowNew");
+        ASSERT_TRUE(pencil && tag && tag->isVisible());
+        const QRectF pencilAt = pencil->mapRectToScene(QRectF(0, 0, pencil->width(), pencil->height()));
+        const QRectF tagAt = tag->mapRectToScene(QRectF(0, 0, tag->width(), tag->height()));
+        const QRectF titleAt = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        EXPECT_LE(pencilAt.right(), tagAt.left());
+        EXPECT_LE(titleAt.right(), pencilAt.left());
+        // A title that fits is shown whole beside its pencil.
+        if (name.size() < 20) {
+            EXPECT_FALSE(title->property("truncated").toBool());
+        }
+        QTest::mouseMove(&window, centre(pencil));
+        EXPECT_EQ(shownTips(root.get()), QStringList{QStringLiteral("Rename")});
+        root.reset();
+    }
+    EXPECT_TRUE(loops.list().isEmpty()) << loops.text();
 }

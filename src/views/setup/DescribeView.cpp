@@ -312,8 +312,8 @@ QString DescribeView::status() const
         return QStringLiteral("failed");
     if (m_onlyFields)
         return QStringLiteral("onlyFields");
-    if (m_links.compact)
-        return QStringLiteral("dictate");
+    // The compact form has no hint: the dictation key it would name does nothing on
+    // this desktop.
     return {};
 }
 
@@ -323,8 +323,6 @@ QString DescribeView::statusText() const
         return QStringLiteral("That did not work. Try again in a moment.");
     if (m_onlyFields)
         return QStringLiteral("Nothing concrete to start from yet. Vesk names threads as you work.");
-    if (m_links.compact)
-        return QStringLiteral("Or dictate it: press the microphone key, top row of your keyboard (F5).");
     return {};
 }
 

@@ -44,7 +44,7 @@ class DescribeView final : public QObject {
     Q_PROPERTY(QString startTitle READ startTitle NOTIFY stateChanged)
     Q_PROPERTY(QString startKeys READ startKeys CONSTANT)
     Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged)
-    // "failed", "onlyFields", "dictate" or "" (nothing shown).
+    // "failed", "onlyFields" or "" (nothing shown).
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
 

@@ -191,7 +191,7 @@ Column {
             }
             HintLine {
                 objectName: "describeHint"
-                visible: root.model.status === "onlyFields" || root.model.status === "dictate"
+                visible: root.model.status === "onlyFields"
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.width - startButton.width - 14
                 text: visible ? root.model.statusText : ""

@@ -462,6 +462,61 @@ TEST_F(EveningCardFixture, OnASmallScreenTheMiddleScrollsAndTheTitleAndFooterSta
     EXPECT_EQ(state->today().startFrom, QStringLiteral("g"));
 }
 
+// The screen changes under an open card with a note field open: on a screen too short
+// for it, the card keeps its title and footer in its window and scrolls its middle, as
+// the card shown fresh there does; the field stays open with what was typed; once the
+// screen has room again the card is back at its full height.
+TEST_F(EveningCardFixture, AScreenChangeLaysTheCardOutAsOneShownOnThatScreen)
+{
+    const QList<ScreenArea> tall = screens.list;
+    for (const char* id : {"c", "d", "e", "f", "g"})
+        addThread(QString::fromLatin1(id), 1);
+    show();
+    openNote(QStringLiteral("a"));
+    type("Call");
+    QPointer<QQuickItem> field = find(QStringLiteral("noteField"));
+    ASSERT_TRUE(field);
+    ASSERT_EQ(focused(), field.data());
+    const int full = window()->height();
+    ASSERT_EQ(full, int(std::ceil(card->implicitHeight())));
+
+    // A screen that leaves the card 100 less than it has.
+    const QRect shortVisible(0, 0, 1280, full - 100 + 20);
+    const auto inWindow = [&](const char* name) {
+        QQuickItem* item = find(QString::fromLatin1(name));
+        if (!item)
+            return false;
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= 0 && at.bottom() <= window()->height();
+    };
+    const auto placeOn = [&](const QList<ScreenArea>& list) {
+        screens.list = list;
+        cards->placeAgain();
+        finishMotion();
+    };
+    placeOn({{QRectF(0, 0, 1280, full - 100 + 30), QRectF(shortVisible)}});
+    EXPECT_FALSE(cards->panel()->scrolls()) << "the whole card went into a scroll view";
+    EXPECT_EQ(window()->height(), full - 100);
+    EXPECT_TRUE(shortVisible.contains(window()->geometry()));
+    for (const char* name : {"headerSentence", "laterButton", "closeDayButton"})
+        EXPECT_TRUE(inWindow(name)) << name;
+    QQuickItem* body = find(QStringLiteral("eveningBody"));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->property("scrolls").toBool());
+    // The field is still open, with the keyboard and what was typed; nothing was written.
+    EXPECT_TRUE(field && field->isVisible());
+    EXPECT_EQ(focused(), field.data());
+    EXPECT_EQ(note("a"), QString());
+
+    placeOn(tall);
+    EXPECT_EQ(window()->height(), full);
+    EXPECT_FALSE(body->property("scrolls").toBool());
+    EXPECT_EQ(focused(), field.data());
+    type("ed");
+    press(Qt::Key_Return);
+    EXPECT_EQ(note("a"), QStringLiteral("Called"));
+}
+
 namespace {
 
 // Each way the user puts the card away or replaces it while a note field has the

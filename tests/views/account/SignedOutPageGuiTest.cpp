@@ -88,6 +88,20 @@ TEST_F(SignedOutPageGui, TheLineAndThePanelAreAtMost520WideAndCentred)
         EXPECT_DOUBLE_EQ(bezel->width(), stack) << "the panel's bezel";
         EXPECT_NEAR(line->mapToItem(page, QPointF(0, 0)).y() - bezel->mapToItem(page, QPointF(0, bezel->height())).y(), 16.0, 0.5);
 
+        // The address field is at most 360 wide and starts where the heading above it does.
+        QQuickItem* heading = nullptr;
+        for (QList<QQuickItem*> todo{page}; !todo.isEmpty() && !heading;) {
+            QQuickItem* item = todo.takeFirst();
+            if (item->isVisible() && item->inherits("QQuickText")
+                && item->property("text").toString() == QLatin1String("Sign in to Vesk"))
+                heading = item;
+            todo.append(item->childItems());
+        }
+        QQuickItem* frame = named(QStringLiteral("emailFrame"), page);
+        ASSERT_TRUE(heading && frame);
+        EXPECT_LE(frame->width(), 360);
+        EXPECT_DOUBLE_EQ(frame->mapToItem(page, QPointF(0, 0)).x(), heading->mapToItem(page, QPointF(0, 0)).x());
+
         // Nothing of the line is cut: it wraps onto as many lines as it needs.
         EXPECT_FALSE(line->property("truncated").toBool());
         EXPECT_GE(line->height(), line->property("contentHeight").toDouble());

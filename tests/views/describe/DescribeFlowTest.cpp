@@ -197,7 +197,7 @@ TEST_F(DescribeFlow, WithoutAClientTheRequestFails)
 {
     auto v = view(nullptr, true);
     v->setText(QStringLiteral("Pricing page and onboarding"));
-    EXPECT_EQ(v->status(), QStringLiteral("dictate"));
+    EXPECT_EQ(v->status(), QString()); // no dictation hint: no such key here
     run(v->start());
     EXPECT_TRUE(v->failed());
     EXPECT_EQ(v->statusText(), QStringLiteral("That did not work. Try again in a moment."));
@@ -318,7 +318,9 @@ TEST(DescribeLooks, CompactAndSetupDiffer)
     EXPECT_EQ(setup.startTitle(), QStringLiteral("Start"));
     EXPECT_EQ(home.startTitle(), QStringLiteral("Create threads"));
     EXPECT_EQ(setup.status(), QString());
-    EXPECT_EQ(home.statusText(), QStringLiteral("Or dictate it: press the microphone key, top row of your keyboard (F5)."));
+    // No hint about a dictation key: F5 dictates nothing on this desktop.
+    EXPECT_EQ(home.status(), QString());
+    EXPECT_EQ(home.statusText(), QString());
 
     // Eleven visible characters (inner spaces count) do not start; twelve do.
     home.setText(QStringLiteral("  Pricing pag\n"));

@@ -88,7 +88,7 @@ TEST_F(DescribePanel, TilesTickAndAddCreatesThreads)
 {
     ASSERT_TRUE(show(true));
     EXPECT_FALSE(shown(QStringLiteral("describeTitle")));
-    EXPECT_TRUE(shown(QStringLiteral("describeHint")));
+    EXPECT_FALSE(shown(QStringLiteral("describeHint")));
     EXPECT_EQ(find(QStringLiteral("describeBox"))->height(), 90);
     model->readProposals(QStringLiteral(R"({"threads": [{"title": "Tax return", "words": ["Elster"]},)"
                                         R"( {"title": "Licence pricing", "words": []}]})"));

@@ -96,6 +96,40 @@ TEST_F(HomeWindowTest, SidebarRowsSpanTheColumnAndSelectTheirTab)
     }
 }
 
+// A pause begun on an earlier day reads "Paused since <weekday> <time>": the label
+// stays whole (on two lines where one is too short) and the switch stays inside the
+// sidebar's column, short of its divider.
+TEST_F(HomeWindowTest, ALongPausedLabelKeepsTheSwitchInsideTheSidebar)
+{
+    brain->pause(false);
+    t.clock.advance(36 * 3600);
+    // The view reads the pause as it is now (its refresh is one turn away).
+    ASSERT_TRUE(showWindow(1040));
+    ASSERT_TRUE(brain->isPaused());
+    QQuickItem* label = named("switchLabelBefore");
+    QQuickItem* toggle = named("lookingSwitch");
+    ASSERT_TRUE(label && toggle);
+    const QString text = label->property("text").toString();
+    ASSERT_TRUE(text.startsWith(QLatin1String("Paused since "))) << text.toStdString();
+    ASSERT_GT(text.size(), QStringLiteral("Paused since 09:00").size()) << "an earlier day names its weekday";
+    EXPECT_FALSE(label->property("truncated").toBool());
+    const double columnRight = 200 - 12; // the column, within the sidebar's padding
+    const QRectF switchAt = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+    const QRectF labelAt = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    EXPECT_LE(switchAt.right(), columnRight - 10);
+    EXPECT_LE(labelAt.right(), switchAt.left());
+    EXPECT_GE(labelAt.left(), 12);
+    // Its lines stand within the switch's row, above the account item.
+    QQuickItem* row = named("sidebarSwitch");
+    QQuickItem* account = named("accountItem");
+    ASSERT_TRUE(row && account);
+    EXPECT_GE(label->height(), label->property("contentHeight").toDouble());
+    const QRectF rowAt = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    EXPECT_GE(labelAt.top(), rowAt.top());
+    EXPECT_LE(labelAt.bottom(), rowAt.bottom());
+    EXPECT_LT(rowAt.bottom(), account->mapToScene(QPointF()).y());
+}
+
 // The keyboard alone: Tab and Shift+Tab reach every tab row of the sidebar, Return or
 // Space on one shows its page, and the row keeps the keyboard once its page shows.
 TEST_F(HomeWindowTest, TabReachesEverySidebarRowAndReturnOrSpaceChoosesItsPage)

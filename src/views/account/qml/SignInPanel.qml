@@ -58,8 +58,9 @@ Item {
                 height: emailFrame.height
                 FieldFrame {
                     id: emailFrame
+                    objectName: "emailFrame"
+                    // At most 360 wide, at the step's leading edge under the heading.
                     width: Math.min(360, parent.width)
-                    anchors.horizontalCenter: parent.horizontalCenter
                     focused: root.model.focus === "email" && emailInput.activeFocus
                     Accessible.name: root.model.texts.emailLabel
                     Row {

@@ -104,8 +104,17 @@ NamedActions {
                             opacity: root.model.nameOpacity
                             Layout.maximumWidth: Math.max(0, content.width - 12 - 20 - time.implicitWidth
                                 - (badge.visible ? badge.implicitWidth + 6 : 0) - (newTag.visible ? newTag.implicitWidth + 6 : 0))
-                            Layout.preferredWidth: implicitWidth
                             Layout.alignment: Qt.AlignVCenter
+                            // The pencil opens at once: the tag and badge beside the
+                            // name make room for it at once too, not a frame later
+                            // (until then the pencil lay over them and they took its
+                            // pointer). So the name's width reaches the line, and the
+                            // line lays out again, in the same turn.
+                            Component.onCompleted: Layout.preferredWidth = implicitWidth
+                            onImplicitWidthChanged: {
+                                Layout.preferredWidth = implicitWidth;
+                                nameLine.ensurePolished();
+                            }
                         }
                         Rectangle {
                             id: badge

@@ -16,7 +16,11 @@ RowLayout {
         text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
-        wrapMode: Text.NoWrap
+        // One line at its own width; where the row is too short for it (a pause since
+        // another day in the Home sidebar) it wraps rather than push the switch out.
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
         Layout.alignment: Qt.AlignVCenter
     }
     Item {
@@ -40,7 +44,11 @@ RowLayout {
         text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
-        wrapMode: Text.NoWrap
+        // One line at its own width; where the row is too short for it (a pause since
+        // another day in the Home sidebar) it wraps rather than push the switch out.
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
         Layout.alignment: Qt.AlignVCenter
     }
     HoverHandler { id: hover }

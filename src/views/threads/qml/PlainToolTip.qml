@@ -12,7 +12,10 @@ ToolTip {
     // The room inside the window, less the margins the tip keeps from its edges.
     readonly property real widest: label.Window.width > 0
         ? Math.max(0, label.Window.width - 2 * margins - leftPadding - rightPadding) : 0
-    visible: shown && text.length > 0
+    // Only in a window: a popup asked to open from an item outside one (a row whose
+    // window went while it was hovered) cannot, and says so.
+    readonly property bool inWindow: !!tip.parent && !!tip.parent.Window.window
+    visible: shown && text.length > 0 && inWindow
     delay: 700
     padding: 6
     contentWidth: widest > 0 ? Math.min(label.implicitWidth, widest) : label.implicitWidth

@@ -21,7 +21,7 @@ Item {
         weight: root.model ? root.model.fontWeight : Font.Normal,
         letterSpacing: Design.tracking(root.model ? root.model.size : 13)
     })
-    implicitWidth: root.editing ? Math.max(field.implicitWidth, 120) : title.implicitWidth + slotWidth
+    implicitWidth: root.editing ? Math.max(field.implicitWidth, 120) : natural.implicitWidth + slotWidth
     implicitHeight: root.editing ? field.implicitHeight + 2 : Math.max(title.height, root.editable ? 22 : 0)
     // Rows line their other texts up with the title's first line.
     baselineOffset: root.editing ? field.y + field.baselineOffset : title.y + title.baselineOffset
@@ -36,6 +36,15 @@ Item {
         onDoubleTapped: if (root.model) root.model.doubleClicked()
     }
 
+    // The title's width on one line, measured apart: the title's own implicit width
+    // moves with the width it is given (wrapped and cut), and read in its own width
+    // it made that width loop.
+    PlainText {
+        id: natural
+        visible: false
+        text: title.text
+        font: title.font
+    }
     PlainText {
         id: title
         objectName: "threadTitle"
@@ -43,7 +52,7 @@ Item {
         horizontalAlignment: Text.AlignLeft
         visible: !root.editing
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(0, Math.min(implicitWidth, root.width - root.slotWidth))
+        width: Math.max(0, Math.min(natural.implicitWidth, root.width - root.slotWidth))
         text: root.model ? root.model.title : ""
         font.family: root.titleFont.family
         font.pixelSize: root.titleFont.pixelSize
