@@ -56,6 +56,28 @@ Item {
                         width: parent.width
                         text: sections.m.appsHint
                     }
+                    // A browser that hides its pages, and the user's way to make it show them.
+                    Column {
+                        objectName: "browserLine"
+                        visible: sections.m.browserLine !== ""
+                        width: parent.width
+                        spacing: 8
+                        PlainText {
+                            objectName: "browserText"
+                            width: parent.width
+                            text: sections.m.browserLine
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Design.sizeBody
+                        }
+                        TolmButton {
+                            objectName: "browserButton"
+                            visible: text !== ""
+                            kind: "plain"
+                            small: true
+                            text: sections.m.browserButton
+                            onClicked: sections.m.pressBrowserButton()
+                        }
+                    }
                     Loader {
                         objectName: "appPicker"
                         active: sections.m.picker !== null
