@@ -176,8 +176,9 @@ TEST(AtspiBrowserTabs, WindowsThatNeverShowAPageHideThePagesAfterAWhile)
     const FrontTabAnswer loading{QString(), s("normal")};
     const FrontTabAnswer hidden{QString(), s("normal"), true};
 
-    // Read once a second while in front: a page that is loading is not yet hidden.
-    for (; now < AtspiBrowserTabs::kNoTreeNoticeMs; now += 1000)
+    // Read every few seconds while in front (each answer is kept 5 s): a page that is
+    // loading is not yet hidden.
+    for (; now < AtspiBrowserTabs::kNoTreeNoticeMs; now += 5000)
         EXPECT_EQ(tabs.frontTab(kChrome), loading) << now;
     EXPECT_EQ(tabs.frontTab(kChrome), hidden);
     now += 1000;

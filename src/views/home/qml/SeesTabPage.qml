@@ -67,7 +67,7 @@ Item {
                             width: parent.width
                             text: sections.m.browserLine
                             wrapMode: Text.Wrap
-                            font.pixelSize: Design.sizeBody
+                            font.pixelSize: Design.sizeSmall
                         }
                         TolmButton {
                             objectName: "browserButton"
