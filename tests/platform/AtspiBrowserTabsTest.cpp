@@ -186,12 +186,12 @@ TEST(AtspiBrowserTabs, WindowsThatNeverShowAPageHideThePagesAfterAWhile)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(kChrome + s(" shows its windows but no pages"))) << told[0].toStdString();
 
-    // A private window is told by its name all the same.
+    // A private window is told by its name all the same, and says nothing new of the pages.
     const auto show = [&](const char* title, std::optional<QString> page) {
         b.tree.set(b.window, {.role = s("frame"), .title = s(title), .document = std::move(page)});
     };
     show("Salary talk notes - Chromium (Incognito)", std::nullopt);
-    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{QString(), s("incognito")}));
+    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{QString(), s("incognito"), true}));
 
     // A page that shows ends it; a long while elsewhere between two reads starts the
     // wait again.
@@ -203,5 +203,11 @@ TEST(AtspiBrowserTabs, WindowsThatNeverShowAPageHideThePagesAfterAWhile)
     now += 60000;
     for (int read = 0; read < 6; ++read, now += 1000)
         EXPECT_EQ(tabs.frontTab(kChrome), loading) << "a new run after the gap";
+    // A browser found hiding its pages stays so through a while elsewhere.
+    for (int read = 0; read < 3; ++read, now += 5000)
+        tabs.frontTab(kChrome);
+    ASSERT_EQ(tabs.frontTab(kChrome), hidden);
+    now += 60000;
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
     EXPECT_EQ(told.size(), 1) << "once";
 }

@@ -390,13 +390,15 @@ TEST_F(Loop, AChromiumWindowWhoseModeCannotBeReadIsNeverNoted)
     const QString id = chromium.bundleID.value();
     struct Case {
         const char* name;
-        FrontTabAnswer answer;
+        std::optional<FrontTabAnswer> answer;
         bool hidden; // published as hiding its pages
     };
     const Case cases[] = {
-        {"no tree for good", FrontTabAnswer{QString(), QString(), true}, true},
         {"the title alone", FrontTabAnswer{}, false},
         {"a page without the window's mode", FrontTabAnswer{text("https://hr.example.com/salary"), QString()}, false},
+        {"no tree for good", FrontTabAnswer{QString(), QString(), true}, true},
+        // an answer that cannot tell does not take the line away
+        {"cannot tell after that", std::nullopt, true},
     };
     int page = 0;
     for (const Case& c : cases) {
