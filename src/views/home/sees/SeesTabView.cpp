@@ -82,7 +82,10 @@ std::optional<SeesTabView::BrowserLineState> SeesTabView::browserLineOf(const Se
     const auto fixOf = [&pagesShown](const QString& id) { return pagesShown ? pagesShown(id) : std::nullopt; };
     if (const auto& hidden = seeing.hiddenPages()) {
         const auto fix = fixOf(hidden->bundleID);
-        if (auto line = SeesLists::browserLine(hidden->app, true, fix))
+        // The browser's own short name where it is one of the family ("Chromium", not the
+        // desktop file's "Chromium Web Browser").
+        const QString known = SeesLists::browserName(hidden->bundleID);
+        if (auto line = SeesLists::browserLine(known != hidden->bundleID ? known : hidden->app, true, fix))
             return BrowserLineState{hidden->bundleID, fix, std::move(*line)};
         return std::nullopt;
     }
