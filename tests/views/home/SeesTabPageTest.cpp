@@ -236,7 +236,7 @@ TEST_F(SeesTabPageTest, TodaysLogOpensAsTextOrIsShownInItsFolder)
 
 } // namespace
 
-// A browser that hides its pages: the apps section says so, and its button (by pointer
+// A browser that hides its pages: the top of the page says so, and its button (by pointer
 // and by keyboard) makes the browser show them and takes that back; the keyboard stays
 // on the button as its text changes.
 TEST_F(SeesTabPageTest, TheBrowserLineAndItsButtonFollowTheLayerAndTheChoice)

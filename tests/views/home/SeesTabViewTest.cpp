@@ -259,7 +259,7 @@ TEST_F(SeesTabFixture, TodaysLogOpensTheDayOfFourOClockOrItsFolderWhenNothingWas
 
 } // namespace
 
-// A Chromium-family browser that hides its pages gets a line in the apps section, with
+// A Chromium-family browser that hides its pages gets a line at the top of the tab, with
 // the user's way to make it show them and to take that back; the line follows the
 // observation layer and the user's choice.
 TEST_F(SeesTabFixture, ABrowserThatHidesItsPagesGetsALineWithAFixThatCanBeUndone)
