@@ -15,8 +15,14 @@ struct FrontTabAnswer {
     // The front window's mode as the browser names it ("normal", "incognito", "private"
     // ...); empty when the browser does not say. A back end that cannot ask the browser
     // says "incognito" or "private" when the window's name carries the browser's own
-    // private-window marker, and leaves it empty otherwise.
+    // private-window marker, "normal" when it read the name and found none, and leaves
+    // it empty when it could not read the name.
     QString mode;
+    // The browser shows its windows but not its pages to this program, and will not
+    // (it shows no accessibility tree at all, or windows without pages, for a while):
+    // its pages' addresses cannot be read, nor, where only that tree tells, whether a
+    // window is private.
+    bool pagesHidden = false;
 
     bool operator==(const FrontTabAnswer&) const = default;
 };
@@ -37,8 +43,8 @@ public:
     virtual ~BrowserTabs() = default;
 
     // The front tab of the browser's front window; nothing when the browser has no
-    // window, does not answer or cannot tell (yet). An answer with neither address nor
-    // mode: the browser tells nothing more than its window's title.
+    // window, does not answer or cannot tell (yet). An answer without a mode: the
+    // browser tells nothing more than its window's title.
     virtual std::optional<FrontTabAnswer> frontTab(const QString& bundleID) = 0;
 
     // Every tab of every window, in window then tab order; empty when unknown.

@@ -32,6 +32,7 @@ namespace vesk {
 class AccessibilityTree;
 class AnswerBook;
 class AppWindows;
+class BrowserPages;
 class NameTeacher;
 class BrowserTab;
 class Opener;
@@ -105,6 +106,9 @@ public:
         ViewCode* viewCode = nullptr;
         // What the toolkit hears of the desktop, quiet while no view shows; none: all.
         ToolkitEvents* toolkitEvents = nullptr;
+        // The user's choice that makes a Chromium-family browser show its pages; none:
+        // the program offers none.
+        BrowserPages* browserPages = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the

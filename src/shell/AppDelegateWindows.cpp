@@ -1,6 +1,8 @@
 // The app delegate's windows: Home with its tabs and their actions, and setup.
 #include "shell/AppDelegate.h"
 
+#include "platform/BrowserPages.h"
+
 #include "backend/AccountStore.h"
 #include "backend/AuthClient.h"
 #include "backend/BackendConfig.h"
@@ -8,6 +10,7 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "platform/AccessibilityTree.h"
+#include "platform/BrowserPages.h"
 #include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/ScreenInfo.h"
@@ -288,6 +291,10 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
         sees.opener = self->m_platform.opener;
         sees.installed = self->installedApps();
         sees.catalog = self->m_platform.catalog;
+        if (BrowserPages* pages = self->m_platform.browserPages) {
+            sees.pagesShown = [pages](const QString& bundleID) { return pages->shown(bundleID); };
+            sees.showPages = [pages](const QString& bundleID, bool on) { return pages->setShown(bundleID, on); };
+        }
         return new SeesTabView(self->m_runtime, *self->m_seeing, self->brain(), std::move(sees), parent);
     };
     auto* model = new HomeView(m_runtime, HomeView::Stores{brain(), *m_threads, *m_state, *m_seeing, AccountStore::shared()},
@@ -369,6 +376,10 @@ HomeWindow::Content AppDelegate::makeSetupView()
                                      window->requestActivate();
                                  },
                                  aiClient()};
+    if (BrowserPages* pages = m_platform.browserPages) {
+        services.pagesShown = [pages](const QString& bundleID) { return pages->shown(bundleID); };
+        services.showPages = [pages](const QString& bundleID, bool on) { return pages->setShown(bundleID, on); };
+    }
     SetupView::Setup setup;
     // The setup is given no AI chat apps, so its AI chats step never comes into view
     // and the user always sees six steps; the chats are set in the Sees tab.

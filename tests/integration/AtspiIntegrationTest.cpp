@@ -334,7 +334,7 @@ TEST(AtspiChromium, TheFrontTabAddressAndPrivateModeAreReadFromTheBrowser)
         while (timer.elapsed() < 40000) {
             answer = tabs.frontTab(QStringLiteral("com.google.Chrome"));
             // An incognito window is told by its name alone; its page is never asked for.
-            if (answer && (incognito ? !answer->mode.isEmpty() : answer->url == server.pageURL()))
+            if (answer && (incognito ? answer->mode == QLatin1String("incognito") : answer->url == server.pageURL()))
                 break;
             pump(200);
         }
@@ -345,7 +345,7 @@ TEST(AtspiChromium, TheFrontTabAddressAndPrivateModeAreReadFromTheBrowser)
             EXPECT_EQ(answer->url, server.pageURL());
             EXPECT_EQ(BrowserTab::normalizeURL(answer->url), server.pageURL().mid(0));
         }
-        EXPECT_EQ(answer->mode, incognito ? QStringLiteral("incognito") : QString());
+        EXPECT_EQ(answer->mode, incognito ? QStringLiteral("incognito") : QStringLiteral("normal"));
 
         browser.terminate();
         if (!browser.waitForFinished(15000)) {

@@ -6,7 +6,8 @@
 # opens it), one in a new incognito window. Chromium leaves "(Incognito)" out of its
 # window titles; only its accessibility tree tells. Each incognito page stays in front
 # longer than an address took to come before, so a window noted while its private mode
-# was unknown would show.
+# was unknown would show. Last, an incognito window on another page with the title of a normal
+# window takes turns with it: neither takes the other's answer.
 # usage: run-atspi-session.sh chromium-x11.sh <vesk binary> <window tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -22,7 +23,7 @@ require_tools python3 dbus-send xdotool
 open_work "$XDG_RUNTIME_DIR/chromium-XXXXXX"
 
 serve_pages start.html "Start page" plan.html "Quarterly plan" forecast.html "Sales forecast" budget.html "Budget review" \
-  salary.html "Salary talk notes" lawyers.html "Divorce lawyer shortlist"
+  salary.html "Salary talk notes" lawyers.html "Divorce lawyer shortlist" twin.html "Budget review"
 accessibility_on
 
 use_home "$work/home"
@@ -155,6 +156,32 @@ if [ -z "$inconclusive" ]; then
   go "$browser" "$site/budget.html"
   take_turns_until_noted 10 "$browser" "Budget review" "docs.example.test/budget.html" \
     || fail "the browser was no longer read after the incognito pages"
+
+  # An incognito window on another page of the same title: the two windows take turns in
+  # front, quickly, and the incognito one never takes the normal one's answer (nor the
+  # other way round: the normal one is still noted with its address each time).
+  timeout 30 "$chromium" "${args[@]}" --incognito "$site/twin.html?q=private" >>"$work/chromium.txt" 2>&1
+  twin=""
+  for _ in $(seq 600); do
+    twin=$(xdotool search --onlyvisible --name "Budget review" 2>/dev/null | grep -vx "$browser" | head -n1)
+    [ -n "$twin" ] && break
+    sleep 0.1
+  done
+  if [ -n "$twin" ]; then
+    before=$(seen | grep -cF '"url":"docs.example.test/budget.html"')
+    for _ in 1 2 3 4 5; do
+      front "$browser"
+      sleep 2.5
+      front "$twin"
+      sleep 2.5
+    done
+    front "$notes"
+    sleep 3
+    after=$(seen | grep -cF '"url":"docs.example.test/budget.html"')
+    [ "$after" -ge $((before + 4)) ] || fail "the normal window was noted $((after - before)) times of 5 beside its twin"
+  else
+    fail "no incognito window with the normal one's title"
+  fi
 fi
 
 expect_reads_on
@@ -162,12 +189,13 @@ kill -TERM "$vesk_pid"
 wait "$vesk_pid" || fail "SIGTERM ended it with status $?"
 
 # Nothing of the incognito pages, nor any code, in any file of the data folder.
-if grep -rlF -e "Salary" -e "salary.html" -e "Divorce" -e "lawyers.html" -e "Incognito" -e "S3CRET" "$data" \
+if grep -rlF -e "Salary" -e "salary.html" -e "Divorce" -e "lawyers.html" -e "Incognito" -e "S3CRET" -e "twin.html" "$data" \
   >"$work/leaks.txt" 2>/dev/null; then
   fail "an incognito page reached the data folder: $(tr '\n' ' ' <"$work/leaks.txt")"
 fi
 grep -qF '"GET /salary.html' "$work/server.txt" || fail "the page handed over never loaded"
 grep -qF '"GET /lawyers.html' "$work/server.txt" || fail "the page in the new incognito window never loaded"
+[ -z "$inconclusive" ] && { grep -qF '"GET /twin.html' "$work/server.txt" || fail "the incognito twin never loaded"; }
 
 if logs_wanted; then
   echo "--- seen log"; seen; echo "--- debug.log"; cat "$data/debug.log"; echo "--- output"; cat "$work/vesk.txt"

@@ -107,3 +107,30 @@ TEST(AppIdentity, FirefoxAndItsRebuildsAreATabReadFamily)
         EXPECT_TRUE(safariBrowsers().contains(*byDesktop)) << k.desktopId;
     }
 }
+
+// The password managers Linux users run are never noted, whether the desktop names them
+// by their desktop file or only their windows' class tells who they are.
+TEST(AppIdentity, PasswordManagersAreNeverNoted)
+{
+    const Known managers[] = {
+        {"org.keepassxc.KeePassXC", "KeePassXC", nullptr},
+        {"keepass2", "KeePass2", nullptr},
+        {"org.gnome.World.Secrets", "org.gnome.World.Secrets", nullptr},
+        {"org.gnome.PasswordSafe", "Secrets", nullptr},
+        {"enpass", "Enpass", nullptr},
+        {"net.antelle.keeweb", "KeeWeb", nullptr},
+        {"qtpass", "QtPass", nullptr},
+        {"me.proton.Pass", "Proton Pass", nullptr},
+        {"proton-pass", "Proton Pass", nullptr},
+        {"com.bitwarden.desktop", "Bitwarden", nullptr},
+    };
+    for (const Known& k : managers) {
+        const auto byDesktop = AppIdentity::bundleID(QString::fromLatin1(k.desktopId), QString(), QString());
+        const auto byClass = AppIdentity::bundleID(std::nullopt, QString::fromLatin1(k.windowClass), QString());
+        for (const auto& id : {byDesktop, byClass}) {
+            ASSERT_TRUE(id) << k.desktopId;
+            EXPECT_TRUE(passwordApps().contains(*id)) << k.desktopId << " as " << id->toStdString();
+            EXPECT_TRUE(defaultOffApps().contains(*id)) << k.desktopId;
+        }
+    }
+}

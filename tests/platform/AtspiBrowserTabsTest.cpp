@@ -39,7 +39,7 @@ TEST(AtspiBrowserTabs, TheFrontTabIsTheDocumentOfTheFocusedWindow)
 {
     Browser b(s("https://example.org/a?b=1"));
     AtspiBrowserTabs tabs(b.tree, chromeIs500);
-    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{s("https://example.org/a?b=1"), QString()}));
+    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{s("https://example.org/a?b=1"), s("normal")}));
 
 }
 
@@ -60,9 +60,9 @@ TEST(AtspiBrowserTabs, NoAnswerWithoutProcessOrWindow)
 {
     // A window that is not private and shows no page yet tells just that.
     Browser noDocument(std::nullopt);
-    EXPECT_EQ(AtspiBrowserTabs(noDocument.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), QString()}));
+    EXPECT_EQ(AtspiBrowserTabs(noDocument.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), s("normal")}));
     Browser blank(s("  "));
-    EXPECT_EQ(AtspiBrowserTabs(blank.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), QString()}));
+    EXPECT_EQ(AtspiBrowserTabs(blank.tree, chromeIs500).frontTab(kChrome), (FrontTabAnswer{QString(), s("normal")}));
 
     Browser noWindow(s("https://example.org"));
     noWindow.tree.setFocusedWindow(noWindow.app, std::nullopt);
@@ -104,7 +104,7 @@ TEST(AtspiBrowserTabs, PrivateModeComesFromTheBrowsersMarkerInTheWindowName)
     };
     Browser normal(s("https://example.org/a"), "Page \u2014 Mozilla Firefox");
     EXPECT_EQ(AtspiBrowserTabs(normal.tree, firefoxIs500).frontTab(firefox),
-              (FrontTabAnswer{s("https://example.org/a"), QString()}));
+              (FrontTabAnswer{s("https://example.org/a"), s("normal")}));
     Browser priv(s("https://example.org/a"), "Page \u2014 Navigation priv\u00e9e de Mozilla Firefox");
     EXPECT_EQ(AtspiBrowserTabs(priv.tree, firefoxIs500).frontTab(firefox), (FrontTabAnswer{QString(), s("private")}));
     Browser inkognito(s("https://example.org/a"), "Seite - Chromium (Inkognito)");
@@ -124,13 +124,14 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
     now += AtspiBrowserTabs::kNoTreeNoticeMs - 1;
     EXPECT_FALSE(tabs.frontTab(kChrome));
     EXPECT_TRUE(told.isEmpty());
-    // Past the wait it tells no more than its title, for good, and the log says so.
+    // Past the wait it hides its pages, for good, and the log says so.
+    const FrontTabAnswer hidden{QString(), QString(), true};
     now += 1;
-    EXPECT_EQ(tabs.frontTab(kChrome), FrontTabAnswer{});
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(kChrome + s(" shows no accessibility tree"))) << told[0].toStdString();
     now += 60000;
-    EXPECT_EQ(tabs.frontTab(kChrome), FrontTabAnswer{});
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
     EXPECT_EQ(told.size(), 1) << "once";
 
     // Without accessibility no application shows one: nothing to tell about the browser.
@@ -138,7 +139,7 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
     off.trusted = false;
     AtspiBrowserTabs offTabs(
         off, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
-    EXPECT_EQ(offTabs.frontTab(kChrome), FrontTabAnswer{});
+    EXPECT_EQ(offTabs.frontTab(kChrome), hidden);
     now += 2 * AtspiBrowserTabs::kNoTreeNoticeMs;
     offTabs.frontTab(kChrome);
     EXPECT_EQ(told.size(), 1);
@@ -160,4 +161,53 @@ TEST(AtspiBrowserTabs, ABrowserWithoutATreeIsToldOnceAfterAWhile)
         app, later.add(app, {.role = s("frame"), .title = s("Example - Chromium"), .document = s("https://example.org")}));
     EXPECT_TRUE(laterTabs.frontTab(kChrome));
     EXPECT_EQ(told.size(), 1);
+}
+
+// Chromium started without its pages' accessibility shows its windows, named, but never a
+// page: after a while of reads in a row without one it counts as hiding its pages (the
+// window's name still tells whether it is private), until a page shows again.
+TEST(AtspiBrowserTabs, WindowsThatNeverShowAPageHideThePagesAfterAWhile)
+{
+    Browser b(std::nullopt, "Budget review - Chromium");
+    qint64 now = 0;
+    QStringList told;
+    AtspiBrowserTabs tabs(
+        b.tree, chromeIs500, [&](const QString& line) { told.append(line); }, [&] { return now; });
+    const FrontTabAnswer loading{QString(), s("normal")};
+    const FrontTabAnswer hidden{QString(), s("normal"), true};
+
+    // Read every few seconds while in front (each answer is kept 5 s): a page that is
+    // loading is not yet hidden.
+    for (; now < AtspiBrowserTabs::kNoTreeNoticeMs; now += 5000)
+        EXPECT_EQ(tabs.frontTab(kChrome), loading) << now;
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
+    now += 1000;
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(kChrome + s(" shows its windows but no pages"))) << told[0].toStdString();
+
+    // A private window is told by its name all the same, and says nothing new of the pages.
+    const auto show = [&](const char* title, std::optional<QString> page) {
+        b.tree.set(b.window, {.role = s("frame"), .title = s(title), .document = std::move(page)});
+    };
+    show("Salary talk notes - Chromium (Incognito)", std::nullopt);
+    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{QString(), s("incognito"), true}));
+
+    // A page that shows ends it; a long while elsewhere between two reads starts the
+    // wait again.
+    show("Budget review - Chromium", s("https://example.org/budget"));
+    EXPECT_EQ(tabs.frontTab(kChrome), (FrontTabAnswer{s("https://example.org/budget"), s("normal")}));
+    show("Budget review - Chromium", std::nullopt);
+    for (int read = 0; read < 6; ++read, now += 1000)
+        EXPECT_EQ(tabs.frontTab(kChrome), loading);
+    now += 60000;
+    for (int read = 0; read < 6; ++read, now += 1000)
+        EXPECT_EQ(tabs.frontTab(kChrome), loading) << "a new run after the gap";
+    // A browser found hiding its pages stays so through a while elsewhere.
+    for (int read = 0; read < 3; ++read, now += 5000)
+        tabs.frontTab(kChrome);
+    ASSERT_EQ(tabs.frontTab(kChrome), hidden);
+    now += 60000;
+    EXPECT_EQ(tabs.frontTab(kChrome), hidden);
+    EXPECT_EQ(told.size(), 1) << "once";
 }

@@ -230,7 +230,7 @@ TEST(BrowserTabs, FrontTabIsNormalisedAndPrivateByMode)
     backend.setFrontTab(q("com.google.Chrome"), FrontTabAnswer{q("https://a.com/x/"), q("Incognito")});
     backend.setFrontTab(q("com.brave.Browser"), FrontTabAnswer{q("https://a.com/x"), q("normal")});
     backend.setFrontTab(q("com.apple.Safari"), FrontTabAnswer{q("https://a.com/x"), QString()});
-    backend.setFrontTab(q("com.vivaldi.Vivaldi"), FrontTabAnswer{q("chrome://newtab"), QString()});
+    backend.setFrontTab(q("com.vivaldi.Vivaldi"), FrontTabAnswer{q("chrome://newtab"), q("normal")});
     backend.setFrontTab(q("org.mozilla.firefox"), FrontTabAnswer{q("https://a.com/y#code=1"), QString()});
     backend.setFrontTab(q("io.gitlab.librewolf-community"), FrontTabAnswer{q("https://a.com/y"), q("private")});
     backend.setFrontTab(q("org.gnome.Epiphany"), FrontTabAnswer{q("https://a.com"), QString()});
@@ -241,6 +241,15 @@ TEST(BrowserTabs, FrontTabIsNormalisedAndPrivateByMode)
     // A browser's own page has no address to keep, but the answer still tells.
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("com.vivaldi.Vivaldi")), (BrowserTab::Tab{QString(), false}));
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("com.microsoft.edgemac"))); // no answer
+    // A Chromium-family answer that cannot name the window's mode (only the title was
+    // seen) cannot tell whether the window is private: it tells nothing, whatever page
+    // it names; the Firefox family marks private windows in their titles and tells.
+    for (const FrontTabAnswer& blind : {FrontTabAnswer{}, FrontTabAnswer{q("https://a.com/x"), QString()},
+                                        FrontTabAnswer{QString(), q("  "), true}}) {
+        backend.setFrontTab(q("org.chromium.Chromium"), blind);
+        EXPECT_EQ(BrowserTab::readFront(backend, q("org.chromium.Chromium")),
+                  (BrowserTab::Front{std::nullopt, blind.pagesHidden}));
+    }
     // A private window is private whatever its page; no address of it is kept.
     backend.setFrontTab(q("company.thebrowser.Browser"), FrontTabAnswer{QString(), q("incognito")});
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("company.thebrowser.Browser")), (BrowserTab::Tab{QString(), true}));
@@ -249,6 +258,8 @@ TEST(BrowserTabs, FrontTabIsNormalisedAndPrivateByMode)
     // Firefox and its rebuilds are the second family on Linux, and can tell a private window.
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("org.mozilla.firefox")), (BrowserTab::Tab{q("a.com/y"), false}));
     EXPECT_EQ(BrowserTab::readFrontTab(backend, q("io.gitlab.librewolf-community")), (BrowserTab::Tab{QString(), true}));
+    backend.setFrontTab(q("org.mozilla.firefox"), FrontTabAnswer{QString(), QString(), true});
+    EXPECT_EQ(BrowserTab::readFront(backend, q("org.mozilla.firefox")), (BrowserTab::Front{BrowserTab::Tab{}, true}));
     const int asked = backend.frontAsks;
     EXPECT_FALSE(BrowserTab::readFrontTab(backend, q("org.gnome.Epiphany"))); // not a family whose tabs are read
     EXPECT_EQ(backend.frontAsks, asked);
@@ -260,13 +271,13 @@ TEST(BrowserTabs, AnswersArriveOnTheMainThread)
     SerialQueue queue(QStringLiteral("tolm.browser"));
     BrowserTab tabs(backend, queue);
     QObject receiver;
-    backend.setFrontTab(q("com.google.Chrome"), FrontTabAnswer{q("https://a.com/x"), QString()});
+    backend.setFrontTab(q("com.google.Chrome"), FrontTabAnswer{q("https://a.com/x"), q("normal")});
     backend.setTabs(q("com.google.Chrome"), {{1, 1, q("https://b.com")}, {2, 5, q("https://a.com/x/")}});
 
     std::optional<std::optional<BrowserTab::Tab>> front;
     std::optional<bool> activated;
     std::optional<bool> refused;
-    tabs.frontTab(q("com.google.Chrome"), &receiver, [&](std::optional<BrowserTab::Tab> tab) { front = tab; });
+    tabs.frontTab(q("com.google.Chrome"), &receiver, [&](BrowserTab::Front answer) { front = answer.tab; });
     tabs.activateTab(q("a.com/x"), q("com.google.Chrome"), &receiver, [&](bool ok) { activated = ok; });
     tabs.activateTab(q("a.com/x"), q("org.gnome.Epiphany"), &receiver, [&](bool ok) { refused = ok; });
     queue.flush();
@@ -287,7 +298,7 @@ TEST(BrowserTabs, AnswersArriveOnTheMainThread)
     tabs.activateTab(q("c.com"), q("com.google.Chrome"), &receiver, [&](bool ok) { activated = ok; });
     {
         QObject gone;
-        tabs.frontTab(q("com.google.Chrome"), &gone, [&](std::optional<BrowserTab::Tab>) { called = true; });
+        tabs.frontTab(q("com.google.Chrome"), &gone, [&](BrowserTab::Front) { called = true; });
     }
     queue.flush();
     QCoreApplication::processEvents();

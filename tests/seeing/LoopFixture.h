@@ -33,8 +33,9 @@ struct LoopFixture {
 
     LoopFixture()
     {
-        // A browser that tells nothing beyond its window's title unless a test says more.
-        browsers.setFrontTab(chrome().bundleID.value(), FrontTabAnswer{});
+        // A browser that tells nothing beyond its window's title and that it is not
+        // private unless a test says more.
+        browsers.setFrontTab(chrome().bundleID.value(), FrontTabAnswer{QString(), QStringLiteral("normal")});
         make();
     }
     ~LoopFixture()

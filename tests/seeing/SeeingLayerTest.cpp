@@ -370,13 +370,135 @@ TEST_F(Loop, AChromiumWindowIsNotedOnlyOnceTheBrowserTellsItIsNotPrivate)
 
     // Once the browser can tell, the window is noted within a tick, with its page's address.
     const int asked = browsers.frontAsks;
-    browsers.setFrontTab(id, FrontTabAnswer{text("https://docs.example.com/plan"), QString()});
+    browsers.setFrontTab(id, FrontTabAnswer{text("https://docs.example.com/plan"), text("normal")});
     show(chromium, text("Salary talk notes - Chromium"));
     step();
     ASSERT_TRUE(layer->current());
     EXPECT_EQ(layer->current()->title, text("Salary talk notes"));
     EXPECT_EQ(layer->current()->url, text("docs.example.com/plan"));
     EXPECT_EQ(browsers.frontAsks, asked + 1);
+}
+
+// A Chromium-family browser whose window's mode cannot be read (no tree: accessibility
+// off, the browser started before it came on, the bus started again under it; or an
+// answer without the window's name) never has that window noted, however long it stays:
+// neither its title nor its page reaches the seen log or the sorter. One that hides its
+// pages for good is published, for the line that tells the user.
+TEST_F(Loop, AChromiumWindowWhoseModeCannotBeReadIsNeverNoted)
+{
+    const RunningApp chromium{text("Chromium"), text("org.chromium.Chromium"), 210, 8};
+    const QString id = chromium.bundleID.value();
+    struct Case {
+        const char* name;
+        std::optional<FrontTabAnswer> answer;
+        bool hidden; // published as hiding its pages
+    };
+    const Case cases[] = {
+        {"the title alone", FrontTabAnswer{}, false},
+        {"a page without the window's mode", FrontTabAnswer{text("https://hr.example.com/salary"), QString()}, false},
+        {"no tree for good", FrontTabAnswer{QString(), QString(), true}, true},
+        // an answer that cannot tell does not take the line away
+        {"cannot tell after that", std::nullopt, true},
+    };
+    int page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(notes(), text("Groceries"));
+        step(3);
+        browsers.setFrontTab(id, c.answer);
+        show(chromium, QStringLiteral("Salary talk notes %1 - Chromium").arg(++page));
+        for (int second = 0; second < 15; ++second) {
+            step();
+            EXPECT_FALSE(layer->current());
+            EXPECT_FALSE(layer->unreadable());
+        }
+        EXPECT_EQ(layer->hiddenPages(),
+                  c.hidden ? std::optional(SeeingLayer::HiddenPages{text("Chromium"), id}) : std::nullopt);
+        EXPECT_EQ(layer->hiddenPagesValue().isNull(), !c.hidden);
+    }
+    show(notes(), text("Groceries"));
+    step(3);
+    for (const SeenEntry& entry : seen()) {
+        EXPECT_NE(entry.bundleID, id);
+        EXPECT_FALSE(entry.url);
+    }
+
+    // Pages that show again (the browser started anew) take the line away.
+    browsers.setFrontTab(id, FrontTabAnswer{QString(), QString(), true});
+    show(chromium, text("Salary talk notes - Chromium"));
+    step();
+    ASSERT_TRUE(layer->hiddenPages());
+    browsers.setFrontTab(id, FrontTabAnswer{text("https://docs.example.com/plan"), text("normal")});
+    show(chromium, text("Plan - Chromium"));
+    step();
+    EXPECT_FALSE(layer->hiddenPages());
+    ASSERT_TRUE(layer->current());
+    EXPECT_EQ(layer->current()->url, text("docs.example.com/plan"));
+}
+
+// The answer about a window belongs to that window: a private window never takes the
+// answer of a normal one of the same title, nor the other way round, however quickly the
+// user goes between them.
+TEST_F(Loop, ATabAnswerBelongsToItsWindowNotToItsTitle)
+{
+    const RunningApp normal = chrome();
+    RunningApp incognito = chrome();
+    incognito.window = 9;
+    const QString id = chrome().bundleID.value();
+    const QString title = text("Budget review - Google Chrome");
+    const FrontTabAnswer normalAnswer{text("https://docs.example.com/budget"), text("normal")};
+    const FrontTabAnswer privateAnswer{QString(), text("incognito")};
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        browsers.setFrontTab(id, normalAnswer);
+        show(normal, title);
+        step(turn % 2 ? 1.0 : 2.5); // well within the time an answer is kept
+        ASSERT_TRUE(layer->current()) << "the normal window is noted at once";
+        EXPECT_EQ(layer->current()->url, text("docs.example.com/budget"));
+        EXPECT_FALSE(layer->notNoting());
+
+        browsers.setFrontTab(id, privateAnswer);
+        show(incognito, title);
+        for (int second = 0; second < 3; ++second) {
+            step();
+            EXPECT_FALSE(layer->current()) << "the private window takes nothing of the normal one's answer";
+            EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::privateWindow());
+        }
+    }
+    // One place only: the normal window's visits.
+    for (const SeenEntry& entry : seen())
+        EXPECT_EQ(entry.url, text("docs.example.com/budget"));
+}
+
+// A window whose title changes every second (a timer, a live score) keeps its answer
+// through the changes within the time an answer is kept, while a fresh one is asked.
+TEST_F(Loop, AWindowsAnswerCarriesOverItsTitleChanges)
+{
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://score.example.com/live"), text("normal")});
+    show(chrome(), text("Live score, minute 0 - Google Chrome"));
+    step();
+    ASSERT_TRUE(layer->current());
+    const int asked = browsers.frontAsks;
+    for (int minute = 1; minute <= 4; ++minute) {
+        show(chrome(), QStringLiteral("Live score, minute %1 - Google Chrome").arg(minute));
+        t.clock.advance(1);
+        layer->tick();
+        accessibility.flush();
+        QCoreApplication::processEvents(); // the reading comes; the answer does not yet
+        ASSERT_TRUE(layer->current()) << minute;
+        EXPECT_EQ(layer->current()->title, QStringLiteral("Live score, minute %1").arg(minute));
+        EXPECT_EQ(layer->current()->url, text("score.example.com/live"));
+        settle();
+    }
+    EXPECT_GT(browsers.frontAsks, asked) << "each new title asks afresh";
+
+    // Another window of the browser under that title does not take it.
+    RunningApp other = chrome();
+    other.window = 11;
+    browsers.setFrontTab(text("com.google.Chrome"), std::nullopt);
+    show(other, text("Live score, minute 4 - Google Chrome"));
+    step();
+    EXPECT_FALSE(layer->current());
 }
 
 TEST_F(Loop, FirefoxPagesAreReadLikeTheOtherTabReadFamily)
@@ -444,7 +566,7 @@ TEST_F(Loop, WaitsForTheTabAnswerThenReadsAgainAtOnce)
 
 TEST_F(Loop, ATabAnswerServesFiveSecondsThenStaleWhileAskingAgain)
 {
-    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/one"), QString()});
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/one"), text("normal")});
     show(chrome(), text("One"));
     step();
     EXPECT_EQ(browsers.frontAsks, 1);
@@ -452,7 +574,7 @@ TEST_F(Loop, ATabAnswerServesFiveSecondsThenStaleWhileAskingAgain)
     EXPECT_EQ(layer->current()->url, text("a.example.com/one"));
 
     // The browser now says something else, but the cached answer still holds.
-    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/two"), QString()});
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://a.example.com/two"), text("normal")});
     step(3.9);
     EXPECT_EQ(browsers.frontAsks, 1);
     EXPECT_EQ(layer->current()->url, text("a.example.com/one"));
@@ -518,14 +640,14 @@ TEST_F(Loop, SkipSitesMatchTheirHostAndSubdomainsInAnyCase)
         EXPECT_EQ(layer->matchSkipSite(text(c.address)), c.skipped) << c.address;
 
     // The reason names the site as the address has it, not lower-cased.
-    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://Docs.Example.com/x"), QString()});
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("https://Docs.Example.com/x"), text("normal")});
     show(chrome(), text("Docs"));
     step();
     EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("Docs.Example.com")));
     EXPECT_FALSE(layer->current());
 
     // A local host is named without its scheme and port.
-    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("http://192.168.1.20:8080/admin?x=1"), QString()});
+    browsers.setFrontTab(text("com.google.Chrome"), FrontTabAnswer{text("http://192.168.1.20:8080/admin?x=1"), text("normal")});
     show(chrome(), text("Router"));
     step(6);
     EXPECT_EQ(layer->notNoting(), SeeingLayer::NotNoting::skippedSite(text("192.168.1.20")));

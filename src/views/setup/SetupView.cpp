@@ -9,6 +9,7 @@
 #include "seeing/AppPicker.h"
 #include "seeing/InstalledApps.h"
 #include "seeing/SeeingLayer.h"
+#include "views/home/sees/SeesTabView.h"
 #include "views/setup/DescribeView.h"
 #include "views/account/SignInPanel.h"
 #include "views/account/YoureInPanel.h"
@@ -53,6 +54,7 @@ SetupView::SetupView(Services services, Setup setup, QObject* parent)
 
     connect(&m_s.state, &AppState::prefsChanged, this, &SetupView::scheduleChanged);
     connect(&m_s.threads, &ThreadStore::threadsChanged, this, &SetupView::scheduleChanged);
+    connect(&m_s.seeing, &SeeingLayer::hiddenPagesChanged, this, &SetupView::scheduleChanged);
     if (m_s.account)
         connect(m_s.account, &AccountStore::stageChanged, this, [this] {
             // The account step swaps its panel as soon as the stage changes.
@@ -214,6 +216,24 @@ void SetupView::toggleWorkday(bool wasSelected, int weekday)
 QObject* SetupView::signInPanelObject() const { return m_signIn.data(); }
 QObject* SetupView::youreInPanelObject() const { return m_youreIn.data(); }
 QObject* SetupView::seeingObject() const { return &m_s.seeing; }
+
+QString SetupView::browserLine() const
+{
+    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown);
+    return state ? state->line.text : QString();
+}
+
+QString SetupView::browserButton() const
+{
+    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown);
+    return state ? state->line.button : QString();
+}
+
+void SetupView::pressBrowserButton()
+{
+    if (SeesTabView::pressBrowserButton(SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown), m_s.showPages))
+        emit changed();
+}
 QObject* SetupView::threadsObject() const { return &m_s.threads; }
 
 QVariantList SetupView::aiAppsValue() const

@@ -65,6 +65,10 @@ class SetupView final : public QObject {
     Q_PROPERTY(QVariantList aiApps READ aiAppsValue CONSTANT)
     Q_PROPERTY(double maxStepHeight READ maxStepHeight CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    // The accessibility step's line about a browser that hides its pages, and its
+    // button; empty: none.
+    Q_PROPERTY(QString browserLine READ browserLine NOTIFY changed)
+    Q_PROPERTY(QString browserButton READ browserButton NOTIFY changed)
 
 public:
     struct AIApp {
@@ -92,6 +96,10 @@ public:
         std::function<void()> bringToFront;
         // The AI client "Describe my work" asks; none makes its requests fail.
         std::shared_ptr<const ClaudeClient> ai = nullptr;
+        // The user's choice that makes a Chromium-family browser show its pages (see
+        // SeesTabView::Actions); none: no such choice is offered.
+        std::function<std::optional<bool>(const QString&)> pagesShown = {};
+        std::function<bool(const QString&, bool)> showPages = {};
     };
     struct Setup {
         SetupSteps::Numbers numbers;
@@ -161,6 +169,10 @@ public:
     Q_INVOKABLE void pollAccessibility();
     // "Turn on accessibility": asks the session for its switch.
     Q_INVOKABLE void requestAccessibility();
+    QString browserLine() const;
+    QString browserButton() const;
+    // The browser line's button: makes the browser show its pages, or undoes that.
+    Q_INVOKABLE void pressBrowserButton();
     Q_INVOKABLE void toggleWorkday(bool wasSelected, int weekday);
     Q_INVOKABLE void showName(const QString& bundleID, const QString& app);
     // Ends the setup (the describe panel's add button, after its threads are made).

@@ -25,6 +25,9 @@ struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
     FakeOpener opener;
     QPointer<SeesTabView> made;
     QStringList shownNames;
+    // The user's choice that makes Chromium show its pages.
+    std::optional<bool> fix = false;
+    QList<bool> switched;
 
     SeesTabPageTest()
     {
@@ -36,6 +39,14 @@ struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
             actions.opener = &opener;
             actions.showName = [this](const QString& bundleID, const QString& app) {
                 shownNames << bundleID + QLatin1Char(':') + app;
+            };
+            actions.pagesShown = [this](const QString& bundleID) {
+                return bundleID == QLatin1String("org.chromium.Chromium") ? fix : std::nullopt;
+            };
+            actions.showPages = [this](const QString&, bool on) {
+                switched.append(on);
+                fix = on;
+                return true;
             };
             made = new SeesTabView(t.rt(), *layer, *brain, actions, parent);
             return made.data();
@@ -224,3 +235,43 @@ TEST_F(SeesTabPageTest, TodaysLogOpensAsTextOrIsShownInItsFolder)
 }
 
 } // namespace
+
+// A browser that hides its pages: the top of the page says so, and its button (by pointer
+// and by keyboard) makes the browser show them and takes that back; the keyboard stays
+// on the button as its text changes.
+TEST_F(SeesTabPageTest, TheBrowserLineAndItsButtonFollowTheLayerAndTheChoice)
+{
+    ASSERT_TRUE(showPage(700));
+    EXPECT_FALSE(shown(QStringLiteral("browserLine")));
+
+    const QString id = QStringLiteral("org.chromium.Chromium");
+    workspace.front = RunningApp{QStringLiteral("Chromium"), id, 210, 8};
+    BrainFixture::window.setWindow(210, QStringLiteral("Salary talk notes - Chromium"));
+    browsers.setFrontTab(id, FrontTabAnswer{QString(), QString(), true});
+    for (int i = 0; i < 10 && !layer->hiddenPages(); ++i) {
+        t.clock.advance(1);
+        layer->tick();
+        accessibility.flush();
+        browser.flush();
+        settle();
+    }
+    ASSERT_TRUE(layer->hiddenPages());
+    QTRY_VERIFY(shown(QStringLiteral("browserLine")));
+    QQuickItem* text = named(QStringLiteral("browserText"));
+    QQuickItem* button = named(QStringLiteral("browserButton"));
+    ASSERT_TRUE(text && button);
+    EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("Chromium does not show its pages")));
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Show Chromium's pages to Vesk"));
+
+    click(button);
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Undo"));
+    EXPECT_EQ(switched, QList<bool>{true});
+
+    // The keyboard: the button takes it and Space presses it.
+    button->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(HomeGuiFixture::window.activeFocusItem(), button);
+    QTest::keyClick(&(HomeGuiFixture::window), Qt::Key_Space);
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Show Chromium's pages to Vesk"));
+    EXPECT_EQ(switched, (QList<bool>{true, false}));
+    EXPECT_EQ(HomeGuiFixture::window.activeFocusItem(), button) << "the keyboard stays on the button";
+}

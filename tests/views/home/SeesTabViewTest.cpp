@@ -258,3 +258,70 @@ TEST_F(SeesTabFixture, TodaysLogOpensTheDayOfFourOClockOrItsFolderWhenNothingWas
 }
 
 } // namespace
+
+// A Chromium-family browser that hides its pages gets a line at the top of the tab, with
+// the user's way to make it show them and to take that back; the line follows the
+// observation layer and the user's choice.
+TEST_F(SeesTabFixture, ABrowserThatHidesItsPagesGetsALineWithAFixThatCanBeUndone)
+{
+    const QString id = QStringLiteral("org.chromium.Chromium");
+    std::optional<bool> fix = false;
+    QList<bool> switched;
+    SeesTabView::Actions actions;
+    actions.pagesShown = [&](const QString& bundleID) { return bundleID == id ? fix : std::nullopt; };
+    actions.showPages = [&](const QString& bundleID, bool on) {
+        EXPECT_EQ(bundleID, id);
+        switched.append(on);
+        fix = on;
+        return true;
+    };
+    view = std::make_unique<SeesTabView>(t.rt(), *layer, *brain, actions);
+    EXPECT_TRUE(view->browserLine().isEmpty()) << "no line while the browser shows its pages on its own";
+    EXPECT_TRUE(view->browserButton().isEmpty());
+
+    // The browser in front hides its pages.
+    // Ticks (a second apart) until the layer has taken the browser's answer.
+    const auto read = [&](const FrontTabAnswer& answer) {
+        workspace.front = RunningApp{QStringLiteral("Chromium"), id, 210, 8};
+        window.setWindow(210, QStringLiteral("Salary talk notes - Chromium"));
+        browsers.setFrontTab(id, answer);
+        for (int i = 0; i < 10 && layer->hiddenPages().has_value() != answer.pagesHidden; ++i) {
+            t.clock.advance(1);
+            layer->tick();
+            accessibility.flush();
+            browser.flush();
+            settle();
+        }
+    };
+    read(FrontTabAnswer{QString(), QString(), true});
+    ASSERT_TRUE(layer->hiddenPages());
+    EXPECT_EQ(view->browserLine(),
+              QStringLiteral("Chromium does not show its pages to Vesk, so their addresses stay unknown and a window "
+                             "that cannot be told private is not noted."));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Show Chromium's pages to Vesk"));
+
+    view->pressBrowserButton();
+    EXPECT_EQ(switched, QList<bool>{true});
+    EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium shows its pages to Vesk once you quit it and start it "
+                                                  "again from your desktop's menu."));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Undo"));
+    view->pressBrowserButton();
+    EXPECT_EQ(switched, (QList<bool>{true, false}));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Show Chromium's pages to Vesk"));
+
+    // Where no choice can be made (an entry of the user's own), the line names the flag.
+    fix.reset();
+    view->refresh();
+    EXPECT_TRUE(view->browserLine().endsWith(QStringLiteral("Start it with --force-renderer-accessibility to let Vesk "
+                                                            "read them.")));
+    EXPECT_TRUE(view->browserButton().isEmpty());
+    view->pressBrowserButton();
+    EXPECT_EQ(switched.size(), 2);
+
+    // Started again through the entry, it shows its pages: the line keeps the undo.
+    fix = true;
+    read(FrontTabAnswer{QStringLiteral("https://docs.example.com/plan"), QStringLiteral("normal")});
+    EXPECT_FALSE(layer->hiddenPages());
+    EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium started from your desktop's menu shows its pages to Vesk."));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Undo"));
+}

@@ -41,6 +41,9 @@ struct SetupFixture : StoreFixture {
     int finishes = 0;
     int fronts = 0;
     QStringList taught;
+    // The user's choice that makes Chromium show its pages; none: none can be made.
+    std::optional<bool> pagesFix;
+    QList<bool> pagesSwitched;
 
     SetupFixture()
     {
@@ -70,7 +73,15 @@ struct SetupFixture : StoreFixture {
                                     return requestTakes;
                                 },
                                 [this] { ++finishes; }, [this](const QString& id, const QString&) { taught << id; },
-                                [this] { ++fronts; }},
+                                [this] { ++fronts; }, nullptr,
+                                [this](const QString& id) {
+                                    return id == QLatin1String("org.chromium.Chromium") ? pagesFix : std::nullopt;
+                                },
+                                [this](const QString&, bool on) {
+                                    pagesSwitched << on;
+                                    pagesFix = on;
+                                    return true;
+                                }},
             SetupView::Setup{{}, {}, backend, QStringLiteral("/usr/bin/vesk"), {}, std::nullopt});
         return *view;
     }

@@ -285,3 +285,33 @@ TEST(SetupThread, LabelDotsAndReachedStepsFollowTheProgress)
     EXPECT_LT(SetupThread::segment(0, 576, 22, 5).pointAtPercent(0.5).y(), 11);
     EXPECT_GT(SetupThread::segment(1, 576, 22, 5).pointAtPercent(0.5).y(), 11);
 }
+
+// The accessibility step tells of a Chromium-family browser that hides its pages, with
+// the same fix as the Sees tab, and follows the observation layer.
+TEST_F(SetupFixture, TheAccessibilityStepTellsOfABrowserThatHidesItsPages)
+{
+    SetupView& v = make();
+    v.advance();
+    EXPECT_TRUE(v.browserLine().isEmpty());
+    EXPECT_TRUE(v.browserButton().isEmpty());
+
+    const QString id = QStringLiteral("org.chromium.Chromium");
+    workspace.front = RunningApp{QStringLiteral("Chromium"), id, 210, 8};
+    front.setWindow(210, QStringLiteral("Salary talk notes - Chromium"));
+    browsers.setFrontTab(id, FrontTabAnswer{QString(), QString(), true});
+    pagesFix = false;
+    for (int i = 0; i < 10 && !seeing->hiddenPages(); ++i) {
+        t.clock.advance(1);
+        seeing->tick();
+        accessibilityQueue.flush();
+        browserQueue.flush();
+        for (int j = 0; j < 6; ++j)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(seeing->hiddenPages());
+    EXPECT_TRUE(v.browserLine().startsWith(QStringLiteral("Chromium does not show its pages to Vesk")));
+    EXPECT_EQ(v.browserButton(), QStringLiteral("Show Chromium's pages to Vesk"));
+    v.pressBrowserButton();
+    EXPECT_EQ(pagesSwitched, QList<bool>{true});
+    EXPECT_EQ(v.browserButton(), QStringLiteral("Undo"));
+}

@@ -1,7 +1,8 @@
 import QtQuick
 import Vesk.Design
 
-// The Sees tab: six titled sections, 30 apart. Its model comes with the page (a fresh
+// The Sees tab: six titled sections, 30 apart, under the line about a browser that hides
+// its pages (while there is one). Its model comes with the page (a fresh
 // one each time the tab is shown); what each section shows and whether it is there at
 // all is the model's.
 Item {
@@ -27,6 +28,28 @@ Item {
             spacing: 30
             readonly property var m: root.model
 
+            // A browser that hides its pages, and the user's way to make it show them.
+            Column {
+                objectName: "browserLine"
+                visible: sections.m.browserLine !== ""
+                width: sections.width
+                spacing: 8
+                PlainText {
+                    objectName: "browserText"
+                    width: sections.width
+                    text: sections.m.browserLine
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Design.sizeSmall
+                }
+                TolmButton {
+                    objectName: "browserButton"
+                    visible: text !== ""
+                    kind: "plain"
+                    small: true
+                    text: sections.m.browserButton
+                    onClicked: sections.m.pressBrowserButton()
+                }
+            }
             HomeSection {
                 objectName: "logSection"
                 width: sections.width

@@ -196,4 +196,38 @@ bool logLineWide(double width, double textWidth, double forgetWidth, double show
     return textWidth + spacing + minGap + spacing + forgetWidth + spacing + showWidth <= width;
 }
 
+std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix)
+{
+    const QString why = QStringLiteral("%1 does not show its pages to Vesk, so their addresses stay unknown and a "
+                                       "window that cannot be told private is not noted.")
+                            .arg(name);
+    if (hidden && !fix)
+        return BrowserLine{why + QStringLiteral(" Start it with --force-renderer-accessibility to let Vesk read them."),
+                           QString()};
+    if (hidden && !*fix)
+        return BrowserLine{why, QStringLiteral("Show %1's pages to Vesk").arg(name)};
+    if (hidden)
+        return BrowserLine{QStringLiteral("%1 shows its pages to Vesk once you quit it and start it again from your "
+                                          "desktop's menu.")
+                               .arg(name),
+                           QStringLiteral("Undo")};
+    if (fix && *fix)
+        return BrowserLine{QStringLiteral("%1 started from your desktop's menu shows its pages to Vesk.").arg(name),
+                           QStringLiteral("Undo")};
+    return std::nullopt;
+}
+
+QString browserName(const QString& bundleID)
+{
+    static const QMap<QString, QString> names{
+        {QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium")},
+        {QStringLiteral("com.google.Chrome"), QStringLiteral("Google Chrome")},
+        {QStringLiteral("com.brave.Browser"), QStringLiteral("Brave")},
+        {QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Microsoft Edge")},
+        {QStringLiteral("com.vivaldi.Vivaldi"), QStringLiteral("Vivaldi")},
+        {QStringLiteral("company.thebrowser.Browser"), QStringLiteral("Arc")},
+    };
+    return names.value(bundleID, bundleID);
+}
+
 } // namespace vesk::SeesLists

@@ -80,6 +80,20 @@ LeftAloneList leftAloneList(const QList<Rule>& rules, bool all);
 // The short app name for a whole-app rule, else the place key, in isolate marks.
 QString leftAloneLabel(const Rule& rule);
 
+// --- A browser that hides its pages ---
+
+struct BrowserLine {
+    QString text;
+    QString button; // empty: no button
+    bool operator==(const BrowserLine&) const = default;
+};
+// The line about a browser of the Chromium family (`name`): whether it hides its pages
+// from Vesk now, and whether the user's own desktop entry that makes it show them is on
+// (nothing: none can be made). No line while it shows its pages without that entry.
+std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix);
+// The name of a browser of the Chromium family; the bundle id for others.
+QString browserName(const QString& bundleID);
+
 // --- Today's log ---
 
 enum class LogOpening {

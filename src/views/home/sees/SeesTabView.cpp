@@ -4,6 +4,7 @@
 #include "model/Runtime.h"
 #include "model/SeenLog.h"
 #include "platform/Opener.h"
+#include "seeing/AppLists.h"
 #include "seeing/AppPicker.h"
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
@@ -36,6 +37,7 @@ SeesTabView::SeesTabView(Runtime& runtime, SeeingLayer& seeing, Brain& brain, Ac
     connect(&seeing, &SeeingLayer::readersChanged, this, later);
     connect(&seeing, &SeeingLayer::lastNamesChanged, this, later);
     connect(&seeing, &SeeingLayer::skipSitesChanged, this, later);
+    connect(&seeing, &SeeingLayer::hiddenPagesChanged, this, later);
     // The rule book publishes nothing of its own; its rules change with the Brain's
     // moves, answers and forgetting, each of which publishes something.
     connect(&brain, &Brain::undoOfferChanged, this, later);
@@ -69,7 +71,44 @@ void SeesTabView::refresh()
     m_leftAlone = SeesLists::leftAloneList(m_leftAloneRules, m_allLeftAlone);
     m_skippedSites = SeesLists::shownSkipSites(m_seeing.skipSites());
     m_aiChatApps = m_actions.catalog ? AIChatRows::appsValue(AIChatRows::aiChatApps(*m_actions.catalog)) : QVariantList{};
+    m_browserLine = browserLineOf(m_seeing, m_actions.pagesShown);
     emit changed();
+}
+
+std::optional<SeesTabView::BrowserLineState> SeesTabView::browserLineOf(const SeeingLayer& seeing,
+                                                                       const PagesShown& pagesShown)
+{
+    // The browser that hides its pages now; else one the user made show them.
+    const auto fixOf = [&pagesShown](const QString& id) { return pagesShown ? pagesShown(id) : std::nullopt; };
+    if (const auto& hidden = seeing.hiddenPages()) {
+        const auto fix = fixOf(hidden->bundleID);
+        // The browser's own short name where it is one of the family ("Chromium", not the
+        // desktop file's "Chromium Web Browser").
+        const QString known = SeesLists::browserName(hidden->bundleID);
+        if (auto line = SeesLists::browserLine(known != hidden->bundleID ? known : hidden->app, true, fix))
+            return BrowserLineState{hidden->bundleID, fix, std::move(*line)};
+        return std::nullopt;
+    }
+    for (const QString& id : chromiumBrowsers()) {
+        const auto fix = fixOf(id);
+        if (auto line = SeesLists::browserLine(SeesLists::browserName(id), false, fix))
+            return BrowserLineState{id, fix, std::move(*line)};
+    }
+    return std::nullopt;
+}
+
+bool SeesTabView::pressBrowserButton(const std::optional<BrowserLineState>& state,
+                                     const std::function<bool(const QString&, bool)>& showPages)
+{
+    if (!state || state->line.button.isEmpty() || !state->fix || !showPages)
+        return false;
+    return showPages(state->bundleID, !*state->fix);
+}
+
+void SeesTabView::pressBrowserButton()
+{
+    pressBrowserButton(m_browserLine, m_actions.showPages);
+    refresh();
 }
 
 QStringList SeesTabView::sectionTitles() const

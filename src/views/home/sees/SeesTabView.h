@@ -52,6 +52,10 @@ class SeesTabView final : public QObject {
     Q_PROPERTY(QString appsTitle READ appsTitle CONSTANT)
     Q_PROPERTY(QString appsHint READ appsHint CONSTANT)
     Q_PROPERTY(QObject* picker READ pickerObject CONSTANT)
+    // The line about a Chromium-family browser that hides its pages (or that the user
+    // made show them), and its button; empty: no line, no button.
+    Q_PROPERTY(QString browserLine READ browserLine NOTIFY changed)
+    Q_PROPERTY(QString browserButton READ browserButton NOTIFY changed)
     // Section 4: apps that hide their window names; left out while empty.
     Q_PROPERTY(QString readersTitle READ readersTitle CONSTANT)
     Q_PROPERTY(QString readersCaption READ readersCaption CONSTANT)
@@ -92,9 +96,27 @@ public:
         InstalledApps* installed = nullptr;
         // Which AI chat apps are installed; none: no AI chat rows.
         const AppCatalog* catalog = nullptr;
+        // Whether the user's own desktop entry that makes a browser show its pages is on
+        // (nothing: none can be made), and switching it; none: no such entry.
+        std::function<std::optional<bool>(const QString&)> pagesShown;
+        std::function<bool(const QString& bundleID, bool on)> showPages;
     };
 
     SeesTabView(Runtime& runtime, SeeingLayer& seeing, Brain& brain, Actions actions, QObject* parent = nullptr);
+
+    // The line about a Chromium-family browser's pages, which the setup's accessibility
+    // step shows too: the browser that hides them from the observation layer now, else
+    // one whose pages the user made show; nothing when neither.
+    using PagesShown = std::function<std::optional<bool>(const QString& bundleID)>;
+    struct BrowserLineState {
+        QString bundleID;
+        std::optional<bool> fix; // the user's choice (nothing: none can be made)
+        SeesLists::BrowserLine line;
+    };
+    static std::optional<BrowserLineState> browserLineOf(const SeeingLayer& seeing, const PagesShown& pagesShown);
+    // The line's button: makes the choice, or takes it back; true when done.
+    static bool pressBrowserButton(const std::optional<BrowserLineState>& state,
+                                   const std::function<bool(const QString&, bool)>& showPages);
     ~SeesTabView() override;
 
     static QString logTitle() { return QStringLiteral("Only the window in front: its name, and a tab's address"); }
@@ -143,6 +165,8 @@ public:
     bool canAddSite() const { return SeesLists::canAddSite(m_newSite); }
 
     AppPicker* picker() const { return m_picker; }
+    QString browserLine() const { return m_browserLine ? m_browserLine->line.text : QString(); }
+    QString browserButton() const { return m_browserLine ? m_browserLine->line.button : QString(); }
     const QVariantList& aiChatApps() const { return m_aiChatApps; }
 
     // Recomputes everything from the stores now (the coalesced refresh runs this).
@@ -175,6 +199,8 @@ public:
     // empties the field in every case.
     Q_INVOKABLE void normaliseSkipSite();
     Q_INVOKABLE void removeSkipSite(const QString& site);
+    // The browser line's button: makes the browser show its pages, or undoes that.
+    Q_INVOKABLE void pressBrowserButton();
 
 signals:
     void changed();
@@ -202,6 +228,7 @@ private:
     SeesLists::LeftAloneList m_leftAlone;
     QStringList m_skippedSites;
     QVariantList m_aiChatApps;
+    std::optional<BrowserLineState> m_browserLine;
     bool m_refreshQueued = false;
 };
 

@@ -43,6 +43,32 @@ Column {
     Reveal {
         index: 2
         width: root.width
+        visible: root.model.browserLine !== ""
+        // A browser that hides its pages from Vesk, and the user's way to make it show them.
+        Column {
+            objectName: "browserLine"
+            width: root.width
+            spacing: 8
+            StyledText {
+                objectName: "browserText"
+                width: root.width
+                size: Design.sizeSmall
+                text: root.model.browserLine
+                wrapMode: Text.Wrap
+            }
+            TolmButton {
+                objectName: "browserButton"
+                visible: text !== ""
+                kind: "plain"
+                small: true
+                text: root.model.browserButton
+                onClicked: root.model.pressBrowserButton()
+            }
+        }
+    }
+    Reveal {
+        index: 2
+        width: root.width
         StyledText {
             width: root.width
             size: Design.sizeSmall

@@ -88,6 +88,18 @@ struct Run : BrainFixture {
         layer->setSkipSites({QStringLiteral("mail.google.com"), QStringLiteral("bank.example.com"),
             QStringLiteral("health.example.org"),
             QStringLiteral("a-very-long-host-name-for-a-site-that-nobody-should-see.example.com")});
+        // Chromium in front hides its pages: the apps section's line with its button.
+        const QString chromium = QStringLiteral("org.chromium.Chromium");
+        workspace.front = RunningApp{QStringLiteral("Chromium"), chromium, 210, 8};
+        window.setWindow(210, QStringLiteral("Salary talk notes - Chromium"));
+        browsers.setFrontTab(chromium, FrontTabAnswer{QString(), QString(), true});
+        for (int i = 0; i < 10 && !layer->hiddenPages(); ++i) {
+            t.clock.advance(1);
+            layer->tick();
+            accessibility.flush();
+            browser.flush();
+            settle();
+        }
     }
 
     std::unique_ptr<SeesTabView> model()
@@ -96,6 +108,8 @@ struct Run : BrainFixture {
         actions.opener = &opener;
         actions.installed = installed.get();
         actions.catalog = &catalog;
+        actions.pagesShown = [](const QString&) { return std::optional<bool>(false); };
+        actions.showPages = [](const QString&, bool) { return true; };
         return std::make_unique<SeesTabView>(t.rt(), *layer, *brain, actions);
     }
 };
@@ -116,7 +130,7 @@ void checkSections(QQuickItem* root, const QString& where, bool optional)
 {
     for (const char* name : {"logSection", "illustration", "aiChatsSection", "appsSection", "sitesSection"})
         expect(reallyVisible(findItem(root, QString::fromLatin1(name))), where + QStringLiteral(": %1 missing").arg(name));
-    for (const char* name : {"readersSection", "leftAloneSection", "aiChatRows"}) {
+    for (const char* name : {"readersSection", "leftAloneSection", "aiChatRows", "browserLine"}) {
         QQuickItem* item = findItem(root, QString::fromLatin1(name));
         expect(item && reallyVisible(item) == optional,
             where + QStringLiteral(": %1 %2").arg(name, optional ? "missing" : "shown"));
@@ -192,6 +206,8 @@ int main(int argc, char** argv)
                     where + QStringLiteral(": an AI chat app among the readers"));
                 expect(!findItem(r.root.get(), QStringLiteral("site-mail.google.com")),
                     where + QStringLiteral(": a picker site among the skipped sites"));
+                expect(reallyVisible(findItem(r.root.get(), QStringLiteral("browserButton"))),
+                    where + QStringLiteral(": no line about the browser that hides its pages"));
             }
             r.root.reset();
         }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/BrowserPages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vesk {
+
+class Environment;
+
+// Chromium and its family show their pages to programs that read the accessibility tree
+// only when started with "--force-renderer-accessibility"; neither the session's
+// accessibility switch nor a screen reader's announcement turns it on, and Debian's
+// wrapper takes no flags from the user. This is the user's own copy of the browser's
+// desktop entry that adds the flag to each of its Exec lines: the desktop's menus, its
+// default-browser handling and this program's reopening start the browser through it.
+// It carries a key of this program's own, and only an entry that carries it is ever
+// removed (the undo), so an entry the user made is never touched.
+class BrowserPagesEntry final : public BrowserPages {
+public:
+    static constexpr const char* kFlag = "--force-renderer-accessibility";
+    static constexpr const char* kMarker = "X-Vesk-Shows-Pages";
+
+    enum class State {
+        unavailable, // no desktop entry of the browser to copy, or one of the user's own
+        off,         // the browser starts as installed
+        on,          // the copy with the flag is in place
+    };
+
+    // dataHome: $XDG_DATA_HOME (else ~/.local/share); dataDirs: $XDG_DATA_DIRS's folders.
+    BrowserPagesEntry(QString dataHome, QStringList dataDirs);
+    // The folders as the environment names them, with the XDG defaults.
+    static BrowserPagesEntry forEnvironment(const Environment& env);
+
+    State state(const QString& bundleID) const;
+    // Writes the copy (atomically); false when there is nothing to copy or it could not
+    // be written.
+    bool apply(const QString& bundleID);
+    // Removes the copy this program wrote; false when there is none.
+    bool undo(const QString& bundleID);
+
+    // on: true, off: false, unavailable: nothing.
+    std::optional<bool> shown(const QString& bundleID) const override;
+    bool setShown(const QString& bundleID, bool shown) override { return shown ? apply(bundleID) : undo(bundleID); }
+
+    // The desktop-file ids (without ".desktop") a browser of the Chromium family is
+    // installed under.
+    static QStringList desktopIds(const QString& bundleID);
+    // The entry with the flag after the program of every Exec line (once) and the marker
+    // in its main group.
+    static QByteArray withPages(const QByteArray& entry);
+
+private:
+    // The installed entry to copy: its id and path.
+    std::optional<std::pair<QString, QString>> installed(const QString& bundleID) const;
+    QString userPath(const QString& id) const;
+    static bool ours(const QString& path);
+
+    QString m_dataHome;
+    QStringList m_dataDirs;
+};
+
+} // namespace vesk

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The program and Debian's chromium started as people start it, without
+# --force-renderer-accessibility, in the private session of run-atspi-session.sh. Such a
+# Chromium shows its windows to accessibility tools but not its pages: no address is
+# noted, an incognito page handed to it leaves no trace in the data folder, and the Sees
+# tab says so with its fix. The fix (the user's own desktop entry that adds the flag)
+# makes the same browser, started through that entry, show its pages: a normal page is
+# then noted with its address.
+# usage: run-atspi-session.sh chromium-plain-x11.sh <vesk binary> <window tool> <atspi find tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+window=${2:?window tool}
+finder=${3:?atspi find tool}
+
+chromium=$(command -v chromium || true)
+if [ -z "$chromium" ] || [ ! -f /usr/share/applications/chromium.desktop ]; then
+  echo "chromium-plain-x11: Debian's chromium is not installed (scripts/install-deps); skipped"
+  exit 77
+fi
+. "$(dirname "$0")/session-helpers.sh"
+require_tools python3 dbus-send xdotool
+open_work "$XDG_RUNTIME_DIR/chromium-plain-XXXXXX"
+
+serve_pages start.html "Start page" plan.html "Quarterly plan" salary.html "Salary talk notes"
+accessibility_on
+
+use_home "$work/home"
+export XDG_DATA_DIRS=/usr/share QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+data="$HOME/.local/share/Halvorn"
+browser_test_data
+start_at_login
+
+site="http://docs.example.test:$port"
+# Everything a test run needs, but not the flag.
+args=(--no-first-run --no-default-browser-check --password-store=basic
+      --disable-background-networking --disable-sync --disable-component-update --disable-default-apps
+      --host-resolver-rules="MAP docs.example.test 127.0.0.1" --user-data-dir="$work/profile")
+[ "$(id -u)" = 0 ] && args+=(--no-sandbox)
+"$chromium" "${args[@]}" "$site/start.html" >"$work/chromium.txt" 2>&1 &
+browser_pid=$!
+helpers+=($browser_pid)
+browser=$(window_named "Start page") || fail "the browser did not show the start page"
+open_notes_window
+
+# (a) The browser in front, read every second: it hides its pages.
+front "$browser"
+wait_until 400 grep -qsF "org.chromium.Chromium shows its windows but no pages" "$data/debug.log" \
+  || fail "the program never found that the browser hides its pages"
+front "$notes"
+sleep 3
+timeout 30 "$chromium" "${args[@]}" --incognito "$site/salary.html?q=raise" >>"$work/chromium.txt" 2>&1
+if salary=$(window_named "Salary talk notes"); then
+  front "$salary"
+  sleep 12
+  front "$notes"
+  sleep 3
+else
+  fail "no incognito window for the page handed over"
+fi
+# Its windows named themselves (the private marker included): at most their titles.
+seen | grep -F '"bundleID":"org.chromium.Chromium"' | grep -qF '"url":' && fail "an address was noted while the browser hid its pages"
+
+# The Sees tab's line about the browser, with its fix.
+timeout 120 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
+spot=""
+for _ in $(seq 300); do
+  spot=$("$finder" vesk "page tab" "What Vesk remembers" 2>/dev/null) && break
+  sleep 0.1
+done
+if [ -n "$spot" ]; then
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y" click 1
+  button=""
+  for _ in $(seq 300); do
+    button=$("$finder" vesk "push button" "Show Chromium's pages to Vesk" 2>/dev/null) && break
+    sleep 0.1
+  done
+  if [ -n "$button" ]; then
+    echo "chromium-plain-x11: the Sees tab says the browser hides its pages"
+    read -r x y <<<"$button"
+    xdotool mousemove --sync "$x" "$y" click 1
+  else
+    fail "no \"Show Chromium's pages to Vesk\" in the Sees tab"
+  fi
+else
+  fail "no Sees tab row through AT-SPI"
+fi
+entry="$XDG_DATA_HOME/applications/chromium.desktop"
+wait_until 100 grep -qsF -- "--force-renderer-accessibility" "$entry" || fail "the fix wrote no desktop entry"
+
+# (b) The browser quits and starts again through the user's entry, as the desktop's menu
+# starts it (its Exec line, field codes left out): its page is noted with its address.
+kill "$browser_pid" 2>/dev/null
+wait "$browser_pid" 2>/dev/null
+wait_until 200 sh -c '! xdotool search --onlyvisible --class chromium >/dev/null 2>&1' || fail "the browser did not quit"
+read -r -a exec_line <<<"$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry" | head -n1)"
+command_line=()
+for word in "${exec_line[@]}"; do
+  case "$word" in %*) ;; *) command_line+=("$word") ;; esac
+done
+printf '%s\n' "${command_line[@]}" | grep -qxF -- "--force-renderer-accessibility" || fail "the entry's Exec line lacks the flag"
+"${command_line[@]}" "${args[@]}" "$site/plan.html" >>"$work/chromium.txt" 2>&1 &
+helpers+=($!)
+if plan=$(window_named "Quarterly plan"); then
+  take_turns_until_noted 20 "$plan" "Quarterly plan" "docs.example.test/plan.html" \
+    || fail "the browser started through the entry was not noted with its page's address"
+else
+  fail "the browser did not start through the entry"
+fi
+
+expect_reads_on
+kill -TERM "$vesk_pid"
+wait "$vesk_pid" || fail "SIGTERM ended it with status $?"
+
+# Nothing of the incognito page in any file of the data folder (the request log included).
+if grep -rlF -e "Salary" -e "salary.html" -e "Incognito" "$data" >"$work/leaks.txt" 2>/dev/null; then
+  fail "an incognito page reached the data folder: $(tr '\n' ' ' <"$work/leaks.txt")"
+fi
+grep -qF '"GET /salary.html' "$work/server.txt" || fail "the page handed over never loaded"
+
+if logs_wanted; then
+  echo "--- seen log"; seen; echo "--- debug.log"; cat "$data/debug.log"; echo "--- output"; cat "$work/vesk.txt"
+  echo "--- entry"; cat "$entry"
+fi
+[ "$failures" -gt 0 ] && exit 1
+echo "chromium-plain-x11: all passed"
