@@ -11,10 +11,13 @@
 #include "platform/WakeObserver.h"
 #include "platform/WebAuth.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QCoroSignal>
+
+#include <thread>
 
 namespace vesk {
 
@@ -114,7 +117,12 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
             setGitHubAttempts({});
     });
     // Nothing is asked of the backend here: the first heartbeat finds out whether the
-    // stored session still works.
+    // stored session still works. A keychain that may keep the reader waiting (a locked
+    // keyring's unlock prompt) is read once the store starts, away from the main thread.
+    if (m_secrets.readsMayWait()) {
+        m_keyringWaiting = true;
+        return;
+    }
     if (auto stored = AuthClient::loadSession(m_runtime, m_secrets)) {
         m_session = std::move(stored);
         m_stage = Stage::signedIn();
@@ -138,10 +146,62 @@ void AccountStore::start()
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AccountStore::startHeartbeat);
     m_timer.start();
+    if (m_keyringWaiting)
+        readKeychain();
     startHeartbeat();
 }
 
-void AccountStore::startHeartbeat() { launch(heartbeat()); }
+void AccountStore::startHeartbeat()
+{
+    // A keychain that could not be read is asked again at each heartbeat and wake.
+    if (m_keyringWaiting)
+        readKeychain();
+    launch(heartbeat());
+}
+
+void AccountStore::readKeychain()
+{
+    if (m_keyringReading)
+        return;
+    m_keyringReading = true;
+    // The read may wait for as long as the user leaves the unlock prompt, or for ever:
+    // it runs on a thread of its own that nothing waits for, not even the end of the
+    // run, and hands its answer to this store if it is still there.
+    QPointer<AccountStore> self(this);
+    SecretStore* secrets = &m_secrets;
+    const QString service = AuthClient::keychainService(m_runtime);
+    QObject* mainThread = QCoreApplication::instance();
+    std::thread([self, secrets, service, mainThread] {
+        SecretStore::Reading reading = secrets->lookup(service, AuthClient::kKeychainAccount);
+        QMetaObject::invokeMethod(
+            mainThread,
+            [self, reading = std::move(reading)] {
+                if (self)
+                    self->keychainRead(reading);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void AccountStore::keychainRead(const SecretStore::Reading& reading)
+{
+    m_keyringReading = false;
+    if (reading.lookup == SecretStore::Lookup::unreadable) {
+        debugLog(m_runtime, QStringLiteral("account: the keychain could not be read"));
+        return;
+    }
+    m_keyringWaiting = false;
+    emit keyringWaitingChanged();
+    // A sign-in made while the keychain kept its answer stands.
+    if (reading.lookup != SecretStore::Lookup::found || m_session || m_stage.kind != Stage::Kind::signedOut)
+        return;
+    auto stored = AuthSession::fromJson(reading.secret);
+    if (!stored)
+        return;
+    setSession(std::move(stored));
+    setStage(Stage::signedIn());
+    launch(heartbeat());
+}
 
 void AccountStore::launch(QCoro::Task<> task) { counted(std::move(task), m_running); }
 

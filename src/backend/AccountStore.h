@@ -5,6 +5,7 @@
 #include "backend/AuthClient.h"
 #include "backend/AuthError.h"
 #include "backend/AuthSession.h"
+#include "platform/SecretStore.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,7 +28,6 @@ class ComputerName;
 class RandomSource;
 class RefreshFlight;
 class Runtime;
-class SecretStore;
 class WakeObserver;
 class WebAuth;
 
@@ -51,6 +51,7 @@ class AccountStore final : public QObject {
     Q_PROPERTY(QString newEmail READ newEmailText NOTIFY newEmailChanged)
     Q_PROPERTY(QDateTime codeSentAt READ codeSentAtOrInvalid NOTIFY codeSentAtChanged)
     Q_PROPERTY(bool gitHubWaiting READ gitHubSignInPending NOTIFY gitHubWaitingChanged)
+    Q_PROPERTY(bool keyringWaiting READ keyringWaiting NOTIFY keyringWaitingChanged)
 
 public:
     using Profile = AccountProfile;
@@ -98,6 +99,9 @@ public:
     bool justDeleted() const { return m_justDeleted; }
     const std::optional<QString>& newEmail() const { return m_newEmail; }
     const AuthClient& client() const { return m_client; }
+    // True until the keychain has told whether a session is stored: the store shows
+    // signed out meanwhile (a locked keyring, a keyring that does not answer).
+    bool keyringWaiting() const { return m_keyringWaiting; }
     // The same as the properties give them to the views.
     QVariantMap stageValue() const;
     QVariant sessionValue() const;
@@ -179,6 +183,7 @@ signals:
     void justDeletedChanged();
     void newEmailChanged();
     void gitHubWaitingChanged();
+    void keyringWaitingChanged();
 
 private:
     enum class Refresh { fresh, refused, later };
@@ -199,6 +204,8 @@ private:
     void finishSignOut(bool everywhere, const std::optional<AuthError>& globalFailure);
     void launch(QCoro::Task<> task);
     void startHeartbeat();
+    void readKeychain();
+    void keychainRead(const SecretStore::Reading& reading);
     bool sameUser(const QString& userID) const { return m_session && m_session->userID == userID; }
 
     void setStage(const Stage& stage);
@@ -240,6 +247,8 @@ private:
     std::optional<QString> m_macID;
     QTimer m_timer;
     std::shared_ptr<int> m_running = std::make_shared<int>(0);
+    bool m_keyringWaiting = false;
+    bool m_keyringReading = false;
 };
 
 } // namespace vesk

@@ -208,13 +208,11 @@ QString AuthClient::keychainService(const Runtime& runtime)
     return runtime.isTestCopy() ? QStringLiteral("tolm-auth-testcopy") : QStringLiteral("tolm-auth");
 }
 
-namespace {
-const QString kAccount = QStringLiteral("session");
-}
+const QString AuthClient::kKeychainAccount = QStringLiteral("session");
 
 std::optional<AuthSession> AuthClient::loadSession(const Runtime& runtime, SecretStore& store)
 {
-    const auto data = store.read(keychainService(runtime), kAccount);
+    const auto data = store.read(keychainService(runtime), kKeychainAccount);
     if (!data || data->isEmpty())
         return std::nullopt;
     return AuthSession::fromJson(*data);
@@ -222,12 +220,12 @@ std::optional<AuthSession> AuthClient::loadSession(const Runtime& runtime, Secre
 
 bool AuthClient::saveSession(const Runtime& runtime, SecretStore& store, const AuthSession& session)
 {
-    return store.write(keychainService(runtime), kAccount, session.toJson());
+    return store.write(keychainService(runtime), kKeychainAccount, session.toJson());
 }
 
 void AuthClient::deleteSession(const Runtime& runtime, SecretStore& store)
 {
-    store.remove(keychainService(runtime), kAccount);
+    store.remove(keychainService(runtime), kKeychainAccount);
 }
 
 QString AuthClient::queryValue(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }

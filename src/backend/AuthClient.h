@@ -69,6 +69,8 @@ public:
     // The session's keychain item: service "tolm-auth" ("tolm-auth-testcopy" in a test
     // copy), account "session".
     static QString keychainService(const Runtime& runtime);
+    // The account of the session's keychain item.
+    static const QString kKeychainAccount;
     static std::optional<AuthSession> loadSession(const Runtime& runtime, SecretStore& store);
     // Replaces the stored session in place; a failed save leaves the old one.
     static bool saveSession(const Runtime& runtime, SecretStore& store, const AuthSession& session);

@@ -71,23 +71,40 @@ void removeFile(const QString& folder, const QString& relative, QStringList& fai
     failed << relative;
 }
 
+// The entries of a day folder that the program itself names.
+QStringList dayEntries(const QString& path, const QRegularExpression& dayFile)
+{
+    QStringList ours;
+    for (const QString& entry :
+         QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (dayFile.match(entry).hasMatch() || KeptFiles::isSetAsideCopy(entry) || dayTemporary().match(entry).hasMatch()
+            || dayLogTemporary().match(entry).hasMatch())
+            ours << entry;
+    }
+    return ours;
+}
+
 void removeDayFolder(const QString& folder, const QString& name, const QRegularExpression& dayFile, QStringList& failed)
 {
     const QString path = folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
     if (!exists(info))
         return;
+    if (info.isSymLink() && info.isDir() && !dayEntries(path, dayFile).isEmpty()) {
+        // A link to a folder elsewhere that holds days the program noted: nothing outside
+        // the data folder is deleted, so they stay, and the link with them (it shows
+        // where they are); the user is told.
+        failed << name;
+        return;
+    }
     if (info.isSymLink() || !info.isDir()) {
-        // Not a folder of the program's own: only the name is ours, so only the link goes.
+        // Not a folder of the program's own, and none of its days behind it: only the
+        // name is ours, so only the link goes.
         removeFile(folder, name, failed);
         return;
     }
-    const QDir dir(path);
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (dayFile.match(entry).hasMatch() || KeptFiles::isSetAsideCopy(entry) || dayTemporary().match(entry).hasMatch()
-            || dayLogTemporary().match(entry).hasMatch())
-            removeFile(folder, name + QLatin1Char('/') + entry, failed);
-    }
+    for (const QString& entry : dayEntries(path, dayFile))
+        removeFile(folder, name + QLatin1Char('/') + entry, failed);
     // Anything else of the user's keeps the folder.
     QDir(folder).rmdir(name);
 }

@@ -10,7 +10,9 @@ namespace vesk {
 // files of seen/, days/ and api-log/ (each folder goes once empty), debug.log, the
 // set-aside copies of unreadable stores and the copies a save cut short left behind.
 // state.json, settings.json and any other file of the folder stay. A link is removed
-// as a link and never followed.
+// as a link and never followed; a day folder that links to a folder elsewhere holding
+// the program's day files stays, link and all, and is named among what could not be
+// removed (nothing outside the data folder is deleted).
 namespace KeptFiles {
 
 // Removes them from `folder`; returns the entries (relative to the folder) that exist

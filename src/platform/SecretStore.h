@@ -20,6 +20,23 @@ public:
     virtual bool write(const QString& service, const QString& account, const QByteArray& secret) = 0;
     // Removes the secret; true also when there was none.
     virtual bool remove(const QString& service, const QString& account) = 0;
+
+    // A read that tells a missing secret from a store that could not be read (locked,
+    // refused, gone).
+    enum class Lookup { found, none, unreadable };
+    struct Reading {
+        Lookup lookup = Lookup::none;
+        QByteArray secret; // only when found
+    };
+    virtual Reading lookup(const QString& service, const QString& account)
+    {
+        const auto secret = read(service, account);
+        return secret ? Reading{Lookup::found, *secret} : Reading{};
+    }
+    // Whether a read may wait on the user or on a service that does not answer (a
+    // locked keyring's unlock prompt): such a store is read away from the main thread,
+    // from a thread that may outlive its reader, so it lives as long as the process.
+    virtual bool readsMayWait() const { return false; }
 };
 
 } // namespace vesk

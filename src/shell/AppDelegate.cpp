@@ -132,6 +132,9 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    // Words still being typed are saved as a close saves them, before the stores have
+    // their last word.
+    commitOpenFields();
     // A store whose last save failed (a full disk) has one more try before the run ends.
     if (m_threads)
         m_threads->saveIfBehind();
@@ -428,6 +431,18 @@ std::function<void()> AppDelegate::viewComing()
         if (self && self->m_viewMemory)
             self->m_viewMemory->viewComing();
     };
+}
+
+void AppDelegate::commitOpenFields()
+{
+    // A field that loses the keyboard commits what it holds, as it does when its window
+    // closes; at quit no window closes, so each view lets go of the keyboard here.
+    for (CardPanel* panel : {m_resume.get(), m_side.get()})
+        if (panel && panel->panel() && panel->panel()->card())
+            PanelWindow::takeKeyboardFrom(*panel->panel()->card());
+    for (HomeWindow* window : {m_home.get(), m_setup.get()})
+        if (window && window->root())
+            PanelWindow::takeKeyboardFrom(*window->root());
 }
 
 bool AppDelegate::releaseHiddenWindows(bool all)

@@ -334,6 +334,8 @@ private:
     // Destroys the Home and setup windows that are hidden now, with `all` the card and
     // toast windows too (their holders make new ones when shown). Whether one went.
     bool releaseHiddenWindows(bool all);
+    // Every open text field lets go of the keyboard, which saves what it holds.
+    void commitOpenFields();
     void scheduleRefresh();
     bool moonNow();
     bool isPaused();

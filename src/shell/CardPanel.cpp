@@ -362,6 +362,14 @@ bool CardPanel::handleKey(int key, bool textFocused)
 
 bool CardPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager's close (Alt+F4, a close request from a pager) closes the card
+    // as the program closes it: its words saved, its close logged. Qt would otherwise
+    // destroy the window under the card.
+    if (m_panel && watched == m_panel.get() && event->type() == QEvent::Close) {
+        event->ignore();
+        closeCard();
+        return true;
+    }
     if (m_panel && watched == m_panel.get() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         return handleKey(key->key(), isTextItem(m_panel->activeFocusItem()));

@@ -1,4 +1,7 @@
 #include "StoreFixture.h"
+#include "WaitingKeychain.h"
+
+#include <QTest>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -184,4 +187,51 @@ TEST_F(SessionUpkeep, SigningOutEverywhere)
     EXPECT_FALSE(keychain());
     EXPECT_TRUE(debugLog().contains("signing out everywhere failed: server(\"500\")\n"));
     EXPECT_EQ(debugLog().count("account: signed out everywhere\n"), 2);
+}
+
+TEST_F(SessionUpkeep, AKeychainThatDoesNotAnswerLeavesTheStartSignedOutUntilItCanBeRead)
+{
+    const AuthSession s = sessionFor("sam@example.com");
+    AuthClient::saveSession(t.rt(), secrets, s);
+    auto waiting = std::make_unique<test::WaitingKeychain>(secrets);
+    store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), *waiting, random, web, computer, &wake},
+                                           config());
+    // The start does not wait for the keychain: signed out, and saying why.
+    store->start();
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    EXPECT_FALSE(store->session());
+    EXPECT_TRUE(store->keyringWaiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 1; }));
+    drain();
+    EXPECT_TRUE(server.requests().empty());
+
+    // The prompt is dismissed: still signed out, still waiting; the next wake asks again
+    // (only one read at a time), and the unlocked keychain signs the user back in.
+    waiting->answer(SecretStore::Lookup::unreadable);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return debugLog().contains("account: the keychain could not be read"); }));
+    EXPECT_TRUE(store->keyringWaiting());
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    wake.wake();
+    wake.wake();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 2; }));
+    waiting->answer(SecretStore::Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
+    EXPECT_EQ(store->stage(), Stage::signedIn());
+    EXPECT_EQ(store->session(), s);
+    drain();
+    EXPECT_EQ(waiting->asked, 2);
+
+    // A sign-in made while the keychain kept its answer stands over what it says later.
+    store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), *waiting, random, web, computer, &wake},
+                                           config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 3; }));
+    const AuthSession other = sessionFor("kim@example.com");
+    secrets.failWrites = true; // the keychain still holds the earlier session
+    store->adoptSession(other);
+    waiting->answer(SecretStore::Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
+    EXPECT_EQ(store->session(), other);
+    drain();
+    store.reset();
 }

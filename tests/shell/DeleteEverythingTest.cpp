@@ -389,19 +389,61 @@ TEST_F(DeleteEverything, WhatCannotBeRemovedIsNamedAndTheRunStillEnds)
     EXPECT_EQ(quits, 1);
 }
 
-TEST(KeptFiles, ALinkIsRemovedAsALinkAndNeverFollowed)
+TEST_F(DeleteEverything, DaysInLinkedFoldersStayAndAreNamedBeforeTheRunEnds)
+{
+    // The day folders link to folders on another disk, full of noted titles: nothing
+    // outside the data folder goes, and the user reads what stayed before the quit.
+    begin();
+    QTemporaryDir elsewhere;
+    const QList<std::pair<QString, QString>> linked{{QStringLiteral("seen"), QStringLiteral("2026-12-14.jsonl")},
+                                                    {QStringLiteral("days"), QStringLiteral("2026-12-14.json")},
+                                                    {QStringLiteral("api-log"), QStringLiteral("2026-12-14.jsonl")}};
+    for (const auto& [folder, day] : linked) {
+        QDir().mkpath(elsewhere.filePath(folder));
+        test::writeFile(elsewhere.filePath(folder + QLatin1Char('/') + day), "{\"title\": \"the private plan\"}\n");
+        QDir().rmdir(path(folder));
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(folder), path(folder)));
+    }
+    int quitsWhenWarned = -1;
+    delegate->warnUndeleted = [&](const QStringList& stayed, const std::function<void()>& done) {
+        warned = stayed;
+        quitsWhenWarned = quits;
+        done();
+    };
+    delegate->deleteEverything();
+    warned.sort();
+    EXPECT_EQ(warned, (QStringList{QStringLiteral("api-log"), QStringLiteral("days"), QStringLiteral("seen")}));
+    EXPECT_EQ(quitsWhenWarned, 0);
+    EXPECT_EQ(quits, 1);
+    for (const auto& [folder, day] : linked) {
+        EXPECT_TRUE(QFileInfo(path(folder)).isSymLink()) << folder.toStdString();
+        EXPECT_TRUE(test::readFile(elsewhere.filePath(folder + QLatin1Char('/') + day)).contains("the private plan"))
+            << folder.toStdString();
+    }
+}
+
+TEST(KeptFiles, ALinkIsNeverFollowedAndDaysBehindALinkedFolderAreNamed)
 {
     QTemporaryDir data;
     QTemporaryDir elsewhere;
-    test::writeFile(elsewhere.filePath(QStringLiteral("2026-12-14.jsonl")), "keep\n");
-    test::writeFile(elsewhere.filePath(QStringLiteral("threads.json")), "keep\n");
-    ASSERT_TRUE(QFile::link(elsewhere.path(), data.filePath(QStringLiteral("seen"))));
-    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("threads.json")), data.filePath(QStringLiteral("threads.json"))));
-    EXPECT_EQ(KeptFiles::remove(data.path()), QStringList());
-    EXPECT_FALSE(QFileInfo(data.filePath(QStringLiteral("seen"))).isSymLink());
-    EXPECT_FALSE(QFileInfo(data.filePath(QStringLiteral("threads.json"))).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("2026-12-14.jsonl"))));
-    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("threads.json"))));
+    const auto outside = [&](const QString& name) { return elsewhere.filePath(name); };
+    QDir().mkpath(outside(QStringLiteral("days")));
+    QDir().mkpath(outside(QStringLiteral("mine")));
+    test::writeFile(outside(QStringLiteral("days/2026-12-14.jsonl")), "keep\n");
+    test::writeFile(outside(QStringLiteral("mine/notes.txt")), "keep\n");
+    test::writeFile(outside(QStringLiteral("threads.json")), "keep\n");
+    // A folder of noted days behind a link stays with its link; a link to a folder
+    // without any, a link to nothing and a linked store go as links.
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("days")), data.filePath(QStringLiteral("seen"))));
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("mine")), data.filePath(QStringLiteral("days"))));
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("gone")), data.filePath(QStringLiteral("api-log"))));
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("threads.json")), data.filePath(QStringLiteral("threads.json"))));
+    EXPECT_EQ(KeptFiles::remove(data.path()), QStringList{QStringLiteral("seen")});
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("seen"))).isSymLink());
+    for (const char* gone : {"days", "api-log", "threads.json"})
+        EXPECT_FALSE(QFileInfo(data.filePath(QString::fromLatin1(gone))).isSymLink()) << gone;
+    for (const char* kept : {"days/2026-12-14.jsonl", "mine/notes.txt", "threads.json"})
+        EXPECT_EQ(test::readFile(outside(QString::fromLatin1(kept))), "keep\n") << kept;
 }
 
 TEST(KeptFiles, OnlyItsOwnSetAsideNamesCount)

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <future>
 #include <thread>
@@ -176,46 +177,135 @@ TEST_F(Channel, OversizedMessageIsRefusedByTheSenderAndDroppedWholeByTheProgram)
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("reopen")});
 }
 
-TEST_F(Channel, OnlyLinesEndedByALineFeedRun)
+namespace {
+
+// A sender of its own making on the program's socket, driven byte by byte while this
+// side's loop runs.
+struct RawSender {
+    int fd = -1;
+
+    explicit RawSender(const QString& path)
+    {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~RawSender()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void write(const QByteArray& data) const { ::send(fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL); }
+    // What the program said until it ended the connection (the loop runs meanwhile).
+    QByteArray heardUntilClosed() const
+    {
+        QByteArray heard;
+        bool closed = false;
+        (void)QTest::qWaitFor(
+            [&] {
+                char chunk[64];
+                const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
+                if (got > 0)
+                    heard.append(chunk, got);
+                closed = got == 0 || (got < 0 && errno != EAGAIN);
+                return closed;
+            },
+            20000);
+        EXPECT_TRUE(closed) << "the program never ended the connection";
+        return heard;
+    }
+    // Waits for the program's word, as a launch does.
+    bool hears(const QByteArray& word) const
+    {
+        QByteArray heard;
+        (void)QTest::qWaitFor(
+            [&] {
+                char chunk[64];
+                const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
+                if (got > 0)
+                    heard.append(chunk, got);
+                return heard.size() >= word.size() || got == 0;
+            },
+            20000);
+        return heard == word;
+    }
+};
+
+} // namespace
+
+TEST_F(Channel, ARequestRunsOnlyWhenItsLaunchStillWaitsForIt)
 {
+    LocalCommandChannel first(path);
+    first.setIdleLimit(300);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy spy(&first, &CommandChannel::received);
+    // Senders that stop writing (closed for writing, or silent) at some point of the
+    // exchange; whatever they sent, only a request whose launch said to go ahead runs.
+    const struct {
+        const char* what;
+        QByteArray sent;
+        bool closes;
+        bool answersTaken;
+        QByteArray heard;
+        QStringList runs;
+    } cases[] = {
+        {"cut off in the middle of a line", "testcopy resume\nopen tolm://r", true, false, "", {}},
+        {"whole lines, then closed without the empty line", "open tolm://home\nopen tolm://note\n", true, false, "",
+         {}},
+        {"whole lines held open without the empty line", "open tolm://home\n", false, false, "", {}},
+        {"a whole request, gone before the answer", "open tolm://home\n\n", true, false, "taken\n", {}},
+        {"a whole request, silent after the answer", "open tolm://home\n\n", false, false, "taken\n", {}},
+        {"a whole request answered with something else", "open tolm://home\n\n", false, true, "taken\n", {}},
+        {"a whole request with its go-ahead", "open tolm://home\nopen tolm://note\n\n", false, true, "taken\ndone\n",
+         {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note")}},
+        // An empty line ends a request: what follows it is no part of it.
+        {"lines after the empty line", "open tolm://home\n\nopen tolm://note\n", false, false, "taken\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spy.clear();
+        RawSender raw(path);
+        ASSERT_GE(raw.fd, 0);
+        raw.write(c.sent);
+        if (c.closes)
+            ::shutdown(raw.fd, SHUT_WR);
+        QByteArray heard;
+        if (c.answersTaken) {
+            ASSERT_TRUE(raw.hears("taken\n"));
+            heard = "taken\n";
+            raw.write(c.runs.isEmpty() ? QByteArray("yes\n") : QByteArray("go\n"));
+        }
+        heard += raw.heardUntilClosed();
+        EXPECT_EQ(heard.toStdString(), c.heard.toStdString());
+        QStringList received;
+        for (const QList<QVariant>& signal : spy)
+            received << signal.at(0).toStringList();
+        EXPECT_EQ(received, c.runs);
+    }
+}
+
+TEST_F(Channel, ALaunchToldThatAStoppedProgramDoesNotAnswerRunsNothingLater)
+{
+    // The program is stopped: its loop does not run while the launch waits, though the
+    // system queues the connection and what the launch writes.
     LocalCommandChannel first(path);
     ASSERT_TRUE(first.listen());
     QSignalSpy spy(&first, &CommandChannel::received);
-    // A sender cut off in the middle of a line (by the idle limit, or gone): the part
-    // that came is no command, whatever it happens to spell.
-    const QList<std::pair<QByteArray, QStringList>> rows{
-        {"testcopy resume\nopen tolm://r", {QStringLiteral("testcopy resume")}},
-        {"open tolm://r", {}},
-        {"open tolm://home\nopen tolm://note\n", {QStringLiteral("open tolm://home"), QStringLiteral("open tolm://note")}},
-        // An empty line ends a request: what follows it is no part of it.
-        {"open tolm://home\n\nopen tolm://note\n", {QStringLiteral("open tolm://home")}},
-    };
     LocalCommandChannel second(path);
-    for (const auto& [sent, lines] : rows) {
-        spy.clear();
-        QLocalSocket raw;
-        raw.connectToServer(path);
-        ASSERT_TRUE(raw.waitForConnected(1000));
-        raw.write(sent);
-        raw.waitForBytesWritten(1000);
-        raw.disconnectFromServer();
-        // The raw sender's lines run when its end reaches the program; a whole request
-        // after it shows when the program has read everything.
-        const auto all = [&] {
-            QStringList received;
-            for (const QList<QVariant>& signal : spy)
-                received << signal.at(0).toStringList();
-            return received;
-        };
-        ASSERT_EQ(launch(second, {QStringLiteral("marker")}), CommandChannel::Delivery::delivered);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return all().size() >= lines.size() + 1; }, 20000)) << sent.toStdString();
-        QStringList received = all();
-        received.sort(); // the raw sender's end and the launch may arrive in either order
-        QStringList expected = lines + QStringList{QStringLiteral("marker")};
-        expected.sort();
-        EXPECT_EQ(received.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString())
-            << sent.toStdString();
-    }
+    second.setSendTimeout(200);
+    EXPECT_EQ(second.send({QStringLiteral("open tolm://notice")}), CommandChannel::Delivery::noAnswer);
+    // The program goes on: it takes the queued connection first, then a later launch's.
+    ASSERT_EQ(launch(second, {QStringLiteral("reopen")}), CommandChannel::Delivery::delivered);
+    QStringList received;
+    for (const QList<QVariant>& signal : spy)
+        received << signal.at(0).toStringList();
+    EXPECT_EQ(received, QStringList{QStringLiteral("reopen")});
 }
 
 TEST_F(Channel, AProgramThatDoesNotTakeTheRequestIsGivenUpOnInTime)

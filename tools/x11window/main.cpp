@@ -1,6 +1,9 @@
 // vesk_x11window --title T --class instance,Class [--gtk-id ID] [--legacy-name] [--no-pid]
 // Maps one top-level window and prints its id in decimal on stdout. With --legacy-name
 // the title goes only into WM_NAME (as old clients do). Exits when the server closes.
+// vesk_x11window --close ID
+// Asks the window manager to close the window ID (decimal or 0x hex), as a pager or a
+// task bar does: a _NET_CLOSE_WINDOW message to the root window. Exits at once.
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -25,6 +28,31 @@ void setText(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, 8, static_cast<uint32_t>(value.size()), value.data());
 }
 
+// The window manager's close of another client's window, as the EWMH asks it.
+int askToClose(xcb_window_t target)
+{
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c))
+        return 1;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = intern(c, "_NET_CLOSE_WINDOW");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2; // from a pager
+    xcb_send_event(c, 0, it.data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +63,8 @@ int main(int argc, char** argv)
     std::string gtkId;
     bool legacyName = false;
     bool withPid = true;
+    if (argc == 3 && std::string(argv[1]) == "--close")
+        return askToClose(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -33,6 +33,14 @@ const SecretSchema* schema()
 
 std::optional<QByteArray> LibsecretStore::read(const QString& service, const QString& account)
 {
+    Reading reading = lookup(service, account);
+    if (reading.lookup != Lookup::found)
+        return std::nullopt;
+    return reading.secret;
+}
+
+SecretStore::Reading LibsecretStore::lookup(const QString& service, const QString& account)
+{
     const QByteArray s = service.toUtf8(), a = account.toUtf8();
     GError* error = nullptr;
     gchar* value = secret_password_lookup_sync(schema(), nullptr, &error, "service", s.constData(), "account",
@@ -41,13 +49,13 @@ std::optional<QByteArray> LibsecretStore::read(const QString& service, const QSt
         g_error_free(error);
         if (value)
             secret_password_free(value);
-        return std::nullopt;
+        return {Lookup::unreadable, {}};
     }
     if (!value)
-        return std::nullopt;
+        return {};
     QByteArray out(value);
     secret_password_free(value);
-    return out;
+    return {Lookup::found, out};
 }
 
 bool LibsecretStore::write(const QString& service, const QString& account, const QByteArray& secret)

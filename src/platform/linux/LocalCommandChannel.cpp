@@ -26,11 +26,12 @@ namespace vesk {
 
 namespace {
 
-constexpr int kIdleMs = 5000;
 constexpr int kRetryMs = 100;
-// What the running program answers a launch: that it took the connection, and that the
-// request ran.
+// The exchange with a launch: the launch sends its request, the running program says it
+// has taken it, the launch answers that it still waits for it, and only then does the
+// request run; the program then says it ran.
 constexpr char kTaken[] = "taken\n";
+constexpr char kGo[] = "go\n";
 constexpr char kDone[] = "done\n";
 
 // Where the request in `data` ends: after the empty line that closes it, or -1 while
@@ -43,13 +44,9 @@ qsizetype requestEnd(const QByteArray& data)
     return blank < 0 ? -1 : blank + 2;
 }
 
-// The request's lines: up to the empty line that ends it, and only lines ended by a
-// line feed (what follows the last one was cut off by the idle limit or a sender that
-// died, and runs nothing).
-QStringList requestLines(const QByteArray& data)
+// The lines of a whole request (ended by its empty line).
+QStringList requestLines(const QByteArray& request)
 {
-    const qsizetype end = requestEnd(data);
-    const QByteArray request = end < 0 ? data.first(data.lastIndexOf('\n') + 1) : data.first(end);
     QStringList lines;
     for (const QByteArray& line : request.split('\n'))
         if (!line.isEmpty())
@@ -194,35 +191,48 @@ void LocalCommandChannel::accept()
         auto handled = std::make_shared<bool>(false);
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        idle->start(kIdleMs);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(m_idleMs);
+        // A sender that goes quiet, before its request is whole or before it says to go
+        // ahead, is cut off, and nothing of it runs.
+        connect(idle, &QTimer::timeout, socket, [socket, handled] {
+            *handled = true;
+            socket->abort();
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, taken, handled, idle] {
             if (*handled || !socket->isOpen())
                 return;
             buffer->append(socket->readAll());
-            if (buffer->size() > kMaxMessageBytes) {
+            if (buffer->size() > kMaxMessageBytes + qsizetype(sizeof(kGo))) {
+                *handled = true;
                 buffer->clear();
                 socket->abort();
                 return;
             }
-            // The launch learns that its request was taken: from now on it waits for the
-            // answer as long as this program works on it. (Said once what it sent is
-            // read: a sender that already left makes the write fail and the socket close,
-            // and what it sent still runs.)
+            // An empty line ends the request. The program says it has it, and runs it only
+            // when the launch answers that it still waits: a launch that gave up before
+            // hearing this (the program was stopped or too busy) has told its user that
+            // the request failed, and it must not run later.
+            const qsizetype end = requestEnd(*buffer);
+            if (end < 0)
+                return;
             if (!*taken) {
                 *taken = true;
+                idle->start(m_idleMs);
                 socket->write(kTaken);
                 socket->flush();
-                if (*handled)
+                if (*handled || !socket->isOpen())
                     return;
             }
-            // An empty line ends the request; the lines before it run, then the launch
-            // hears that they did.
-            if (requestEnd(*buffer) < 0)
+            const QByteArray rest = buffer->mid(end);
+            if (rest.size() < qsizetype(std::strlen(kGo)) && QByteArray(kGo).startsWith(rest))
                 return;
             *handled = true;
             idle->stop();
-            const QStringList lines = requestLines(*buffer);
+            if (rest != kGo) {
+                socket->abort(); // anything but the go-ahead ends the exchange unrun
+                return;
+            }
+            const QStringList lines = requestLines(buffer->first(end));
             buffer->clear();
             QPointer<QLocalSocket> answer(socket);
             if (!lines.isEmpty())
@@ -233,19 +243,11 @@ void LocalCommandChannel::accept()
                 answer->disconnectFromServer();
             }
         });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer, handled] {
-            socket->deleteLater();
-            if (*handled)
-                return;
+        // A sender that ends before its go-ahead (one that gave up, was cut off, or
+        // closed after its lines) runs nothing.
+        connect(socket, &QLocalSocket::disconnected, this, [socket, handled] {
             *handled = true;
-            // A sender that ended without the closing empty line (one of another
-            // version, or one cut off): its whole lines run, nobody waits for an answer.
-            if (socket->isOpen())
-                buffer->append(socket->readAll());
-            const QStringList lines = buffer->size() <= kMaxMessageBytes ? requestLines(*buffer) : QStringList();
-            buffer->clear();
-            if (!lines.isEmpty())
-                emit received(lines);
+            socket->deleteLater();
         });
     }
 }
@@ -312,14 +314,15 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
         return giveUp();
     }
     // A connection the system queued is not yet the program's: until the program says
-    // it took it, the same bound holds. Once taken, the launch waits for the answer for
-    // as long as the program works on it; when the program goes away, the system
-    // closes the connection and the wait ends.
+    // it took the request, the same bound holds, and a launch that gives up sends
+    // nothing more, so the request never runs. Once the launch has said to go ahead, it
+    // waits for the answer for as long as the program works on it; when the program
+    // goes away, the system closes the connection and the wait ends.
     QByteArray answer;
-    bool taken = false;
+    bool committed = false;
     for (;;) {
         struct pollfd readable = {fd, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, taken ? -1 : static_cast<int>(left()));
+        const int ready = ::poll(&readable, 1, committed ? -1 : static_cast<int>(left()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -333,7 +336,13 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
         answer.append(chunk, got);
         if (answer.size() > 64)
             return giveUp();
-        taken = answer.startsWith(kTaken);
+        if (!committed && answer.startsWith(kTaken)) {
+            // The answer came within the bound: from here on this launch is told the
+            // outcome, whatever it takes.
+            if (::send(fd, kGo, std::strlen(kGo), MSG_NOSIGNAL) != qsizetype(std::strlen(kGo)))
+                return giveUp();
+            committed = true;
+        }
         if (answer == QByteArray(kTaken) + kDone) {
             ::close(fd);
             return Delivery::delivered;

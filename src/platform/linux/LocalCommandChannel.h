@@ -32,6 +32,9 @@ public:
     // all. Once the program has taken it, the sender waits for the answer as long as the
     // program runs.
     void setSendTimeout(int milliseconds) { m_sendTimeoutMs = milliseconds; }
+    // How long the running program waits for a launch's whole request, and then for its
+    // go-ahead, before it cuts the connection off unrun.
+    void setIdleLimit(int milliseconds) { m_idleMs = milliseconds; }
 
     const QString& socketPath() const { return m_path; }
 
@@ -49,6 +52,7 @@ public:
     // sender of this program does not send it).
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
     static constexpr int kDefaultSendTimeoutMs = 10000;
+    static constexpr int kDefaultIdleMs = 5000;
 
 private:
     void accept();
@@ -58,6 +62,7 @@ private:
     QLocalServer* m_server = nullptr;
     bool m_failed = false;
     int m_sendTimeoutMs = kDefaultSendTimeoutMs;
+    int m_idleMs = kDefaultIdleMs;
 };
 
 } // namespace vesk

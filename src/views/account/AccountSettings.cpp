@@ -67,7 +67,8 @@ AccountSettings::AccountSettings(Services services, bool wide, QObject* parent)
         return deleteHasAddress() ? requestDeleteCode(m_account) : requestDeleteCode(nullptr);
     }, this);
     for (auto signal : {&AccountStore::stageChanged, &AccountStore::sessionChanged, &AccountStore::profileChanged,
-                        &AccountStore::macsChanged, &AccountStore::busyChanged, &AccountStore::problemChanged})
+                        &AccountStore::macsChanged, &AccountStore::busyChanged, &AccountStore::problemChanged,
+                        &AccountStore::keyringWaitingChanged})
         connect(&account, signal, this, &AccountSettings::storeChanged);
     storeChanged();
 }
@@ -191,6 +192,14 @@ QString AccountSettings::everywhereRefusedText() const
         return {};
     return QStringLiteral("This computer is signed out. Vesk couldn't reach its server to sign out your other "
                           "computers, so they may still be signed in. Sign in again and try once more.");
+}
+
+QString AccountSettings::keyringText() const
+{
+    if (!m_account || !m_account->keyringWaiting() || face() != u"signedOut")
+        return {};
+    return QStringLiteral("Vesk can't read your sign-in from the keyring yet, so this computer shows as signed out. "
+                          "Once the keyring is unlocked, Vesk signs you back in.");
 }
 
 QVariantMap AccountSettings::texts() const

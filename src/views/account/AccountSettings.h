@@ -45,6 +45,7 @@ class AccountSettings final : public QObject {
     Q_PROPERTY(QString deleteLabel READ deleteLabel NOTIFY changed)
     Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
     Q_PROPERTY(QString everywhereRefusedText READ everywhereRefusedText NOTIFY changed)
+    Q_PROPERTY(QString keyringText READ keyringText NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QObject* signIn READ signInObject NOTIFY changed)
     Q_PROPERTY(QObject* emailChange READ emailChangeObject NOTIFY changed)
@@ -96,6 +97,9 @@ public:
     QString deleteLabel() const;
     bool deleteEnabled() const;
     QString everywhereRefusedText() const;
+    // While the keychain has not told whether a session is stored, what the signed-out
+    // face means; empty otherwise.
+    QString keyringText() const;
     QVariantMap texts() const;
     SignInPanel* signIn() const { return m_signIn; }
     // The open e-mail change, or none.

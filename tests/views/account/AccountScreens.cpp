@@ -28,10 +28,30 @@
 #include <QCoroTask>
 #include <QQuickItem>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace vesk;
 using namespace vesk::screens;
+
+namespace {
+
+// A keyring that never answers a read (a stopped Secret Service); it lives as long as
+// the program, as the thread waiting on it does.
+struct SilentKeychain final : vesk::SecretStore {
+    std::optional<QByteArray> read(const QString&, const QString&) override { return std::nullopt; }
+    bool write(const QString&, const QString&, const QByteArray&) override { return false; }
+    bool remove(const QString&, const QString&) override { return false; }
+    bool readsMayWait() const override { return true; }
+    Reading lookup(const QString&, const QString&) override
+    {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -215,6 +235,18 @@ int main(int argc, char** argv)
         expect(!refused->everywhereRefusedText().isEmpty(), QStringLiteral("the refused sign-out says nothing"));
         screens.append({QStringLiteral("account-signed-out-refused"),
                         "AccountSettings { width: parent.width; model: page.m }", refused, 560, 200, 700, {}});
+    }
+    // The signed-out face while the keyring has not answered (it never does here).
+    {
+        static SilentKeychain silent;
+        stores.push_back(std::make_unique<AccountStore>(
+            AccountStore::Services{runtime, silent, random, web, computer, nullptr}, config));
+        AccountStore& waiting = *stores.back();
+        waiting.start();
+        auto* locked = page(waiting, true);
+        expect(!locked->keyringText().isEmpty(), QStringLiteral("the keyring line says nothing"));
+        screens.append({QStringLiteral("account-signed-out-keyring"),
+                        "AccountSettings { width: parent.width; model: page.m }", locked, 560, 200, 700, {}});
     }
     // The deletion steps and the deleted page.
     AccountStore& lee = signedIn("lee@example.com");

@@ -1,6 +1,7 @@
 // The account views' models against the account store over the loopback stand-in of
 // the backend: what each view starts, and what it shows after.
 #include "backend/StoreFixture.h"
+#include "backend/WaitingKeychain.h"
 #include "model/AppState.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeOpener.h"
@@ -14,6 +15,7 @@
 #include "views/account/YoureInPanel.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -535,6 +537,27 @@ TEST_F(AccountViews, SignOutEverywhereRefusedStillSignsOutAndSaysSo)
     settle(*p);
     EXPECT_EQ(p->face(), QStringLiteral("signedOut"));
     EXPECT_EQ(p->everywhereRefusedText(), QString());
+}
+
+TEST_F(AccountViews, ASignedOutPageSaysWhenTheKeyringHasNotAnsweredYet)
+{
+    AuthClient::saveSession(t.rt(), secrets, sessionFor("sam@example.com"));
+    WaitingKeychain waiting(secrets);
+    store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), waiting, random, web, computer, &wake},
+                                           config());
+    store->start();
+    auto p = page();
+    EXPECT_EQ(p->face(), QStringLiteral("signedOut"));
+    EXPECT_TRUE(p->keyringText().contains(QStringLiteral("keyring"))) << p->keyringText().toStdString();
+    // Unlocked: the session comes, and with it the signed-in face, without the line.
+    QSignalSpy changed(p.get(), &AccountSettings::changed);
+    waiting.answer(SecretStore::Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->face() == QStringLiteral("signedIn"); }));
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(p->keyringText(), QString());
+    settle(*p);
+    p.reset();
+    store.reset();
 }
 
 TEST_F(AccountViews, DeletionStepsFailuresAndSuccess)

@@ -18,6 +18,7 @@ Item {
             width: root.width
             spacing: 14
             ProblemLine { width: parent.width; text: root.model.everywhereRefusedText }
+            ProblemLine { objectName: "keyringLine"; width: parent.width; text: root.model.keyringText }
             BezelPanel {
                 width: parent.width
                 implicitHeight: signInLoader.height + 36 + 8

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Words typed into a note field are kept however the field's window goes, in the real
+# program on a private X session with a window manager and the accessibility bus: the
+# Home window's note line, the evening card's note and the resume card's note line, each
+# open and typed into when the program is stopped with SIGTERM (as at logout or
+# shutdown): it ends with status 0 and threads.json holds the note. And a card whose
+# note field is open, closed by the window manager (_NET_CLOSE_WINDOW, as a pager or
+# Alt+F4 asks): the card is closed as the program closes its cards (its close is
+# logged), the note is in threads.json within a second, and the program answers its
+# next command.
+# usage: leave-x11.sh <vesk binary> <atspi find tool> <x11 window tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
+x11window=${3:?x11 window tool}
+
+. "$(dirname "$0")/session-helpers.sh"
+require_tools Xvfb xdotool xwininfo dbus-run-session openbox
+own_session_bus "$@"
+. "$(dirname "$0")/private-xvfb.sh" vesk-leave
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+read_as_a_screen_reader
+
+start_desktop
+
+test_copy_folders
+now=$(date -u +%s)
+iso() { date -u -d "@$1" +%Y-%m-%dT%H:%M:%SZ; }
+thread() { # id title minutes-ago
+  printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "%s.odt", "at": "%s"}}' \
+    "$1" "$2" "$(iso $(($now - $3 * 60)))" "$2" "$(iso $(($now - $3 * 60)))"
+}
+entry() { # thread title start-minutes-ago end-minutes-ago
+  printf '{"start": "%s", "app": "Writer", "bundleID": "org.example.writer", "title": "%s", "match": {"kind": "thread", "threadID": "%s", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}' \
+    "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
+}
+# A fresh data folder: one open thread worked in today, with the note given (the resume
+# card shows its note line only for a thread that has one), else none.
+fresh_copy() {
+  rm -rf "$data"
+  mkdir -p "$data/days"
+  echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+  local notes=""
+  [ -n "${1:-}" ] && notes=$(printf ', "notes": [{"at": "%s", "text": "%s"}]' "$(iso $((now - 3600)))" "$1")
+  printf '{"threads": [%s]}\n' "$(thread plan "Quarterly plan" 5 | sed "s/}\$/$notes}/")" >"$data/threads.json"
+  printf '{"entries": [%s], "candidates": []}\n' "$(entry plan "Plan.odt" 60 5)" \
+    >"$data/days/$(date -d '-4 hours' +%Y-%m-%d).json"
+}
+
+point_at() {
+  local spot x y
+  for _ in $(seq 50); do
+    spot=$("$finder" vesk "$1" "$2" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [ -n "$spot" ] || { fail "$3: no \"$2\" to point at"; return 1; }
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y"
+}
+click_found() { point_at "$@" && xdotool click 1; }
+count() { grep -cF -- "$1" "$log" 2>/dev/null; }
+more_lines() {
+  local text=$1 before=$2
+  for _ in $(seq 400); do
+    [ "$(count "$text")" -gt "$before" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Hands a command to the running program and waits until the card it names is shown.
+# usage: show <test copy command> <card tag>
+show() {
+  local before
+  before=$(count "card $2 shown frame=(")
+  timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"
+  more_lines "card $2 shown frame=(" "$before" || fail "the $2 card was not shown for $1"
+}
+# Types into the field that has the keyboard, once a field has it; nothing is pressed
+# after the words (no Return, no click elsewhere).
+type_into_field() {
+  wait_until 50 "$finder" --focused vesk "text" "*" >/dev/null 2>&1 || { fail "$1: the field did not get the keyboard"; return 1; }
+  # What the field holds already (the thread's note) is typed over.
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  # The last word has reached the field.
+  wait_until 50 field_holds "$2" || fail "$1: the field does not hold \"$2\""
+}
+field_holds() { [ "$("$finder" --text vesk "text" "*" 2>/dev/null)" = "$1" ]; }
+note_of() {
+  python3 -c 'import json,sys
+for t in json.load(open(sys.argv[1]))["threads"]:
+    if t["id"] == sys.argv[2]:
+        notes = t.get("notes") or []
+        print(notes[-1]["text"] if notes else "")' "$data/threads.json" "$1" 2>/dev/null
+}
+note_is() { [ "$(note_of "$1")" = "$2" ]; }
+
+# Opens the note field of a view in a fresh copy.
+open_home_note() {
+  timeout 20 "$vesk" --testcopy home >>"$work/out.txt" 2>&1 || fail "handing over home failed"
+  click_found "push button" "Your note*" "$1"
+}
+open_evening_note() {
+  show evening evening
+  # The row's buttons show while the pointer is on it.
+  point_at "push button" "Quarterly plan" "$1" && click_found "push button" "Note" "$1"
+}
+# The note line of a thread: a button that opens its field (the resume card's is told
+# as a group).
+click_note_line() {
+  local role
+  for _ in $(seq 50); do
+    for role in "push button" panel; do
+      "$finder" vesk "$role" "Your note*" >/dev/null 2>&1 && { click_found "$role" "Your note*" "$1"; return; }
+    done
+    sleep 0.2
+  done
+  fail "$1: no note line to click"
+  return 1
+}
+open_resume_note() {
+  show resume resume
+  click_note_line "$1"
+}
+
+# SIGTERM while the field is open and typed into: status 0 and the note kept.
+quit_case() { # <what> <opener> <words> [earlier note]
+  local what=$1 opener=$2 words=$3
+  fresh_copy "${4:-}"
+  start_test_copy
+  "$opener" "$what" && type_into_field "$what" "$words"
+  kill -TERM "$pid"
+  wait "$pid" || fail "$what: SIGTERM ended it with status $?"
+  note_is plan "$words" || fail "$what: the note was not kept at SIGTERM (\"$(note_of plan)\")"
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "$what: our QML reported problems"
+  cat "$log" >>"$work/all.log"
+}
+quit_case "Home note line" open_home_note "Call Anna"
+quit_case "evening note" open_evening_note "Send slides"
+quit_case "resume note line" open_resume_note "Book room" "Old plan"
+
+# The window manager closes the card that holds the open field: the card closes as the
+# program closes it, and the note is written within a second.
+wm_close_case() { # <what> <opener> <card tag> <words> [earlier note]
+  local what=$1 opener=$2 tag=$3 words=$4 closes card
+  fresh_copy "${5:-}"
+  start_test_copy
+  closes=$(count "card $tag close requested, open=true")
+  if "$opener" "$what" && type_into_field "$what" "$words"; then
+    card=$(xdotool getactivewindow 2>/dev/null)
+    [ -n "$card" ] || fail "$what: no window has the keyboard"
+    "$x11window" --close "$card"
+    wait_until 5 note_is plan "$words" || fail "$what: the note was not written within a second (\"$(note_of plan)\")"
+    more_lines "card $tag close requested, open=true" "$closes" || fail "$what: the card's close was not logged"
+    kill -0 "$pid" 2>/dev/null || fail "$what: the program died"
+    local before
+    before=$(count "open url ")
+    timeout 20 "$vesk" --testcopy notice >>"$work/out.txt" 2>&1 || fail "$what: handing over notice failed"
+    more_lines "open url " "$before" || fail "$what: the program did not answer its next command"
+  fi
+  kill -TERM "$pid"
+  wait "$pid" || fail "$what: SIGTERM ended it with status $?"
+  note_is plan "$words" || fail "$what: the note was not kept (\"$(note_of plan)\")"
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "$what: our QML reported problems"
+  cat "$log" >>"$work/all.log"
+}
+wm_close_case "evening card closed by the window manager" open_evening_note evening "Ask Ben"
+wm_close_case "resume card closed by the window manager" open_resume_note resume "Print notes" "Old plan"
+
+show_logs debug.log "$work/all.log" output "$work/out.txt"
+finish
