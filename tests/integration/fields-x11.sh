@@ -26,17 +26,7 @@ test_copy_folders
 mkdir -p "$data/days"
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 now=$(date -u +%s)
-iso() { date -u -d "@$1" +%Y-%m-%dT%H:%M:%SZ; }
-# Two open threads worked in today, whose last places are in an application this
-# desktop does not have: picking one up closes the card and opens nothing.
-thread() { # id title minutes-ago
-  printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "%s.odt", "at": "%s"}}' \
-    "$1" "$2" "$(iso $(($now - $3 * 60)))" "$2" "$(iso $(($now - $3 * 60)))"
-}
-entry() { # thread title start-minutes-ago end-minutes-ago
-  printf '{"start": "%s", "app": "Writer", "bundleID": "org.example.writer", "title": "%s", "match": {"kind": "thread", "threadID": "%s", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}' \
-    "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
-}
+. "$(dirname "$0")/card-helpers.sh"
 printf '{"threads": [%s, %s]}\n' "$(thread plan "Quarterly plan" 5)" "$(thread talk "Conference talk" 30)" \
   >"$data/threads.json"
 printf '{"entries": [%s, %s], "candidates": []}\n' "$(entry talk "Talk.odt" 60 30)" "$(entry plan "Plan.odt" 30 5)" \
@@ -44,38 +34,6 @@ printf '{"entries": [%s, %s], "candidates": []}\n' "$(entry talk "Talk.odt" 60 3
 
 start_test_copy
 
-# Waits (bounded) until AT-SPI finds the program's control of that role and name.
-found() { wait_until "${3:-50}" "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
-point_at() {
-  local spot x y
-  for _ in $(seq 50); do
-    spot=$("$finder" vesk "$1" "$2" 2>/dev/null) && break
-    sleep 0.2
-  done
-  [ -n "$spot" ] || { fail "$3: no \"$2\" to point at"; return 1; }
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y"
-}
-click_found() { point_at "$@" && xdotool click 1; }
-# Lines of the debug log that hold the text.
-count() { grep -cF -- "$1" "$log" 2>/dev/null; }
-# Waits (bounded) until the debug log holds more lines with the text than <before>.
-more_lines() {
-  local text=$1 before=$2
-  for _ in $(seq 400); do
-    [ "$(count "$text")" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# Hands a command to the running program and waits until the card it names is shown.
-# usage: show <test copy command> <card tag>
-show() {
-  local before
-  before=$(count "card $2 shown frame=(")
-  timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"
-  more_lines "card $2 shown frame=(" "$before" || fail "the $2 card was not shown for $1"
-}
 # Types into the field that has the keyboard, once a field has it.
 type_into_field() {
   found "text" "*" 50 || { fail "$1: no field shown"; return; }
@@ -99,15 +57,6 @@ still_answers() {
   more_lines "open url " "$before" || fail "$1: the program did not answer its next command"
   kill -0 "$pid" 2>/dev/null || { fail "$1: the program died after the close"; finish; }
 }
-# The note for next time of a thread, as threads.json holds it.
-note_of() {
-  python3 -c 'import json,sys
-for t in json.load(open(sys.argv[1]))["threads"]:
-    if t["id"] == sys.argv[2]:
-        notes = t.get("notes") or []
-        print(notes[-1]["text"] if notes else "")' "$data/threads.json" "$1" 2>/dev/null
-}
-note_is() { [ "$(note_of "$1")" = "$2" ]; }
 
 # --- The evening card's note field, opened from a row's "Note" button.
 open_evening_note() { # <what> <words>

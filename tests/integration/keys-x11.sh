@@ -55,6 +55,8 @@ click_found() {
   xdotool mousemove --sync "$x" "$y" click 1
 }
 
+# The visit must span every card, from before the first to the switch at the end.
+cards_began=$(date -u +%s)
 timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
 wait_for_window 560 || fail "no resume card window on screen"
@@ -90,12 +92,22 @@ wait_for_line "$log" "card note close requested, open=true" || fail "Escape did 
 # Back in the sheet, then another window: the sheet's visit closes.
 front "$sheet"
 sleep 2
+switched=$(date -u +%s)
 front "$notes"
-sleep 2.5
-visits=$(seen | grep -cF '"title":"Budget sheet"')
+# The sheet's visits as "<count> <first start> <last end>", in seconds.
+sheet_visits() {
+  seen | grep -F '"title":"Budget sheet"' | python3 -c 'import json,sys,datetime
+t = lambda s: int(datetime.datetime.strptime(s, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc).timestamp())
+v = [json.loads(line) for line in sys.stdin if line.strip()]
+print(len(v), t(v[0]["start"]) if v else 0, t(v[-1]["end"]) if v else 0)'
+}
+# Written once another window is in front: a visit that ends with the switch.
+sheet_closed() { read -r _ _ last < <(sheet_visits); [ "${last:-0}" -ge $((switched - 1)) ]; }
+wait_until 100 sheet_closed || fail "the sheet's visit was not noted once another window came to the front"
+read -r visits began ended < <(sheet_visits)
 [ "$visits" = 1 ] || fail "the seen log holds $visits visits of the sheet, not one across the cards"
-seconds=$(seen | grep -F '"title":"Budget sheet"' | sed -nE 's/.*"seconds":([0-9]+).*/\1/p' | head -n1)
-[ "${seconds:-0}" -ge 15 ] || fail "the sheet's visit lasted ${seconds:-no} seconds, not the whole time across the cards"
+[ "${began:-0}" -gt 0 ] && [ "$began" -le "$cards_began" ] \
+  || fail "the sheet's visit ($began to $ended) does not span the cards ($cards_began to $switched)"
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"

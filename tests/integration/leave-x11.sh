@@ -25,15 +25,7 @@ start_desktop
 
 test_copy_folders
 now=$(date -u +%s)
-iso() { date -u -d "@$1" +%Y-%m-%dT%H:%M:%SZ; }
-thread() { # id title minutes-ago
-  printf '{"id": "%s", "title": "%s", "status": "open", "lastTouched": "%s", "lastLocation": {"app": "Writer", "bundleID": "org.example.writer", "title": "%s.odt", "at": "%s"}}' \
-    "$1" "$2" "$(iso $(($now - $3 * 60)))" "$2" "$(iso $(($now - $3 * 60)))"
-}
-entry() { # thread title start-minutes-ago end-minutes-ago
-  printf '{"start": "%s", "app": "Writer", "bundleID": "org.example.writer", "title": "%s", "match": {"kind": "thread", "threadID": "%s", "label": "seen", "confidence": 1, "how": "rule"}, "end": "%s"}' \
-    "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
-}
+. "$(dirname "$0")/card-helpers.sh"
 # A fresh data folder: one open thread worked in today, with the note given (the resume
 # card shows its note line only for a thread that has one), else none.
 fresh_copy() {
@@ -47,34 +39,6 @@ fresh_copy() {
     >"$data/days/$(date -d '-4 hours' +%Y-%m-%d).json"
 }
 
-point_at() {
-  local spot x y
-  for _ in $(seq 50); do
-    spot=$("$finder" vesk "$1" "$2" 2>/dev/null) && break
-    sleep 0.2
-  done
-  [ -n "$spot" ] || { fail "$3: no \"$2\" to point at"; return 1; }
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y"
-}
-click_found() { point_at "$@" && xdotool click 1; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null; }
-more_lines() {
-  local text=$1 before=$2
-  for _ in $(seq 400); do
-    [ "$(count "$text")" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# Hands a command to the running program and waits until the card it names is shown.
-# usage: show <test copy command> <card tag>
-show() {
-  local before
-  before=$(count "card $2 shown frame=(")
-  timeout 20 "$vesk" --testcopy "$1" >>"$work/out.txt" 2>&1 || fail "handing over $1 failed"
-  more_lines "card $2 shown frame=(" "$before" || fail "the $2 card was not shown for $1"
-}
 # Types into the field that has the keyboard, once a field has it; nothing is pressed
 # after the words (no Return, no click elsewhere).
 type_into_field() {
@@ -86,14 +50,6 @@ type_into_field() {
   wait_until 50 field_holds "$2" || fail "$1: the field does not hold \"$2\""
 }
 field_holds() { [ "$("$finder" --text vesk "text" "*" 2>/dev/null)" = "$1" ]; }
-note_of() {
-  python3 -c 'import json,sys
-for t in json.load(open(sys.argv[1]))["threads"]:
-    if t["id"] == sys.argv[2]:
-        notes = t.get("notes") or []
-        print(notes[-1]["text"] if notes else "")' "$data/threads.json" "$1" 2>/dev/null
-}
-note_is() { [ "$(note_of "$1")" = "$2" ]; }
 
 # Opens the note field of a view in a fresh copy.
 open_home_note() {
