@@ -550,3 +550,52 @@ TEST_F(CardKeys, TheShownLineSaysWhetherTheCardAskedForTheKeyboard)
     showWelcome(); // does not take the keyboard
     EXPECT_TRUE(lines().filter(QStringLiteral("card welcome shown")).last().endsWith(QStringLiteral(" key=false")));
 }
+
+// Return and Space on a control reached with Tab press that control, not the card's own
+// Return: a row of the list picks its own thread up, "Got it" only closes the card.
+TEST_F(CardKeys, TheStartCardsControlsReachedByTabTakeReturnAndSpace)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    for (const char* card : {"morning", "welcome"}) {
+        SCOPED_TRACE(card);
+        const auto show = [&] {
+            if (QByteArray(card) == "morning")
+                showMorning();
+            else
+                showWelcome();
+        };
+        const auto picked = [&](const char* id) {
+            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
+        };
+        struct Case {
+            const char* control;
+            Qt::Key key;
+            const char* picks; // the thread picked up, or none
+        };
+        const Case cases[] = {
+            {"otherRowBody", Qt::Key_Space, "talk"},
+            {"otherRowBody", Qt::Key_Return, "talk"},
+            {"gotItButton", Qt::Key_Return, nullptr},
+            {"gotItButton", Qt::Key_Enter, nullptr},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            const qsizetype plan = picked("plan");
+            const qsizetype talk = picked("talk");
+            show();
+            QQuickItem* target = find(side(), QString::fromLatin1(c.control));
+            ASSERT_TRUE(target);
+            for (int i = 0; i < 12 && !target->hasActiveFocus(); ++i)
+                key(side(), Qt::Key_Tab);
+            ASSERT_TRUE(target->hasActiveFocus());
+            key(side(), c.key);
+            EXPECT_FALSE(side().isShowing());
+            EXPECT_EQ(picked("plan"), plan);
+            EXPECT_EQ(picked("talk"), talk + (c.picks ? 1 : 0));
+        }
+    }
+}
