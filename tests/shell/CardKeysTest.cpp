@@ -13,6 +13,7 @@
 #include "views/cards/NoteModel.h"
 #include "views/cards/QuestionActions.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
@@ -598,4 +599,48 @@ TEST_F(CardKeys, TheStartCardsControlsReachedByTabTakeReturnAndSpace)
             EXPECT_EQ(picked("talk"), talk + (c.picks ? 1 : 0));
         }
     }
+}
+
+// Tab and Shift+Tab go round the whole quick note: the text, where it goes and "Save",
+// each a control an assistive tool names; Return on where it goes opens the list.
+TEST_F(CardKeys, TheQuickNoteIsOneTabRound)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    delegate->showNote();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    QQuickItem* field = find(resume(), QStringLiteral("noteField"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const char c : QByteArray("call Ana"))
+        QTest::keyClick(resume().panel(), c);
+    const auto round = [&](Qt::Key key) {
+        QStringList names;
+        for (int i = 0; i < 8; ++i) {
+            CardKeys::key(resume(), key);
+            QQuickItem* now = resume().panel()->activeFocusItem();
+            if (!now)
+                return names << QStringLiteral("nothing");
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+            EXPECT_TRUE(now->isVisible() && face && !face->text(QAccessible::Name).isEmpty())
+                << now->objectName().toStdString();
+            names << now->objectName();
+            if (now == field)
+                return names;
+        }
+        return names;
+    };
+    const QStringList forward = round(Qt::Key_Tab);
+    EXPECT_EQ(forward.join(u' ').toStdString(), "saveButton targetBody noteField");
+    const QStringList back = round(Qt::Key_Backtab);
+    EXPECT_EQ(back.join(u' ').toStdString(), "targetBody saveButton noteField");
+    auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    key(resume(), Qt::Key_Backtab);
+    ASSERT_EQ(resume().panel()->activeFocusItem()->objectName(), QStringLiteral("targetBody"));
+    key(resume(), Qt::Key_Return);
+    EXPECT_TRUE(model->picking());
+    EXPECT_TRUE(resume().isShowing());
 }
