@@ -99,7 +99,7 @@ seconds=$(seen | grep -F '"title":"Budget sheet"' | sed -nE 's/.*"seconds":([0-9
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
-grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" seen <(seen) output "$work/out.txt"
 finish

@@ -12,7 +12,9 @@ ToolTip {
     // The room inside the window, less the margins the tip keeps from its edges.
     readonly property real widest: label.Window.width > 0
         ? Math.max(0, label.Window.width - 2 * margins - leftPadding - rightPadding) : 0
-    visible: shown && text.length > 0
+    // Only inside a window: a view leaving its window (a card closed under the pointer)
+    // still hears its pointer for a moment, and a tip has nowhere to open then.
+    visible: shown && text.length > 0 && !!tip.parent && !!tip.parent.Window.window
     delay: 700
     padding: 6
     contentWidth: widest > 0 ? Math.min(label.implicitWidth, widest) : label.implicitWidth
