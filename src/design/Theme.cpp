@@ -7,6 +7,7 @@
 #include "design/FontSet.h"
 #include "design/Icon.h"
 #include "design/KeyGlyphItem.h"
+#include "design/KeyboardKeeper.h"
 #include "design/FocusFollower.h"
 #include "design/NamedActionsItem.h"
 #include "design/ThreadMarkItem.h"
@@ -354,6 +355,10 @@ void Theme::passFocusOn(QQuickItem* item)
 void Theme::keepKeyboardNear(QQuickItem* control)
 {
     if (!control || !control->hasActiveFocus() || !control->window())
+        return;
+    // A window with a keeper hands the keyboard on itself, and knows the rows a list
+    // made anew: a word pressed in a rebuilt list keeps it.
+    if (KeyboardKeeper::of(control->window()))
         return;
     // The neighbours are taken now, while the control is in the Tab order: nearest
     // first, the one before ahead of the one after at each distance.

@@ -24,6 +24,14 @@ bool isTextItem(const QQuickItem* item)
     return item && (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"));
 }
 
+// A control of the card the keyboard is on (a button, a row reached with Tab), not the
+// card itself.
+bool isReachedControl(const QQuickItem* item, const QQuickItem* card)
+{
+    return item && item != card && item->isVisible() && item->isEnabled() && item->activeFocusOnTab()
+        && !isTextItem(item);
+}
+
 // A card's frame in whole pixels: windows take whole pixels, so the content's size is
 // rounded up before it is placed.
 QRect wholeFrame(const QRectF& visible, const CardPanel::Anchor& anchor, QSizeF fitting, QSize current, double width)
@@ -326,10 +334,12 @@ bool CardPanel::isInUse() const
 }
 
 CardPanel::KeyOutcome CardPanel::keyOutcome(int key, bool hasOnReturn, bool textFocused, const QString& tag,
-    const std::function<bool()>& beforeEscape)
+    const std::function<bool()>& beforeEscape, bool controlFocused)
 {
+    // A control the user reached with Tab takes Return itself: the card's own Return is
+    // for the keyboard on the card.
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return hasOnReturn && !textFocused ? KeyOutcome::runReturn : KeyOutcome::passThrough;
+        return hasOnReturn && !textFocused && !controlFocused ? KeyOutcome::runReturn : KeyOutcome::passThrough;
     if (key == Qt::Key_Escape) {
         if (tag != QLatin1String("note") && textFocused)
             return KeyOutcome::passThrough;
@@ -340,11 +350,11 @@ CardPanel::KeyOutcome CardPanel::keyOutcome(int key, bool hasOnReturn, bool text
     return KeyOutcome::passThrough;
 }
 
-bool CardPanel::handleKey(int key, bool textFocused)
+bool CardPanel::handleKey(int key, bool textFocused, bool controlFocused)
 {
     if (!isShowing())
         return false;
-    switch (keyOutcome(key, bool(onReturn), textFocused, tag, beforeEscape)) {
+    switch (keyOutcome(key, bool(onReturn), textFocused, tag, beforeEscape, controlFocused)) {
     case KeyOutcome::passThrough:
         return false;
     case KeyOutcome::runReturn:
@@ -372,7 +382,8 @@ bool CardPanel::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_panel && watched == m_panel.get() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        return handleKey(key->key(), isTextItem(m_panel->activeFocusItem()));
+        QQuickItem* holder = m_panel->activeFocusItem();
+        return handleKey(key->key(), isTextItem(holder), isReachedControl(holder, m_panel->card()));
     }
     return QObject::eventFilter(watched, event);
 }

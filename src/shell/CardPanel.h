@@ -113,12 +113,13 @@ public:
     void removeKeyMonitor();
     bool hasKeyMonitor() const { return m_keyMonitor; }
 
-    // What a key does to a showing card.
+    // What a key does to a showing card; `controlFocused`: a control of the card (not
+    // the card itself) has the keyboard.
     enum class KeyOutcome { passThrough, runReturn, keep, close };
     static KeyOutcome keyOutcome(int key, bool hasOnReturn, bool textFocused, const QString& tag,
-        const std::function<bool()>& beforeEscape);
+        const std::function<bool()>& beforeEscape, bool controlFocused = false);
     // Handles a key press meant for the panel; returns whether it was swallowed.
-    bool handleKey(int key, bool textFocused);
+    bool handleKey(int key, bool textFocused, bool controlFocused = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "shell/HomeWindow.h"
 
+#include "design/KeyboardKeeper.h"
 #include "model/Runtime.h"
 #include "views/PanelWindow.h"
 
@@ -128,6 +129,7 @@ void HomeWindow::ensureWindow()
     if (m_window)
         return;
     auto* window = new QQuickWindow;
+    KeyboardKeeper::watch(window);
     window->setTitle(QStringLiteral("Vesk"));
     window->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
     window->resize(kCreatedWidth, kCreatedHeight);

@@ -1,5 +1,6 @@
 #include "views/PanelWindow.h"
 
+#include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
+    KeyboardKeeper::watch(this);
     if (translucent) {
         QSurfaceFormat format = this->format();
         format.setAlphaBufferSize(8);
@@ -69,6 +71,9 @@ bool PanelWindow::takeKeyboardFrom(QQuickItem& tree)
     if (!window)
         return true;
     QQuickItem* root = window->contentItem();
+    // The view gives the keyboard back on purpose: it is not handed on to a neighbour.
+    if (KeyboardKeeper* keeper = KeyboardKeeper::of(window))
+        keeper->forget();
     // Three rounds are more than any of our views needs: a field that loses the keyboard
     // gives it to its card once, and the card keeps it.
     for (int round = 0; round < 3; ++round) {

@@ -1,6 +1,7 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
 #include "design/FocusFollower.h"
+#include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
 #include "support/FindItem.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vesk;
@@ -451,4 +453,76 @@ TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocus)
         EXPECT_TRUE(inView(focused)) << i;
     }
     EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), 0);
+}
+
+// However the control with the keyboard goes (removed, hidden, disabled, its list made
+// anew or its row taken out), the window's keeper hands the keyboard to a shown control
+// an assistive tool can name: the row made again for the same thing when a list is
+// reset, else the nearest neighbour; never the window's root.
+TEST_F(ComponentFixture, TheKeyboardGoesToAShownNeighbourHoweverItsControlGoes)
+{
+    KeyboardKeeper::watch(&window);
+    QQuickItem* r = make(R"(
+        Column {
+            id: column
+            property var words: ["alpha", "beta", "gamma"]
+            function removeRow() { rows.remove(1); }
+            TolmButton { objectName: "first"; text: "First" }
+            TextInput { objectName: "field"; width: 100; height: 20; activeFocusOnTab: true; text: "x"; Accessible.name: "Field" }
+            Loader {
+                objectName: "loader"
+                sourceComponent: TolmButton { objectName: "loaded"; text: "Loaded" }
+            }
+            Repeater { model: column.words; TolmButton { objectName: "word-" + modelData; text: modelData } }
+            ListModel { id: rows; ListElement { word: "one" } ListElement { word: "two" } ListElement { word: "three" } }
+            Repeater { model: rows; TolmButton { objectName: "row-" + word; text: word } }
+            Rectangle {
+                objectName: "plain"; width: 20; height: 20; activeFocusOnTab: true
+                Accessible.role: Accessible.Button; Accessible.name: "Plain"
+            }
+            TolmButton { objectName: "last"; text: "Last" }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto item = [r](const char* name) { return test::findItem(r, QString::fromLatin1(name)); };
+    struct Case {
+        const char* how;
+        const char* focused;
+        std::function<void()> go;
+        const char* takesFocus;
+    };
+    const Case cases[] = {
+        {"hidden", "field", [&] { item("field")->setVisible(false); }, "first"},
+        {"disabled", "plain", [&] { item("plain")->setEnabled(false); }, "row-three"},
+        {"removed", "loaded", [&] { item("loader")->setProperty("active", false); }, "field"},
+        {"its list reset", "word-beta", [&] {
+             r->setProperty("words", QStringList{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+         }, "word-beta"},
+        {"its row taken out", "row-two", [&] { QMetaObject::invokeMethod(r, "removeRow"); }, "row-one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        item("field")->setVisible(true);
+        item("plain")->setEnabled(true);
+        QQuickItem* control = item(c.focused);
+        ASSERT_TRUE(control);
+        control->forceActiveFocus();
+        ASSERT_EQ(window.activeFocusItem(), control);
+        const QPointer<QQuickItem> was = control;
+        c.go();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* now = window.activeFocusItem();
+                return now && now != was && now->objectName() == QLatin1String(c.takesFocus);
+            },
+            5000))
+            << (window.activeFocusItem() ? window.activeFocusItem()->objectName().toStdString() : "nothing");
+        QQuickItem* now = window.activeFocusItem();
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(now->isVisible());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+        ASSERT_TRUE(face);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+    }
 }

@@ -147,7 +147,7 @@ click_button() {
 # Our QML's warnings (a binding reading a model that is gone, a binding loop) are faults.
 no_qml_warnings() {
   grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "$1: a card was destroyed inside its own handler"
-  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "$1: our QML reported problems"
+  no_qt_warnings "$work/out.txt" "$1"
 }
 
 now=$(date -u +%s)

@@ -132,7 +132,7 @@ kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
 grep -q "kept the keyboard while it was closed" "$work/out.txt" && fail "a view kept the keyboard while it was closed"
-grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

@@ -140,7 +140,7 @@ wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
 # Warnings of our own QML files (a binding reading a model that is not there, a binding
 # loop) are faults of the window's views.
-grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

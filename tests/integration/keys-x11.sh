@@ -111,7 +111,7 @@ read -r visits began ended < <(sheet_visits)
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
-grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" seen <(seen) output "$work/out.txt"
 finish

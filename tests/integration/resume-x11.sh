@@ -78,6 +78,7 @@ echo "resume-x11: card height $empty_h without threads, $full_h with them"
 { [ -n "$empty_h" ] && [ -n "$full_h" ] && [ "$full_h" -gt $((empty_h + 150)) ]; } \
   || fail "the card with four threads is not taller than the empty one by their rows ($empty_h, $full_h)"
 grep -q "ResumeView.qml" "$work/out.txt" && fail "the card's QML reported problems"
+no_qt_warnings "$work/out.txt"
 
 show_logs output "$work/out.txt"
 finish

@@ -10,6 +10,28 @@ script_var=${script_var^^}
 failures=0
 fail() { echo "$script_name: FAIL: $*"; failures=$((failures + 1)); }
 
+# Every warning Qt prints in our program starts with its kind and category, so that a
+# script can tell it from the rest of the output (qt_warnings).
+export QT_MESSAGE_PATTERN='%{if-warning}qt-warning %{category}: %{endif}%{if-critical}qt-critical %{category}: %{endif}%{if-fatal}qt-fatal %{category}: %{endif}%{message}'
+
+# Prints the warnings our program printed into <file>: every Qt warning, critical or
+# fatal message, less the display plugin's own (qt.qpa.*, what the test display lacks).
+# usage: qt_warnings <file>
+qt_warnings() {
+  grep -E "^qt-(warning|critical|fatal) " "$1" | grep -vE "^qt-[a-z]+ qt\.qpa\." || true
+}
+
+# Fails when the program printed a Qt warning into <file> (qt_warnings), or our QML
+# reported a problem.
+# usage: no_qt_warnings <file> [what]
+no_qt_warnings() {
+  local warned
+  warned=$(qt_warnings "$1")
+  [ -z "$warned" ] || fail "${2:+$2: }our program printed Qt warnings: $warned"
+  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$1" && fail "${2:+$2: }our QML reported problems"
+  return 0
+}
+
 # Ends the script with status 1 when one of the tools is not installed.
 require_tools() {
   local tool
@@ -322,13 +344,13 @@ check_a_tile() {
   wait_until 300 focus_is "$before" || fail "a second Space did not switch the tile back to $before"
 }
 
-# Ends the test copy started by start_test_copy with SIGTERM: it ends cleanly, and none
-# of our QML files reported anything (a binding reading a model that is not there, a
-# binding loop: faults of the views).
+# Ends the test copy started by start_test_copy with SIGTERM: it ends cleanly, it
+# printed no Qt warning, and none of our QML files reported anything (a binding reading
+# a model that is not there, a binding loop: faults of the views).
 stop_copy() {
   kill -TERM "$pid"
   wait "$pid" || fail "SIGTERM ended it with status $?"
-  grep -E "qrc:/vesk/[^ ]+\.qml:[0-9]+" "$work/out.txt" && fail "our QML reported problems"
+  no_qt_warnings "$work/out.txt"
 }
 
 # True after a failure, or when <NAME>_VERBOSE is set: then the logs are shown.

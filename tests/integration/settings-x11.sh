@@ -63,6 +63,7 @@ fi
 
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

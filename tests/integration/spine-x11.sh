@@ -73,6 +73,7 @@ run_case() {
   status=$(cat "$home/status" 2>/dev/null || echo none)
   [ "$status" = 0 ] || fail "$name: SIGTERM ended it with status $status"
   wait_for_line "$log" "stopping on signal 15" || fail "$name: no stop line"
+  no_qt_warnings "$home/out.txt" "$name"
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
   show_logs "$name debug.log" "$log" "$name output" "$home/out.txt"
 }

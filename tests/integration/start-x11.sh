@@ -62,6 +62,7 @@ kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
 grep -qE "qrc:/vesk/cards/qml/.*(Error|TypeError|Unable)" "$work/out.txt" && fail "a card's QML reported an error"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

@@ -88,6 +88,7 @@ done
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a view was destroyed inside its own handler"
+no_qt_warnings "$work/out.txt"
 
 show_logs debug.log "$log" output "$work/out.txt"
 finish

@@ -13,6 +13,7 @@
 #include "views/cards/NoteModel.h"
 #include "views/cards/QuestionActions.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
@@ -549,4 +550,97 @@ TEST_F(CardKeys, TheShownLineSaysWhetherTheCardAskedForTheKeyboard)
     noKeyboard();
     showWelcome(); // does not take the keyboard
     EXPECT_TRUE(lines().filter(QStringLiteral("card welcome shown")).last().endsWith(QStringLiteral(" key=false")));
+}
+
+// Return and Space on a control reached with Tab press that control, not the card's own
+// Return: a row of the list picks its own thread up, "Got it" only closes the card.
+TEST_F(CardKeys, TheStartCardsControlsReachedByTabTakeReturnAndSpace)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    for (const char* card : {"morning", "welcome"}) {
+        SCOPED_TRACE(card);
+        const auto show = [&] {
+            if (QByteArray(card) == "morning")
+                showMorning();
+            else
+                showWelcome();
+        };
+        const auto picked = [&](const char* id) {
+            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
+        };
+        struct Case {
+            const char* control;
+            Qt::Key key;
+            const char* picks; // the thread picked up, or none
+        };
+        const Case cases[] = {
+            {"otherRowBody", Qt::Key_Space, "talk"},
+            {"otherRowBody", Qt::Key_Return, "talk"},
+            {"gotItButton", Qt::Key_Return, nullptr},
+            {"gotItButton", Qt::Key_Enter, nullptr},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            const qsizetype plan = picked("plan");
+            const qsizetype talk = picked("talk");
+            show();
+            QQuickItem* target = find(side(), QString::fromLatin1(c.control));
+            ASSERT_TRUE(target);
+            for (int i = 0; i < 12 && !target->hasActiveFocus(); ++i)
+                key(side(), Qt::Key_Tab);
+            ASSERT_TRUE(target->hasActiveFocus());
+            key(side(), c.key);
+            EXPECT_FALSE(side().isShowing());
+            EXPECT_EQ(picked("plan"), plan);
+            EXPECT_EQ(picked("talk"), talk + (c.picks ? 1 : 0));
+        }
+    }
+}
+
+// Tab and Shift+Tab go round the whole quick note: the text, where it goes and "Save",
+// each a control an assistive tool names; Return on where it goes opens the list.
+TEST_F(CardKeys, TheQuickNoteIsOneTabRound)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    addThread(QStringLiteral("talk"), 10);
+    delegate->showNote();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    QQuickItem* field = find(resume(), QStringLiteral("noteField"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const char c : QByteArray("call Ana"))
+        QTest::keyClick(resume().panel(), c);
+    const auto round = [&](Qt::Key key) {
+        QStringList names;
+        for (int i = 0; i < 8; ++i) {
+            CardKeys::key(resume(), key);
+            QQuickItem* now = resume().panel()->activeFocusItem();
+            if (!now)
+                return names << QStringLiteral("nothing");
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+            EXPECT_TRUE(now->isVisible() && face && !face->text(QAccessible::Name).isEmpty())
+                << now->objectName().toStdString();
+            names << now->objectName();
+            if (now == field)
+                return names;
+        }
+        return names;
+    };
+    const QStringList forward = round(Qt::Key_Tab);
+    EXPECT_EQ(forward.join(u' ').toStdString(), "saveButton targetBody noteField");
+    const QStringList back = round(Qt::Key_Backtab);
+    EXPECT_EQ(back.join(u' ').toStdString(), "targetBody saveButton noteField");
+    auto* model = qobject_cast<NoteModel*>(resume().panel()->card()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    key(resume(), Qt::Key_Backtab);
+    ASSERT_EQ(resume().panel()->activeFocusItem()->objectName(), QStringLiteral("targetBody"));
+    key(resume(), Qt::Key_Return);
+    EXPECT_TRUE(model->picking());
+    EXPECT_TRUE(resume().isShowing());
 }

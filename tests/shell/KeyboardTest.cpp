@@ -15,6 +15,7 @@
 #include "support/CaughtMessages.h"
 #include "views/cards/NoteModel.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
@@ -359,4 +360,35 @@ TEST_F(Keyboard, AViewThatGoesWhileItsFieldHasTheKeyboardIsGoneForGood)
         settle();
     }
     EXPECT_TRUE(kept.list().isEmpty()) << kept.text();
+}
+
+// The note line started and ended by key: while it is written its field is an editable
+// text named by the line, and neither step makes Qt complain about the Tab stops.
+TEST_F(Keyboard, TheNoteLineStartedByKeyIsAFieldAssistiveToolsRead)
+{
+    test::CaughtMessages complaints(QStringLiteral("activeFocusOnTab"));
+    start();
+    addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
+    delegate->showResume();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    QQuickItem* line = find(resume(), QStringLiteral("noteMainLine"));
+    ASSERT_TRUE(line);
+    for (int i = 0; i < 20 && !line->hasActiveFocus(); ++i)
+        key(resume(), Qt::Key_Tab);
+    ASSERT_TRUE(line->hasActiveFocus());
+    key(resume(), Qt::Key_Return);
+    settle();
+    QQuickItem* field = resume().panel()->activeFocusItem();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->objectName(), QStringLiteral("noteField"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Your note"));
+    key(resume(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(resume().isShowing());
+    EXPECT_NE(resume().panel()->activeFocusItem(), field);
+    EXPECT_TRUE(complaints.list().isEmpty()) << complaints.text();
 }

@@ -76,6 +76,7 @@ TEST(CardKeys, ReturnEnterAndEscape)
         const char* tag;
         std::function<bool()> beforeEscape;
         O expected;
+        bool controlFocused = false;
     };
     const Case cases[] = {
         {"return runs the action", Qt::Key_Return, true, false, "resume", nullptr, O::runReturn},
@@ -88,9 +89,14 @@ TEST(CardKeys, ReturnEnterAndEscape)
         {"escape declined by the card", Qt::Key_Escape, false, false, "morning", declines, O::close},
         {"escape with nothing focused", Qt::Key_Escape, false, false, "resume", nullptr, O::close},
         {"other keys pass", Qt::Key_A, true, false, "resume", claims, O::passThrough},
+        {"return on a control reached with Tab presses it", Qt::Key_Return, true, false, "morning", nullptr,
+            O::passThrough, true},
+        {"enter on a control too", Qt::Key_Enter, true, false, "morning", nullptr, O::passThrough, true},
+        {"escape on a control still closes", Qt::Key_Escape, true, false, "morning", nullptr, O::close, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardPanel::keyOutcome(c.key, c.hasOnReturn, c.textFocused, QString::fromUtf8(c.tag), c.beforeEscape),
+        EXPECT_EQ(CardPanel::keyOutcome(c.key, c.hasOnReturn, c.textFocused, QString::fromUtf8(c.tag), c.beforeEscape,
+                      c.controlFocused),
             c.expected)
             << c.name;
 }

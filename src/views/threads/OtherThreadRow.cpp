@@ -56,7 +56,9 @@ void OtherThreadRow::activate()
 
 bool OtherThreadRow::keyPressed(int key, int modifiers, double x, double y)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const bool plain = (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Space presses the row as it presses every control the keyboard is on.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Space && plain)) {
         activate();
         return true;
     }

@@ -644,3 +644,76 @@ TEST_F(EveningCardFixture, AfterTheNoteFieldClosesOnlyTheButtonUnderThePointerLo
         EXPECT_TRUE(note->property("hover").toBool());
     }
 }
+
+namespace {
+
+// The accessible name of the item with the keyboard; empty when nothing named has it.
+QString focusedName(EveningCardFixture& t)
+{
+    QQuickItem* now = t.focused();
+    if (!now || !now->isVisible() || now == t.window()->contentItem())
+        return {};
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// A feeling word pressed by key stays under the keyboard while its list is made anew, so
+// a second Space clears the word: it never lands on "Undo" or "Not yet" (which reopened
+// a thread just closed, or put the card away).
+TEST_F(EveningCardFixture, AFeelingWordPressedTwiceByKeyIsChosenThenCleared)
+{
+    show();
+    // A closed thread leaves "Undo" on the card, the control a wandering keyboard took.
+    clickRowButton(QStringLiteral("b"), "closeButton");
+    finishMotion();
+    ASSERT_TRUE(find(QStringLiteral("undoButton")));
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    QQuickItem* word = nullptr;
+    for (int i = 0; i < 30 && !word; ++i) {
+        press(Qt::Key_Tab);
+        if (focused() && focused()->objectName() == QLatin1String("feeling-okay"))
+            word = focused();
+    }
+    ASSERT_TRUE(word);
+    press(Qt::Key_Space);
+    finishMotion();
+    EXPECT_EQ(state->today().feeling, QStringLiteral("okay"));
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("feeling-okay"));
+    EXPECT_FALSE(focusedName(*this).isEmpty());
+    press(Qt::Key_Space);
+    finishMotion();
+    EXPECT_FALSE(state->today().feeling);
+    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("closed"));
+    EXPECT_TRUE(cards->isShowing());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("feeling-okay"));
+}
+
+// "Undo" pressed by key brings the thread back and leaves the keyboard on a control a
+// screen reader names, not on the window.
+TEST_F(EveningCardFixture, UndoByKeyLeavesTheKeyboardOnANamedControl)
+{
+    show();
+    clickRowButton(QStringLiteral("b"), "closeButton");
+    finishMotion();
+    QQuickItem* undo = find(QStringLiteral("undoButton"));
+    ASSERT_TRUE(undo);
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    bool reached = false;
+    for (int i = 0; i < 30 && !reached; ++i) {
+        press(Qt::Key_Tab);
+        reached = focused() == undo;
+    }
+    ASSERT_TRUE(reached);
+    press(Qt::Key_Space);
+    finishMotion();
+    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("open"));
+    EXPECT_FALSE(find(QStringLiteral("undoButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !focusedName(*this).isEmpty(); }, 5000));
+    EXPECT_TRUE(cards->isShowing());
+}

@@ -45,6 +45,19 @@ Item {
                         height: targetBody.height
                         Item {
                             id: targetBody
+                            objectName: "targetBody"
+                            // A stop of the card's Tab round: Return, Enter and Space open
+                            // and fold the list, as its click does.
+                            activeFocusOnTab: true
+                            Accessible.focusable: true
+                            Keys.onPressed: (event) => {
+                                if (Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+                                    event.accepted = true;
+                                    if (root.model)
+                                        root.model.togglePicker();
+                                }
+                            }
+                            Keys.onShortcutOverride: (event) => { event.accepted = Design.pressesFocused(event.key, event.modifiers); }
                             width: Math.min(targetRow.implicitWidth + 20, target.widest)
                             height: targetRow.implicitHeight + 10
                             Rectangle {
@@ -113,6 +126,7 @@ Item {
                             Accessible.role: Accessible.Button
                             Accessible.name: (root.model ? root.model.goesToLabel + " " + root.model.targetTitle : "")
                             Accessible.onPressAction: if (root.model) root.model.togglePicker()
+                            FocusRing {}
                         }
                     }
                     Rectangle {
@@ -169,6 +183,7 @@ Item {
                         verticalAlignment: TextInput.AlignVCenter
                         clip: true
                         focus: true
+                        activeFocusOnTab: true
                         font.family: Design.textFamily
                         font.pixelSize: 15
                         color: Design.textPrimary

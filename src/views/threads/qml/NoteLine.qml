@@ -20,7 +20,10 @@ Column {
         width: root.width
         implicitWidth: tag.implicitWidth + 8 + Math.max(noteText.implicitWidth + renameIcon.width + 8, 120)
         implicitHeight: Math.max(tag.y + tag.height, root.editing ? field.y + field.height : noteText.y + noteText.height)
-        activeFocusOnTab: root.editable && !root.editing
+        // While the note is written the field is the stop; the line stays one until the
+        // field has taken the keyboard from it (Qt refuses to drop the stop of the item
+        // that has the keyboard).
+        activeFocusOnTab: root.editable && (!root.editing || mainLine.activeFocus)
         Accessible.role: root.editable && !root.editing ? Accessible.Button : Accessible.Grouping
         Accessible.name: !root.model ? "" : root.editing ? root.model.tag : root.model.tag + " " + root.model.text
         Accessible.onPressAction: if (root.model) root.model.beginEditing()
@@ -70,6 +73,11 @@ Column {
             selectionColor: Design.accentSoft
             selectedTextColor: Design.textPrimary
             clip: true
+            // Read while it is written: an editable text named by its line's tag.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.model ? root.model.tag : ""
+            Accessible.description: root.model ? root.model.placeholder : ""
+            Accessible.focusable: true
             Keys.onReturnPressed: if (root.model) root.model.commit()
             Keys.onEnterPressed: if (root.model) root.model.commit()
             Keys.onEscapePressed: if (root.model) root.model.cancel()
