@@ -12,6 +12,9 @@ if [ "${VESK_IN_ATSPI_SESSION:-}" != 1 ]; then
   export XDG_RUNTIME_DIR="$runtime" VESK_IN_ATSPI_SESSION=1
   # No outside session leaks in: the test gets its own bus and display.
   unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
+  # Nor does it leak out: the accessibility bus keeps its switch in the desktop's
+  # settings, which stay in memory for the session instead of the user's own.
+  export GSETTINGS_BACKEND=memory
   status=0
   dbus-run-session -- "$0" "$@" || status=$?
   exit "$status"

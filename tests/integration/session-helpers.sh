@@ -50,6 +50,10 @@ own_session_bus() {
   local inner=${script_var}_INNER
   [ -n "${!inner:-}" ] && return 0
   export "$inner=1"
+  # The session's settings live in memory: the accessibility bus keeps its switch in the
+  # desktop's settings, and a test that turns it on must not turn it on in the user's
+  # own (nor find it on from an earlier run).
+  export GSETTINGS_BACKEND=memory
   exec dbus-run-session -- "$0" "$@"
 }
 

@@ -58,8 +58,6 @@ Column {
         TextInput {
             id: field
             objectName: "noteField"
-            // Named as the other fields are, so a screen reader finds it.
-            Accessible.name: root.model ? root.model.placeholder : ""
             visible: root.editing
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
