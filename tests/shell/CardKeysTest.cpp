@@ -125,6 +125,23 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         ASSERT_EQ(side().tag, QStringLiteral("welcome"));
     }
     bool logged(const QString& line) { return lines().contains(line); }
+    // Two open threads worked in this morning, "plan" the later.
+    void twoThreadsWorkedToday()
+    {
+        addThread(QStringLiteral("plan"), 5);
+        addThread(QStringLiteral("talk"), 10);
+        addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
+        addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    }
+    // The morning or the welcome-back card, by its tag.
+    void showStartCard(const char* card)
+    {
+        if (QByteArray(card) == "morning")
+            showMorning();
+        else
+            showWelcome();
+    }
+    qsizetype pickedUp(const char* id) { return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id)); }
 };
 
 } // namespace
@@ -180,21 +197,11 @@ TEST_F(CardKeys, TheStartCardsAreMeasuredWholeFooterIncluded)
 TEST_F(CardKeys, TheStartCardsKeysAndButtons)
 {
     start();
-    addThread(QStringLiteral("plan"), 5);
-    addThread(QStringLiteral("talk"), 10);
-    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
-    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    twoThreadsWorkedToday();
     for (const char* card : {"morning", "welcome"}) {
         SCOPED_TRACE(card);
-        const auto show = [&] {
-            if (QByteArray(card) == "morning")
-                showMorning();
-            else
-                showWelcome();
-        };
-        const auto picked = [&](const char* id) {
-            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
-        };
+        const auto show = [&] { showStartCard(card); };
+        const auto picked = [&](const char* id) { return pickedUp(id); };
         const qsizetype plan = picked("plan");
         const qsizetype talk = picked("talk");
         // Return and Enter pick up the thread offered first, as the pick-up button does.
@@ -557,21 +564,11 @@ TEST_F(CardKeys, TheShownLineSaysWhetherTheCardAskedForTheKeyboard)
 TEST_F(CardKeys, TheStartCardsControlsReachedByTabTakeReturnAndSpace)
 {
     start();
-    addThread(QStringLiteral("plan"), 5);
-    addThread(QStringLiteral("talk"), 10);
-    addEntry(QStringLiteral("talk"), 9, 10, QStringLiteral("talk doc"));
-    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    twoThreadsWorkedToday();
     for (const char* card : {"morning", "welcome"}) {
         SCOPED_TRACE(card);
-        const auto show = [&] {
-            if (QByteArray(card) == "morning")
-                showMorning();
-            else
-                showWelcome();
-        };
-        const auto picked = [&](const char* id) {
-            return lines().count(QStringLiteral("pick up ") + QString::fromLatin1(id));
-        };
+        const auto show = [&] { showStartCard(card); };
+        const auto picked = [&](const char* id) { return pickedUp(id); };
         struct Case {
             const char* control;
             Qt::Key key;
