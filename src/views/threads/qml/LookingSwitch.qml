@@ -12,15 +12,19 @@ RowLayout {
 
     PlainText {
         objectName: "switchLabelBefore"
+        id: labelBefore
         visible: !!root.model && root.model.labelled && !root.model.labelAfter
         text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
         // One line at its own width; where the row is too short for it (a pause since
         // another day in the Home sidebar) it wraps rather than push the switch out.
+        // The width asked for is the text's one-line width, measured apart: a wrapped
+        // text's own implicit width follows the width it was given.
         wrapMode: Text.Wrap
         Layout.fillWidth: true
-        Layout.maximumWidth: implicitWidth
+        Layout.preferredWidth: oneLine.lineWidth
+        Layout.maximumWidth: oneLine.lineWidth
         Layout.alignment: Qt.AlignVCenter
     }
     Item {
@@ -40,16 +44,27 @@ RowLayout {
     }
     PlainText {
         objectName: "switchLabelAfter"
+        id: labelAfter
         visible: !!root.model && root.model.labelled && root.model.labelAfter
         text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
         // One line at its own width; where the row is too short for it (a pause since
         // another day in the Home sidebar) it wraps rather than push the switch out.
+        // The width asked for is the text's one-line width, measured apart: a wrapped
+        // text's own implicit width follows the width it was given.
         wrapMode: Text.Wrap
         Layout.fillWidth: true
-        Layout.maximumWidth: implicitWidth
+        Layout.preferredWidth: oneLine.lineWidth
+        Layout.maximumWidth: oneLine.lineWidth
         Layout.alignment: Qt.AlignVCenter
+    }
+    // The label's one-line width.
+    TextMetrics {
+        id: oneLine
+        readonly property real lineWidth: Math.ceil(advanceWidth) + 1
+        font: labelBefore.font
+        text: root.model ? root.model.label : ""
     }
     HoverHandler { id: hover }
     PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovered }
