@@ -38,10 +38,70 @@ void FocusFollower::watchWindow(QQuickWindow* window)
     QObject::disconnect(m_focusChange);
     m_window = window;
     if (window)
-        m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            if (m_window)
-                reveal(m_window->activeFocusItem());
-        });
+        m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusFollower::focusMoved);
+    track(window ? window->activeFocusItem() : nullptr);
+}
+
+void FocusFollower::focusMoved()
+{
+    QQuickItem* item = m_window ? m_window->activeFocusItem() : nullptr;
+    reveal(item);
+    track(item);
+}
+
+QRectF FocusFollower::placeInContent(QQuickItem* item) const
+{
+    if (!m_flickable || !item || !item->isVisible())
+        return {};
+    auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
+    if (!content || !content->isAncestorOf(item))
+        return {};
+    return item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+}
+
+void FocusFollower::track(QQuickItem* item)
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_moves))
+        QObject::disconnect(c);
+    m_moves.clear();
+    m_tracked = item;
+    m_trackedAt = placeInContent(item);
+    if (m_trackedAt.isNull())
+        return;
+    auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
+    // Positioners and lists move a row by its own y or by the y of an item around it;
+    // a size that changes on the way moves what lies under it.
+    for (QQuickItem* at = item; at && at != content; at = at->parentItem()) {
+        m_moves << connect(at, &QQuickItem::yChanged, this, &FocusFollower::scheduleFollow);
+        m_moves << connect(at, &QQuickItem::heightChanged, this, &FocusFollower::scheduleFollow);
+    }
+}
+
+void FocusFollower::scheduleFollow()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    // Once the layout has settled: a positioner moves its rows one by one.
+    QMetaObject::invokeMethod(this, &FocusFollower::follow, Qt::QueuedConnection);
+}
+
+void FocusFollower::follow()
+{
+    m_followPending = false;
+    if (!m_tracked || !m_flickable)
+        return;
+    const QRectF before = m_trackedAt;
+    const QRectF now = placeInContent(m_tracked);
+    m_trackedAt = now;
+    if (before.isNull() || now.isNull() || before == now)
+        return;
+    // Only a control the user could see before the move is followed: one scrolled out
+    // of view by hand stays where the user left it.
+    const qreal contentY = m_flickable->property("contentY").toReal();
+    const bool wasInView = before.top() >= contentY - 0.5 && before.bottom() <= contentY + m_flickable->height() + 0.5;
+    if (wasInView)
+        reveal(m_tracked);
 }
 
 qreal FocusFollower::followedY(qreal contentY, qreal viewHeight, qreal contentHeight, qreal itemTop,

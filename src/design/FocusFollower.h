@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
 
 class QQuickWindow;
 
@@ -13,7 +15,9 @@ namespace vesk {
 // window's focus moves to an item inside the Flickable's content, the area scrolls just
 // enough to show that item with `margin` to spare (its top when it is taller than the
 // area). Every scrolling page and card body uses one, so Tab never leaves the focus
-// below the window's edge.
+// below the window's edge. The area also follows the focused control when the content
+// moves it (a list unfolding above it, a row added or taken out), as long as it was in
+// view before the move: a control the user scrolled away from stays where it is.
 class FocusFollower : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
@@ -40,11 +44,23 @@ signals:
 
 private:
     void watchWindow(QQuickWindow* window);
+    void focusMoved();
+    // Watches where the focused item stands in the content: its own place and size and
+    // those of every item between it and the content.
+    void track(QQuickItem* item);
+    void scheduleFollow();
+    void follow();
+    // Where `item` stands in the content, or an empty rectangle when it is not in it.
+    QRectF placeInContent(QQuickItem* item) const;
 
     QPointer<QQuickItem> m_flickable;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
+    QPointer<QQuickItem> m_tracked;
+    QList<QMetaObject::Connection> m_moves;
+    QRectF m_trackedAt;
+    bool m_followPending = false;
     qreal m_margin = 8;
 };
 

@@ -455,6 +455,67 @@ TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocus)
     EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), 0);
 }
 
+// Content that moves the focused control (a list unfolding above it, rows taken out)
+// takes the area with it while the control was in view; a control the user scrolled
+// away from by hand stays out of view.
+TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocusWhenTheContentMovesIt)
+{
+    QQuickItem* r = make(R"(
+        Flickable {
+            id: area
+            width: 200; height: 100
+            contentHeight: column.height
+            clip: true
+            property int rows: 1
+            FocusFollower { flickable: area }
+            Column {
+                id: column
+                spacing: 10
+                Repeater { model: area.rows; Rectangle { width: 100; height: 30 } }
+                TolmButton { objectName: "more"; text: "See all" }
+                TolmButton { text: "Done" }
+            }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* more = test::findItem(r, QStringLiteral("more"));
+    ASSERT_TRUE(more);
+    more->forceActiveFocus();
+    const auto place = [&] { return more->mapRectToItem(r, QRectF(0, 0, more->width(), more->height())); };
+    const auto inView = [&] { return place().top() >= -0.5 && place().bottom() <= r->height() + 0.5; };
+    ASSERT_TRUE(inView());
+
+    // The button stands under its rows once the column has laid them out.
+    const auto laidOut = [&](int rows) { return qFuzzyCompare(more->y() + 1, rows * 40.0 + 1); };
+
+    // Unfolded above: the button goes far below, and the area goes with it.
+    r->setProperty("rows", 15);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laidOut(15) && inView(); }, 5000)) << place().top();
+    EXPECT_GT(r->property("contentY").toReal(), 400);
+    // Folded again: the button comes back up, and the area back within the content.
+    r->setProperty("rows", 2);
+    const auto withinContent = [&] {
+        return r->property("contentY").toReal() <= r->property("contentHeight").toReal() - r->height() + 0.5;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laidOut(2) && inView() && withinContent(); }, 5000));
+
+    // Scrolled away by hand (the button below the area), then the content moves: the
+    // area stays where the user put it.
+    r->setProperty("rows", 15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laidOut(15) && inView(); }, 5000));
+    r->setProperty("contentY", 0);
+    r->setProperty("rows", 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laidOut(14); }, 5000));
+    // The follow-up is queued for after the layout: let it run.
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), 0);
+    EXPECT_FALSE(inView());
+    // Tab from it still brings the area to the control that has the keyboard.
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(window.activeFocusItem(), more);
+    EXPECT_TRUE(inView());
+}
+
 // However the control with the keyboard goes (removed, hidden, disabled, its list made
 // anew or its row taken out), the window's keeper hands the keyboard to a shown control
 // an assistive tool can name: the row made again for the same thing when a list is
