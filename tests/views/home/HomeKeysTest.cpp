@@ -98,6 +98,11 @@ struct HomeKeys : HomeGuiFixture, BrainFixture {
     }
 
     QQuickWindow& win() { return HomeGuiFixture::window; }
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&win(), c.toLatin1());
+    }
     QQuickItem* focused() { return win().activeFocusItem(); }
 
     // The first shown item, breadth first, that passes `test`.
@@ -260,6 +265,125 @@ TEST_F(HomeKeys, ARowsActionsByKeyLeaveTheKeyboardOnAShownControl)
         << "Garden was not removed";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !row(QStringLiteral("Garden")); }, 5000)) << "its row stays";
     ASSERT_TRUE(keyboardOnAControl(pressed));
+    ASSERT_NO_FATAL_FAILURE(goesOn());
+}
+
+} // namespace
+
+namespace {
+
+WorkThread placed(const QString& id, const QString& title, const QDateTime& at)
+{
+    WorkThread w = makeThreadRecord(id, title);
+    w.lastLocation = WorkThread::Location{QStringLiteral("Editor"), QStringLiteral("org.example.Editor"),
+        QStringLiteral("Last of ") + title, {}, at, {}, {}};
+    return w;
+}
+
+std::optional<WorkThread> titled(const ThreadStore& store, const QString& title)
+{
+    for (const WorkThread& w : store.threads())
+        if (w.title == title)
+            return w;
+    return std::nullopt;
+}
+
+// The fields of the page by key: a rename saved with Return, a thread added with "Add",
+// the note written and saved with Return or dropped with Escape. Each field goes when
+// it is done; the keyboard stays on a control, and the store has what the user did.
+TEST_F(HomeKeys, AFieldDoneByKeyLeavesTheKeyboardOnAShownControl)
+{
+    addThreads({placed(QStringLiteral("a"), QStringLiteral("Tax return"), t.clock.now().addSecs(-7200)),
+        makeThreadRecord("b", "Board deck")});
+    ASSERT_NO_FATAL_FAILURE(show(HomeView::home));
+    ASSERT_TRUE(page);
+
+    // A rename, saved with Return.
+    QQuickItem* deck = row(QStringLiteral("Board deck"));
+    ASSERT_TRUE(deck);
+    deck->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo([&](QQuickItem* f) { return f->objectName() == QLatin1String("renamePencil") && inside(f, deck); }));
+    QTest::keyClick(&win(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return focused() && focused()->objectName() == QLatin1String("renameField"); },
+        5000));
+    QPointer<QQuickItem> field = focused();
+    QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("Board slides"));
+    QTest::keyClick(&win(), Qt::Key_Return);
+    EXPECT_EQ(thread("b")->title, QStringLiteral("Board slides"));
+    ASSERT_TRUE(keyboardOnAControl(field));
+    EXPECT_FALSE(field && field->isVisible());
+    ASSERT_NO_FATAL_FAILURE(goesOn());
+
+    // A new thread: its name in the field, then "Add" by Space.
+    ASSERT_TRUE(tabToNamed(QStringLiteral("New thread")));
+    QTest::keyClick(&win(), Qt::Key_Space);
+    ASSERT_TRUE(keyboardOnAControl());
+    ASSERT_TRUE(tabTo([](QQuickItem* f) { return f->objectName() == QLatin1String("newThreadField"); }));
+    type(QStringLiteral("Garden"));
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_EQ(nameOf(focused()), QStringLiteral("Add"));
+    QPointer<QQuickItem> add = focused();
+    QTest::keyClick(&win(), Qt::Key_Space);
+    EXPECT_TRUE(titled(*store, QStringLiteral("Garden")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !add || !add->isVisible(); }, 5000)) << "the new-thread area stays";
+    ASSERT_TRUE(keyboardOnAControl(add));
+    ASSERT_NO_FATAL_FAILURE(goesOn());
+
+    // The note for next time: written and saved with Return, then begun again and
+    // dropped with Escape.
+    QQuickItem* note = named(QStringLiteral("noteMainLine"));
+    ASSERT_TRUE(note);
+    note->forceActiveFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        QString typed;
+        QString kept;
+    } ends[] = {
+        {Qt::Key_Return, QStringLiteral("Send the forms"), QStringLiteral("Send the forms")},
+        {Qt::Key_Escape, QStringLiteral("Never mind"), QStringLiteral("Send the forms")},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.typed.toStdString());
+        ASSERT_TRUE(tabTo([](QQuickItem* f) { return f->objectName() == QLatin1String("noteMainLine"); }));
+        QTest::keyClick(&win(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return focused() && focused()->objectName() == QLatin1String("noteField"); },
+            5000));
+        field = focused();
+        EXPECT_EQ(nameOf(field), QStringLiteral("Your note"));
+        QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
+        type(end.typed);
+        QTest::keyClick(&win(), end.key);
+        ASSERT_TRUE(keyboardOnAControl(field));
+        ASSERT_TRUE(thread("a"));
+        ASSERT_FALSE(thread("a")->notes.isEmpty());
+        EXPECT_EQ(thread("a")->notes.last().text, end.kept);
+        ASSERT_NO_FATAL_FAILURE(goesOn());
+    }
+}
+
+// A weekday switched with Space on the workday line: the row of days is drawn again,
+// the keyboard stays on that day, a second Space switches it back, and Tab goes on to
+// the next day.
+TEST_F(HomeKeys, AWeekdaySwitchedBySpaceKeepsTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(show(HomeView::settings));
+    ASSERT_TRUE(tabToNamed(QStringLiteral("Monday")));
+    const QList<int> before = state->prefs().workdays;
+    QTest::keyClick(&win(), Qt::Key_Space);
+    EXPECT_FALSE(state->prefs().workdays.contains(2));
+    ASSERT_TRUE(keyboardOnAControl());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return nameOf(focused()) == QLatin1String("Monday"); }, 5000))
+        << nameOf(focused()).toStdString();
+    QTest::keyClick(&win(), Qt::Key_Space);
+    EXPECT_TRUE(state->prefs().workdays.contains(2)) << "a second Space did not switch Monday back";
+    EXPECT_EQ(state->prefs().workdays.size(), before.size());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return nameOf(focused()) == QLatin1String("Monday"); }, 5000))
+        << nameOf(focused()).toStdString();
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    EXPECT_EQ(nameOf(focused()), QStringLiteral("Tuesday"));
+    ASSERT_TRUE(press(Qt::Key_Backtab));
+    EXPECT_EQ(nameOf(focused()), QStringLiteral("Monday"));
     ASSERT_NO_FATAL_FAILURE(goesOn());
 }
 

@@ -101,6 +101,7 @@ NamedActions {
                             id: name
                             objectName: "homeRowName"
                             model: root.model.name
+                            keepsKeyboard: true
                             opacity: root.model.nameOpacity
                             Layout.maximumWidth: Math.max(0, content.width - 12 - 20 - time.implicitWidth
                                 - (badge.visible ? badge.implicitWidth + 6 : 0) - (newTag.visible ? newTag.implicitWidth + 6 : 0))
