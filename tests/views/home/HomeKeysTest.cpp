@@ -388,3 +388,54 @@ TEST_F(HomeKeys, AWeekdaySwitchedBySpaceKeepsTheKeyboard)
 }
 
 } // namespace
+
+namespace {
+
+// A row's buttons show only under the pointer or with the keyboard in the row; without
+// a pointer, Tab reaches them from the row and Shift+Tab from the stop after the row,
+// in the same stops backwards, in an open thread's row and a closed one's alike.
+TEST_F(HomeKeys, ARowsButtonsAreStopsBothWaysWithoutThePointer)
+{
+    addThreads({makeThreadRecord("a", "Tax return"), makeThreadRecord("b", "Board deck"),
+        makeThreadRecord("c", "Garden"), makeThreadRecord("d", "Old flat", QStringLiteral("closed")),
+        makeThreadRecord("e", "Bike repair", QStringLiteral("closed"))});
+    ASSERT_NO_FATAL_FAILURE(show(HomeView::home));
+    const struct {
+        QString title;
+        QStringList buttons; // as Tab meets them after the row
+    } rows[] = {
+        {QStringLiteral("Board deck"), {QStringLiteral("Remove from Vesk Board deck"), QStringLiteral("Close")}},
+        {QStringLiteral("Old flat"), {QStringLiteral("Reopen"), QStringLiteral("Remove from Vesk Old flat")}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.title.toStdString());
+        QQuickItem* item = row(r.title);
+        ASSERT_TRUE(item);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(keyboardOnAControl());
+        // Forward: the row, what it holds, then the next stop outside it.
+        QList<QQuickItem*> stops{focused()};
+        while (stops.size() < 10) {
+            ASSERT_TRUE(press(Qt::Key_Tab));
+            stops.append(focused());
+            if (!inside(focused(), item))
+                break;
+        }
+        QStringList names;
+        for (QQuickItem* stop : stops)
+            names.append(nameOf(stop));
+        for (const QString& button : r.buttons)
+            EXPECT_TRUE(names.contains(button)) << "Tab from the row never reached " << button.toStdString() << ": "
+                                                << names.join(QStringLiteral(", ")).toStdString();
+        // Backward from the stop after the row: the same stops, last first.
+        for (qsizetype i = stops.size() - 2; i >= 0; --i) {
+            ASSERT_TRUE(press(Qt::Key_Backtab));
+            // (Coming back into the row, the keyboard is handed to its last button once
+            // the buttons show.)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == stops.at(i); }, 2000))
+                << "Shift+Tab came to " << nameOf(focused()).toStdString() << ", not " << names.at(i).toStdString();
+        }
+    }
+}
+
+} // namespace
