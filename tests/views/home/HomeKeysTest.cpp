@@ -298,22 +298,35 @@ TEST_F(HomeKeys, AFieldDoneByKeyLeavesTheKeyboardOnAShownControl)
     ASSERT_NO_FATAL_FAILURE(show(HomeView::home));
     ASSERT_TRUE(page);
 
-    // A rename, saved with Return.
-    QQuickItem* deck = row(QStringLiteral("Board deck"));
-    ASSERT_TRUE(deck);
-    deck->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tabTo([&](QQuickItem* f) { return f->objectName() == QLatin1String("renamePencil") && inside(f, deck); }));
-    QTest::keyClick(&win(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return focused() && focused()->objectName() == QLatin1String("renameField"); },
-        5000));
-    QPointer<QQuickItem> field = focused();
-    QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
-    type(QStringLiteral("Board slides"));
-    QTest::keyClick(&win(), Qt::Key_Return);
-    EXPECT_EQ(thread("b")->title, QStringLiteral("Board slides"));
-    ASSERT_TRUE(keyboardOnAControl(field));
-    EXPECT_FALSE(field && field->isVisible());
-    ASSERT_NO_FATAL_FAILURE(goesOn());
+    // A rename, saved with Return, in a row and in the hero.
+    QPointer<QQuickItem> field;
+    const struct {
+        QQuickItem* holder;
+        const char* id;
+        QString title;
+    } renames[] = {
+        {row(QStringLiteral("Board deck")), "b", QStringLiteral("Board slides")},
+        {named(QStringLiteral("heroName")), "a", QStringLiteral("Taxes 2026")},
+    };
+    for (const auto& rename : renames) {
+        SCOPED_TRACE(rename.id);
+        ASSERT_TRUE(rename.holder);
+        rename.holder->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo([&](QQuickItem* f) {
+            return f->objectName() == QLatin1String("renamePencil") && inside(f, rename.holder);
+        }));
+        QTest::keyClick(&win(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return focused() && focused()->objectName() == QLatin1String("renameField"); }, 5000));
+        field = focused();
+        QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
+        type(rename.title);
+        QTest::keyClick(&win(), Qt::Key_Return);
+        EXPECT_EQ(thread(QString::fromLatin1(rename.id))->title, rename.title);
+        ASSERT_TRUE(keyboardOnAControl(field));
+        EXPECT_FALSE(field && field->isVisible());
+        ASSERT_NO_FATAL_FAILURE(goesOn());
+    }
 
     // A new thread: its name in the field, then "Add" by Space.
     ASSERT_TRUE(tabToNamed(QStringLiteral("New thread")));
