@@ -11,7 +11,7 @@ vesk=${1:?vesk binary}
 finder=${2:?atspi find tool}
 
 . "$(dirname "$0")/session-helpers.sh"
-require_tools xdotool xwininfo xprop
+require_tools xdotool xwininfo xprop python3
 open_work /tmp/vesk-home-XXXXXX
 
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
@@ -29,6 +29,41 @@ home_windows() {
   done
   return 1
 }
+
+# The keyboard as a screen reader meets it after a key press: on a control that shows
+# and has a name (focus_now prints only a control that shows). Prints why not.
+named_focus() {
+  local now
+  now=$(focus_now | head -n1)
+  [ -n "$now" ] || { echo "the keyboard is on nothing a screen reader sees"; return 1; }
+  [ -n "$(cut -d'|' -f2 <<<"$now")" ] || { echo "the keyboard is on a control without a name: $now"; return 1; }
+}
+# Presses a key; then the keyboard is on a named control that shows (bounded wait).
+press_named() {
+  xdotool key "$1"
+  wait_until 100 named_focus >/dev/null || fail "after $1: $(named_focus)"
+}
+# As walk_to, and every stop on the way has a name.
+walk_named_to() {
+  local now
+  for _ in $(seq 150); do
+    now=$(focus_now)
+    [[ "$now" == "$1"* ]] && return 0
+    named_focus >/dev/null || { fail "on the way to $1: $(named_focus)"; return 1; }
+    xdotool key Tab
+    wait_until 300 moved_from "$now" || return 1
+  done
+  return 1
+}
+# The status threads.json holds for a thread.
+stored_status() {
+  python3 -c 'import json,sys
+for t in json.load(open(sys.argv[1]))["threads"]:
+    if t["id"] == sys.argv[2]: print(t.get("status", ""))' "$data/threads.json" "$1" 2>/dev/null
+}
+status_is() { [ "$(stored_status "$1")" = "$2" ]; }
+# Whether the row of "Quarterly plan" offers "Reopen" among its named actions.
+reopens_plan() { "$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null | grep -qx "Reopen"; }
 
 # Whether the sidebar's row of this tab is the selected one.
 chosen() { "$finder" --selected vesk "page tab" "$1" >/dev/null 2>&1; }
@@ -108,15 +143,18 @@ if [ -n "$id" ]; then
   # shows, in view, and a screen reader names.
   xdotool windowactivate --sync "$id" 2>/dev/null
   for tab in "Your threads" "Your days" "What Vesk remembers" "Privacy" "Settings"; do
-    walk_to "page tab|$tab|" || { fail "Tab never reached the \"$tab\" row"; continue; }
-    xdotool key Return
+    walk_named_to "page tab|$tab|" || { fail "Tab never reached the \"$tab\" row"; continue; }
+    press_named Return
     wait_until 300 chosen "$tab" || { fail "Return on the \"$tab\" row did not choose it"; continue; }
     # A page may hand the keyboard to its first field as it comes: the round starts at
     # the row, the one stop of the window that reads so.
-    walk_to "page tab|$tab| selected" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    walk_named_to "page tab|$tab| selected" || { fail "Tab never came back to the \"$tab\" row"; continue; }
     row=$(focus_now)
     stops=$(go_round "$row") || fail "Tab did not come round on the \"$tab\" page: $(tail -n1 <<<"$stops")"
     echo "$stops" >"$work/walk-$tab.txt"
+    # Every stop of the round is named.
+    unnamed=$(awk -F'|' '$2 == ""' <<<"$stops")
+    [ -z "$unnamed" ] || fail "Tab stops without a name on the \"$tab\" page: $(tr '\n' ';' <<<"$unnamed")"
     [ "$(wc -l <<<"$stops")" -gt 6 ] || [ "$tab" = "Your days" ] \
       || fail "the \"$tab\" page has almost nothing the keyboard reaches: $(tr '\n' ';' <<<"$stops")"
     [ "$tab" = "What Vesk remembers" ] && check_a_tile "$stops"
@@ -125,6 +163,26 @@ if [ -n "$id" ]; then
       grep -q "^text|Email|" <<<"$stops" || fail "Tab never reached the sign-in address field"
     fi
   done
+  # A thread closed from its row by key: Tab from the row to its "Close", Space; the
+  # thread is closed in threads.json, the keyboard stays on a named control that shows
+  # (its row settles among the closed ones), and Tab goes on from there.
+  walk_named_to "page tab|Your threads|" && press_named Return
+  wait_until 300 chosen "Your threads" || fail "Return did not choose \"Your threads\" again"
+  if walk_named_to "push button|Quarterly plan|"; then
+    walk_named_to "push button|Close|" || fail "Tab from the row never reached its \"Close\""
+    press_named space
+    wait_until 100 status_is plan closed || fail "Space on \"Close\" did not close the thread: $(stored_status plan)"
+    # The row settles as a closed one: its buttons change under the keyboard.
+    wait_until 100 reopens_plan || fail "the closed row never offered \"Reopen\""
+    wait_until 100 named_focus >/dev/null || fail "after the close: $(named_focus)"
+    before=$(focus_now)
+    press_named Tab
+    wait_until 100 moved_from "$before" || fail "Tab did not go on after the close: $(focus_now)"
+    press_named shift+Tab
+  else
+    fail "Tab never reached the row of \"Quarterly plan\""
+  fi
+
   # Something else in front, then the settings command brings the same window back.
   xdotool windowminimize --sync "$id" 2>/dev/null
   timeout 120 "$vesk" --testcopy settings >>"$work/out.txt" 2>&1 || fail "handing over settings failed"

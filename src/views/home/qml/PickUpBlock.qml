@@ -61,6 +61,7 @@ BezelPanel {
                             objectName: "heroHead"
                             width: parent.width
                             model: root.model.hero
+                            keepsKeyboard: true
                         }
                         Loader {
                             x: 36
@@ -70,6 +71,7 @@ BezelPanel {
                             sourceComponent: NoteLine {
                                 width: parent ? parent.width : 0
                                 model: root.model.heroNote
+                                keepsKeyboard: true
                             }
                         }
                     }

@@ -40,6 +40,62 @@ NamedActions {
         value: root.focusInside
     }
 
+    // Shift+Tab from the stop after the row comes to the row's last button, as Tab from
+    // the row goes through its buttons. They show only while the pointer or the keyboard
+    // is in the row, so as the keyboard comes back they are still hidden and Shift+Tab
+    // would pass them by: the keyboard arrives on the name's pencil or the row, and is
+    // handed on to the last button once the buttons show.
+    property Item keyboardWas: null
+    function holds(item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === root)
+                return true;
+        }
+        return false;
+    }
+    // The first stop outside the row after `item`, in Tab order.
+    function stopAfter(item) {
+        let next = item;
+        for (let i = 0; i < 64; ++i) {
+            next = next.nextItemInFocusChain(true);
+            if (!next || next === item)
+                return null;
+            if (!root.holds(next))
+                return next;
+        }
+        return null;
+    }
+    function lastButtonTakesKeyboard(from) {
+        if (root.Window.activeFocusItem !== from || !controls.visible)
+            return;
+        for (let i = buttons.children.length - 1; i >= 0; --i) {
+            const stop = buttons.children[i].stop;
+            if (stop && stop.visible) {
+                stop.forceActiveFocus(Qt.BacktabFocusReason);
+                return;
+            }
+        }
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const now = root.Window.activeFocusItem;
+            const was = root.keyboardWas;
+            root.keyboardWas = now;
+            if (!now || !was || !root.holds(now) || root.holds(was) || controlsHold(now))
+                return;
+            if (root.stopAfter(now) === was)
+                Qt.callLater(root.lastButtonTakesKeyboard, now);
+        }
+        function controlsHold(item) {
+            for (let up = item; up; up = up.parent) {
+                if (up === controls)
+                    return true;
+            }
+            return false;
+        }
+    }
+
     TapHandler {
         id: tap
         onTapped: root.model.openIfAllowed()
@@ -101,6 +157,7 @@ NamedActions {
                             id: name
                             objectName: "homeRowName"
                             model: root.model.name
+                            keepsKeyboard: true
                             opacity: root.model.nameOpacity
                             Layout.maximumWidth: Math.max(0, content.width - 12 - 20 - time.implicitWidth
                                 - (badge.visible ? badge.implicitWidth + 6 : 0) - (newTag.visible ? newTag.implicitWidth + 6 : 0))
@@ -203,6 +260,8 @@ NamedActions {
                     Repeater {
                         model: root.model.controls
                         Item {
+                            // The one that shows: the keyboard's stop in this place.
+                            readonly property Item stop: modelData.menu ? trash : button
                             implicitWidth: modelData.menu ? trash.width : button.implicitWidth
                             implicitHeight: modelData.menu ? trash.height : button.implicitHeight
                             width: implicitWidth

@@ -12,6 +12,11 @@ Column {
     // What the bindings below read, safe while the model is going away with its card.
     readonly property bool editing: !!model && model.editing
     readonly property bool editable: !!model && model.editable
+    // Where the window has no keys of its own (the Home window), the line takes the
+    // keyboard back when its field closes, so a screen reader names where the user is
+    // and Tab goes on from the line. A card leaves it with the card, whose own keys
+    // (Return, Escape) then answer.
+    property bool keepsKeyboard: false
     spacing: 6
 
     Item {
@@ -47,6 +52,7 @@ Column {
             anchors.fill: field
             active: root.editing
             field: field
+            home: root.keepsKeyboard ? mainLine : null
         }
         // A click on empty space or on a button takes no focus by itself: a press
         // outside the field is the click elsewhere that saves the note.

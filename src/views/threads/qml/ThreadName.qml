@@ -11,6 +11,10 @@ Item {
     readonly property bool editing: !!model && model.editing
     readonly property bool editable: !!model && model.editable
     readonly property bool opens: !!model && model.opens
+    // Where the window has no keys of its own (the Home window), the keyboard goes back
+    // to the pencil when the field closes, where the user was: the window's root names
+    // nothing to a screen reader and would start Tab at the top.
+    property bool keepsKeyboard: false
     readonly property real slotWidth: root.editable ? pencilSlot.width : 0
     // The title or the pencil shows its own help: a row's tooltip stands back meanwhile.
     readonly property bool tipShown: (titleTip.shown && titleTip.text.length > 0)
@@ -124,11 +128,12 @@ Item {
     }
 
     // Keeps the panel's keyboard while the name is being edited, and gives it back to
-    // the card or page when the field closes.
+    // the card or page when the field closes; or, with `keepsKeyboard`, to the pencil.
     TakeKeyboard {
         anchors.fill: field
         active: root.editing
         field: field
+        home: root.keepsKeyboard ? pencil : null
     }
     TextInput {
         id: field
