@@ -62,6 +62,10 @@ Item {
     HoverHandler {
         onHoveredChanged: block.card.setHover(hovered, block.threadID)
     }
+    // The keyboard on the row or on one of its buttons shows the buttons as the pointer
+    // does, so Tab and Shift+Tab reach "Close" and "Note" with the pointer anywhere.
+    readonly property bool keysInside: row.activeFocus || closeButton.activeFocus || noteButton.activeFocus
+    onKeysInsideChanged: if (block.card) block.card.setKeyboardIn(block.keysInside, block.threadID)
     Column {
         id: column
         y: 5
@@ -155,12 +159,16 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: block.timeText
                     }
+                    // Faded out rather than hidden while the time shows: the buttons
+                    // stay in the Tab order, and the first Tab onto one shows them.
                     Row {
                         id: buttons
-                        visible: block.showButtons
+                        opacity: block.showButtons ? 1 : 0
                         spacing: 6
+                        anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         TolmButton {
+                            id: closeButton
                             objectName: "closeButton"
                             kind: "quiet"
                             small: true
@@ -172,6 +180,7 @@ Item {
                             }
                         }
                         EveningLabelButton {
+                            id: noteButton
                             objectName: "noteButton"
                             text: block.noteButtonText
                             leadingIcon: block.noteIcon
