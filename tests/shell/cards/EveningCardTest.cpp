@@ -763,6 +763,25 @@ TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThe
     step(Qt::Key_Tab);
     EXPECT_TRUE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("b"))));
     EXPECT_FALSE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("a"))));
+    // Faded out, they are not met by assistive tools either (the row names their actions).
+    const auto buttonsIn = [](QQuickItem* row) {
+        QStringList names;
+        QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(row)};
+        while (!todo.isEmpty()) {
+            QAccessibleInterface* face = todo.takeFirst();
+            if (!face)
+                continue;
+            if (face->role() == QAccessible::Button)
+                names << face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                todo << face->child(i);
+        }
+        return names;
+    };
+    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close")))
+        << buttonsIn(rowOf(QStringLiteral("b"))).join(u',').toStdString();
+    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close")))
+        << buttonsIn(rowOf(QStringLiteral("a"))).join(u',').toStdString();
 
     // "Note" by key opens the row's field with the keyboard in it.
     ASSERT_EQ(step(Qt::Key_Tab), QStringLiteral("noteButton:a"));

@@ -161,6 +161,8 @@ Item {
                     }
                     // Faded out rather than hidden while the time shows: the buttons
                     // stay in the Tab order, and the first Tab onto one shows them.
+                    // Faded out, assistive tools do not meet them (the row names their
+                    // actions).
                     Row {
                         id: buttons
                         opacity: block.showButtons ? 1 : 0
@@ -170,6 +172,7 @@ Item {
                         TolmButton {
                             id: closeButton
                             objectName: "closeButton"
+                            Accessible.ignored: !block.showButtons
                             kind: "quiet"
                             small: true
                             text: "Close"
@@ -182,6 +185,7 @@ Item {
                         EveningLabelButton {
                             id: noteButton
                             objectName: "noteButton"
+                            Accessible.ignored: !block.showButtons
                             text: block.noteButtonText
                             leadingIcon: block.noteIcon
                             onClicked: {
