@@ -20,11 +20,14 @@ QObject* accessibleAttachedOf(const QQuickItem* item)
 }
 
 // The nearest descendants that assistive tools see, in the items' order: a child that is
-// not one of them hands on its own children.
+// not one of them hands on its own children, as one that says it is ignored does (a
+// button faded out while its row does not show it).
 void collectAccessibleChildren(const QQuickItem* item, QList<QQuickItem*>& out)
 {
     for (QQuickItem* child : item->childItems()) {
-        if (QAccessible::queryAccessibleInterface(child))
+        const QObject* attached = accessibleAttachedOf(child);
+        const bool ignored = attached && attached->property("ignored").toBool();
+        if (!ignored && QAccessible::queryAccessibleInterface(child))
             out.append(child);
         else
             collectAccessibleChildren(child, out);

@@ -34,9 +34,18 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
 
 bool PanelWindow::host(const QUrl& source, const QVariantMap& properties)
 {
+    nameAfter(properties);
     setInitialProperties(properties);
     setSource(source);
     return rootObject() != nullptr;
+}
+
+void PanelWindow::nameAfter(const QVariantMap& properties)
+{
+    const QObject* model = properties.value(QStringLiteral("model")).value<QObject*>();
+    const QString name = model ? model->property("windowName").toString() : QString();
+    // A window without a name is read out as nothing at all.
+    setTitle(name.isEmpty() ? QStringLiteral("Vesk") : name);
 }
 
 void PanelWindow::update(const QVariantMap& properties)

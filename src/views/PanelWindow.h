@@ -17,6 +17,9 @@ public:
 
     // Loads `source` with the initial properties; returns whether the root item exists.
     bool host(const QUrl& source, const QVariantMap& properties);
+    // Names the window, as assistive tools read it, after the view it shows: the
+    // `windowName` of the view's model when it has one, else the program's name.
+    void nameAfter(const QVariantMap& properties);
     // Sets properties on the hosted root item (a card or toast changing in place).
     void update(const QVariantMap& properties);
     // Drops the hosted content (its QML objects are destroyed).

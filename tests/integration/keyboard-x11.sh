@@ -7,9 +7,13 @@
 #   control, each one showing, inside the window and named; Return presses the focused
 #   button; the accessibility switch is turned on from its button; the sign-in takes an
 #   address and the code mailed to it; an app tile is a check box that Space switches.
-# - The resume card over another program's window in no thread: Tab goes round the card
-#   and reaches "Which thread is this?", whose Return opens the tab choice, the heading's
-#   tab switch, whose Space unfolds its tabs, and "See tabs not in a thread".
+# - The resume card over another program's window in no thread: Tab and Shift+Tab go
+#   round the card and reach "Which thread is this?", whose Return opens the tab choice,
+#   the heading's tab switch, whose Space unfolds its tabs, and "See tabs not in a
+#   thread"; Return on a thread of the tab choice puts the window in it.
+# - The resume card with every thread closed: Return on a closed thread reopens it.
+# After every key, in every walk, the keyboard is on a control that shows inside its
+# window and that a screen reader names.
 # None of our QML files may report anything. A program built without the stand-in has no
 # backend to sign in to: skipped (status 77).
 # usage: run-atspi-session.sh with-keyring.sh keyboard-x11.sh <vesk binary> <atspi find tool> <backend stand-in> <its port, 0: none> <window tool>
@@ -37,27 +41,82 @@ shows() { "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
 # Whether the round of stops ($1) holds a stop that starts so ("role|name|").
 has_stop() { awk -v stop="$2" 'index($0, stop) == 1 { found = 1 } END { exit !found }' <<<"$1"; }
 has_focus() { [ -n "$(focus_now)" ]; }
+# Whether the keyboard is on a control that shows inside its window and has a name (the
+# finder fails for a control out of its window's sight).
+on_named_control() {
+  local now
+  now=$(focus_now) || return 1
+  [ -n "$(head -n1 <<<"$now" | cut -d'|' -f2)" ]
+}
+# Fails unless the keyboard comes to rest on a named control that shows.
+# usage: named_after <what was pressed>
+named_after() {
+  wait_until 300 on_named_control || fail "after $1 the keyboard is not on a named control that shows: $(focus_now | tr '\n' ' ')"
+}
+# Presses a key and fails unless the keyboard is on a named control that shows after it.
+# usage: press_named <key> [<what it stands for>]
+press_named() {
+  local before
+  before=$(focus_now)
+  xdotool key "$1"
+  # A key that moves the keyboard is let move before it is read.
+  wait_until 5 moved_from "$before"
+  named_after "${2:-$1}"
+}
+# Presses Tab (or $2) until the focus is on a control whose "role|name|" starts so,
+# failing for any stop on the way that is not a named control that shows.
+named_walk_to() {
+  local now key=${2:-Tab}
+  for _ in $(seq 150); do
+    now=$(focus_now)
+    [[ "$now" == "$1"* ]] && return 0
+    xdotool key "$key"
+    wait_until 300 moved_from "$now" || return 1
+    named_after "$key on the way to $1"
+  done
+  return 1
+}
+# Goes round with Tab (or $2) from where the focus stands and prints each stop, as
+# go_round does, and fails for any stop that is not a named control that shows.
+named_round() {
+  local start now=$1 key=${2:-Tab}
+  start=$(head -n1 <<<"$1")
+  for _ in $(seq 150); do
+    xdotool key "$key"
+    wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
+    on_named_control || { echo "$key left the keyboard on no named control in view: $(focus_now | tr '\n' ' ')"; return 1; }
+    now=$(focus_now)
+    [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
+    head -n1 <<<"$now"
+  done
+  echo "still going after 150 stops"
+  return 1
+}
 # Goes round the page from where the focus stands, keeps the stops in walk-<page>.txt and
 # fails for each expected stop ("role|name|") the round did not meet.
+# With ROUND_KEY=BackTab it goes round the other way.
 # usage: round_of <page> <expected stop>...
 round_of() {
-  local page=$1 start stops expected
+  local page=$1 start stops expected key=${ROUND_KEY:-Tab}
   shift
   # Nothing has the keyboard yet where a window opened without a field: Tab comes in.
   has_focus || { xdotool key Tab; wait_until 300 has_focus; }
   start=$(focus_now)
   [ -n "$start" ] || { fail "$page: no control has the keyboard"; return 1; }
-  stops=$(printf '%s\n' "$(head -n1 <<<"$start")"; go_round "$start") \
+  on_named_control || fail "$page: the keyboard is not on a named control that shows: $start"
+  stops=$(printf '%s\n' "$(head -n1 <<<"$start")"; named_round "$start" "$key") \
     || { fail "$page: Tab did not come round: $(tail -n1 <<<"$stops")"; return 1; }
   echo "$stops" >"$work/walk-$page.txt"
   for expected in "$@"; do
     has_stop "$stops" "$expected" || fail "$page: Tab never reached $expected; stops: $(tr '\n' ';' <<<"$stops")"
   done
 }
-# Tabs to the button and presses Return on it.
+# Tabs to the button and presses Return on it; the keyboard is then on a named control
+# that shows, unless the button closes its window ("closes").
 press_with_return() {
-  walk_to "push button|$1|" || { fail "Tab never reached \"$1\""; return 1; }
-  xdotool key Return
+  named_walk_to "push button|$1|" || { fail "Tab never reached \"$1\""; return 1; }
+  # The last page's button closes the window, with the keyboard.
+  if [ "${2:-}" = closes ]; then xdotool key Return; else press_named Return "Return on \"$1\""; fi
 }
 # Waits (bounded) until the page with this title shows.
 page_shows() { wait_until 300 shows heading "$1" || { fail "the page \"$1\" did not come"; return 1; }; }
@@ -94,12 +153,12 @@ fi
 if page_shows "Sign in to Vesk"; then
   wait_until 300 focus_is "text|Email|" || fail "the address field did not take the keyboard"
   round_of signin "text|Email|" "push button|Continue with GitHub|" "push button|Back|"
-  walk_to "text|Email|" && xdotool type --delay 20 "sam@example.com" && xdotool key Return
+  named_walk_to "text|Email|" && xdotool type --delay 20 "sam@example.com" && xdotool key Return
   code=$(code_for sam@example.com 1) || fail "no sign-in code was mailed"
   if page_shows "Check your email"; then
     wait_until 300 focus_is "text|6-digit code|" || fail "the code field did not take the keyboard"
     round_of code "text|6-digit code|" "push button|Use a different email|" "push button|Back|"
-    walk_to "text|6-digit code|" && xdotool type --delay 40 "$code"
+    named_walk_to "text|6-digit code|" && xdotool type --delay 40 "$code"
     wait_for_line "$log" "account: signed in" || fail "the code typed did not sign in"
   fi
 fi
@@ -124,7 +183,7 @@ fi
 # The description: its box has the keyboard as the page comes, and Tab leaves it.
 if wait_until 300 focus_is "text|What are you on right now?|"; then
   round_of describe "text|What are you on right now?|" "push button|Done|"
-  press_with_return "Done"
+  press_with_return "Done" closes
   wait_for_line "$data/state.json" '"setupDone": true' || fail "\"Done\" did not end the setup"
 else
   fail "the description's box did not take the keyboard: $(focus_now | head -n1)"
@@ -166,26 +225,46 @@ if wait_until 300 resume_card_asks; then
   # The card takes the keyboard, not the front: Tab comes into it.
   round_of resume "push button|Which thread is this?|" "push button|2 tabs|" \
     "push button|See tabs not in a thread|" "push button|Your threads|"
+  ROUND_KEY=shift+Tab round_of resume-back "push button|Which thread is this?|" "push button|2 tabs|" \
+    "push button|See tabs not in a thread|" "push button|Your threads|"
   # Return on the question opens the tab choice, whose threads Tab reaches.
   press_with_return "Which thread is this?"
   wait_until 300 shows label "This tab is part of" || fail "Return on \"Which thread is this?\" did not open the tab choice"
-  walk_to "push button|New thread|" || fail "Tab never reached the tab choice's \"New thread\""
+  named_walk_to "push button|New thread|" || fail "Tab never reached the tab choice's \"New thread\""
   # The heading's tab switch unfolds the thread's tabs with Space.
-  walk_to "push button|2 tabs|" || fail "Tab never reached the heading's tab switch"
-  xdotool key space
+  named_walk_to "push button|2 tabs|" || fail "Tab never reached the heading's tab switch"
+  press_named space "Space on the heading's tab switch"
   wait_until 300 shows "push button" $'\u2068Figures*' || fail "Space on the heading's tab switch did not show its tabs: $(shown_controls)"
   round_of resume-open "push button|New thread|" "push button|"$'\u2068Figures'
   # Return on the choice's thread puts the window in it: the card says so, the choice
   # is kept, and the keyboard stays on a control a screen reader names.
-  walk_to "push button|Quarterly plan|" || fail "Tab never reached the tab choice's thread"
-  xdotool key Return
+  named_walk_to "push button|Quarterly plan|" || fail "Tab never reached the tab choice's thread"
+  press_named Return "Return on the tab choice's thread"
   wait_until 300 shows "push button" "Wrong thread?" || fail "Return on the thread in the tab choice did not move the window"
   wait_for_line "$data/rules.json" '"threadID": "plan"' || fail "the choice was not kept"
-  wait_until 300 has_focus || fail "after the choice no control has the keyboard"
+  for key in Tab shift+Tab shift+Tab x; do press_named "$key" "$key after the choice"; done
   xdotool key Escape
   wait_for_line "$log" "card resume close requested, open=true" || fail "Escape did not close the resume card"
 else
   fail "the resume card does not ask which thread the sheet is"
+fi
+stop_copy
+
+# --- The resume card with its one thread closed yesterday: the closed thread's row is a
+# button, and Return on it reopens the thread; the keyboard stays on the card.
+printf '{"threads": [{"id": "plan", "title": "Quarterly plan", "status": "closed", "closedAt": "%s", "lastTouched": "%s", "lastLocation": {"app": "Firefox", "bundleID": "org.mozilla.firefox", "title": "Summary draft", "url": "https://example.org/summary", "at": "%s"}}]}\n' \
+  "$(iso $((now - 86400)))" "$(iso $((now - 86400)))" "$(iso $((now - 86400)))" >"$data/threads.json"
+start_test_copy
+front "$sheet"
+timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
+if wait_until 300 shows "push button" "Quarterly plan"; then
+  named_walk_to "push button|Quarterly plan|" || fail "Tab never reached the closed thread's row"
+  press_named Return "Return on the closed thread's row"
+  wait_for_line "$data/threads.json" '"status": "open"' || fail "Return on the closed thread's row did not reopen it"
+  for key in Tab shift+Tab shift+Tab x; do press_named "$key" "$key after the reopening"; done
+  xdotool key Escape
+else
+  fail "the resume card shows no closed thread to reopen: $(shown_controls)"
 fi
 stop_copy
 

@@ -4,6 +4,7 @@
 // wait is MorningView.qml's, driven here with the pointer over and off its panel.
 #include "ShellRig.h"
 #include "support/CaughtMessages.h"
+#include "support/KeyboardPlace.h"
 
 #include "model/DayLog.h"
 #include "model/ThreadStore.h"
@@ -640,4 +641,134 @@ TEST_F(CardKeys, TheQuickNoteIsOneTabRound)
     key(resume(), Qt::Key_Return);
     EXPECT_TRUE(model->picking());
     EXPECT_TRUE(resume().isShowing());
+}
+
+// The resume card's notices answered by key: the which-thread question (a thread, one
+// unfolded by "Another thread", "New thread", "Not work", "Skip for today") and the
+// reopen block ("OK", "Close it again"). After each key the keyboard is on a control of
+// the card that shows and that a screen reader names, also after the block has gone.
+TEST_F(CardKeys, TheResumeCardsNoticesAnsweredByKeyLeaveTheKeyboardOnANamedControl)
+{
+    start();
+    for (int i = 0; i < 5; ++i)
+        addThread(QStringLiteral("t%1").arg(i), 5 + i);
+    addEntry(QStringLiteral("t0"), 9, 30, QStringLiteral("t0 doc"));
+    // Closed threads, each reopening by itself once.
+    for (const char* id : {"old1", "old2"}) {
+        WorkThread old;
+        old.id = QString::fromLatin1(id);
+        old.title = old.id.toUpper();
+        old.status = QStringLiteral("closed");
+        old.closedAt = t.clock.now().addDays(-1);
+        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(old); });
+    }
+    const auto question = Brain::Stuck::unreadable(QStringLiteral("Editor"), kEditor, t.clock.now());
+    Brain& brain = delegate->brain();
+    const auto status = [&](const char* id) { return delegate->threads().threadWithID(QString::fromLatin1(id))->status; };
+    const struct {
+        const char* control;
+        Qt::Key key;
+        const char* reopens; // the thread the reopen block shows, or none: the question
+        std::function<bool()> answered;
+    } cases[] = {
+        {"choice:t1", Qt::Key_Space, nullptr, [&] { return !brain.question(); }},
+        {"choice:tolm.more", Qt::Key_Return, nullptr, [&] { return !!brain.question(); }},
+        {"choice:tolm.new", Qt::Key_Return, nullptr, [&] { return !brain.question(); }},
+        {"choice:", Qt::Key_Space, nullptr, [&] { return !brain.question(); }},
+        {"skipButton", Qt::Key_Return, nullptr, [&] { return !brain.question(); }},
+        {"closeAgainButton", Qt::Key_Return, "old1",
+            [&] { return !brain.reopened() && status("old1") == QLatin1String("closed"); }},
+        {"okButton", Qt::Key_Space, "old2", [&] { return !brain.reopened() && status("old2") == QLatin1String("open"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        brain.clearReopened();
+        if (c.reopens)
+            brain.noteReopened(QString::fromLatin1(c.reopens));
+        brain.setQuestion(c.reopens ? std::nullopt : std::optional(question));
+        delegate->showResume();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        pointer(resume(), false);
+        QQuickWindow* window = resume().panel();
+        QQuickItem* target = find(resume(), QString::fromLatin1(c.control));
+        ASSERT_TRUE(target);
+        for (int i = 0; i < 30 && !target->hasActiveFocus(); ++i) {
+            key(resume(), Qt::Key_Tab);
+            EXPECT_TRUE(test::keyboardOnNamedControl(window));
+        }
+        ASSERT_TRUE(target->hasActiveFocus());
+        key(resume(), c.key);
+        EXPECT_TRUE(c.answered());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bool(test::keyboardOnNamedControl(window)); }, 5000))
+            << test::keyboardOnNamedControl(window).message();
+        if (QByteArray(c.control) == "choice:tolm.more") {
+            // The first thread it unfolded takes the keyboard, before anything below it.
+            ASSERT_TRUE(window->activeFocusItem());
+            EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("choice:t3"));
+        }
+        for (const int next : {int(Qt::Key_Tab), int(Qt::Key_Backtab), int(Qt::Key_Backtab), int(Qt::Key_X)}) {
+            key(resume(), next);
+            EXPECT_TRUE(test::keyboardOnNamedControl(window)) << next;
+        }
+        EXPECT_TRUE(resume().isShowing());
+        key(resume(), Qt::Key_Escape);
+        EXPECT_FALSE(resume().isShowing());
+    }
+}
+
+// A screen reader names each card's window by the card, and the resume card's switch
+// says that Vesk is paused while it is: its title stays "Vesk is on", unchecked, and
+// what follows it is the pause.
+TEST_F(CardKeys, ACardsWindowAndItsSwitchAreNamedForWhatTheyAre)
+{
+    start();
+    twoThreadsWorkedToday();
+    const auto windowName = [](CardPanel& panel) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel.panel());
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    showMorning();
+    EXPECT_EQ(windowName(side()), delegate->side().panel()->title());
+    EXPECT_FALSE(windowName(side()).isEmpty());
+    key(side(), Qt::Key_Escape);
+    showWelcome();
+    EXPECT_EQ(windowName(side()), QStringLiteral("Welcome back"));
+    key(side(), Qt::Key_Escape);
+    delegate->showEvening(false);
+    settle();
+    ASSERT_TRUE(side().isShowing());
+    EXPECT_EQ(windowName(side()), QStringLiteral("Before you go"));
+    key(side(), Qt::Key_Escape);
+    delegate->showNote();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    EXPECT_EQ(windowName(resume()), QStringLiteral("Quick note"));
+    key(resume(), Qt::Key_Escape);
+
+    const auto switchFace = [&] {
+        QQuickItem* toggle = find(resume(), QStringLiteral("lookingSwitch"));
+        return toggle ? QAccessible::queryAccessibleInterface(toggle) : nullptr;
+    };
+    delegate->showResume();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    EXPECT_EQ(windowName(resume()), QStringLiteral("Vesk"));
+    QAccessibleInterface* on = switchFace();
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->text(QAccessible::Name), QStringLiteral("Vesk is on"));
+    EXPECT_TRUE(on->state().checked);
+    EXPECT_TRUE(on->text(QAccessible::Description).isEmpty());
+    key(resume(), Qt::Key_Escape);
+
+    delegate->brain().pause(false);
+    delegate->showResume();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    QAccessibleInterface* off = switchFace();
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->text(QAccessible::Name), QStringLiteral("Vesk is on"));
+    EXPECT_FALSE(off->state().checked);
+    EXPECT_TRUE(off->text(QAccessible::Description).startsWith(QStringLiteral("Paused")))
+        << off->text(QAccessible::Description).toStdString();
 }

@@ -56,7 +56,7 @@ QVariant EveningRowList::data(const QModelIndex& index, int role) const
     case TooltipRole:
         return thread && thread->lastLocation ? QStringLiteral("Click to pick it up") : QString();
     case ShowButtonsRole:
-        return m_view.hoverRow() == row.threadID && !m_view.fieldOpen().contains(row.threadID);
+        return m_view.showsButtons(row.threadID);
     case FieldOpenRole:
         return m_view.fieldOpen().contains(row.threadID);
     case NoteButtonTextRole:

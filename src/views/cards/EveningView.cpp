@@ -597,6 +597,22 @@ void EveningView::setHover(bool hovering, const QString& threadID)
     refreshNow();
 }
 
+void EveningView::setKeyboardIn(bool inside, const QString& threadID)
+{
+    if (inside)
+        m_keyboardRow = threadID;
+    else if (m_keyboardRow == threadID)
+        m_keyboardRow.reset();
+    else
+        return;
+    refreshNow();
+}
+
+bool EveningView::showsButtons(const QString& threadID) const
+{
+    return (m_hoverRow == threadID || m_keyboardRow == threadID) && !m_fieldOpen.contains(threadID);
+}
+
 void EveningView::pickUp(const QString& threadID)
 {
     const auto t = thread(threadID);

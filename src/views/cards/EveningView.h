@@ -44,6 +44,8 @@ class EveningView final : public QObject {
     Q_MOC_INCLUDE("views/cards/EveningRowList.h")
     Q_MOC_INCLUDE("views/threads/OpenThreadID.h")
     Q_PROPERTY(vesk::EveningRowList* rowList READ rowList CONSTANT)
+    // The card window's name for assistive tools: the card's title.
+    Q_PROPERTY(QString windowName READ windowName CONSTANT)
     Q_PROPERTY(vesk::OpenThreadID* unfolded READ unfolded CONSTANT)
     // The done state is shown (closed on this card, or earlier today).
     Q_PROPERTY(bool doneShown READ doneShown NOTIFY changed)
@@ -134,7 +136,13 @@ public:
     bool showAll() const { return m_showAll; }
     bool choosing() const { return m_choosing; }
     bool rowsMove() const { return m_rowsMove; }
+    static QString windowName() { return QStringLiteral("Before you go"); }
     const std::optional<QString>& hoverRow() const { return m_hoverRow; }
+    // The row whose own controls have the keyboard: its buttons show as under the pointer.
+    const std::optional<QString>& keyboardRow() const { return m_keyboardRow; }
+    // Whether a row shows its "Close" and "Note" buttons instead of its time: under the
+    // pointer or with the keyboard, and not while its note field is open.
+    bool showsButtons(const QString& threadID) const;
     const std::optional<QString>& clearedPick() const { return m_clearedPick; }
     const std::optional<QString>& focusedField() const { return m_focusedField; }
     QString focusedFieldText() const { return m_focusedField.value_or(QString()); }
@@ -183,6 +191,7 @@ public:
     Q_INVOKABLE void toggleChoosing();
     Q_INVOKABLE void revealAll();
     Q_INVOKABLE void setHover(bool hovering, const QString& threadID);
+    Q_INVOKABLE void setKeyboardIn(bool inside, const QString& threadID);
     Q_INVOKABLE void pickUp(const QString& threadID);
     void openTab(const WorkThread::Location& place);
     Q_INVOKABLE void later();
@@ -247,6 +256,7 @@ private:
     QSet<QString> m_fieldOpen;
     bool m_done = false;
     std::optional<QString> m_hoverRow;
+    std::optional<QString> m_keyboardRow;
     bool m_showAll = false;
     bool m_choosing = false;
     bool m_rowsMove = false;

@@ -55,6 +55,8 @@ QVariantList FlowButtons::rowsValue() const
 
 void FlowButtons::choose(const QString& id)
 {
+    // Only the change this choice makes may name where the keyboard goes.
+    m_keyboardTo.clear();
     if (pick)
         pick(id);
 }

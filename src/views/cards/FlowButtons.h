@@ -16,6 +16,7 @@ class FlowButtons final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool numbered READ numbered CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY changed)
+    Q_PROPERTY(QString keyboardTo READ keyboardTo NOTIFY changed)
 public:
     struct Item {
         QString id;
@@ -49,12 +50,18 @@ public:
 
     Q_INVOKABLE void choose(const QString& id);
 
+    // The choice that takes the keyboard when the one chosen by key went with the change
+    // it made (empty: none; the window's keeper finds a neighbour).
+    const QString& keyboardTo() const { return m_keyboardTo; }
+    void setKeyboardTo(const QString& id) { m_keyboardTo = id; }
+
 signals:
     void changed();
 
 private:
     bool m_numbered;
     QList<Item> m_items;
+    QString m_keyboardTo;
 };
 
 } // namespace vesk

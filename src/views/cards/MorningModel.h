@@ -31,6 +31,8 @@ class ThreadStore;
 class MorningModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The card window's name for assistive tools.
+    Q_PROPERTY(QString windowName READ title NOTIFY changed)
     Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool hasOffer READ hasOffer NOTIFY changed)

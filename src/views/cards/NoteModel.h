@@ -33,6 +33,8 @@ std::function<bool()>& noteEscapeHandler();
 class NoteModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // The card window's name for assistive tools: what the card is.
+    Q_PROPERTY(QString windowName READ windowName CONSTANT)
     Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY pickingChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
     Q_PROPERTY(QString chosen READ chosenText NOTIFY changed)
@@ -98,6 +100,7 @@ public:
     QString goesToLabel() const { return QStringLiteral("Goes to"); }
     QString hintText() const { return QStringLiteral("Ctrl+1, Ctrl+2, Ctrl+3 pick a thread. Esc folds this."); }
     QString placeholder() const { return QStringLiteral("What just came to mind?"); }
+    static QString windowName() { return QStringLiteral("Quick note"); }
     QString fieldName() const { return QStringLiteral("Quick note"); }
     QString saveLabel() const { return QStringLiteral("Save"); }
     QString makeThreadLabel() const { return QStringLiteral("Make a thread"); }

@@ -3,6 +3,8 @@
 #include "model/ThreadStore.h"
 #include "views/cards/ListOrderings.h"
 
+#include <algorithm>
+
 namespace vesk {
 
 ThreadChoice::ThreadChoice(ThreadStore& threads, std::optional<QString> except, bool newAndNotWork, bool numbered,
@@ -46,7 +48,14 @@ void ThreadChoice::choose(const QString& id)
     if (id == QLatin1String("tolm.more")) {
         if (!m_all) {
             m_all = true;
+            // "Another thread" leaves with the fold: the keyboard goes on to the first
+            // thread it unfolded, which takes its place.
+            const QList<FlowButtons::Item>& before = m_buttons->items();
+            const auto more = std::find_if(before.begin(), before.end(), [&id](const auto& item) { return item.id == id; });
+            const qsizetype at = more == before.end() ? -1 : qsizetype(more - before.begin());
             rebuild();
+            const QList<FlowButtons::Item>& now = m_buttons->items();
+            m_buttons->setKeyboardTo(at >= 0 && at < now.size() ? now.at(at).id : QString());
             emit allChanged();
         }
         return;

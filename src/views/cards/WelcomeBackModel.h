@@ -33,6 +33,8 @@ class ThreadStore;
 class WelcomeBackModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)
+    // The card window's name for assistive tools.
+    Q_PROPERTY(QString windowName READ title CONSTANT)
     Q_PROPERTY(bool hasAwayLine READ hasAwayLine CONSTANT)
     Q_PROPERTY(QString awayLine READ awayLine CONSTANT)
     Q_PROPERTY(bool hasPickUp READ hasPickUp NOTIFY changed)

@@ -8,6 +8,7 @@
 #include "sorting/BrainFixture.h"
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
+#include "support/KeyboardPlace.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -716,4 +717,96 @@ TEST_F(EveningCardFixture, UndoByKeyLeavesTheKeyboardOnANamedControl)
     EXPECT_FALSE(find(QStringLiteral("undoButton")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !focusedName(*this).isEmpty(); }, 5000));
     EXPECT_TRUE(cards->isShowing());
+}
+
+namespace {
+
+// The control with the keyboard as "name:thread" ("closeButton:b"), the thread being the
+// row it stands in, if any.
+QString stopOf(QQuickItem* item)
+{
+    if (!item)
+        return QStringLiteral("nothing");
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (!up->property("threadID").toString().isEmpty())
+            return item->objectName() + u':' + up->property("threadID").toString();
+    return item->objectName();
+}
+
+} // namespace
+
+// A row's "Close" and "Note" are Tab stops with the pointer nowhere near the card, both
+// ways round, and pressed by key they do their part; after every key the keyboard is on
+// a control that shows and that a screen reader names.
+TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThePointer)
+{
+    show();
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    const auto step = [&](Qt::Key key) {
+        press(key);
+        EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+        return stopOf(focused());
+    };
+    QStringList forward;
+    for (int i = 0; i < 12 && !forward.contains(QStringLiteral("noteButton:b")); ++i)
+        forward << step(Qt::Key_Tab);
+    const qsizetype first = forward.indexOf(QStringLiteral("eveningRow:a"));
+    ASSERT_GE(first, 0) << forward.join(u' ').toStdString();
+    EXPECT_EQ(forward.mid(first).join(u' ').toStdString(),
+        "eveningRow:a tabsButton:a closeButton:a noteButton:a eveningRow:b tabsButton:b closeButton:b noteButton:b");
+    QStringList back;
+    for (int i = 0; i < 6; ++i)
+        back << step(Qt::Key_Backtab);
+    EXPECT_EQ(back.join(u' ').toStdString(), "closeButton:b tabsButton:b eveningRow:b noteButton:a closeButton:a tabsButton:a");
+    // Only the row whose buttons have the keyboard shows them in place of its time.
+    step(Qt::Key_Tab);
+    EXPECT_TRUE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("b"))));
+    EXPECT_FALSE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("a"))));
+    // Faded out, they are not met by assistive tools either (the row names their actions).
+    const auto buttonsIn = [](QQuickItem* row) {
+        QStringList names;
+        QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(row)};
+        while (!todo.isEmpty()) {
+            QAccessibleInterface* face = todo.takeFirst();
+            if (!face)
+                continue;
+            if (face->role() == QAccessible::Button)
+                names << face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                todo << face->child(i);
+        }
+        return names;
+    };
+    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close")))
+        << buttonsIn(rowOf(QStringLiteral("b"))).join(u',').toStdString();
+    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close")))
+        << buttonsIn(rowOf(QStringLiteral("a"))).join(u',').toStdString();
+
+    // "Note" by key opens the row's field with the keyboard in it.
+    ASSERT_EQ(step(Qt::Key_Tab), QStringLiteral("noteButton:a"));
+    press(Qt::Key_Return);
+    finishMotion();
+    EXPECT_EQ(model->focusedField(), QStringLiteral("a"));
+    EXPECT_EQ(focused(), find(QStringLiteral("noteField")));
+    EXPECT_TRUE(keyboardOnNamedControl(window()));
+    type("Call Anna");
+    press(Qt::Key_Return);
+    finishMotion();
+    EXPECT_EQ(note("a"), QStringLiteral("Call Anna"));
+
+    // "Close" by key closes the thread; the keyboard stays on the card's controls.
+    QString now;
+    for (int i = 0; i < 12 && now != QLatin1String("closeButton:b"); ++i)
+        now = step(Qt::Key_Tab);
+    ASSERT_EQ(now, QStringLiteral("closeButton:b"));
+    press(Qt::Key_Space);
+    finishMotion();
+    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("closed"));
+    EXPECT_FALSE(rowOf(QStringLiteral("b")));
+    EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab})
+        step(key);
+    EXPECT_TRUE(cards->isShowing());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
 }

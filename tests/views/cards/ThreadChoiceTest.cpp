@@ -146,6 +146,8 @@ TEST(ThreadChoice, AnotherThreadUnfoldsWithoutPickingAndStoreChangesRebuild)
     EXPECT_TRUE(choice.all());
     EXPECT_TRUE(picked.isEmpty());
     EXPECT_EQ(ids(choice.buttons()->items()), (QStringList{"b", "d", "c", "a", "tolm.new", ""}));
+    // "Another thread" went with the fold: the first thread it unfolded takes the keyboard.
+    EXPECT_EQ(choice.buttons()->keyboardTo(), QStringLiteral("a"));
 
     // A fifth thread arrives: the unfolded list takes it at once.
     QList<WorkThread> more = store.threads();
@@ -157,4 +159,6 @@ TEST(ThreadChoice, AnotherThreadUnfoldsWithoutPickingAndStoreChangesRebuild)
     choice.buttons()->choose(QString());
     choice.buttons()->choose(QStringLiteral("c"));
     EXPECT_EQ(picked, (QStringList{"tolm.new", "", "c"}));
+    // A later choice names nowhere: the keyboard is not sent to an old unfolding's thread.
+    EXPECT_TRUE(choice.buttons()->keyboardTo().isEmpty());
 }

@@ -62,6 +62,10 @@ Item {
     HoverHandler {
         onHoveredChanged: block.card.setHover(hovered, block.threadID)
     }
+    // The keyboard on the row or on one of its buttons shows the buttons as the pointer
+    // does, so Tab and Shift+Tab reach "Close" and "Note" with the pointer anywhere.
+    readonly property bool keysInside: row.activeFocus || closeButton.activeFocus || noteButton.activeFocus
+    onKeysInsideChanged: if (block.card) block.card.setKeyboardIn(block.keysInside, block.threadID)
     Column {
         id: column
         y: 5
@@ -155,13 +159,20 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: block.timeText
                     }
+                    // Faded out rather than hidden while the time shows: the buttons
+                    // stay in the Tab order, and the first Tab onto one shows them.
+                    // Faded out, assistive tools do not meet them (the row names their
+                    // actions).
                     Row {
                         id: buttons
-                        visible: block.showButtons
+                        opacity: block.showButtons ? 1 : 0
                         spacing: 6
+                        anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         TolmButton {
+                            id: closeButton
                             objectName: "closeButton"
+                            Accessible.ignored: !block.showButtons
                             kind: "quiet"
                             small: true
                             text: "Close"
@@ -172,7 +183,9 @@ Item {
                             }
                         }
                         EveningLabelButton {
+                            id: noteButton
                             objectName: "noteButton"
+                            Accessible.ignored: !block.showButtons
                             text: block.noteButtonText
                             leadingIcon: block.noteIcon
                             onClicked: {

@@ -8,6 +8,22 @@ Column {
     id: root
     property var model
     spacing: 6
+    // A choice pressed by key that went with the list it changed hands the keyboard to
+    // the one its model names.
+    function giveKeyboardTo(id) {
+        if (id.length === 0)
+            return;
+        for (let r = 0; r < root.children.length; ++r) {
+            const row = root.children[r];
+            for (let b = 0; b < row.children.length; ++b) {
+                const button = row.children[b];
+                if (button.objectName === "choice:" + id && button.visible) {
+                    button.forceActiveFocus(Qt.TabFocusReason);
+                    return;
+                }
+            }
+        }
+    }
     Repeater {
         model: root.model ? root.model.rows : []
         Row {
@@ -35,7 +51,13 @@ Column {
                         elide: Text.ElideRight
                         elideWidth: root.width > 0 ? Math.max(1, root.width - button.look.left - button.look.right) : 1e6
                     }
-                    onClicked: root.model.choose(modelData.id)
+                    onClicked: {
+                        const byKey = button.activeFocus;
+                        const flow = root;
+                        flow.model.choose(button.modelData.id);
+                        if (byKey)
+                            flow.giveKeyboardTo(flow.model ? flow.model.keyboardTo : "");
+                    }
                     Shortcut {
                         sequence: button.modelData.shortcut
                         enabled: button.modelData.shortcut.length > 0 && button.visible

@@ -39,6 +39,7 @@ RowLayout {
         day: true
         checked: !!root.model && root.model.on
         text: root.model ? root.model.switchTitle : ""
+        Accessible.description: root.model ? root.model.switchDescription : ""
         onToggled: if (root.model) root.model.flip()
         Layout.alignment: Qt.AlignVCenter
     }
