@@ -12,6 +12,40 @@ Column {
 
     Component.onCompleted: root.model.focused = true
 
+    // The part that shows hides the other, with the controls that may hold the keyboard.
+    // A keyboard that was in the part that hid goes to the first control of the part
+    // that shows: the first tile once the proposals are back, the box when the user
+    // describes again; a hidden box would go on taking the typed keys.
+    readonly property bool choosing: root.model.choosing
+    // Whether the keyboard is in the writing part (the box or Start), or in the choosing
+    // part; kept while that part hides (the model has already switched when its controls
+    // let the keyboard go), so the handover below knows where it was.
+    property bool keyboardInWriting: false
+    property bool keyboardInChoosing: false
+    function keyboardMoved(inWriting, has) {
+        if (has) {
+            root.keyboardInWriting = inWriting;
+            root.keyboardInChoosing = !inWriting;
+        } else if (inWriting && !root.model.choosing) {
+            root.keyboardInWriting = false;
+        } else if (!inWriting && root.model.choosing) {
+            root.keyboardInChoosing = false;
+        }
+    }
+    onChoosingChanged: {
+        if (root.choosing && root.keyboardInWriting) {
+            root.keyboardInWriting = false;
+            // The tiles are made on this turn; the first one takes the keyboard after.
+            Qt.callLater(() => {
+                if (root.choosing)
+                    tiles.focusFirst();
+            });
+        } else if (!root.choosing && root.keyboardInChoosing) {
+            root.keyboardInChoosing = false;
+            root.model.focused = true;
+        }
+    }
+
     // Ctrl+Return starts the request, as the button does (nothing while it is disabled).
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]
@@ -97,7 +131,11 @@ Column {
                     Accessible.multiLine: true
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
-                    onActiveFocusChanged: if (root.model.focused !== activeFocus) root.model.focused = activeFocus
+                    onActiveFocusChanged: {
+                        root.keyboardMoved(true, activeFocus);
+                        if (root.model.focused !== activeFocus)
+                            root.model.focused = activeFocus;
+                    }
                     onCursorRectangleChanged: {
                         if (cursorRectangle.y < scroller.contentY)
                             scroller.contentY = cursorRectangle.y;
@@ -167,6 +205,7 @@ Column {
                 keycap: root.model.startKeys
                 enabled: root.model.canStart
                 onClicked: root.model.requestStart()
+                onActiveFocusChanged: root.keyboardMoved(true, activeFocus)
             }
             Row {
                 objectName: "describeFailure"
@@ -210,12 +249,14 @@ Column {
         wrapMode: Text.Wrap
     }
     FlowTiles {
+        id: tiles
         objectName: "describeTiles"
         visible: root.model.choosing
         width: root.width
         items: root.model.tiles
         picked: root.model.picked
         toggle: function (id) { root.model.toggle(id); }
+        onKeyboardMoved: (has) => root.keyboardMoved(false, has)
     }
     Row {
         visible: root.model.choosing
@@ -227,6 +268,7 @@ Column {
             text: root.model.addTitle
             enabled: root.model.canAdd
             onClicked: root.model.createThreads()
+            onActiveFocusChanged: root.keyboardMoved(false, activeFocus)
         }
         TolmButton {
             objectName: "describeAgain"
@@ -234,6 +276,7 @@ Column {
             kind: "quiet"
             text: root.model.againTitle
             onClicked: root.model.describeAgain()
+            onActiveFocusChanged: root.keyboardMoved(false, activeFocus)
         }
     }
 }

@@ -13,6 +13,15 @@ Item {
     readonly property real tileWidth: (width - (columns - 1) * 8) / columns
     implicitWidth: 480
     implicitHeight: grid.implicitHeight
+    // A tile took the keyboard or gave it up.
+    signal keyboardMoved(bool has)
+
+    // Gives the keyboard to the first tile.
+    function focusFirst() {
+        const first = tileRepeater.count > 0 ? tileRepeater.itemAt(0) : null;
+        if (first)
+            first.button.forceActiveFocus(Qt.OtherFocusReason);
+    }
 
     Grid {
         id: grid
@@ -22,6 +31,7 @@ Item {
         rowSpacing: 8
 
         Repeater {
+            id: tileRepeater
             model: root.items
             delegate: Item {
                 id: tile
@@ -29,6 +39,7 @@ Item {
                 required property int index
                 readonly property bool ticked: root.picked.indexOf(modelData.id) >= 0
                 objectName: "tile"
+                readonly property Item button: press
                 width: root.tileWidth
                 height: content.implicitHeight
 
@@ -47,6 +58,7 @@ Item {
                             if (root.toggle)
                                 root.toggle(tile.modelData.id);
                         }
+                        onActiveFocusChanged: root.keyboardMoved(activeFocus)
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: tile.modelData.label
                         Accessible.checked: tile.ticked
