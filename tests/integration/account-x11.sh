@@ -6,8 +6,9 @@
 # the code mailed to it; signed in, a name typed into the heading is kept when "Sign
 # out" is clicked next, and the sign-out confirmation, the e-mail change panel and the
 # deletion's first step open and close; last, the account is deleted with the code
-# mailed for it. None of our QML files may report anything. A program built without the
-# stand-in has no backend this test can run: skipped (status 77).
+# mailed for it, and the keyboard the code field held is on "Quit Vesk". None of our
+# QML files may report anything. A program built without the stand-in has no backend
+# this test can run: skipped (status 77).
 # usage: run-atspi-session.sh with-keyring.sh account-x11.sh <vesk binary> <atspi find tool> <backend stand-in> <its port, 0: none>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -140,6 +141,7 @@ if open_settings; then
       press "Delete my account" || fail "no Delete my account button"
       wait_for_line "$log" "account: deleted" || fail "the account was not deleted"
       wait_until 300 shows "push button" "Quit Vesk" || fail "no deleted page after the deletion"
+      wait_until 300 focused "push button" "Quit Vesk" || fail "the keyboard is not on Quit Vesk: $(focus_now | head -n1)"
     else
       fail "no deletion code was mailed"
     fi
