@@ -35,12 +35,16 @@ struct AccountPageGui : StoreFixture, GuiWindow {
     }
 
     // The page in the window, over the store as it is now.
-    QQuickItem* showPage()
+    // `inScope`: inside a focus scope, as the settings tab's loader holds it.
+    QQuickItem* showPage(bool inScope = false)
     {
         dropView();
         page = std::make_unique<AccountSettings>(
             AccountSettings::Services{*store, state, t.clock, opener, apps, {}, {}}, false);
-        QQuickItem* item = makeView("AccountSettings { width: 640 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
+        QQuickItem* item = makeView(inScope
+                ? "FocusScope { property var model; width: 640; height: 900; AccountSettings { width: 640; model: parent.model } }"
+                : "AccountSettings { width: 640 }",
+            {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
         QCoreApplication::processEvents();
         return item;
     }
@@ -554,9 +558,14 @@ TEST_F(AccountPageKeys, TheEmailChangeDoneOrLeftGivesTheKeyboardBackToChange)
              EXPECT_TRUE(g.press(Qt::Key_Space));
          }},
     };
+    // Inside a focus scope (the settings tab's loader), the keyboard of the closed
+    // panel falls to the scope first.
+    for (const bool inScope : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(showPage());
+        SCOPED_TRACE(std::string(c.what) + (inScope ? ", in a focus scope" : ""));
+        if (inScope && c.address && std::string(c.address) == "new@example.com")
+            continue; // the address is the account's own by now
+        ASSERT_TRUE(showPage(inScope));
         tabTo(button(QStringLiteral("Change")));
         ASSERT_TRUE(press(Qt::Key_Space));
         QQuickItem* address = field(QStringLiteral("New email"));

@@ -24,13 +24,21 @@ Item {
         }
         return part;
     }
+    function heldBy(item) {
+        for (let i = root; i; i = i.parent) {
+            if (i === item)
+                return true;
+        }
+        return false;
+    }
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const w = root.Window.window;
             const item = w ? w.activeFocusItem : null;
-            // The window's root or a hidden control is where a gone control left it.
-            if (item && item !== w.contentItem && item.visible)
+            // The window's root, a hidden control or a scope around the page (the
+            // loader that holds it) is where a gone control left it.
+            if (item && item !== w.contentItem && item.visible && !root.heldBy(item))
                 root.keyboardPart = root.partOf(item);
         }
     }
