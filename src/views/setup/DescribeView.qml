@@ -12,26 +12,22 @@ Column {
 
     Component.onCompleted: root.model.focused = true
 
-    // The part that shows hides the other, with the controls that may hold the keyboard.
-    // A keyboard that was in the part that hid goes to the first control of the part
-    // that shows: the first tile once the proposals are back, the box when the user
-    // describes again; a hidden box would go on taking the typed keys.
+    // The part that shows hides the other, with the controls that may hold the keyboard:
+    // a hidden box would go on taking the typed keys. A keyboard that was in the writing
+    // part goes to the first tile once the proposals are back; "Describe again" pressed
+    // by key puts it back into the box. ("Add" ends the panel: its host closes it.)
     readonly property bool choosing: root.model.choosing
-    // Whether the keyboard is in the writing part (the box or Start), or in the choosing
-    // part; kept while that part hides (the model has already switched when its controls
-    // let the keyboard go), so the handover below knows where it was.
+    // Whether the keyboard is in the writing part (the box or Start); kept while that
+    // part hides (the model has already switched when its controls let the keyboard go),
+    // so the handover below knows where it was.
     property bool keyboardInWriting: false
-    property bool keyboardInChoosing: false
-    function keyboardMoved(inWriting, has) {
-        if (has) {
-            root.keyboardInWriting = inWriting;
-            root.keyboardInChoosing = !inWriting;
-        } else if (inWriting && !root.model.choosing) {
+    function keyboardMoved(has) {
+        if (has)
+            root.keyboardInWriting = true;
+        else if (!root.model.choosing)
             root.keyboardInWriting = false;
-        } else if (!inWriting && root.model.choosing) {
-            root.keyboardInChoosing = false;
-        }
     }
+    property bool againByKey: false
     onChoosingChanged: {
         if (root.choosing && root.keyboardInWriting) {
             root.keyboardInWriting = false;
@@ -40,8 +36,8 @@ Column {
                 if (root.choosing)
                     tiles.focusFirst();
             });
-        } else if (!root.choosing && root.keyboardInChoosing) {
-            root.keyboardInChoosing = false;
+        } else if (!root.choosing && root.againByKey) {
+            root.againByKey = false;
             root.model.focused = true;
         }
     }
@@ -132,7 +128,7 @@ Column {
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
                     onActiveFocusChanged: {
-                        root.keyboardMoved(true, activeFocus);
+                        root.keyboardMoved(activeFocus);
                         if (root.model.focused !== activeFocus)
                             root.model.focused = activeFocus;
                     }
@@ -205,7 +201,7 @@ Column {
                 keycap: root.model.startKeys
                 enabled: root.model.canStart
                 onClicked: root.model.requestStart()
-                onActiveFocusChanged: root.keyboardMoved(true, activeFocus)
+                onActiveFocusChanged: root.keyboardMoved(activeFocus)
             }
             Row {
                 objectName: "describeFailure"
@@ -256,7 +252,6 @@ Column {
         items: root.model.tiles
         picked: root.model.picked
         toggle: function (id) { root.model.toggle(id); }
-        onKeyboardMoved: (has) => root.keyboardMoved(false, has)
     }
     Row {
         visible: root.model.choosing
@@ -268,15 +263,16 @@ Column {
             text: root.model.addTitle
             enabled: root.model.canAdd
             onClicked: root.model.createThreads()
-            onActiveFocusChanged: root.keyboardMoved(false, activeFocus)
         }
         TolmButton {
             objectName: "describeAgain"
             anchors.verticalCenter: parent.verticalCenter
             kind: "quiet"
             text: root.model.againTitle
-            onClicked: root.model.describeAgain()
-            onActiveFocusChanged: root.keyboardMoved(false, activeFocus)
+            onClicked: {
+                root.againByKey = activeFocus;
+                root.model.describeAgain();
+            }
         }
     }
 }

@@ -13,8 +13,6 @@ Item {
     readonly property real tileWidth: (width - (columns - 1) * 8) / columns
     implicitWidth: 480
     implicitHeight: grid.implicitHeight
-    // A tile took the keyboard or gave it up.
-    signal keyboardMoved(bool has)
 
     // Gives the keyboard to the first tile.
     function focusFirst() {
@@ -58,7 +56,6 @@ Item {
                             if (root.toggle)
                                 root.toggle(tile.modelData.id);
                         }
-                        onActiveFocusChanged: root.keyboardMoved(activeFocus)
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: tile.modelData.label
                         Accessible.checked: tile.ticked
