@@ -4,10 +4,11 @@
 # keyring, against the loopback stand-in of the backend that this test starts on the
 # port the program was built with: signed out, the sign-in panel takes an address and
 # the code mailed to it; signed in, a name typed into the heading is kept when "Sign
-# out" is clicked next, and the sign-out confirmation, the e-mail change panel and the
-# deletion's first step open and close; last, the account is deleted with the code
-# mailed for it. None of our QML files may report anything. A program built without the
-# stand-in has no backend this test can run: skipped (status 77).
+# out" is clicked next, and the sign-out confirmation, the e-mail change panel (Escape
+# gives the keyboard back to "Change") and the deletion's first step open and close; last, the account is deleted with the code
+# mailed for it, and the keyboard the code field held is on "Quit Vesk". None of our
+# QML files may report anything. A program built without the stand-in has no backend
+# this test can run: skipped (status 77).
 # usage: run-atspi-session.sh with-keyring.sh account-x11.sh <vesk binary> <atspi find tool> <backend stand-in> <its port, 0: none>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -120,6 +121,7 @@ if open_settings; then
     xdotool key Escape
     wait_until 300 hidden "push button" "Cancel" || fail "Escape did not close the e-mail change panel"
     shows "push button" "Change" || fail "no Change button after the panel closed"
+    wait_until 300 focused "push button" "Change" || fail "the keyboard did not come back to Change: $(focus_now | head -n1)"
   else
     fail "no Change button"
   fi
@@ -140,6 +142,7 @@ if open_settings; then
       press "Delete my account" || fail "no Delete my account button"
       wait_for_line "$log" "account: deleted" || fail "the account was not deleted"
       wait_until 300 shows "push button" "Quit Vesk" || fail "no deleted page after the deletion"
+      wait_until 300 focused "push button" "Quit Vesk" || fail "the keyboard is not on Quit Vesk: $(focus_now | head -n1)"
     else
       fail "no deletion code was mailed"
     fi

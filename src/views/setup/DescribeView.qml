@@ -12,6 +12,36 @@ Column {
 
     Component.onCompleted: root.model.focused = true
 
+    // The part that shows hides the other, with the controls that may hold the keyboard:
+    // a hidden box would go on taking the typed keys. A keyboard that was in the writing
+    // part goes to the first tile once the proposals are back; "Describe again" pressed
+    // by key puts it back into the box. ("Add" ends the panel: its host closes it.)
+    readonly property bool choosing: root.model.choosing
+    // Whether the keyboard is in the writing part (the box or Start); kept while that
+    // part hides (the model has already switched when its controls let the keyboard go),
+    // so the handover below knows where it was.
+    property bool keyboardInWriting: false
+    function keyboardMoved(has) {
+        if (has)
+            root.keyboardInWriting = true;
+        else if (!root.model.choosing)
+            root.keyboardInWriting = false;
+    }
+    property bool againByKey: false
+    onChoosingChanged: {
+        if (root.choosing && root.keyboardInWriting) {
+            root.keyboardInWriting = false;
+            // The tiles are made on this turn; the first one takes the keyboard after.
+            Qt.callLater(() => {
+                if (root.choosing)
+                    tiles.focusFirst();
+            });
+        } else if (!root.choosing && root.againByKey) {
+            root.againByKey = false;
+            root.model.focused = true;
+        }
+    }
+
     // Ctrl+Return starts the request, as the button does (nothing while it is disabled).
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]
@@ -97,7 +127,11 @@ Column {
                     Accessible.multiLine: true
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
-                    onActiveFocusChanged: if (root.model.focused !== activeFocus) root.model.focused = activeFocus
+                    onActiveFocusChanged: {
+                        root.keyboardMoved(activeFocus);
+                        if (root.model.focused !== activeFocus)
+                            root.model.focused = activeFocus;
+                    }
                     onCursorRectangleChanged: {
                         if (cursorRectangle.y < scroller.contentY)
                             scroller.contentY = cursorRectangle.y;
@@ -167,6 +201,7 @@ Column {
                 keycap: root.model.startKeys
                 enabled: root.model.canStart
                 onClicked: root.model.requestStart()
+                onActiveFocusChanged: root.keyboardMoved(activeFocus)
             }
             Row {
                 objectName: "describeFailure"
@@ -210,6 +245,7 @@ Column {
         wrapMode: Text.Wrap
     }
     FlowTiles {
+        id: tiles
         objectName: "describeTiles"
         visible: root.model.choosing
         width: root.width
@@ -233,7 +269,10 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             kind: "quiet"
             text: root.model.againTitle
-            onClicked: root.model.describeAgain()
+            onClicked: {
+                root.againByKey = activeFocus;
+                root.model.describeAgain();
+            }
         }
     }
 }

@@ -14,6 +14,13 @@ Item {
     implicitWidth: 480
     implicitHeight: grid.implicitHeight
 
+    // Gives the keyboard to the first tile.
+    function focusFirst() {
+        const first = tileRepeater.count > 0 ? tileRepeater.itemAt(0) : null;
+        if (first)
+            first.button.forceActiveFocus(Qt.OtherFocusReason);
+    }
+
     Grid {
         id: grid
         width: root.width
@@ -22,6 +29,7 @@ Item {
         rowSpacing: 8
 
         Repeater {
+            id: tileRepeater
             model: root.items
             delegate: Item {
                 id: tile
@@ -29,6 +37,7 @@ Item {
                 required property int index
                 readonly property bool ticked: root.picked.indexOf(modelData.id) >= 0
                 objectName: "tile"
+                readonly property Item button: press
                 width: root.tileWidth
                 height: content.implicitHeight
 

@@ -12,6 +12,7 @@
 #include "views/account/InlineName.h"
 #include "views/account/SignInPanel.h"
 #include "support/StepDriver.h"
+#include "views/KeyboardPlace.h"
 
 #include <QCoroTask>
 
@@ -34,12 +35,16 @@ struct AccountPageGui : StoreFixture, GuiWindow {
     }
 
     // The page in the window, over the store as it is now.
-    QQuickItem* showPage()
+    // `inScope`: inside a focus scope, as the settings tab's loader holds it.
+    QQuickItem* showPage(bool inScope = false)
     {
         dropView();
         page = std::make_unique<AccountSettings>(
             AccountSettings::Services{*store, state, t.clock, opener, apps, {}, {}}, false);
-        QQuickItem* item = makeView("AccountSettings { width: 640 }", {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
+        QQuickItem* item = makeView(inScope
+                ? "FocusScope { property var model; width: 640; height: 900; AccountSettings { width: 640; model: parent.model } }"
+                : "AccountSettings { width: 640 }",
+            {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
         QCoreApplication::processEvents();
         return item;
     }
@@ -432,4 +437,236 @@ TEST_F(AccountPageGui, SendANewCodeWaitsForABusyStoreAfterTheCountdown)
     settle();
     EXPECT_EQ(count("POST", "/auth/v1/otp"), 2u) << "a press while busy sent a code";
     EXPECT_TRUE(resend->isEnabled()) << "the failed request left the button off";
+}
+
+namespace {
+
+// The page driven by the keyboard alone: after each key the keyboard is on a named
+// control that shows, and the next keys go on from there.
+struct AccountPageKeys : AccountPageGui {
+    // Presses `key` and waits for the keyboard to settle on a named shown control.
+    ::testing::AssertionResult press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(&window, key, modifiers);
+        QCoreApplication::processEvents();
+        return keyboardSettlesOnAShownControl(window);
+    }
+    // Puts the keyboard on `control` as Tab would.
+    void tabTo(QQuickItem* control)
+    {
+        ASSERT_TRUE(control);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), control);
+    }
+    QString onName() { return keyboardName(window); }
+    // Tab, Shift+Tab and a letter never leave the keyboard on the root or a hidden field;
+    // it comes back to where it was.
+    void keysGoOn()
+    {
+        const QString was = onName();
+        EXPECT_TRUE(press(Qt::Key_Tab));
+        EXPECT_TRUE(press(Qt::Key_Backtab));
+        EXPECT_EQ(onName(), was) << "Shift+Tab after Tab";
+        EXPECT_TRUE(press(Qt::Key_K));
+    }
+};
+
+} // namespace
+
+// The name heading is a Tab stop between "Sign out" and "Change"; Return, Enter or Space
+// opens the field, Return saves the trimmed name, Escape leaves it as it was, and either
+// way the keyboard comes back to the heading, which names the name it shows.
+TEST_F(AccountPageKeys, TheNameIsChangedByKeyboardAlone)
+{
+    const auto s = startSignedIn();
+    state.editPrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+    ASSERT_TRUE(showPage());
+    tabTo(button(QStringLiteral("Sign out")));
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_EQ(onName(), QStringLiteral("Your name, Sam"));
+    EXPECT_EQ(focused(), named(QStringLiteral("inlineNameHeading")));
+
+    struct Case {
+        const char* what;
+        Qt::Key opens;
+        const char* typed;
+        Qt::Key ends;
+        const char* heading; // what the heading then names
+        int saves;
+    };
+    const Case cases[] = {
+        {"Return opens, Return saves", Qt::Key_Return, "  Robin ", Qt::Key_Return, "Your name, Robin", 1},
+        {"Space opens, Escape cancels", Qt::Key_Space, "Kim", Qt::Key_Escape, "Your name, Robin", 0},
+        {"Enter opens, the same name saves nothing", Qt::Key_Enter, "Robin", Qt::Key_Return, "Your name, Robin", 0},
+        {"only spaces save nothing", Qt::Key_Space, "   ", Qt::Key_Enter, "Your name, Robin", 0},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(press(c.opens));
+        QQuickItem* f = field(QStringLiteral("Your name"));
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->hasActiveFocus(); })) << "the field took no keyboard";
+        EXPECT_TRUE(keyboardOnAShownControl(window));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(press(c.ends));
+        settle();
+        EXPECT_FALSE(page->name()->editing());
+        EXPECT_EQ(focused(), named(QStringLiteral("inlineNameHeading"))) << "the keyboard left the heading";
+        EXPECT_EQ(onName(), QString::fromLatin1(c.heading));
+        sent += c.saves;
+        EXPECT_EQ(count("PATCH", "/rest/v1/profiles"), sent);
+        keysGoOn();
+        tabTo(named(QStringLiteral("inlineNameHeading")));
+    }
+    EXPECT_EQ(state.prefs().firstName, QStringLiteral("Robin"));
+    EXPECT_EQ(profileName(s), "Robin");
+
+    // The heading's neighbours: "Change" after it, "Sign out" before it.
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    EXPECT_EQ(onName(), QStringLiteral("Change"));
+    ASSERT_TRUE(press(Qt::Key_Backtab));
+    ASSERT_TRUE(press(Qt::Key_Backtab));
+    EXPECT_EQ(onName(), QStringLiteral("Sign out"));
+}
+
+// The e-mail change by keyboard: "Change" opens the panel with the keyboard in its
+// field; a finished change, Escape and the panel's "Cancel" each close it and leave the
+// keyboard on "Change", which came back.
+TEST_F(AccountPageKeys, TheEmailChangeDoneOrLeftGivesTheKeyboardBackToChange)
+{
+    startSignedIn();
+    struct Case {
+        const char* what;
+        const char* address; // typed and sent, or none
+        std::function<void(AccountPageKeys&)> leave;
+    };
+    const Case cases[] = {
+        {"the change done", "new@example.com",
+         [](AccountPageKeys& g) {
+             g.type(QString::fromStdString(*g.server.lastCode("new@example.com")));
+             g.settle();
+         }},
+        {"Escape in the code field", "other@example.com", [](AccountPageKeys& g) { EXPECT_TRUE(g.press(Qt::Key_Escape)); }},
+        {"Escape in the address field", nullptr, [](AccountPageKeys& g) { EXPECT_TRUE(g.press(Qt::Key_Escape)); }},
+        {"Cancel pressed by key", nullptr,
+         [](AccountPageKeys& g) {
+             // "Send code" is off while the address is empty: Tab goes past it.
+             EXPECT_TRUE(g.press(Qt::Key_Tab));
+             ASSERT_EQ(g.onName(), QStringLiteral("Cancel"));
+             EXPECT_TRUE(g.press(Qt::Key_Space));
+         }},
+    };
+    // Inside a focus scope (the settings tab's loader), the keyboard of the closed
+    // panel falls to the scope first.
+    for (const bool inScope : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (inScope ? ", in a focus scope" : ""));
+        if (inScope && c.address && std::string(c.address) == "new@example.com")
+            continue; // the address is the account's own by now
+        ASSERT_TRUE(showPage(inScope));
+        tabTo(button(QStringLiteral("Change")));
+        ASSERT_TRUE(press(Qt::Key_Space));
+        QQuickItem* address = field(QStringLiteral("New email"));
+        ASSERT_TRUE(address);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasActiveFocus(); })) << "the address field took no focus";
+        if (c.address) {
+            type(QString::fromLatin1(c.address));
+            ASSERT_TRUE(press(Qt::Key_Return));
+            settle();
+            QQuickItem* code = field(QStringLiteral("6-digit code"));
+            ASSERT_TRUE(code);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); })) << "the code field took no focus";
+        }
+        c.leave(*this);
+        settle();
+        EXPECT_FALSE(page->changingEmail());
+        EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+        EXPECT_EQ(onName(), QStringLiteral("Change"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !named(QStringLiteral("emailChangeSlot")); }));
+        EXPECT_TRUE(keyboardOnAShownControl(window));
+        keysGoOn();
+    }
+    EXPECT_EQ(store->session()->email, QStringLiteral("new@example.com"));
+}
+
+// The sign-in's code step finished by typing the code: the signed-in card takes its
+// place and the keyboard is on one of its named controls, not on the gone field.
+TEST_F(AccountPageKeys, FinishingTheSignInCodeLeavesTheKeyboardOnTheCard)
+{
+    ASSERT_TRUE(showPage());
+    QQuickItem* email = field(QStringLiteral("Email"));
+    ASSERT_TRUE(email);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); }));
+    type(QStringLiteral("sam@example.com"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    settle();
+    QQuickItem* code = field(QStringLiteral("6-digit code"));
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->hasActiveFocus(); }));
+    type(QString::fromStdString(*server.lastCode("sam@example.com")));
+    settle();
+    ASSERT_EQ(page->face(), QStringLiteral("signedIn"));
+    EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+    keysGoOn();
+}
+
+// The deletion by keyboard: "Delete account…" puts the keyboard in the explain step, on
+// its first button; "Continue" puts it in the code step, past the code field (which
+// takes no focus by itself), and Shift+Tab reaches the field; "Delete my account"
+// leaves it on "Quit Vesk" of the deleted page; "Cancel" of either step gives it back
+// to "Delete account…".
+TEST_F(AccountPageKeys, TheDeletionStepsTakeTheKeyboardInTurn)
+{
+    startSignedIn();
+    ASSERT_TRUE(showPage());
+    const QString entry = QStringLiteral("Delete account\u2026");
+    const auto openCodeStep = [&] {
+        tabTo(button(entry));
+        ASSERT_TRUE(press(Qt::Key_Space));
+        ASSERT_EQ(page->deletingName(), QStringLiteral("explain"));
+        EXPECT_EQ(onName(), QStringLiteral("Cancel")) << "not in the explain step";
+        EXPECT_TRUE(named(QStringLiteral("deleteStepPanel"))->isAncestorOf(focused()));
+        ASSERT_TRUE(press(Qt::Key_Tab));
+        ASSERT_EQ(onName(), QStringLiteral("Continue"));
+        ASSERT_TRUE(press(Qt::Key_Return));
+        ASSERT_EQ(page->deletingName(), QStringLiteral("code"));
+        EXPECT_TRUE(named(QStringLiteral("deleteStepPanel"))->isAncestorOf(focused())) << "not in the code step";
+        EXPECT_NE(onName(), QStringLiteral("6-digit code")) << "the code field took the keyboard by itself";
+    };
+
+    // Cancel of the explain step, then of the code step.
+    tabTo(button(entry));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    ASSERT_EQ(onName(), QStringLiteral("Cancel"));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    EXPECT_EQ(page->deletingName(), QString());
+    EXPECT_EQ(onName(), entry);
+    keysGoOn();
+    openCodeStep();
+    settle();
+    ASSERT_EQ(onName(), QStringLiteral("Cancel"));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    EXPECT_EQ(page->deletingName(), QString());
+    EXPECT_EQ(onName(), entry);
+
+    // The whole way: the code typed in the field reached by Shift+Tab, then Tab to the
+    // delete button.
+    openCodeStep();
+    settle();
+    keysGoOn();
+    for (int i = 0; i < 3 && onName() != QStringLiteral("6-digit code"); ++i)
+        ASSERT_TRUE(press(Qt::Key_Backtab));
+    ASSERT_EQ(onName(), QStringLiteral("6-digit code"));
+    type(QString::fromStdString(*server.lastCode("sam@example.com")));
+    for (int i = 0; i < 4 && onName() != QStringLiteral("Delete my account"); ++i)
+        ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_EQ(onName(), QStringLiteral("Delete my account"));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    settle();
+    ASSERT_EQ(page->deletingName(), QStringLiteral("done"));
+    EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+    EXPECT_EQ(onName(), QStringLiteral("Quit Vesk"));
+    keysGoOn();
 }

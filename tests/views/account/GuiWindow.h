@@ -3,6 +3,7 @@
 // A window with the design system and the views', account and setup QML types, in which
 // a test makes a view from its real QML and drives it as a user would: clicks, keys and
 // the pointer over it.
+#include "design/KeyboardKeeper.h"
 #include "views/QmlViewFixture.h"
 #include "views/account/AccountTypes.h"
 #include "views/setup/SetupTypes.h"
@@ -34,6 +35,8 @@ struct GuiWindow : QmlViewWindow {
         registerAccountTypes();
         registerSetupTypes();
         window.resize(700, 900);
+        // As the program's windows are watched: a control that goes hands the keyboard on.
+        KeyboardKeeper::watch(&window);
         // Window shortcuts act only in the window that has the keyboard.
         window.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -1,5 +1,7 @@
 #include "model/ThreadStore.h"
 #include "support/TestRuntime.h"
+#include "design/KeyboardKeeper.h"
+#include "views/KeyboardPlace.h"
 #include "views/QmlViewFixture.h"
 #include "views/setup/DescribeView.h"
 
@@ -113,4 +115,64 @@ TEST_F(DescribePanel, TilesTickAndAddCreatesThreads)
     EXPECT_EQ(store.threads()[0].id, QStringLiteral("licence-pricing"));
     EXPECT_FALSE(model->choosing());
     EXPECT_TRUE(shown(QStringLiteral("describePlaceholder")));
+}
+
+// Once the proposals show, the keyboard leaves the hidden text box for the first tile,
+// whether it was in the box (Ctrl+Return) or on the Start button: typed keys no longer
+// change the hidden text, Space ticks the tile it is on, and Tab goes on through the
+// tiles to the buttons. "Describe again" by key brings the keyboard back into the box.
+TEST_F(DescribePanel, TheKeyboardFollowsTheProposalsByKeyboardAlone)
+{
+    // As the program's windows are watched: a control that goes hands the keyboard on.
+    KeyboardKeeper::watch(&window);
+    const QString answer = QStringLiteral(R"({"threads": [{"title": "Tax return", "words": ["Elster"]},)"
+                                          R"( {"title": "Licence pricing", "words": []}]})");
+    struct Case {
+        const char* what;
+        bool compact;
+        bool onStart;
+    };
+    const Case cases[] = {
+        {"setup, from the box", false, false},
+        {"setup, from Start", false, true},
+        {"Home, from the box", true, false},
+        {"Home, from Start", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(show(c.compact));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(edit()->hasActiveFocus());
+        typeText(QStringLiteral("Tax return and pricing"));
+        if (c.onStart) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            ASSERT_EQ(window.activeFocusItem(), find(QStringLiteral("describeStart")));
+        }
+        model->readProposals(answer);
+        ASSERT_TRUE(model->choosing());
+        EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+        EXPECT_EQ(keyboardName(window), QStringLiteral("Tax return")) << "not on the first proposal";
+        EXPECT_FALSE(edit()->hasActiveFocus());
+
+        // A letter changes no hidden text; Space unticks the tile the keyboard is on.
+        typeText(QStringLiteral("xy"));
+        EXPECT_EQ(model->text(), QStringLiteral("Tax return and pricing"));
+        QTest::keyClick(&window, Qt::Key_Space);
+        EXPECT_EQ(model->pickedList(), QStringList{QStringLiteral("Licence pricing")});
+        EXPECT_EQ(keyboardName(window), QStringLiteral("Tax return"));
+        const QStringList order{QStringLiteral("Licence pricing"), QStringLiteral("Add 1 thread"),
+            QStringLiteral("Describe again")};
+        for (const QString& next : order) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+            EXPECT_EQ(keyboardName(window), next);
+        }
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_FALSE(model->choosing());
+        EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+        EXPECT_TRUE(edit()->hasActiveFocus()) << "the box came back without the keyboard";
+        typeText(QStringLiteral("s"));
+        EXPECT_EQ(model->text(), QStringLiteral("Tax return and pricings"));
+        root.reset();
+    }
 }

@@ -2,6 +2,8 @@
 // Home window's root, the sections come and go with their lists, and the buttons and
 // the field act on the model.
 #include "HomeGuiFixture.h"
+#include "design/KeyboardKeeper.h"
+#include "views/KeyboardPlace.h"
 #include "model/AppState.h"
 #include "model/RuleBook.h"
 #include "model/SeenLog.h"
@@ -31,6 +33,8 @@ struct SeesTabPageTest : HomeGuiFixture, BrainFixture {
 
     SeesTabPageTest()
     {
+        // As the Home window is watched: a control that goes hands the keyboard on.
+        KeyboardKeeper::watch(&(HomeGuiFixture::window));
         start();
         state = std::make_unique<AppState>(t.rt());
         HomeView::Actions hooks;
@@ -274,4 +278,136 @@ TEST_F(SeesTabPageTest, TheBrowserLineAndItsButtonFollowTheLayerAndTheChoice)
     QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Show Chromium's pages to Vesk"));
     EXPECT_EQ(switched, (QList<bool>{true, false}));
     EXPECT_EQ(HomeGuiFixture::window.activeFocusItem(), button) << "the keyboard stays on the button";
+}
+
+namespace {
+
+// The page in the Home window, scrolled by the window's own scroller; rows of tabs left
+// alone and sites never noted far enough down that the page must scroll to them.
+struct SeesKeyboardTest : SeesTabPageTest {
+    QQuickItem* scroller = nullptr;
+
+    void addLeftAlone(const QStringList& places)
+    {
+        for (const QString& place : places) {
+            Rule rule;
+            rule.bundleID = QStringLiteral("com.google.Chrome");
+            rule.place = place;
+            rule.confirmed = true;
+            rule.at = t.clock.now();
+            brain->rules().rules().append(rule);
+        }
+        emit brain->undoOfferChanged();
+    }
+    bool showInHome()
+    {
+        HomeGuiFixture::window.resize(1040, 420);
+        if (!make("HomeView { width: 1040; height: 420 }",
+                {{QStringLiteral("model"), QVariant::fromValue<QObject*>(home.get())}}))
+            return false;
+        scroller = named(QStringLiteral("pageScroller"));
+        HomeGuiFixture::window.requestActivate();
+        return scroller && QTest::qWaitForWindowActive(&(HomeGuiFixture::window))
+            && QTest::qWaitFor([this] { return named(QStringLiteral("sitesSection")) != nullptr; });
+    }
+    qreal scrolled() const { return scroller->property("contentY").toReal(); }
+    void press(Qt::Key key) { QTest::keyClick(&(HomeGuiFixture::window), key); }
+    // Puts the keyboard on `control` as Tab would, and lets the page scroll to it.
+    void tabTo(QQuickItem* control)
+    {
+        ASSERT_TRUE(control);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_EQ(HomeGuiFixture::window.activeFocusItem(), control);
+        ASSERT_TRUE(drawn());
+    }
+    // After the keyboard settled, Tab, Shift+Tab and a letter keep it on a named control
+    // that shows (never the root, never a field that went).
+    void keysKeepItShown()
+    {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_K}) {
+            press(key);
+            EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window)) << "after key " << key;
+        }
+    }
+};
+
+} // namespace
+
+// A row's "Remove" pressed by key: the keyboard goes to a named control that shows, the
+// page stays where the row was (give or take the row), and the next keys go on from
+// there. The last row's remove and the only row's remove are the edge cases.
+TEST_F(SeesKeyboardTest, RemovingALeftAloneTabByKeyKeepsTheKeyboardAndThePagePlace)
+{
+    addLeftAlone({QStringLiteral("a.example.com"), QStringLiteral("b.example.com"), QStringLiteral("c.example.com")});
+    ASSERT_TRUE(showInHome());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("leftAloneRow-2")) != nullptr; }));
+    struct Case {
+        const char* what;
+        int row;
+        Qt::Key key;
+    };
+    const Case cases[] = {{"the middle row, Space", 1, Qt::Key_Space}, {"the last row, Return", 1, Qt::Key_Return},
+        {"the only row left, Space", 0, Qt::Key_Space}};
+    qsizetype left = brain->rules().rules().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* row = named(QStringLiteral("leftAloneRow-") + QString::number(c.row));
+        ASSERT_TRUE(row);
+        tabTo(named(QStringLiteral("remove"), row));
+        ASSERT_GT(scrolled(), 0) << "the window is tall enough to show the row without scrolling";
+        const qreal before = scrolled();
+        const qreal rowHeight = row->height();
+        press(c.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return brain->rules().rules().size() == left - 1; }));
+        --left;
+        EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+        ASSERT_TRUE(drawn());
+        EXPECT_NEAR(scrolled(), before, rowHeight + 1) << "the page jumped";
+        keysKeepItShown();
+    }
+    EXPECT_FALSE(shown(QStringLiteral("leftAloneSection")));
+}
+
+// A skipped site's remove pressed by key, and a site added by key: the keyboard stays on
+// a named control that shows, and adding keeps it in the field, ready for the next site.
+TEST_F(SeesKeyboardTest, RemovingAndAddingSitesByKeyKeepsTheKeyboardShown)
+{
+    layer->setSkipSites({QStringLiteral("a.example.com"), QStringLiteral("b.example.com"), QStringLiteral("c.example.com")});
+    addLeftAlone({QStringLiteral("news.example.com")});
+    ASSERT_TRUE(showInHome());
+    for (const char* site : {"b.example.com", "c.example.com", "a.example.com"}) {
+        SCOPED_TRACE(site);
+        QQuickItem* row = named(QStringLiteral("site-") + QString::fromLatin1(site));
+        ASSERT_TRUE(row);
+        tabTo(named(QStringLiteral("remove"), row));
+        const qreal before = scrolled();
+        const qreal rowHeight = row->height();
+        press(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->skipSites().contains(QString::fromLatin1(site)); }));
+        EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+        ASSERT_TRUE(drawn());
+        EXPECT_NEAR(scrolled(), before, rowHeight + 1) << "the page jumped";
+        keysKeepItShown();
+    }
+    EXPECT_TRUE(layer->skipSites().isEmpty());
+
+    // Adding by key: Return in the field adds the site and the keyboard stays in the
+    // field, which still shows; the new row's remove is reached by Shift+Tab.
+    QQuickItem* field = named(QStringLiteral("siteField"));
+    tabTo(field);
+    // What the keys above typed into it goes first.
+    QTest::keyClick(&(HomeGuiFixture::window), Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    for (const char c : std::string("shop.example.com"))
+        QTest::keyClick(&(HomeGuiFixture::window), c);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->skipSites() == QStringList{QStringLiteral("shop.example.com")}; }));
+    EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(HomeGuiFixture::window.activeFocusItem(), named(QStringLiteral("siteField")));
+    EXPECT_TRUE(keyboardOnAShownControl(HomeGuiFixture::window));
+    press(Qt::Key_Backtab);
+    EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+    EXPECT_EQ(keyboardName(HomeGuiFixture::window), QStringLiteral("Remove shop.example.com"));
+    keysKeepItShown();
 }

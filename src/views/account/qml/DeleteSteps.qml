@@ -7,13 +7,46 @@ Column {
     property var model
     spacing: 14
 
+    // A step's button pressed while it has the keyboard takes the user to the step that
+    // takes its place, and the keyboard goes with them: to the explain step's first
+    // button, to the code step's first control after its code field (which takes no
+    // focus by itself; Shift+Tab reaches it), or back to the entry after "Cancel".
+    // Left to itself, it would fall to the nearest control above the steps.
+    property bool handOn: false
+    function press(control, action) {
+        root.handOn = control.activeFocus;
+        action();
+    }
+    readonly property string step: root.model.deleting
+    onStepChanged: {
+        if (!root.handOn)
+            return;
+        root.handOn = false;
+        // The step's controls show on this turn; the keyboard goes to one after.
+        Qt.callLater(root.giveKeyboard);
+    }
+    function giveKeyboard() {
+        if (root.step === "") {
+            entry.forceActiveFocus(Qt.OtherFocusReason);
+        } else if (root.step === "explain") {
+            explainCancel.forceActiveFocus(Qt.OtherFocusReason);
+        } else if (root.step === "code") {
+            let next = codeField.visible ? codeField.input.nextItemInFocusChain(true) : null;
+            let inStep = false;
+            for (let i = next; i && !inStep; i = i.parent)
+                inStep = i === codeStep;
+            (inStep ? next : codeCancel).forceActiveFocus(Qt.OtherFocusReason);
+        }
+    }
+
     TolmButton {
+        id: entry
         visible: root.model.deleting === ""
         x: -9
         kind: "quiet"
         small: true
         text: root.model.texts.deleteEntry
-        onClicked: root.model.startDeleting()
+        onClicked: root.press(entry, () => root.model.startDeleting())
     }
     Bezel {
         id: stepPanel
@@ -51,8 +84,20 @@ Column {
                 }
                 Row {
                     spacing: 8
-                    TolmButton { kind: "quiet"; small: true; text: root.model.texts.cancel; onClicked: root.model.cancelDeleting() }
-                    TolmButton { kind: "primary"; small: true; text: root.model.texts["continue"]; onClicked: root.model.continueDeleting() }
+                    TolmButton {
+                        id: explainCancel
+                        kind: "quiet"
+                        small: true
+                        text: root.model.texts.cancel
+                        onClicked: root.press(explainCancel, () => root.model.cancelDeleting())
+                    }
+                    TolmButton {
+                        id: continueButton
+                        kind: "primary"
+                        small: true
+                        text: root.model.texts["continue"]
+                        onClicked: root.press(continueButton, () => root.model.continueDeleting())
+                    }
                 }
             }
 
@@ -77,6 +122,7 @@ Column {
                     color: Design.textPrimary
                 }
                 CodeField {
+                    id: codeField
                     visible: root.model.deleteHasAddress
                     fieldWidth: 190
                     pixelSize: 22
@@ -90,7 +136,13 @@ Column {
                 ResendButton { visible: root.model.deleteHasAddress; x: -9; model: root.model.deleteResend }
                 Row {
                     spacing: 8
-                    TolmButton { kind: "quiet"; small: true; text: root.model.texts.cancel; onClicked: root.model.cancelDeleting() }
+                    TolmButton {
+                        id: codeCancel
+                        kind: "quiet"
+                        small: true
+                        text: root.model.texts.cancel
+                        onClicked: root.press(codeCancel, () => root.model.cancelDeleting())
+                    }
                     TolmButton {
                         kind: "primary"
                         small: true

@@ -14,6 +14,9 @@ Item {
     implicitWidth: model.editing ? Math.min(280, Math.max(160, frame.implicitWidth)) : nameRow.implicitWidth
     implicitHeight: model.editing ? frame.implicitHeight : nameRow.implicitHeight
 
+    // The heading, a Tab stop, for a host that hands it the keyboard.
+    readonly property Item heading: nameRow
+
     Row {
         id: nameRow
         objectName: "inlineNameHeading"
@@ -23,7 +26,17 @@ Item {
         scale: tap.pressed ? 0.985 : 1
         Accessible.role: Accessible.Button
         Accessible.name: root.model.accessibleName
+        Accessible.focusable: true
         Accessible.onPressAction: root.model.beginEditing()
+        // A Tab stop: Return, Enter or Space opens the field, as a click does.
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => {
+            if (Design.pressesFocused(event.key, event.modifiers) && !event.isAutoRepeat) {
+                event.accepted = true;
+                root.model.beginEditing();
+            }
+        }
+        Keys.onShortcutOverride: (event) => { event.accepted = nameRow.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
         PlainText {
             id: heading
             anchors.verticalCenter: parent.verticalCenter
@@ -43,7 +56,8 @@ Item {
             opacity: 0
             states: State {
                 name: "shown"
-                when: root.model.iconShown
+                // Shown too while the heading has the keyboard, so the user sees what it does.
+                when: root.model.iconShown || nameRow.activeFocus
                 PropertyChanges { target: renameIcon; opacity: 1 }
             }
             transitions: Transition {
@@ -56,12 +70,19 @@ Item {
         TapHandler { id: tap; onTapped: root.model.beginEditing() }
         PlainToolTip { text: root.model.tooltip; shown: tap.pressed ? false : root.model.hover }
     }
+    FocusRing {
+        anchors.fill: nameRow
+        shown: nameRow.activeFocus
+        cornerRadius: 6
+    }
 
-    // Gives the keyboard back to the page when the field closes.
+    // Gives the keyboard back to the heading when the field closes, so Return, Escape
+    // and a click elsewhere leave it where the editing began.
     TakeKeyboard {
         anchors.fill: frame
         active: root.model.editing
         field: field
+        home: nameRow
     }
     FieldFrame {
         id: frame

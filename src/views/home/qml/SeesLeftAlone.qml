@@ -10,7 +10,15 @@ BezelPanel {
     Column {
         id: rows
         width: root.width - 8
+        // A "Remove" pressed by key leaves the keyboard in the list, where the row was,
+        // and after the section once it goes with its last row.
+        SeesRowKeyboard {
+            id: rowKeyboard
+            rows: leftAloneRows
+            area: root
+        }
         Repeater {
+            id: leftAloneRows
             model: root.model.leftAloneRows
             Item {
                 id: row
@@ -45,7 +53,10 @@ BezelPanel {
                     kind: "quiet"
                     small: true
                     text: root.model.removeText
-                    onClicked: root.model.removeLeftAloneAt(row.index)
+                    onClicked: {
+                        rowKeyboard.pressed(remove, row.index);
+                        root.model.removeLeftAloneAt(row.index);
+                    }
                 }
             }
         }

@@ -9,11 +9,20 @@ BezelPanel {
     Column {
         id: rows
         width: root.width - 8
+        // A remove pressed by key leaves the keyboard in the list, where the row was,
+        // and in the field once no site is left.
+        SeesRowKeyboard {
+            id: rowKeyboard
+            rows: siteRows
+            otherwise: field
+        }
         Repeater {
+            id: siteRows
             model: root.model.skippedSites
             Item {
                 id: row
                 required property string modelData
+                required property int index
                 objectName: "site-" + modelData
                 width: rows.width
                 height: Math.max(site.height, remove.height) + 12
@@ -35,7 +44,10 @@ BezelPanel {
                     icon: "close"
                     help: root.model.removeText
                     label: root.model.removeSiteLabel(row.modelData)
-                    onClicked: root.model.removeSkipSite(row.modelData)
+                    onClicked: {
+                        rowKeyboard.pressed(remove, row.index);
+                        root.model.removeSkipSite(row.modelData);
+                    }
                 }
             }
         }
