@@ -123,6 +123,11 @@ void FocusFollower::reveal(QQuickItem* item)
     // went, as after signing in): there is nothing to show, and its place is stale.
     if (!m_flickable || !item || !item->isVisible())
         return;
+    // A focus scope that is not a control itself has the keyboard only while nothing in
+    // it does: it caught the keyboard of a control that went (a loader around a rebuilt
+    // list), and scrolling to it would throw the page to where the scope starts.
+    if ((item->flags() & QQuickItem::ItemIsFocusScope) && !item->activeFocusOnTab())
+        return;
     auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
     if (!content || !content->isAncestorOf(item))
         return;

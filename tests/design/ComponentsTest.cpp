@@ -475,6 +475,7 @@ TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocusWhenTheContentMovesIt)
                 TolmButton { objectName: "more"; text: "See all" }
                 TolmButton { text: "Done" }
             }
+            FocusScope { objectName: "scope"; parent: area.contentItem; y: 0; width: 100; height: 30 }
         })");
     ASSERT_TRUE(r);
     QQuickItem* more = test::findItem(r, QStringLiteral("more"));
@@ -514,6 +515,15 @@ TEST_F(ComponentFixture, AScrollingAreaFollowsTheFocusWhenTheContentMovesIt)
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_EQ(window.activeFocusItem(), more);
     EXPECT_TRUE(inView());
+
+    // A focus scope left holding the keyboard of a control that went is no place to
+    // scroll to.
+    const qreal before = r->property("contentY").toReal();
+    QQuickItem* scope = test::findItem(r, QStringLiteral("scope"));
+    ASSERT_TRUE(scope);
+    scope->forceActiveFocus();
+    ASSERT_EQ(window.activeFocusItem(), scope);
+    EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), before);
 }
 
 // However the control with the keyboard goes (removed, hidden, disabled, its list made

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ inline ::testing::AssertionResult keyboardOnNamedControl(QQuickWindow* window)
         return ::testing::AssertionFailure() << "the keyboard is on nothing";
     const std::string what = now->objectName().isEmpty() ? std::string(now->metaObject()->className())
                                                          : now->objectName().toStdString();
-    if (now == window->contentItem())
-        return ::testing::AssertionFailure() << "the keyboard is on the window's own item";
+    if (now == window->contentItem() || now->parentItem() == window->contentItem())
+        return ::testing::AssertionFailure() << "the keyboard is on the window's root (" << what << ")";
     if (auto* view = qobject_cast<QQuickView*>(window); view && now == view->rootObject())
         return ::testing::AssertionFailure() << "the keyboard is on the view's root";
     if (!now->isVisible())
@@ -46,7 +47,22 @@ inline ::testing::AssertionResult keyboardOnNamedControl(QQuickWindow* window)
         return ::testing::AssertionFailure() << "the keyboard is on " << what << ", outside the window";
     if (keyboardName(window).isEmpty())
         return ::testing::AssertionFailure() << "the keyboard is on " << what << ", which has no name";
-    return ::testing::AssertionSuccess();
+    return ::testing::AssertionSuccess() << keyboardName(window).toStdString();
 }
+
+inline ::testing::AssertionResult keyboardOnAShownControl(QQuickWindow& window)
+{
+    return keyboardOnNamedControl(&window);
+}
+
+// Waits until the keyboard is on a named shown control (a control that goes hands the
+// keyboard on a turn or two later), and says where it is when it never gets there.
+inline ::testing::AssertionResult keyboardSettlesOnAShownControl(QQuickWindow& window)
+{
+    (void)QTest::qWaitFor([&window] { return bool(keyboardOnNamedControl(&window)); }, 5000);
+    return keyboardOnNamedControl(&window);
+}
+
+inline QString keyboardName(QQuickWindow& window) { return keyboardName(&window); }
 
 } // namespace vesk::test

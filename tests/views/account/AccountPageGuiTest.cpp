@@ -12,7 +12,7 @@
 #include "views/account/InlineName.h"
 #include "views/account/SignInPanel.h"
 #include "support/StepDriver.h"
-#include "views/KeyboardPlace.h"
+#include "support/KeyboardPlace.h"
 
 #include <QCoroTask>
 

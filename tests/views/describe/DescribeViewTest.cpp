@@ -1,7 +1,7 @@
 #include "model/ThreadStore.h"
 #include "support/TestRuntime.h"
 #include "design/KeyboardKeeper.h"
-#include "views/KeyboardPlace.h"
+#include "support/KeyboardPlace.h"
 #include "views/QmlViewFixture.h"
 #include "views/setup/DescribeView.h"
 

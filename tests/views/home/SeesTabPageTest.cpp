@@ -3,7 +3,7 @@
 // the field act on the model.
 #include "HomeGuiFixture.h"
 #include "design/KeyboardKeeper.h"
-#include "views/KeyboardPlace.h"
+#include "support/KeyboardPlace.h"
 #include "model/AppState.h"
 #include "model/RuleBook.h"
 #include "model/SeenLog.h"
