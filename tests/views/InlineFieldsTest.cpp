@@ -1,9 +1,11 @@
 // The fields that open and close in place (a thread's name, its note line, the account
 // name), each through its own QML on a page that counts the keys it hears: a field that
-// closed gives the keyboard back, so the page's own Return and Escape act again and no
-// key after the close reaches the hidden field or the store.
+// closed gives the keyboard back (to the page, or to the account name's own heading), so
+// the page's keys act again and no key after the close reaches the hidden field or the
+// store.
 #include "QmlFixture.h"
 #include "support/CaughtMessages.h"
+#include "support/KeyboardPlace.h"
 #include "model/ThreadStore.h"
 #include "views/account/AccountTypes.h"
 #include "views/account/InlineName.h"
@@ -77,7 +79,11 @@ struct InlineFields : QmlFixture {
 
     // Opens the field (`open`), types, leaves it as `close` says, then presses a letter,
     // Return and Escape: the page hears all three and the field stays closed.
-    void drive(const std::function<void()>& open, const std::function<bool()>& editing, FieldClose close)
+    // A field whose heading is a Tab stop of its own (the account name) gives the keyboard
+    // back to that heading instead (`backToHeading`): letters and Escape still reach the
+    // page, and Return on the heading opens the field again, as a press would.
+    void drive(const std::function<void()>& open, const std::function<bool()>& editing, FieldClose close,
+        bool backToHeading = false)
     {
         open();
         QCoreApplication::processEvents(); // the caret goes into the field on the next turn
@@ -107,6 +113,23 @@ struct InlineFields : QmlFixture {
         const int escapes = root->property("escapes").toInt();
         // (After Tab the next stop has the keyboard, and what it does not take goes on to
         // the page.)
+        if (backToHeading && close != FieldClose::clickElsewhere) {
+            EXPECT_TRUE(keyboardOnNamedControl(&window));
+            type("q");
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(root->property("typed").toString(), QStringLiteral("q"));
+            EXPECT_EQ(root->property("escapes").toInt(), escapes + 1);
+            EXPECT_FALSE(editing()) << "no letter or Escape after the close opens the field";
+            QTest::keyClick(&window, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(editing()) << "Return on the heading opens the field again";
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(editing());
+            EXPECT_EQ(root->property("returns").toInt(), returns);
+            return;
+        }
         type("q");
         QTest::keyClick(&window, Qt::Key_Return);
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -186,7 +209,7 @@ TEST_F(InlineFields, AnAccountNameThatClosedLeavesTheKeysToItsPage)
         InlineName name(QStringLiteral("Ada"), QStringLiteral("Your name"),
             [&](const QString& text) { written << text; }, nullptr);
         ASSERT_TRUE(make(fieldPage("  InlineName { model: page.m; width: 300 }\n"), &name));
-        drive([&] { name.beginEditing(); }, [&] { return name.editing(); }, c.close);
+        drive([&] { name.beginEditing(); }, [&] { return name.editing(); }, c.close, true);
         EXPECT_EQ(written, c.written.isEmpty() ? QStringList() : QStringList{c.written});
         EXPECT_FALSE(name.draft().contains(QLatin1Char('q')));
         root.reset();
