@@ -41,57 +41,6 @@ shows() { "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
 # Whether the round of stops ($1) holds a stop that starts so ("role|name|").
 has_stop() { awk -v stop="$2" 'index($0, stop) == 1 { found = 1 } END { exit !found }' <<<"$1"; }
 has_focus() { [ -n "$(focus_now)" ]; }
-# Whether the keyboard is on a control that shows inside its window and has a name (the
-# finder fails for a control out of its window's sight).
-on_named_control() {
-  local now
-  now=$(focus_now) || return 1
-  [ -n "$(head -n1 <<<"$now" | cut -d'|' -f2)" ]
-}
-# Fails unless the keyboard comes to rest on a named control that shows.
-# usage: named_after <what was pressed>
-named_after() {
-  wait_until 300 on_named_control || fail "after $1 the keyboard is not on a named control that shows: $(focus_now | tr '\n' ' ')"
-}
-# Presses a key and fails unless the keyboard is on a named control that shows after it.
-# usage: press_named <key> [<what it stands for>]
-press_named() {
-  local before
-  before=$(focus_now)
-  xdotool key "$1"
-  # A key that moves the keyboard is let move before it is read.
-  wait_until 5 moved_from "$before"
-  named_after "${2:-$1}"
-}
-# Presses Tab (or $2) until the focus is on a control whose "role|name|" starts so,
-# failing for any stop on the way that is not a named control that shows.
-named_walk_to() {
-  local now key=${2:-Tab}
-  for _ in $(seq 150); do
-    now=$(focus_now)
-    [[ "$now" == "$1"* ]] && return 0
-    xdotool key "$key"
-    wait_until 300 moved_from "$now" || return 1
-    named_after "$key on the way to $1"
-  done
-  return 1
-}
-# Goes round with Tab (or $2) from where the focus stands and prints each stop, as
-# go_round does, and fails for any stop that is not a named control that shows.
-named_round() {
-  local start now=$1 key=${2:-Tab}
-  start=$(head -n1 <<<"$1")
-  for _ in $(seq 150); do
-    xdotool key "$key"
-    wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
-    on_named_control || { echo "$key left the keyboard on no named control in view: $(focus_now | tr '\n' ' ')"; return 1; }
-    now=$(focus_now)
-    [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
-    head -n1 <<<"$now"
-  done
-  echo "still going after 150 stops"
-  return 1
-}
 # Goes round the page from where the focus stands, keeps the stops in walk-<page>.txt and
 # fails for each expected stop ("role|name|") the round did not meet.
 # With ROUND_KEY=BackTab it goes round the other way.
@@ -103,8 +52,8 @@ round_of() {
   has_focus || { xdotool key Tab; wait_until 300 has_focus; }
   start=$(focus_now)
   [ -n "$start" ] || { fail "$page: no control has the keyboard"; return 1; }
-  on_named_control || fail "$page: the keyboard is not on a named control that shows: $start"
-  stops=$(printf '%s\n' "$(head -n1 <<<"$start")"; named_round "$start" "$key") \
+  named_focus >/dev/null || fail "$page: $(named_focus)"
+  stops=$(printf '%s\n' "$(head -n1 <<<"$start")"; go_round "$start" "$key") \
     || { fail "$page: Tab did not come round: $(tail -n1 <<<"$stops")"; return 1; }
   echo "$stops" >"$work/walk-$page.txt"
   for expected in "$@"; do
@@ -114,7 +63,7 @@ round_of() {
 # Tabs to the button and presses Return on it; the keyboard is then on a named control
 # that shows, unless the button closes its window ("closes").
 press_with_return() {
-  named_walk_to "push button|$1|" || { fail "Tab never reached \"$1\""; return 1; }
+  walk_named_to "push button|$1|" || { fail "Tab never reached \"$1\""; return 1; }
   # The last page's button closes the window, with the keyboard.
   if [ "${2:-}" = closes ]; then xdotool key Return; else press_named Return "Return on \"$1\""; fi
 }
@@ -153,12 +102,12 @@ fi
 if page_shows "Sign in to Vesk"; then
   wait_until 300 focus_is "text|Email|" || fail "the address field did not take the keyboard"
   round_of signin "text|Email|" "push button|Continue with GitHub|" "push button|Back|"
-  named_walk_to "text|Email|" && xdotool type --delay 20 "sam@example.com" && xdotool key Return
+  walk_named_to "text|Email|" && xdotool type --delay 20 "sam@example.com" && xdotool key Return
   code=$(code_for sam@example.com 1) || fail "no sign-in code was mailed"
   if page_shows "Check your email"; then
     wait_until 300 focus_is "text|6-digit code|" || fail "the code field did not take the keyboard"
     round_of code "text|6-digit code|" "push button|Use a different email|" "push button|Back|"
-    named_walk_to "text|6-digit code|" && xdotool type --delay 40 "$code"
+    walk_named_to "text|6-digit code|" && xdotool type --delay 40 "$code"
     wait_for_line "$log" "account: signed in" || fail "the code typed did not sign in"
   fi
 fi
@@ -230,15 +179,15 @@ if wait_until 300 resume_card_asks; then
   # Return on the question opens the tab choice, whose threads Tab reaches.
   press_with_return "Which thread is this?"
   wait_until 300 shows label "This tab is part of" || fail "Return on \"Which thread is this?\" did not open the tab choice"
-  named_walk_to "push button|New thread|" || fail "Tab never reached the tab choice's \"New thread\""
+  walk_named_to "push button|New thread|" || fail "Tab never reached the tab choice's \"New thread\""
   # The heading's tab switch unfolds the thread's tabs with Space.
-  named_walk_to "push button|2 tabs|" || fail "Tab never reached the heading's tab switch"
+  walk_named_to "push button|2 tabs|" || fail "Tab never reached the heading's tab switch"
   press_named space "Space on the heading's tab switch"
   wait_until 300 shows "push button" $'\u2068Figures*' || fail "Space on the heading's tab switch did not show its tabs: $(shown_controls)"
   round_of resume-open "push button|New thread|" "push button|"$'\u2068Figures'
   # Return on the choice's thread puts the window in it: the card says so, the choice
   # is kept, and the keyboard stays on a control a screen reader names.
-  named_walk_to "push button|Quarterly plan|" || fail "Tab never reached the tab choice's thread"
+  walk_named_to "push button|Quarterly plan|" || fail "Tab never reached the tab choice's thread"
   press_named Return "Return on the tab choice's thread"
   wait_until 300 shows "push button" "Wrong thread?" || fail "Return on the thread in the tab choice did not move the window"
   wait_for_line "$data/rules.json" '"threadID": "plan"' || fail "the choice was not kept"
@@ -258,7 +207,7 @@ start_test_copy
 front "$sheet"
 timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 if wait_until 300 shows "push button" "Quarterly plan"; then
-  named_walk_to "push button|Quarterly plan|" || fail "Tab never reached the closed thread's row"
+  walk_named_to "push button|Quarterly plan|" || fail "Tab never reached the closed thread's row"
   press_named Return "Return on the closed thread's row"
   wait_for_line "$data/threads.json" '"status": "open"' || fail "Return on the closed thread's row did not reopen it"
   for key in Tab shift+Tab shift+Tab x; do press_named "$key" "$key after the reopening"; done

@@ -318,15 +318,46 @@ walk_to() {
 }
 # Whether the focus stands on a control other than this one (told by its read and place).
 moved_from() { local now; now=$(focus_now); [ -n "$now" ] && [ "$now" != "$1" ]; }
-# Presses Tab until the focus is back on the control it started on (told by its read);
-# prints each stop. Fails when a Tab leaves the focus nowhere a screen reader sees, or
-# after 150 stops.
+# The keyboard as a screen reader meets it: on a control that shows inside its window and
+# has a name (focus_now prints only a control that shows). Prints why not.
+named_focus() {
+  local now
+  now=$(focus_now | head -n1)
+  [ -n "$now" ] || { echo "the keyboard is on nothing a screen reader sees"; return 1; }
+  [ -n "$(cut -d'|' -f2 <<<"$now")" ] || { echo "the keyboard is on a control without a name: $now"; return 1; }
+}
+# Presses a key; then the keyboard comes to rest on a named control that shows.
+# usage: press_named <key> [<what it stands for>]
+press_named() {
+  local before
+  before=$(focus_now)
+  xdotool key "$1"
+  # A key that moves the keyboard is let move before it is read.
+  wait_until 5 moved_from "$before"
+  wait_until 300 named_focus >/dev/null || fail "after ${2:-$1}: $(named_focus)"
+}
+# As walk_to, with Tab (or $2), and every stop on the way is a named control that shows.
+walk_named_to() {
+  local now key=${2:-Tab}
+  for _ in $(seq 150); do
+    now=$(focus_now)
+    [[ "$now" == "$1"* ]] && return 0
+    xdotool key "$key"
+    wait_until 300 moved_from "$now" || return 1
+    wait_until 300 named_focus >/dev/null || { fail "$key on the way to $1: $(named_focus)"; return 1; }
+  done
+  return 1
+}
+# Presses Tab (or $2) until the focus is back on the control it started on (told by its
+# read); prints each stop. Fails when a key leaves the focus nowhere a screen reader sees
+# or on a control without a name, or after 150 stops.
 go_round() {
-  local start now=$1
+  local start now=$1 key=${2:-Tab}
   start=$(head -n1 <<<"$1")
   for _ in $(seq 150); do
-    xdotool key Tab
+    xdotool key "$key"
     wait_until 300 moved_from "$now" || { echo "no control in view took the focus after: $now"; return 1; }
+    named_focus >/dev/null || { echo "$key: $(named_focus)"; return 1; }
     now=$(focus_now)
     [ "$(head -n1 <<<"$now")" = "$start" ] && return 0
     head -n1 <<<"$now"
