@@ -96,6 +96,16 @@ struct CardKeys : ::testing::Test, test::ShellRig {
         delegate->threads().edit([&](QList<WorkThread>& list) { list.append(made); });
         delegate->threads().save();
     }
+    // A thread closed yesterday, named after its id.
+    void addClosedThread(const char* id)
+    {
+        WorkThread closed;
+        closed.id = QString::fromLatin1(id);
+        closed.title = closed.id.toUpper();
+        closed.status = QStringLiteral("closed");
+        closed.closedAt = t.clock.now().addDays(-1);
+        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(closed); });
+    }
     // Today's entry in the thread, from `hour:minute` for ten minutes.
     void addEntry(const QString& threadID, int hour, int minute, const QString& title)
     {
@@ -339,14 +349,8 @@ TEST_F(CardKeys, TheResumeCardShowsEachNoticeByItsOwnFlag)
     start();
     addThread(QStringLiteral("plan"), 5);
     // Closed threads, each reopening by itself once.
-    for (const char* id : {"old1", "old2"}) {
-        WorkThread closed;
-        closed.id = QString::fromLatin1(id);
-        closed.title = closed.id.toUpper();
-        closed.status = QStringLiteral("closed");
-        closed.closedAt = t.clock.now().addDays(-1);
-        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(closed); });
-    }
+    for (const char* id : {"old1", "old2"})
+        addClosedThread(id);
     const auto question = Brain::Stuck::unreadable(QStringLiteral("Editor"), kEditor, t.clock.now());
     const struct {
         const char* what;
@@ -654,14 +658,8 @@ TEST_F(CardKeys, TheResumeCardsNoticesAnsweredByKeyLeaveTheKeyboardOnANamedContr
         addThread(QStringLiteral("t%1").arg(i), 5 + i);
     addEntry(QStringLiteral("t0"), 9, 30, QStringLiteral("t0 doc"));
     // Closed threads, each reopening by itself once.
-    for (const char* id : {"old1", "old2"}) {
-        WorkThread old;
-        old.id = QString::fromLatin1(id);
-        old.title = old.id.toUpper();
-        old.status = QStringLiteral("closed");
-        old.closedAt = t.clock.now().addDays(-1);
-        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(old); });
-    }
+    for (const char* id : {"old1", "old2"})
+        addClosedThread(id);
     const auto question = Brain::Stuck::unreadable(QStringLiteral("Editor"), kEditor, t.clock.now());
     Brain& brain = delegate->brain();
     const auto status = [&](const char* id) { return delegate->threads().threadWithID(QString::fromLatin1(id))->status; };
