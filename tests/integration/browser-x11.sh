@@ -39,8 +39,9 @@ args=(--force-renderer-accessibility --no-first-run --no-default-browser-check -
 [ "$(id -u)" = 0 ] && args+=(--no-sandbox)
 "$chromium" "${args[@]}" "$plan" >/dev/null 2>&1 &
 helpers+=($!)
-wait_until 300 xdotool search --onlyvisible --class chromium >/dev/null || fail "no browser window"
-browser=$(xdotool search --onlyvisible --class chromium | head -n1)
+# The window that shows the first page: while the browser starts it makes and drops other
+# windows, and a search by class alone can pick one of those.
+browser=$(window_named "Quarterly plan") || fail "no browser window with the first page"
 open_notes_window
 
 # Opens an address in the browser's one tab, through its address bar.

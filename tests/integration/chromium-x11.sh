@@ -38,8 +38,9 @@ args=(--force-renderer-accessibility --no-first-run --no-default-browser-check -
 [ "$(id -u)" = 0 ] && args+=(--no-sandbox)
 "$chromium" "${args[@]}" "$site/start.html" >"$work/chromium.txt" 2>&1 &
 helpers+=($!)
-wait_until 300 xdotool search --onlyvisible --class chromium >/dev/null || fail "no browser window"
-browser=$(xdotool search --onlyvisible --class chromium | head -n1)
+# The window that shows the first page: while the browser starts it makes and drops other
+# windows, and a search by class alone can pick one of those.
+browser=$(window_named "Start page") || fail "no browser window with the first page"
 open_notes_window
 
 named() { xdotool getwindowname "$1" 2>/dev/null | grep -qF "$2"; }

@@ -49,8 +49,9 @@ admin="http://127.0.0.1:$port/admin.html?$secret"
 vault="http://localhost:$port/vault.html?vault=V4ULT"
 "$firefox" "$plan" >"$work/firefox.txt" 2>&1 &
 helpers+=($!)
-wait_until 300 xdotool search --onlyvisible --class firefox >/dev/null || fail "no browser window"
-browser=$(xdotool search --onlyvisible --class firefox | head -n1)
+# The window that shows the first page: while the browser starts it makes and drops other
+# windows, and a search by class alone can pick one of those.
+browser=$(window_named "Quarterly plan") || fail "no browser window with the first page"
 open_notes_window
 
 named() { xdotool getwindowname "$1" 2>/dev/null | grep -qF "$2"; }
