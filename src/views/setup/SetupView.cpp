@@ -54,7 +54,11 @@ SetupView::SetupView(Services services, Setup setup, QObject* parent)
 
     connect(&m_s.state, &AppState::prefsChanged, this, &SetupView::scheduleChanged);
     connect(&m_s.threads, &ThreadStore::threadsChanged, this, &SetupView::scheduleChanged);
-    connect(&m_s.seeing, &SeeingLayer::hiddenPagesChanged, this, &SetupView::scheduleChanged);
+    readBrowserLine();
+    connect(&m_s.seeing, &SeeingLayer::hiddenPagesChanged, this, [this] {
+        readBrowserLine();
+        scheduleChanged();
+    });
     if (m_s.account)
         connect(m_s.account, &AccountStore::stageChanged, this, [this] {
             // The account step swaps its panel as soon as the stage changes.
@@ -217,22 +221,21 @@ QObject* SetupView::signInPanelObject() const { return m_signIn.data(); }
 QObject* SetupView::youreInPanelObject() const { return m_youreIn.data(); }
 QObject* SetupView::seeingObject() const { return &m_s.seeing; }
 
-QString SetupView::browserLine() const
+void SetupView::readBrowserLine()
 {
+    // Read once per change of the browser's state, not at each of the view's reads: the
+    // user's choice is read from the desktop entries on disk.
     const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown);
-    return state ? state->line.text : QString();
-}
-
-QString SetupView::browserButton() const
-{
-    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown);
-    return state ? state->line.button : QString();
+    m_browserLine = state ? state->line.text : QString();
+    m_browserButton = state ? state->line.button : QString();
 }
 
 void SetupView::pressBrowserButton()
 {
-    if (SeesTabView::pressBrowserButton(SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown), m_s.showPages))
+    if (SeesTabView::pressBrowserButton(SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown), m_s.showPages)) {
+        readBrowserLine();
         emit changed();
+    }
 }
 QObject* SetupView::threadsObject() const { return &m_s.threads; }
 

@@ -169,8 +169,8 @@ public:
     Q_INVOKABLE void pollAccessibility();
     // "Turn on accessibility": asks the session for its switch.
     Q_INVOKABLE void requestAccessibility();
-    QString browserLine() const;
-    QString browserButton() const;
+    QString browserLine() const { return m_browserLine; }
+    QString browserButton() const { return m_browserButton; }
     // The browser line's button: makes the browser show its pages, or undoes that.
     Q_INVOKABLE void pressBrowserButton();
     Q_INVOKABLE void toggleWorkday(bool wasSelected, int weekday);
@@ -186,6 +186,8 @@ signals:
     void panelsChanged();
 
 private:
+    // The browser line and its button, from the observation layer and the user's choice.
+    void readBrowserLine();
     SetupSteps::Situation situation() const;
     void setStep(qint64 step);
     void setAccessibility(bool on);
@@ -201,6 +203,8 @@ private:
     bool m_skipExplained = false;
     bool m_accessibility = false;
     bool m_accessRequestFailed = false;
+    QString m_browserLine;
+    QString m_browserButton;
     bool m_talkDefaultsSet = false;
     bool m_changePending = false;
     quint64 m_advanceHandle = 0;
