@@ -1,6 +1,5 @@
 # Helpers for the scripts that drive the real program's cards in a test copy: a data
-# folder's threads and day entries, pointing at and clicking what a screen reader finds,
-# reading debug.log and the notes in threads.json.
+# folder's threads and day entries, reading debug.log and the notes in threads.json.
 # Sourced after session-helpers.sh and start_test_copy's variables: $now, $finder, $vesk,
 # $work, $log and $data.
 
@@ -16,21 +15,6 @@ entry() { # thread title start-minutes-ago end-minutes-ago
     "$(iso $((now - $3 * 60)))" "$2" "$1" "$(iso $((now - $4 * 60)))"
 }
 
-# Waits (bounded) until AT-SPI finds the program's control of that role and name.
-found() { wait_until "${3:-50}" "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
-# Moves the pointer onto the program's control of that role and name, once it is there.
-# usage: point_at <role> <name> <what, for the failure>
-point_at() {
-  local spot x y
-  for _ in $(seq 50); do
-    spot=$("$finder" vesk "$1" "$2" 2>/dev/null) && break
-    sleep 0.2
-  done
-  [ -n "$spot" ] || { fail "$3: no \"$2\" to point at"; return 1; }
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y"
-}
-click_found() { point_at "$@" && xdotool click 1; }
 # Lines of the debug log that hold the text.
 count() { grep -cF -- "$1" "$log" 2>/dev/null; }
 # Waits (bounded) until the debug log holds more lines with the text than <before>.

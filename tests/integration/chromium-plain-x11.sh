@@ -62,28 +62,9 @@ seen | grep -F '"bundleID":"org.chromium.Chromium"' | grep -qF '"url":' && fail 
 
 # The Sees tab's line about the browser, with its fix.
 timeout 120 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
-spot=""
-for _ in $(seq 300); do
-  spot=$("$finder" vesk "page tab" "What Vesk remembers" 2>/dev/null) && break
-  sleep 0.1
-done
-if [ -n "$spot" ]; then
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y" click 1
-  button=""
-  for _ in $(seq 300); do
-    button=$("$finder" vesk "push button" "Show Chromium's pages to Vesk" 2>/dev/null) && break
-    sleep 0.1
-  done
-  if [ -n "$button" ]; then
-    echo "chromium-plain-x11: the Sees tab says the browser hides its pages"
-    read -r x y <<<"$button"
-    xdotool mousemove --sync "$x" "$y" click 1
-  else
-    fail "no \"Show Chromium's pages to Vesk\" in the Sees tab"
-  fi
-else
-  fail "no Sees tab row through AT-SPI"
+if click_found "page tab" "What Vesk remembers" "the Sees tab's row" \
+  && click_found "push button" "Show Chromium's pages to Vesk" "the Sees tab"; then
+  echo "chromium-plain-x11: the Sees tab says the browser hides its pages"
 fi
 entry="$XDG_DATA_HOME/applications/chromium.desktop"
 wait_until 100 grep -qsF -- "--force-renderer-accessibility" "$entry" || fail "the fix wrote no desktop entry"

@@ -135,16 +135,7 @@ if [ "$ready" = yes ]; then
   front "$notes"
   timeout 120 "$vesk" tolm://resume >>"$work/vesk.txt" 2>&1 || fail "handing over resume failed"
   wait_until 50 grep -qF "card resume shown" "$data/debug.log" || fail "no resume card"
-  spot=""
-  for _ in $(seq 25); do
-    spot=$("$finder" vesk "push button" "Open Quarterly plan" 2>/dev/null) && break
-    sleep 0.2
-  done
-  if [ -z "$spot" ]; then
-    fail "the resume card does not offer the thread's page"
-  else
-    read -r x y <<<"$spot"
-    xdotool mousemove --sync "$x" "$y" click 1
+  if click_found "push button" "Open Quarterly plan" "the resume card, the thread's page"; then
     wait_until 50 grep -qF "resume plan -> exact address" "$data/debug.log" \
       || fail "the page was not opened by its address: $(grep -F 'resume plan' "$data/debug.log")"
     wait_until 100 grep -qF "\"GET /plan.html HTTP" "$work/server.txt" || fail "the browser did not open the page again"

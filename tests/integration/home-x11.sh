@@ -45,14 +45,7 @@ chosen() { "$finder" --selected vesk "page tab" "$1" >/dev/null 2>&1; }
 # Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait), and waits
 # until the tab is chosen.
 choose_tab() {
-  local spot=""
-  for _ in $(seq 300); do
-    spot=$("$finder" vesk "page tab" "$1" 2>/dev/null) && break
-    sleep 0.1
-  done
-  [ -n "$spot" ] || { fail "no sidebar row \"$1\" through AT-SPI"; return 1; }
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y" click 1
+  click_found "page tab" "$1" "the sidebar" || return 1
   wait_until 300 chosen "$1" || fail "a click on \"$1\" did not choose its tab"
 }
 

@@ -46,15 +46,6 @@ front "$sheet"
 # The program notes the sheet and sorts it into no thread.
 sleep 3
 
-# Waits (bounded) until AT-SPI finds the program's control of that role and name.
-found() { wait_until "${3:-25}" "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
-click_found() {
-  local spot x y
-  spot=$("$finder" vesk "$1" "$2" 2>/dev/null) || { fail "no \"$2\" to click"; return; }
-  read -r x y <<<"$spot"
-  xdotool mousemove --sync "$x" "$y" click 1
-}
-
 # The visit must span every card, from before the first to the switch at the end.
 cards_began=$(date -u +%s)
 timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"

@@ -297,6 +297,24 @@ code_for() {
   return 1
 }
 
+# Waits (bounded) until AT-SPI finds the program's control of that role and name.
+# usage: found <role> <name> [tries of 0.2 s, 50 when left out]
+found() { wait_until "${3:-50}" "$finder" vesk "$1" "$2" >/dev/null 2>&1; }
+# Moves the pointer onto the program's control of that role and name once AT-SPI finds it
+# (bounded wait, 30 s); fails the run, naming what was being done, when it never does.
+# usage: point_at <role> <name> [what, for the failure]
+point_at() {
+  local spot="" x y
+  for _ in $(seq 150); do
+    spot=$("$finder" vesk "$1" "$2" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [ -n "$spot" ] || { fail "${3:+$3: }no \"$2\" to point at"; return 1; }
+  read -r x y <<<"$spot"
+  xdotool mousemove --sync "$x" "$y"
+}
+click_found() { point_at "$@" && xdotool click 1; }
+
 # --- The keyboard as a screen-reader user drives it: what has the focus is read over
 # AT-SPI with the find tool $finder, in the application named "vesk".
 # The control that has the keyboard ("role|name|states", then its centre), or nothing.
