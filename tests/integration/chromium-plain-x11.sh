@@ -5,12 +5,15 @@
 # noted, an incognito page handed to it leaves no trace in the data folder, and the Sees
 # tab says so with its fix. The fix (the user's own desktop entry that adds the flag)
 # makes the same browser, started through that entry, show its pages: a normal page is
-# then noted with its address.
-# usage: run-atspi-session.sh chromium-plain-x11.sh <vesk binary> <window tool> <atspi find tool>
+# then noted with its address. With "late", the desktop's accessibility comes on only once
+# the browser is running (and after the program started): such a Chromium shows no tree
+# at all here, and no address of it is noted until it starts again through the entry.
+# usage: run-atspi-session.sh chromium-plain-x11.sh <vesk binary> <window tool> <atspi find tool> [late]
 set -uo pipefail
 vesk=${1:?vesk binary}
 window=${2:?window tool}
 finder=${3:?atspi find tool}
+late=${4:-}
 
 chromium=$(command -v chromium || true)
 if [ -z "$chromium" ] || [ ! -f /usr/share/applications/chromium.desktop ]; then
@@ -22,7 +25,7 @@ require_tools python3 dbus-send xdotool
 open_work "$XDG_RUNTIME_DIR/chromium-plain-XXXXXX"
 
 serve_pages start.html "Start page" plan.html "Quarterly plan" salary.html "Salary talk notes"
-accessibility_on
+if [ "$late" = late ]; then accessibility_on false; else accessibility_on; fi
 
 use_home "$work/home"
 export XDG_DATA_DIRS=/usr/share QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -41,10 +44,14 @@ browser_pid=$!
 helpers+=($browser_pid)
 browser=$(window_named "Start page") || fail "the browser did not show the start page"
 open_notes_window
+[ "$late" = late ] && accessibility_on
 
-# (a) The browser in front, read every second: it hides its pages.
+# (a) The browser in front, read every second: it hides its pages (started before
+# accessibility came on, it may hide its whole tree).
+hides="its windows but no pages"
+[ "$late" = late ] && hides="(its windows but no pages|no accessibility tree)"
 front "$browser"
-wait_until 400 grep -qsF "org.chromium.Chromium shows its windows but no pages" "$data/debug.log" \
+wait_until 400 grep -qsE "org.chromium.Chromium shows $hides" "$data/debug.log" \
   || fail "the program never found that the browser hides its pages"
 front "$notes"
 sleep 3
