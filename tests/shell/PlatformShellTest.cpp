@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <future>
@@ -30,6 +31,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <cstring>
+#include <functional>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -202,8 +204,9 @@ struct RawSender {
             ::close(fd);
     }
     void write(const QByteArray& data) const { ::send(fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL); }
-    // What the program said until it ended the connection (the loop runs meanwhile).
-    QByteArray heardUntilClosed() const
+    // Reads what the program says, the loop running meanwhile, until `enough` says so
+    // of what was heard and whether the program ended the connection (at most 20 s).
+    QByteArray listen(const std::function<bool(const QByteArray& heard, bool closed)>& enough, bool* closedOut = nullptr) const
     {
         QByteArray heard;
         bool closed = false;
@@ -214,26 +217,25 @@ struct RawSender {
                 if (got > 0)
                     heard.append(chunk, got);
                 closed = got == 0 || (got < 0 && errno != EAGAIN);
-                return closed;
+                return enough(heard, closed);
             },
             20000);
+        if (closedOut)
+            *closedOut = closed;
+        return heard;
+    }
+    // What the program said until it ended the connection.
+    QByteArray heardUntilClosed() const
+    {
+        bool closed = false;
+        const QByteArray heard = listen([](const QByteArray&, bool c) { return c; }, &closed);
         EXPECT_TRUE(closed) << "the program never ended the connection";
         return heard;
     }
     // Waits for the program's word, as a launch does.
     bool hears(const QByteArray& word) const
     {
-        QByteArray heard;
-        (void)QTest::qWaitFor(
-            [&] {
-                char chunk[64];
-                const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
-                if (got > 0)
-                    heard.append(chunk, got);
-                return heard.size() >= word.size() || got == 0;
-            },
-            20000);
-        return heard == word;
+        return listen([&word](const QByteArray& heard, bool closed) { return heard.size() >= word.size() || closed; }) == word;
     }
 };
 
