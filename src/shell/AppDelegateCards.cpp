@@ -55,7 +55,7 @@ CardPanel& AppDelegate::resume()
 {
     if (!m_resume) {
         m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-                                               m_platform.desktop.hasCompositor(), &m_platform.desktop);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_resume->beforeShowing = viewComing();
     }
     return *m_resume;
@@ -65,7 +65,7 @@ CardPanel& AppDelegate::side()
 {
     if (!m_side) {
         m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-                                             m_platform.desktop.hasCompositor(), &m_platform.desktop);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_side->beforeShowing = viewComing();
     }
     return *m_side;
