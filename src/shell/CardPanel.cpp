@@ -9,7 +9,7 @@
 #include "platform/UserPresses.h"
 #include "views/threads/ViewEnvironment.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQuickItem>
@@ -431,6 +431,13 @@ void CardPanel::resignedKey()
 {
     if (!isShowing())
         return;
+    // A menu of the program (the tray icon's, opened with a right click over the card)
+    // holds the keyboard while it shows and gives it back when it goes: closing the card
+    // under it would take the menu with it.
+    if (QApplication::activePopupWidget()) {
+        debugLog(m_runtime, QStringLiteral("card %1 kept: a menu of the program has the keyboard").arg(tag));
+        return;
+    }
     const bool hears = m_presses && m_presses->hears();
     switch (keyboardLoss(m_keyboardOf == m_showing, hears, hears ? m_presses->count() : 0, m_pressesSeen)) {
     case KeyboardLoss::earlierShowing:

@@ -32,6 +32,12 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
     }
 }
 
+PanelWindow::~PanelWindow()
+{
+    for (const QPointer<QQuickItem>& tree : std::as_const(m_dropped))
+        delete tree.data();
+}
+
 bool PanelWindow::host(const QUrl& source, const QVariantMap& properties)
 {
     nameAfter(properties);
@@ -108,6 +114,10 @@ void PanelWindow::dropLater(QQuickItem* tree)
         return;
     if (!takeKeyboardFrom(*tree))
         qWarning("a view kept the keyboard while it was closed");
+    if (auto* panel = qobject_cast<PanelWindow*>(tree->window())) {
+        panel->m_dropped.removeAll(nullptr);
+        panel->m_dropped.append(tree);
+    }
     tree->setVisible(false);
     tree->setParentItem(nullptr);
     tree->deleteLater();

@@ -664,6 +664,24 @@ TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen
     }
 }
 
+// A card closed as the program ends (SIGTERM right after a close) has no turn of the
+// event loop left to be destroyed in: its window takes the tree with it, and with the
+// tree what it painted.
+TEST_F(WindowFixture, AClosedCardsItemTreeGoesWithItsWindow)
+{
+    QPointer<QQuickItem> view;
+    {
+        CardPanel card(t.rt(), engine, screens, true);
+        card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, QStringLiteral("resume"),
+            card.anchor, 560, true, true, 0));
+        view = card.panel()->card();
+        ASSERT_TRUE(view);
+        card.closeCard();
+        EXPECT_TRUE(view) << "the tree goes on a later turn, out of its own handlers";
+    }
+    EXPECT_FALSE(view);
+}
+
 // A card closed for another one shown at once (the quick note for the resume card)
 // runs its close as any close does, but its window never leaves the screen: the window
 // manager gets no chance to move the keyboard elsewhere as it goes.
