@@ -682,6 +682,56 @@ TEST_F(WindowFixture, AClosedCardsItemTreeGoesWithItsWindow)
     EXPECT_FALSE(view);
 }
 
+// A card with an open field replaced at once by another whose field has the same name in
+// the same place (a quick note after a quick note): the keyboard the first field held is
+// given up with its card, never handed into the new card's field, which the user did not
+// open.
+TEST_F(WindowFixture, AFieldThatWentWithItsCardNeverHandsTheKeyboardToItsTwinInTheNext)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FieldCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        Item {
+            implicitWidth: 300
+            implicitHeight: 120
+            property alias field: field
+            TextInput {
+                id: field
+                objectName: "field"
+                x: 20; y: 20; width: 200; height: 30
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Note"
+            }
+        })");
+    CardPanel card(t.rt(), engine, screens, true);
+    const auto noteCard = [&] {
+        return showing(QUrl::fromLocalFile(path), {}, QStringLiteral("note"), card.anchor, 300, true, true, 0);
+    };
+    card.showCard(noteCard());
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    auto* first = card.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+    ASSERT_TRUE(first);
+    first->forceActiveFocus();
+    ASSERT_TRUE(first->hasActiveFocus());
+    QCoreApplication::processEvents();
+
+    card.closeCardForAnother();
+    card.showCard(noteCard());
+    auto* second = card.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    // The keeper looks again once the layout has settled.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second->hasActiveFocus()) << "the keyboard went into a field the user never opened";
+    card.closeCard();
+}
+
 // A card closed for another one shown at once (the quick note for the resume card)
 // runs its close as any close does, but its window never leaves the screen: the window
 // manager gets no chance to move the keyboard elsewhere as it goes.
