@@ -130,6 +130,12 @@ bool Theme::screenReaderOn() const
     return m_settings.screenReaderOn();
 }
 
+void Theme::announce(const QString& text)
+{
+    if (m_settings.screenReaderOn())
+        m_announcer.say(text);
+}
+
 bool Theme::translucentWindows() const
 {
     return m_settings.hasCompositor();
