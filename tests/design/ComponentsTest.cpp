@@ -1,5 +1,6 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "design/FieldEcho.h"
 #include "design/FocusFollower.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <memory>
 
 using namespace vesk;
@@ -596,4 +599,214 @@ TEST_F(ComponentFixture, TheKeyboardGoesToAShownNeighbourHoweverItsControlGoes)
         ASSERT_TRUE(face);
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
     }
+}
+
+namespace {
+
+// Records what assistive tools are told while it lives.
+struct HeardEvents {
+    struct Heard {
+        QAccessible::Event type;
+        QObject* object;
+        int position = -1;
+        QString text;
+        QAccessible::State states;
+        QVariant value;
+    };
+    static inline std::vector<Heard>* current = nullptr;
+    std::vector<Heard> heard;
+
+    HeardEvents()
+    {
+        current = &heard;
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            Heard h{event->type(), event->object()};
+            if (event->type() == QAccessible::TextInserted) {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                h.position = e->changePosition();
+                h.text = e->textInserted();
+            } else if (event->type() == QAccessible::TextRemoved) {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                h.position = e->changePosition();
+                h.text = e->textRemoved();
+            } else if (event->type() == QAccessible::StateChanged) {
+                h.states = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+            } else if (event->type() == QAccessible::ValueChanged) {
+                h.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+            }
+            if (current)
+                current->push_back(h);
+        });
+        QAccessible::setActive(true);
+    }
+    ~HeardEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+        current = nullptr;
+    }
+    std::vector<Heard> of(QAccessible::Event type) const
+    {
+        std::vector<Heard> out;
+        for (const Heard& h : heard)
+            if (h.type == type)
+                out.push_back(h);
+        return out;
+    }
+};
+
+} // namespace
+
+// A button that is a choice says whether it is chosen, as screen readers speak it: one
+// on or off by itself is a check box, one of a set a radio button, each checked while
+// selected, and a change of its choice is told as a change of the checked state. A
+// plain button stays a push button that checks nothing.
+TEST_F(ComponentFixture, ChoiceButtonsReadAsCheckBoxesAndRadioButtons)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "day"; text: "Sunday"; choice: "toggle" }
+            TolmButton { objectName: "light"; text: "Light"; choice: "one"; selected: true }
+            TolmButton { objectName: "plain"; text: "Open"; selected: true }
+        })");
+    ASSERT_TRUE(r);
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        bool checkable, checked;
+    };
+    const Case cases[] = {
+        {"day", QAccessible::CheckBox, true, false},
+        {"light", QAccessible::RadioButton, true, true},
+        {"plain", QAccessible::Button, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(c.name));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), c.role);
+        EXPECT_EQ(bool(face->state().checkable), c.checkable);
+        EXPECT_EQ(bool(face->state().checked), c.checked);
+    }
+    HeardEvents events;
+    find("day")->setProperty("selected", true);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find("day"))->state().checked);
+    const auto changes = events.of(QAccessible::StateChanged);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().object, find("day"));
+    EXPECT_TRUE(changes.back().states.checked);
+}
+
+// A control that folds something out reads as expanded or collapsed, and says so when
+// it opens or closes; other controls are neither.
+TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "more"; text: "See all apps"; expandable: true }
+            PressStyle {
+                objectName: "tabs"; width: 20; height: 20
+                property bool open: false
+                readonly property bool expandable: true
+                readonly property bool expanded: open
+                Accessible.role: Accessible.Button; Accessible.name: "3 tabs"
+            }
+            TolmButton { objectName: "plain"; text: "Open" }
+        })");
+    ASSERT_TRUE(r);
+    for (const char* name : {"more", "tabs"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(name));
+        ASSERT_TRUE(face);
+        EXPECT_TRUE(face->state().expandable);
+        EXPECT_TRUE(face->state().collapsed);
+        EXPECT_FALSE(face->state().expanded);
+    }
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("plain"))->state().expandable);
+
+    HeardEvents events;
+    find("more")->setProperty("expanded", true);
+    find("tabs")->setProperty("open", true);
+    for (const char* name : {"more", "tabs"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(name));
+        EXPECT_TRUE(face->state().expanded);
+        EXPECT_FALSE(face->state().collapsed);
+        const auto changes = events.of(QAccessible::StateChanged);
+        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+            [&](const auto& h) { return h.object == find(name) && h.states.expanded; }));
+    }
+}
+
+// What is typed into a field reaches assistive tools as text inserted and removed, at the
+// place it changed, while the field has the keyboard.
+TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TextInput { objectName: "field"; width: 200; height: 20; text: "note" }
+            TextEdit { objectName: "box"; width: 200; height: 40; text: "" }
+        })");
+    ASSERT_TRUE(r);
+    FieldEcho::watch(&window);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    HeardEvents events;
+    QQuickItem* field = find("field");
+    field->forceActiveFocus();
+    field->setProperty("cursorPosition", 4);
+    QTest::keyClicks(&window, "s!");
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    find("box")->forceActiveFocus();
+    QTest::keyClicks(&window, "ab");
+    // A text set from outside while the field has no keyboard is not typing.
+    field->setProperty("text", QStringLiteral("other"));
+
+    const auto inserted = events.of(QAccessible::TextInserted);
+    ASSERT_EQ(inserted.size(), 4u);
+    EXPECT_EQ(inserted[0].object, field);
+    EXPECT_EQ(inserted[0].position, 4);
+    EXPECT_EQ(inserted[0].text, "s");
+    EXPECT_EQ(inserted[1].position, 5);
+    EXPECT_EQ(inserted[1].text, "!");
+    EXPECT_EQ(inserted[2].object, find("box"));
+    EXPECT_EQ(inserted[3].text, "b");
+    const auto removed = events.of(QAccessible::TextRemoved);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].position, 5);
+    EXPECT_EQ(removed[0].text, "!");
+}
+
+TEST(FieldEcho, ChangeIsWhereTheTextsPart)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        int position;
+        const char* removed;
+        const char* inserted;
+    };
+    const Case cases[] = {
+        {"", "a", 0, "", "a"},
+        {"note", "notes", 4, "", "s"},
+        {"notes", "note", 4, "s", ""},
+        {"aaa", "aaaa", 3, "", "a"},
+        {"call Anna", "call Ben", 5, "Anna", "Ben"},
+        {"abc", "", 0, "abc", ""},
+        {"same", "same", 4, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + std::string(" -> ") + c.after);
+        const auto change = FieldEcho::change(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(change.position, c.position);
+        EXPECT_EQ(change.removed, QString::fromUtf8(c.removed));
+        EXPECT_EQ(change.inserted, QString::fromUtf8(c.inserted));
+    }
+    // An emoji typed after another is one whole character, never half of one.
+    const QString one = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString two = QString::fromUtf8("\xF0\x9F\x98\x81");
+    const auto change = FieldEcho::change(one, two);
+    EXPECT_EQ(change.position, 0);
+    EXPECT_EQ(change.removed, one);
+    EXPECT_EQ(change.inserted, two);
 }

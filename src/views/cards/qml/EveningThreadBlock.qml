@@ -227,6 +227,8 @@ Item {
                     }
                     onTextEdited: block.card.setDraftText(block.threadID, text)
                     // Found by a screen reader as the field it is, named by what it asks for.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.editable: true
                     Accessible.name: placeholder.text
                     font.family: Design.textFamily
                     font.pixelSize: 13

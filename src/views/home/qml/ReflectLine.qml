@@ -16,8 +16,11 @@ ThreadTabs {
         width: root.width
         implicitHeight: lineRow.implicitHeight + 16
         height: implicitHeight
-        Accessible.role: Accessible.Grouping
+        // A button that folds the line's tabs out, not a panel that seems to do nothing.
+        Accessible.role: Accessible.Button
         Accessible.name: root.line.title
+        readonly property bool expandable: !!root.line.tabs
+        readonly property bool expanded: !!root.line.tabs && root.line.tabs.isUnfolded
         Accessible.onPressAction: root.line.toggle()
         // What pressing it does, by its name for assistive tools, not only under the pointer.
         actionNames: [root.line.actionName]
