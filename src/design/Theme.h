@@ -203,6 +203,9 @@ public:
     // Says the sentence to the screen reader while one runs (nothing otherwise): a card
     // or toast that shows, a line that answers what the user just did.
     Q_INVOKABLE void announce(const QString& text);
+    // The first heading that shows inside `root`, in the items' order (what a page is
+    // called), or none.
+    Q_INVOKABLE static QQuickItem* firstHeading(QQuickItem* root);
     Announcer& announcer() { return m_announcer; }
 
 signals:

@@ -18,6 +18,9 @@ Item {
     property string icon: ""
     property string keycap: ""
     property string text
+    // What assistive tools call the button when its label alone does not say what it
+    // acts on ("Close" in a row of threads): empty, the label.
+    property string spokenName: ""
     // The label's digits are tabular: a count that changes keeps the button's width.
     property bool figures: false
     property bool hover: false
@@ -40,7 +43,7 @@ Item {
     // Read through the design system's own accessible element, which says "disabled".
     readonly property bool readsDisabled: true
     Accessible.role: choice === "toggle" ? Accessible.CheckBox : choice === "one" ? Accessible.RadioButton : Accessible.Button
-    Accessible.name: text
+    Accessible.name: spokenName.length > 0 ? spokenName : text
     Accessible.selected: selected
     Accessible.checkable: choice.length > 0
     Accessible.checked: choice.length > 0 && selected

@@ -262,6 +262,16 @@ TEST_F(EveningCardFixture, ARowNamesItsFourActionsToAssistiveToolsAndEachDoesIts
     ASSERT_TRUE(a);
     EXPECT_EQ(a->role(), QAccessible::Button);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("A"));
+    // Its buttons name the thread they act on.
+    for (const auto& [button, name] : {std::pair{"closeButton", "Close A"}, std::pair{"noteButton", "Note A"}}) {
+        QQuickItem* block = rowOf(QStringLiteral("a"));
+        while (block && block->property("threadID").toString() != QStringLiteral("a"))
+            block = block->parentItem();
+        ASSERT_TRUE(block);
+        QQuickItem* b = block->findChild<QQuickItem*>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name), QString::fromLatin1(name));
+    }
 
     // "Its tabs" unfolds the row's tab list and folds it again.
     EXPECT_FALSE(find(QStringLiteral("trailLoader")));

@@ -23,6 +23,8 @@ Item {
     required property bool showButtons
     required property bool fieldOpen
     required property string noteButtonText
+    required property string closeName
+    required property string noteButtonName
     required property string noteIcon
     required property bool isLast
     required property var tabs
@@ -176,6 +178,7 @@ Item {
                             kind: "quiet"
                             small: true
                             text: "Close"
+                            spokenName: block.closeName
                             onClicked: block.card.closeThread(block.threadID)
                             PlainToolTip {
                                 text: "Close it, finished or let go. You can reopen it any time."
@@ -187,6 +190,7 @@ Item {
                             objectName: "noteButton"
                             Accessible.ignored: !block.showButtons
                             text: block.noteButtonText
+                            spokenName: block.noteButtonName
                             leadingIcon: block.noteIcon
                             onClicked: {
                                 block.fieldMoves = true;

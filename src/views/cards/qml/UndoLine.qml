@@ -28,6 +28,7 @@ RowLayout {
     LinkButton {
         objectName: "undoButton"
         text: root.model ? root.model.undoLabel : ""
+        Accessible.name: root.model ? root.model.undoName : ""
         onClicked: if (root.model) root.model.undo()
     }
 }
