@@ -16,11 +16,13 @@ ThreadTabs {
         width: root.width
         implicitHeight: lineRow.implicitHeight + 16
         height: implicitHeight
-        // A button that folds the line's tabs out, not a panel that seems to do nothing.
-        Accessible.role: Accessible.Button
+        // A line with tabs is a button that folds them out; one without is a line of text
+        // the keyboard passes over, not a panel that seems to do nothing.
+        activeFocusOnTab: root.line.highlights
+        Accessible.role: root.line.highlights ? Accessible.Button : Accessible.StaticText
         Accessible.name: root.line.title
-        readonly property bool expandable: !!root.line.tabs
-        readonly property bool expanded: !!root.line.tabs && root.line.tabs.isUnfolded
+        readonly property bool expandable: root.line.highlights
+        readonly property bool expanded: root.line.highlights && root.line.tabs.isUnfolded
         Accessible.onPressAction: root.line.toggle()
         // What pressing it does, by its name for assistive tools, not only under the pointer.
         actionNames: [root.line.actionName]
