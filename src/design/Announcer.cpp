@@ -61,8 +61,6 @@ void Announcer::say(const QString& text)
         return;
     m_text = text;
     emit said(text);
-    if (!QAccessible::isActive())
-        return;
     // The name first, so that a reader that asks for it on the showing event reads the
     // new sentence.
     QAccessibleEvent renamed(this, QAccessible::NameChanged);

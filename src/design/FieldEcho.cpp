@@ -17,11 +17,13 @@ bool isTextField(const QQuickItem* item)
 
 } // namespace
 
-void FieldEcho::watch(QQuickWindow* window)
+FieldEcho* FieldEcho::watch(QQuickWindow* window)
 {
-    if (!window || window->findChild<FieldEcho*>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    new FieldEcho(window);
+    if (!window)
+        return nullptr;
+    if (auto* echo = window->findChild<FieldEcho*>(QString(), Qt::FindDirectChildrenOnly))
+        return echo;
+    return new FieldEcho(window);
 }
 
 FieldEcho::FieldEcho(QQuickWindow* window)
@@ -66,8 +68,9 @@ void FieldEcho::textChanged()
     const QString now = m_field->property("text").toString();
     const Change c = change(m_text, now);
     m_text = now;
-    if (!QAccessible::isActive())
+    if (c.removed.isEmpty() && c.inserted.isEmpty())
         return;
+    emit told(m_field, c.position, c.removed, c.inserted);
     if (!c.removed.isEmpty()) {
         QAccessibleTextRemoveEvent removed(m_field, c.position, c.removed);
         QAccessible::updateAccessibility(&removed);

@@ -19,8 +19,8 @@ namespace vesk {
 class FieldEcho final : public QObject {
     Q_OBJECT
 public:
-    // Watches `window` (once: a second call does nothing).
-    static void watch(QQuickWindow* window);
+    // Watches `window` (once: a second call finds the first one).
+    static FieldEcho* watch(QQuickWindow* window);
 
     // What changed between two texts: at `position`, `removed` went and `inserted` came.
     struct Change {
@@ -29,6 +29,10 @@ public:
         QString inserted;
     };
     static Change change(const QString& before, const QString& after);
+
+signals:
+    // What was told of a change of `field`'s text (also while no assistive tool listens).
+    void told(QObject* field, int position, const QString& removed, const QString& inserted);
 
 private slots:
     void textChanged();

@@ -47,8 +47,6 @@ public:
 public slots:
     void changed()
     {
-        if (!QAccessible::isActive())
-            return;
         QAccessible::State states;
         states.expanded = true;
         states.collapsed = true;
@@ -262,8 +260,6 @@ public slots:
     void moved()
     {
         auto* picker = static_cast<QQuickItem*>(parent());
-        if (!QAccessible::isActive())
-            return;
         QAccessibleValueChangeEvent event(picker, picker->property("currentIndex"));
         QAccessible::updateAccessibility(&event);
     }
@@ -397,6 +393,14 @@ void NamedActionsItem::setActionNames(const QStringList& names)
         return;
     m_actionNames = names;
     emit actionNamesChanged();
+}
+
+void NamedActionsItem::setTabStop(bool stop)
+{
+    if (stop == activeFocusOnTab())
+        return;
+    setActiveFocusOnTab(stop);
+    emit tabStopChanged();
 }
 
 void NamedActionsItem::installAccessibleFactory()

@@ -601,66 +601,11 @@ TEST_F(ComponentFixture, TheKeyboardGoesToAShownNeighbourHoweverItsControlGoes)
     }
 }
 
-namespace {
-
-// Records what assistive tools are told while it lives.
-struct HeardEvents {
-    struct Heard {
-        QAccessible::Event type;
-        QObject* object;
-        int position = -1;
-        QString text;
-        QAccessible::State states;
-        QVariant value;
-    };
-    static inline std::vector<Heard>* current = nullptr;
-    std::vector<Heard> heard;
-
-    HeardEvents()
-    {
-        current = &heard;
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            Heard h{event->type(), event->object()};
-            if (event->type() == QAccessible::TextInserted) {
-                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-                h.position = e->changePosition();
-                h.text = e->textInserted();
-            } else if (event->type() == QAccessible::TextRemoved) {
-                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-                h.position = e->changePosition();
-                h.text = e->textRemoved();
-            } else if (event->type() == QAccessible::StateChanged) {
-                h.states = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-            } else if (event->type() == QAccessible::ValueChanged) {
-                h.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
-            }
-            if (current)
-                current->push_back(h);
-        });
-        QAccessible::setActive(true);
-    }
-    ~HeardEvents()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
-        current = nullptr;
-    }
-    std::vector<Heard> of(QAccessible::Event type) const
-    {
-        std::vector<Heard> out;
-        for (const Heard& h : heard)
-            if (h.type == type)
-                out.push_back(h);
-        return out;
-    }
-};
-
-} // namespace
 
 // A button that is a choice says whether it is chosen, as screen readers speak it: one
 // on or off by itself is a check box, one of a set a radio button, each checked while
-// selected, and a change of its choice is told as a change of the checked state. A
-// plain button stays a push button that checks nothing.
+// selected (the change itself is told by Qt Quick, heard in orca_x11). A plain button
+// stays a push button that checks nothing.
 TEST_F(ComponentFixture, ChoiceButtonsReadAsCheckBoxesAndRadioButtons)
 {
     QQuickItem* r = make(R"(
@@ -688,17 +633,12 @@ TEST_F(ComponentFixture, ChoiceButtonsReadAsCheckBoxesAndRadioButtons)
         EXPECT_EQ(bool(face->state().checkable), c.checkable);
         EXPECT_EQ(bool(face->state().checked), c.checked);
     }
-    HeardEvents events;
     find("day")->setProperty("selected", true);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(find("day"))->state().checked);
-    const auto changes = events.of(QAccessible::StateChanged);
-    ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().object, find("day"));
-    EXPECT_TRUE(changes.back().states.checked);
 }
 
-// A control that folds something out reads as expanded or collapsed, and says so when
-// it opens or closes; other controls are neither.
+// A control that folds something out reads as expanded or collapsed; other controls are
+// neither.
 TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
 {
     QQuickItem* r = make(R"(
@@ -724,7 +664,7 @@ TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
     }
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("plain"))->state().expandable);
 
-    HeardEvents events;
+    // (The change is told as a state change, heard in orca_x11.)
     find("more")->setProperty("expanded", true);
     find("tabs")->setProperty("open", true);
     for (const char* name : {"more", "tabs"}) {
@@ -732,9 +672,6 @@ TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(name));
         EXPECT_TRUE(face->state().expanded);
         EXPECT_FALSE(face->state().collapsed);
-        const auto changes = events.of(QAccessible::StateChanged);
-        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
-            [&](const auto& h) { return h.object == find(name) && h.states.expanded; }));
     }
 }
 
@@ -748,33 +685,40 @@ TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
             TextEdit { objectName: "box"; width: 200; height: 40; text: "" }
         })");
     ASSERT_TRUE(r);
-    FieldEcho::watch(&window);
+    FieldEcho* echo = FieldEcho::watch(&window);
+    ASSERT_EQ(FieldEcho::watch(&window), echo) << "one a window";
+    struct Told {
+        QObject* field;
+        int position;
+        QString removed, inserted;
+    };
+    std::vector<Told> told;
+    QObject::connect(echo, &FieldEcho::told, [&](QObject* f, int p, const QString& r, const QString& i) {
+        told.push_back({f, p, r, i});
+    });
     window.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    HeardEvents events;
     QQuickItem* field = find("field");
     field->forceActiveFocus();
     field->setProperty("cursorPosition", 4);
-    QTest::keyClicks(&window, "s!");
+    QTest::keyClick(&window, Qt::Key_S);
+    QTest::keyClick(&window, Qt::Key_Exclam, Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_Backspace);
     find("box")->forceActiveFocus();
-    QTest::keyClicks(&window, "ab");
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::keyClick(&window, Qt::Key_B);
     // A text set from outside while the field has no keyboard is not typing.
     field->setProperty("text", QStringLiteral("other"));
 
-    const auto inserted = events.of(QAccessible::TextInserted);
-    ASSERT_EQ(inserted.size(), 4u);
-    EXPECT_EQ(inserted[0].object, field);
-    EXPECT_EQ(inserted[0].position, 4);
-    EXPECT_EQ(inserted[0].text, "s");
-    EXPECT_EQ(inserted[1].position, 5);
-    EXPECT_EQ(inserted[1].text, "!");
-    EXPECT_EQ(inserted[2].object, find("box"));
-    EXPECT_EQ(inserted[3].text, "b");
-    const auto removed = events.of(QAccessible::TextRemoved);
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0].position, 5);
-    EXPECT_EQ(removed[0].text, "!");
+    ASSERT_EQ(told.size(), 5u);
+    const auto is = [](const Told& t, QObject* f, int p, const char* r, const char* i) {
+        return t.field == f && t.position == p && t.removed == QLatin1String(r) && t.inserted == QLatin1String(i);
+    };
+    EXPECT_TRUE(is(told[0], field, 4, "", "s"));
+    EXPECT_TRUE(is(told[1], field, 5, "", "!"));
+    EXPECT_TRUE(is(told[2], field, 5, "!", ""));
+    EXPECT_TRUE(is(told[3], find("box"), 0, "", "a"));
+    EXPECT_TRUE(is(told[4], find("box"), 1, "", "b"));
 }
 
 TEST(FieldEcho, ChangeIsWhereTheTextsPart)

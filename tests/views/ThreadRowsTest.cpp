@@ -321,9 +321,10 @@ TEST(HomeThreadRow, ControlsFollowTheModeRemovalAndAnUnsettledThread)
             const QVariantMap m = v.toMap();
             EXPECT_TRUE(m.value(QStringLiteral("name")).toString().endsWith(c.thread.title))
                 << m.value(QStringLiteral("name")).toString().toStdString();
-            if (!m.value(QStringLiteral("menu")).toBool())
+            if (!m.value(QStringLiteral("menu")).toBool()) {
                 EXPECT_EQ(m.value(QStringLiteral("name")).toString(),
                     m.value(QStringLiteral("text")).toString() + QLatin1Char(' ') + c.thread.title);
+            }
         }
         EXPECT_EQ(texts(row.removeMenu()), c.removeMenu);
         EXPECT_EQ(row.showsNew(), c.newTag);

@@ -788,9 +788,9 @@ TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThe
         }
         return names;
     };
-    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close")))
+    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close B")))
         << buttonsIn(rowOf(QStringLiteral("b"))).join(u',').toStdString();
-    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close")))
+    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close A")))
         << buttonsIn(rowOf(QStringLiteral("a"))).join(u',').toStdString();
 
     // "Note" by key opens the row's field with the keyboard in it.

@@ -18,7 +18,7 @@ ThreadTabs {
         height: implicitHeight
         // A line with tabs is a button that folds them out; one without is a line of text
         // the keyboard passes over, not a panel that seems to do nothing.
-        activeFocusOnTab: root.line.highlights
+        tabStop: root.line.highlights
         Accessible.role: root.line.highlights ? Accessible.Button : Accessible.StaticText
         Accessible.name: root.line.title
         readonly property bool expandable: root.line.highlights
