@@ -135,7 +135,7 @@ if [ -n "$id" ]; then
   walk_named_to "radio button|Your threads|" && press_named Return
   wait_until 300 chosen "Your threads" || fail "Return did not choose \"Your threads\" again"
   if walk_named_to "push button|Quarterly plan|"; then
-    walk_named_to "push button|Close|" || fail "Tab from the row never reached its \"Close\""
+    walk_named_to "push button|Close Quarterly plan|" || fail "Tab from the row never reached its \"Close\""
     press_named space
     wait_until 100 status_is plan closed || fail "Space on \"Close\" did not close the thread: $(stored_status plan)"
     # The row settles as a closed one: its buttons change under the keyboard.
