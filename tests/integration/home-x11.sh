@@ -117,7 +117,8 @@ if [ -n "$id" ]; then
     wait_until 300 chosen "$tab" || { fail "Return on the \"$tab\" row did not choose it"; continue; }
     # A page may hand the keyboard to its first field as it comes: the round starts at
     # the row, the one stop of the window that reads so.
-    walk_named_to "radio button|$tab| checkable checked selected" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    walk_named_to "radio button|$tab|" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    chosen "$tab" || fail "the \"$tab\" row the keyboard came back to is not the chosen one: $(focus_now | head -n1)"
     row=$(focus_now)
     stops=$(go_round "$row") || fail "Tab did not come round on the \"$tab\" page: $(tail -n1 <<<"$stops")"
     echo "$stops" >"$work/walk-$tab.txt"
