@@ -396,6 +396,7 @@ private:
 
     bool m_started = false;
     bool m_launchedByHand = false;
+    bool m_screenReaderWas = false;
     int m_lastSavePoints = 0;
     bool m_moonWas = false;
     bool m_lostWas = false;

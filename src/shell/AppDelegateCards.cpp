@@ -10,6 +10,7 @@
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
 #include "platform/Delays.h"
+#include "design/Theme.h"
 #include "platform/DesktopSettings.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/ToastPanel.h"
@@ -19,7 +20,6 @@
 #include "views/cards/MorningModel.h"
 #include "views/cards/WelcomeBackModel.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -169,15 +169,11 @@ void AppDelegate::closeAll()
 
 // --- Toasts ---
 
-// Tells a listening screen reader that something was shown: an alert event on the
-// application. (This Qt has no event that carries the words themselves.)
+// Says the words to a running screen reader, through the design system's announcer.
 void announce(const QString& text)
 {
-    Q_UNUSED(text);
-    if (!QAccessible::isActive() || !qApp)
-        return;
-    QAccessibleEvent event(qApp, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    if (Theme* theme = Theme::instance())
+        theme->announce(text);
 }
 
 void AppDelegate::showToast(const QString& title, const std::optional<QString>& detail, bool missed)

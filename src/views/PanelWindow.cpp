@@ -1,5 +1,6 @@
 #include "views/PanelWindow.h"
 
+#include "design/FieldEcho.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
 
@@ -17,6 +18,7 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
     KeyboardKeeper::watch(this);
+    FieldEcho::watch(this);
     if (translucent) {
         QSurfaceFormat format = this->format();
         format.setAlphaBufferSize(8);

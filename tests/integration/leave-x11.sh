@@ -59,7 +59,7 @@ open_home_note() {
 open_evening_note() {
   show evening evening
   # The row's buttons show while the pointer is on it.
-  point_at "push button" "Quarterly plan" "$1" && click_found "push button" "Note" "$1"
+  point_at "push button" "Quarterly plan" "$1" && click_found "push button" "Note Quarterly plan" "$1"
 }
 # The note line of a thread: a button that opens its field (the resume card's is told
 # as a group).
