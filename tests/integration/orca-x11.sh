@@ -64,6 +64,10 @@ expect_heard() {
   hears "$from" "$text" || fail "$what: Orca did not say \"$text\"; it said: $(spoken "$from" | tr '\n' '|')"
 }
 
+# No key closes a card here: while a screen reader listens to keys, Qt's bridge keeps a
+# copy of each key until the reader lets it through, and never frees a copy whose window
+# went in the meantime (a card closed by its own key), which the leak check would blame
+# on the program. Cards are closed by command instead.
 # Ends the test copy with SIGTERM: it ends cleanly and printed no Qt warning. Qt's bridge
 # waits a short while for the screen reader to say whether it takes each key, then hands
 # the key on and says so: Orca answering late is not a fault of the program.
@@ -73,6 +77,7 @@ stop_copy_quietly() {
   grep -v "QSpiApplication::keyEventError" "$work/out.txt" >"$work/out-own.txt"
   no_qt_warnings "$work/out-own.txt"
   cat "$log" >>"$work/debug-logs.txt" 2>/dev/null
+  cat "$work/out.txt" >>"$work/outputs.txt"
   rm -f "$log"
 }
 
@@ -129,12 +134,12 @@ for _ in $(seq 10); do
     refused=true
     break
   fi
-  xdotool key Escape
+  timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
   front "$notes"
   sleep 1
 done
 $refused || fail "the quick note always had a thread to go to"
-xdotool key Escape Escape
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
 
 stop_copy_quietly
 
@@ -163,7 +168,7 @@ xdotool key Up
 expect_heard "Up on the start time" "$mark" "09:00"
 stop_copy_quietly
 
-show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/out.txt"
+show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/outputs.txt"
 kill "$orca_pid" 2>/dev/null
 stop_speech
 finish
