@@ -42,6 +42,9 @@ public:
         static Failure empty() { return Failure(Kind::empty, 0); }
 
         Kind kind() const { return m_kind; }
+        // Whether the question left this computer: a question without a key or a session
+        // (noKey) was never sent, and says nothing of whether the AI can be reached.
+        bool sent() const { return m_kind != Kind::noKey; }
         // The HTTP status of badResponse (0 when the answer was not HTTP).
         int status() const { return m_status; }
         // "badResponse(500)", "noKey", "empty".
@@ -96,7 +99,7 @@ public:
 
     // Since when the AI sort has been failing; main thread only, never stored.
     static std::optional<QDateTime> failingSince();
-    // Records a failed AI sort: the first failure of a run of failures is kept.
+    // Records a failed AI sort that went out: the first failure of a run of failures is kept.
     static void noteFailure(const QDateTime& now);
     // The AI answered again.
     static void clearFailure();

@@ -173,6 +173,7 @@ void HomeView::refresh()
     line.signedOut = signedOutGate() && m_tab != settings;
     line.showsNoAccess = seeing.showsNoAccess();
     line.failingSince = ClaudeClient::failingSince();
+    line.backendConfigured = m_account ? m_account->client().configured() : BackendConfig::build().isConfigured();
     line.pausedIndefinitely = brain.isPausedIndefinitely();
     line.pausedSince = brain.pausedSince();
     line.now = m_runtime.now();
