@@ -22,6 +22,7 @@ namespace vesk {
 
 class AccountStore;
 class Environment;
+class Keyring;
 class Runtime;
 class SecretStore;
 
@@ -76,7 +77,10 @@ public:
     struct Links {
         BackendConfig backend;
         Account account;
+        // Where the user's model key is kept; read through `keyring`, or through a
+        // keyring worker of the client's own over `secrets` when none is given.
         SecretStore* secrets = nullptr;
+        std::shared_ptr<Keyring> keyring;
         // The model provider's address, without the "/v1/messages" path.
         QString messagesAddress = QString::fromLatin1(kMessagesAddress);
         // The shared HTTP session; made on first use when none is given.
@@ -126,5 +130,7 @@ private:
 // The user's model key for the direct route: "ANTHROPIC_API_KEY" when set and not empty
 // (unchanged), else the keychain item service "anthropic", account "tolm" (trimmed).
 std::optional<QString> storedModelKey(const Environment& env, SecretStore* secrets);
+// The same, with the keychain read away from the main thread.
+QCoro::Task<std::optional<QString>> storedModelKey(const Environment& env, std::shared_ptr<Keyring> keyring);
 
 } // namespace vesk

@@ -267,6 +267,10 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
                                             [self] {
                                                 return !self || !self->m_homeModel
                                                     || self->m_homeModel->settingsSignInTakesKeyboard();
+                                            },
+                                            [self] {
+                                                return self && self->m_homeModel
+                                                    && self->m_homeModel->showsSignedOutPage();
                                             }},
                                            false, owner);
             };
