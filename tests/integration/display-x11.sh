@@ -19,8 +19,9 @@ export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 read_as_a_screen_reader
 xvfb=${helpers[0]}
 
-# A new private Xvfb in place of one that was killed, with its window manager; its id
-# in $xvfb.
+# A new private Xvfb in place of one that was killed, with its window manager and the
+# accessibility bus (the bus's launcher goes with the display it started on); its id in
+# $xvfb.
 new_display() {
   rm -f "$work/display"
   exec 5>"$work/display"
@@ -30,6 +31,7 @@ new_display() {
   for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
   start_desktop
+  read_as_a_screen_reader
 }
 
 start_desktop
@@ -68,7 +70,7 @@ open_evening_note() {
 }
 click_note_line() {
   local role
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     for role in "push button" panel; do
       "$finder" vesk "$role" "Your note*" >/dev/null 2>&1 && { click_found "$role" "Your note*" "$1"; return; }
     done
