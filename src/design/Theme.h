@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Announcer.h"
 #include "design/Design.h"
 
 #include <QColor>
@@ -199,6 +200,13 @@ public:
     // (a list rebuilt, a choice closed) and leaves the keyboard on the window's root,
     // the keyboard goes to its nearest neighbour in the Tab order that is still shown.
     Q_INVOKABLE static void keepKeyboardNear(QQuickItem* control);
+    // Says the sentence to the screen reader while one runs (nothing otherwise): a card
+    // or toast that shows, a line that answers what the user just did.
+    Q_INVOKABLE void announce(const QString& text);
+    // The first heading that shows inside `root`, in the items' order (what a page is
+    // called), or none.
+    Q_INVOKABLE static QQuickItem* firstHeading(QQuickItem* root);
+    Announcer& announcer() { return m_announcer; }
 
 signals:
     void changed();
@@ -209,6 +217,7 @@ private:
     const AppCatalog* m_apps;
     QString m_preference = QStringLiteral("system");
     bool m_previewRun = false;
+    Announcer m_announcer;
 };
 
 } // namespace vesk

@@ -23,6 +23,8 @@ Item {
     required property bool showButtons
     required property bool fieldOpen
     required property string noteButtonText
+    required property string closeName
+    required property string noteButtonName
     required property string noteIcon
     required property bool isLast
     required property var tabs
@@ -176,6 +178,7 @@ Item {
                             kind: "quiet"
                             small: true
                             text: "Close"
+                            spokenName: block.closeName
                             onClicked: block.card.closeThread(block.threadID)
                             PlainToolTip {
                                 text: "Close it, finished or let go. You can reopen it any time."
@@ -187,6 +190,7 @@ Item {
                             objectName: "noteButton"
                             Accessible.ignored: !block.showButtons
                             text: block.noteButtonText
+                            spokenName: block.noteButtonName
                             leadingIcon: block.noteIcon
                             onClicked: {
                                 block.fieldMoves = true;
@@ -227,6 +231,8 @@ Item {
                     }
                     onTextEdited: block.card.setDraftText(block.threadID, text)
                     // Found by a screen reader as the field it is, named by what it asks for.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.editable: true
                     Accessible.name: placeholder.text
                     font.family: Design.textFamily
                     font.pixelSize: 13

@@ -54,7 +54,23 @@ Rectangle {
         if (w && w.active && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
             footer.takeKeyboard();
     }
-    onPageKeyChanged: Qt.callLater(root.keyboardSomewhere)
+    // A page that comes by the footer's button ("Set up Vesk", "Continue") while that
+    // button has the keyboard: the button stays under a new name, which a screen reader
+    // does not speak; the keyboard goes to the new page's heading, which it does. Return
+    // there still goes on (the footer's shortcut), and Tab reaches the page's controls.
+    function keyboardToHeading() {
+        // A field of the new page that took the keyboard as it came keeps it.
+        if (!footer.primaryHasKeyboard)
+            return;
+        const heading = Design.firstHeading(pages);
+        if (heading)
+            heading.forceActiveFocus(Qt.OtherFocusReason);
+    }
+    onPageKeyChanged: {
+        if (footer.primaryHasKeyboard)
+            Qt.callLater(root.keyboardToHeading);
+        Qt.callLater(root.keyboardSomewhere);
+    }
     Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
     Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)
 
