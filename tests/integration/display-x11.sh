@@ -66,7 +66,7 @@ open_home_note() {
 }
 open_evening_note() {
   show evening evening
-  point_at "push button" "Quarterly plan" "$1" && click_found "push button" "Note" "$1"
+  point_at "push button" "Quarterly plan" "$1" && click_found "push button" "Note Quarterly plan" "$1"
 }
 click_note_line() {
   local role
