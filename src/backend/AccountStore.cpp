@@ -1,11 +1,14 @@
 #include "backend/AccountStore.h"
 
 #include "backend/EphemeralNetwork.h"
+#include "backend/Keyring.h"
 #include "backend/RefreshFlight.h"
 #include "model/FileHelpers.h"
 #include "model/IsoDate.h"
 #include "model/Runtime.h"
 #include "platform/ComputerName.h"
+#include "platform/Delays.h"
+#include "platform/KeychainWatch.h"
 #include "platform/RandomSource.h"
 #include "platform/SecretStore.h"
 #include "platform/WakeObserver.h"
@@ -16,8 +19,6 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <QCoroSignal>
-
-#include <thread>
 
 namespace vesk {
 
@@ -105,6 +106,15 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
     , m_wake(services.wake)
     , m_client(std::move(config), makeEphemeralNetwork(), services.runtime.clock())
 {
+    m_keyring = std::make_shared<Keyring>(services.secrets);
+    m_keychainWatch = services.keychainWatch;
+    m_delays = services.delays;
+    m_patienceTimer.setSingleShot(true);
+    m_patienceTimer.setInterval(int(kKeychainPatienceSeconds * 1000));
+    connect(&m_patienceTimer, &QTimer::timeout, this, [this] {
+        if (m_keeping == Keeping::kept)
+            setKeeping(Keeping::waiting);
+    });
     m_gitHubLapse.setSingleShot(true);
     connect(&m_gitHubLapse, &QTimer::timeout, this, [this] {
         if (m_gitHubAttempts.isEmpty())
@@ -119,7 +129,7 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
     // Nothing is asked of the backend here: the first heartbeat finds out whether the
     // stored session still works. A keychain that may keep the reader waiting (a locked
     // keyring's unlock prompt) is read once the store starts, away from the main thread.
-    if (m_secrets.readsMayWait()) {
+    if (m_keyring->waits()) {
         m_keyringWaiting = true;
         return;
     }
@@ -131,6 +141,7 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
 
 AccountStore::~AccountStore()
 {
+    stopPatience();
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -142,6 +153,8 @@ void AccountStore::start()
 {
     if (m_wake)
         connect(m_wake, &WakeObserver::woke, this, &AccountStore::startHeartbeat);
+    if (m_keychainWatch)
+        connect(m_keychainWatch, &KeychainWatch::changed, this, &AccountStore::keychainChanged);
     m_timer.setInterval(kHeartbeatIntervalMs);
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AccountStore::startHeartbeat);
@@ -153,10 +166,17 @@ void AccountStore::start()
 
 void AccountStore::startHeartbeat()
 {
-    // A keychain that could not be read is asked again at each heartbeat and wake.
+    // What the keychain could not do is asked again at each heartbeat and wake too.
+    keychainChanged();
+    launch(heartbeat());
+}
+
+void AccountStore::keychainChanged()
+{
     if (m_keyringWaiting)
         readKeychain();
-    launch(heartbeat());
+    if (m_keeping == Keeping::failed)
+        keep(m_keepWish);
 }
 
 void AccountStore::readKeychain()
@@ -164,24 +184,74 @@ void AccountStore::readKeychain()
     if (m_keyringReading)
         return;
     m_keyringReading = true;
-    // The read may wait for as long as the user leaves the unlock prompt, or for ever:
-    // it runs on a thread of its own that nothing waits for, not even the end of the
-    // run, and hands its answer to this store if it is still there.
-    QPointer<AccountStore> self(this);
-    SecretStore* secrets = &m_secrets;
-    const QString service = AuthClient::keychainService(m_runtime);
-    QObject* mainThread = QCoreApplication::instance();
-    std::thread([self, secrets, service, mainThread] {
-        SecretStore::Reading reading = secrets->lookup(service, AuthClient::kKeychainAccount);
-        QMetaObject::invokeMethod(
-            mainThread,
-            [self, reading = std::move(reading)] {
-                if (self)
-                    self->keychainRead(reading);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    // The read may wait for as long as the user leaves the unlock prompt, or for ever;
+    // its answer comes to this store if it is still there.
+    m_keyring->lookup(AuthClient::keychainService(m_runtime), AuthClient::kKeychainAccount, this,
+                       [this](SecretStore::Reading reading) { keychainRead(reading); });
 }
+
+void AccountStore::keep(std::optional<AuthSession> session)
+{
+    m_keepWish = std::move(session);
+    const int change = ++m_keepChange;
+    // A change the keychain has not answered for a while is said to wait (on its unlock
+    // prompt, or on a keychain that does not answer); a quick answer shows nothing.
+    stopPatience();
+    if (m_delays)
+        m_patience = m_delays->after(kKeychainPatienceSeconds, [this] {
+            m_patience = 0;
+            if (m_keeping == Keeping::kept)
+                setKeeping(Keeping::waiting);
+        });
+    else
+        m_patienceTimer.start();
+    const QString service = AuthClient::keychainService(m_runtime);
+    const auto answered = [this, change](bool done) { kept(change, done); };
+    if (m_keepWish)
+        m_keyring->write(service, AuthClient::kKeychainAccount, m_keepWish->toJson(), this, answered);
+    else
+        m_keyring->remove(service, AuthClient::kKeychainAccount, this, answered);
+}
+
+void AccountStore::kept(int change, bool done)
+{
+    // A later change is under way: its answer tells what the keychain holds.
+    if (change != m_keepChange)
+        return;
+    stopPatience();
+    if (!done && m_keeping != Keeping::failed)
+        debugLog(m_runtime, m_keepWish ? QStringLiteral("account: the keychain did not keep the session")
+                                       : QStringLiteral("account: the keychain did not remove the session"));
+    setKeeping(done ? Keeping::kept : Keeping::failed);
+}
+
+void AccountStore::stopPatience()
+{
+    m_patienceTimer.stop();
+    if (m_delays && m_patience)
+        m_delays->cancel(m_patience);
+    m_patience = 0;
+}
+
+void AccountStore::setKeeping(Keeping keeping)
+{
+    if (keeping == m_keeping)
+        return;
+    m_keeping = keeping;
+    emit keepingChanged();
+}
+
+QString AccountStore::keepingName() const
+{
+    switch (m_keeping) {
+    case Keeping::kept: return QStringLiteral("kept");
+    case Keeping::waiting: return QStringLiteral("waiting");
+    case Keeping::failed: return QStringLiteral("failed");
+    }
+    return {};
+}
+
+int AccountStore::runningTasks() const { return *m_running + m_keyring->pending(); }
 
 void AccountStore::keychainRead(const SecretStore::Reading& reading)
 {
@@ -406,7 +476,7 @@ QCoro::Task<AccountStore::RefreshOutcome> AccountStore::refreshSession(AuthSessi
         // was replaced meanwhile is dropped.
         if (sameUser(result.value().userID) && *m_session != result.value()) {
             setSession(result.value());
-            AuthClient::saveSession(m_runtime, m_secrets, result.value());
+            keep(result.value());
         }
         co_return RefreshOutcome{Refresh::fresh, result.value()};
     }
@@ -435,7 +505,7 @@ void AccountStore::signOutLocally()
 {
     if (m_session)
         setOnList(m_session->userID, false);
-    AuthClient::deleteSession(m_runtime, m_secrets);
+    keep(std::nullopt);
     setSession(std::nullopt);
     setProfile(std::nullopt);
     setMacs({});
@@ -645,7 +715,7 @@ QCoro::Task<> AccountStore::verifyCode(QString typedCode)
 void AccountStore::adoptSession(const AuthSession& session)
 {
     setSession(session);
-    AuthClient::saveSession(m_runtime, m_secrets, session);
+    keep(session);
     setStage(Stage::signedIn());
     setProblem(std::nullopt);
     setCodeSentAt(std::nullopt);
@@ -782,7 +852,7 @@ QCoro::Task<bool> AccountStore::confirmEmailChange(QString typedCode)
     }
     fresh.email = target;
     setSession(fresh);
-    AuthClient::saveSession(m_runtime, m_secrets, fresh);
+    keep(fresh);
     setNewEmail(std::nullopt);
     setCodeSentAt(std::nullopt);
     debugLog(m_runtime, QStringLiteral("account: email changed"));

@@ -25,6 +25,9 @@
 namespace vesk {
 
 class ComputerName;
+class Delays;
+class Keyring;
+class KeychainWatch;
 class RandomSource;
 class RefreshFlight;
 class Runtime;
@@ -52,6 +55,7 @@ class AccountStore final : public QObject {
     Q_PROPERTY(QDateTime codeSentAt READ codeSentAtOrInvalid NOTIFY codeSentAtChanged)
     Q_PROPERTY(bool gitHubWaiting READ gitHubSignInPending NOTIFY gitHubWaitingChanged)
     Q_PROPERTY(bool keyringWaiting READ keyringWaiting NOTIFY keyringWaitingChanged)
+    Q_PROPERTY(QString keeping READ keepingName NOTIFY keepingChanged)
 
 public:
     using Profile = AccountProfile;
@@ -75,6 +79,19 @@ public:
         WebAuth& webAuth;
         const ComputerName& computerName;
         WakeObserver* wake = nullptr; // none: no wake notices
+        // None: what the keychain could not do is tried again only at heartbeats and wakes.
+        KeychainWatch* keychainWatch = nullptr;
+        // The wait before a change the keychain has not answered is told; none: a timer.
+        Delays* delays = nullptr;
+    };
+
+    // Whether the keychain holds what this run holds: the session signed in now, or no
+    // session after a sign-out. Its calls never hold up the main thread, so a sign-in
+    // stands at once, and the keychain catches up.
+    enum class Keeping {
+        kept,    // it does, or the keychain has answered every change so far
+        waiting, // a change has waited on the keychain for a while (its unlock prompt)
+        failed,  // the keychain refused the last change or could not be reached
     };
 
     // Reads the stored session; sends nothing. start() begins the heartbeats.
@@ -102,6 +119,11 @@ public:
     // True until the keychain has told whether a session is stored: the store shows
     // signed out meanwhile (a locked keyring, a keyring that does not answer).
     bool keyringWaiting() const { return m_keyringWaiting; }
+    Keeping keeping() const { return m_keeping; }
+    // "kept", "waiting" or "failed".
+    QString keepingName() const;
+    // The keychain as the store calls it, for the AI client's model key.
+    const std::shared_ptr<Keyring>& keyring() const { return m_keyring; }
     // The same as the properties give them to the views.
     QVariantMap stageValue() const;
     QVariant sessionValue() const;
@@ -162,15 +184,17 @@ public:
     QCoro::Task<> requestDeleteCode();
     QCoro::Task<bool> deleteAccount(QString typedCode);
 
-    // Coroutines started by the store itself (heartbeats, the work after a sign-in)
-    // that have not ended yet.
-    int runningTasks() const { return *m_running; }
+    // Coroutines started by the store itself (heartbeats, the work after a sign-in) and
+    // keychain calls that have not ended yet.
+    int runningTasks() const;
 
     static constexpr int kRefreshMarginSeconds = 120;
     static constexpr int kGitHubAttemptSeconds = 600;
     // The browser pages of GitHub sign-ins still waiting that are kept (the newest).
     static constexpr int kGitHubAttemptsKept = 4;
     static constexpr int kHeartbeatIntervalMs = 3600 * 1000;
+    // How long a change may wait on the keychain before the store says it is waiting.
+    static constexpr double kKeychainPatienceSeconds = 1.5;
 
 signals:
     void stageChanged();
@@ -184,6 +208,7 @@ signals:
     void newEmailChanged();
     void gitHubWaitingChanged();
     void keyringWaitingChanged();
+    void keepingChanged();
 
 private:
     enum class Refresh { fresh, refused, later };
@@ -206,6 +231,13 @@ private:
     void startHeartbeat();
     void readKeychain();
     void keychainRead(const SecretStore::Reading& reading);
+    // Has the keychain hold this session, or none.
+    void keep(std::optional<AuthSession> session);
+    void kept(int change, bool done);
+    void stopPatience();
+    void setKeeping(Keeping keeping);
+    // The keychain may answer now what it could not before.
+    void keychainChanged();
     bool sameUser(const QString& userID) const { return m_session && m_session->userID == userID; }
 
     void setStage(const Stage& stage);
@@ -249,6 +281,15 @@ private:
     std::shared_ptr<int> m_running = std::make_shared<int>(0);
     bool m_keyringWaiting = false;
     bool m_keyringReading = false;
+    std::shared_ptr<Keyring> m_keyring;
+    QPointer<KeychainWatch> m_keychainWatch;
+    Keeping m_keeping = Keeping::kept;
+    // What the keychain is to hold, and the number of the last change asked of it.
+    std::optional<AuthSession> m_keepWish;
+    int m_keepChange = 0;
+    Delays* m_delays = nullptr;
+    quint64 m_patience = 0; // the pending delay, or 0
+    QTimer m_patienceTimer; // without injected delays
 };
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "backend/AccountStore.h"
 #include "backend/EphemeralNetwork.h"
+#include "backend/Keyring.h"
 #include "backend/RequestLog.h"
 #include "model/Environment.h"
 #include "model/FileHelpers.h"
@@ -114,6 +115,8 @@ ClaudeClient::ClaudeClient(Runtime& runtime, Links links)
     : m_runtime(&runtime)
     , m_links(std::move(links))
 {
+    if (!m_links.keyring && m_links.secrets)
+        m_links.keyring = std::make_shared<Keyring>(*m_links.secrets);
 }
 
 std::optional<QDateTime> ClaudeClient::failingSince() { return g_failingSince; }
@@ -195,7 +198,8 @@ QCoro::Task<QString> ClaudeClient::ask(QString purpose, QString system, QString 
         // A test copy or a preview never spends the user's own key.
         if (runtime.isTestCopy())
             throw Failure::noKey();
-        const auto key = storedModelKey(runtime.env(), links.secrets);
+        auto reading = storedModelKey(runtime.env(), links.keyring);
+        const std::optional<QString> key = co_await std::move(reading);
         if (!key)
             throw Failure::noKey();
         bytes = requestBody(system, user, model, maxTokens);
@@ -255,19 +259,50 @@ QCoro::Task<QString> ClaudeClient::ask(QString purpose, QString system, QString 
     throw Failure::badResponse(status);
 }
 
-std::optional<QString> storedModelKey(const Environment& env, SecretStore* secrets)
+namespace {
+
+const QString kModelKeyService = QStringLiteral("anthropic");
+const QString kModelKeyAccount = QStringLiteral("tolm");
+
+std::optional<QString> environmentKey(const Environment& env)
 {
     if (const auto key = env.value(QStringLiteral("ANTHROPIC_API_KEY")); key && !key->isEmpty())
         return key;
-    if (!secrets)
-        return std::nullopt;
-    const auto data = secrets->read(QStringLiteral("anthropic"), QStringLiteral("tolm"));
+    return std::nullopt;
+}
+
+std::optional<QString> keyOf(const std::optional<QByteArray>& data)
+{
     if (!data)
         return std::nullopt;
     const auto text = utf8(*data);
     if (!text)
         return std::nullopt;
     return text->trimmed();
+}
+
+} // namespace
+
+std::optional<QString> storedModelKey(const Environment& env, SecretStore* secrets)
+{
+    if (auto key = environmentKey(env))
+        return key;
+    if (!secrets)
+        return std::nullopt;
+    return keyOf(secrets->read(kModelKeyService, kModelKeyAccount));
+}
+
+QCoro::Task<std::optional<QString>> storedModelKey(const Environment& env, std::shared_ptr<Keyring> keyring)
+{
+    if (auto key = environmentKey(env))
+        co_return key;
+    if (!keyring)
+        co_return std::nullopt;
+    auto asking = keyring->lookup(kModelKeyService, kModelKeyAccount);
+    const SecretStore::Reading reading = co_await std::move(asking);
+    if (reading.lookup != SecretStore::Lookup::found)
+        co_return std::nullopt;
+    co_return keyOf(reading.secret);
 }
 
 } // namespace vesk

@@ -22,6 +22,7 @@ namespace vesk {
 
 class AccountStore;
 class Environment;
+class Keyring;
 class Runtime;
 class SecretStore;
 
@@ -42,6 +43,9 @@ public:
         static Failure empty() { return Failure(Kind::empty, 0); }
 
         Kind kind() const { return m_kind; }
+        // Whether the question left this computer: a question without a key or a session
+        // (noKey) was never sent, and says nothing of whether the AI can be reached.
+        bool sent() const { return m_kind != Kind::noKey; }
         // The HTTP status of badResponse (0 when the answer was not HTTP).
         int status() const { return m_status; }
         // "badResponse(500)", "noKey", "empty".
@@ -73,7 +77,10 @@ public:
     struct Links {
         BackendConfig backend;
         Account account;
+        // Where the user's model key is kept; read through `keyring`, or through a
+        // keyring worker of the client's own over `secrets` when none is given.
         SecretStore* secrets = nullptr;
+        std::shared_ptr<Keyring> keyring;
         // The model provider's address, without the "/v1/messages" path.
         QString messagesAddress = QString::fromLatin1(kMessagesAddress);
         // The shared HTTP session; made on first use when none is given.
@@ -96,7 +103,7 @@ public:
 
     // Since when the AI sort has been failing; main thread only, never stored.
     static std::optional<QDateTime> failingSince();
-    // Records a failed AI sort: the first failure of a run of failures is kept.
+    // Records a failed AI sort that went out: the first failure of a run of failures is kept.
     static void noteFailure(const QDateTime& now);
     // The AI answered again.
     static void clearFailure();
@@ -123,5 +130,7 @@ private:
 // The user's model key for the direct route: "ANTHROPIC_API_KEY" when set and not empty
 // (unchanged), else the keychain item service "anthropic", account "tolm" (trimmed).
 std::optional<QString> storedModelKey(const Environment& env, SecretStore* secrets);
+// The same, with the keychain read away from the main thread.
+QCoro::Task<std::optional<QString>> storedModelKey(const Environment& env, std::shared_ptr<Keyring> keyring);
 
 } // namespace vesk

@@ -53,6 +53,16 @@ public:
     // Selects tab `tab` of window `window`, brings that window to the front and
     // activates the browser; true when the browser reported no error.
     virtual bool activateTab(const QString& bundleID, int window, int tab) = 0;
+
+    // Whether the running browser process hides its pages from this program (see
+    // FrontTabAnswer::pagesHidden), told without its being in front and without reading
+    // any page's address; nothing when it cannot tell (yet), or the back end cannot look.
+    virtual std::optional<bool> pagesHidden(const QString& bundleID, qint64 pid)
+    {
+        (void)bundleID;
+        (void)pid;
+        return std::nullopt;
+    }
 };
 
 } // namespace vesk

@@ -22,7 +22,7 @@ public:
     virtual bool remove(const QString& service, const QString& account) = 0;
 
     // A read that tells a missing secret from a store that could not be read (locked,
-    // refused, gone).
+    // its unlock prompt dismissed, refused, gone).
     enum class Lookup { found, none, unreadable };
     struct Reading {
         Lookup lookup = Lookup::none;
@@ -33,10 +33,10 @@ public:
         const auto secret = read(service, account);
         return secret ? Reading{Lookup::found, *secret} : Reading{};
     }
-    // Whether a read may wait on the user or on a service that does not answer (a
-    // locked keyring's unlock prompt): such a store is read away from the main thread,
-    // from a thread that may outlive its reader, so it lives as long as the process.
-    virtual bool readsMayWait() const { return false; }
+    // Whether a call may wait on the user or on a service that does not answer (a
+    // locked keyring's unlock prompt): such a store is called away from the main thread,
+    // from a thread that may outlive its caller, so it lives as long as the process.
+    virtual bool callsMayWait() const { return false; }
 };
 
 } // namespace vesk

@@ -133,16 +133,7 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    // Words still being typed are saved as a close saves them, before the stores have
-    // their last word.
-    commitOpenFields();
-    // A store whose last save failed (a full disk) has one more try before the run ends.
-    if (m_threads)
-        m_threads->saveIfBehind();
-    if (m_state)
-        m_state->saveIfBehind();
-    if (m_brain)
-        m_brain->rules().saveIfBehind();
+    keepWhatWasTyped();
     // Global keys go before the state they read; the observation layer stops before
     // its workers.
     m_shortcuts.reset();
@@ -166,6 +157,20 @@ AppDelegate::~AppDelegate()
     m_seeing.reset();
     m_platform.accessibilityQueue.flush();
     m_platform.browserQueue.flush();
+}
+
+void AppDelegate::keepWhatWasTyped()
+{
+    // Words still being typed are saved as a close saves them, before the stores have
+    // their last word.
+    commitOpenFields();
+    // A store whose last save failed (a full disk) has one more try before the run ends.
+    if (m_threads)
+        m_threads->saveIfBehind();
+    if (m_state)
+        m_state->saveIfBehind();
+    if (m_brain)
+        m_brain->rules().saveIfBehind();
 }
 
 void AppDelegate::removeInterruptedCopies()

@@ -122,6 +122,10 @@ public:
 
     // The start-up sequence, once the application runs.
     void startUp(const LaunchRequest& launch);
+    // Saves what the run holds that is not saved yet: words still being typed in an open
+    // field (as a close commits them) and a store whose last save failed. At the end of
+    // every run, also one that cannot unwind (the display went away).
+    void keepWhatWasTyped();
 
     // --- Owned parts ---
     SeeingLayer& seeing() { return *m_seeing; }

@@ -267,6 +267,10 @@ HomeWindow::Content AppDelegate::makeHomeView(HomeTab tab, bool describing)
                                             [self] {
                                                 return !self || !self->m_homeModel
                                                     || self->m_homeModel->settingsSignInTakesKeyboard();
+                                            },
+                                            [self] {
+                                                return self && self->m_homeModel
+                                                    && self->m_homeModel->showsSignedOutPage();
                                             }},
                                            false, owner);
             };
@@ -380,6 +384,7 @@ HomeWindow::Content AppDelegate::makeSetupView()
         services.pagesShown = [pages](const QString& bundleID) { return pages->shown(bundleID); };
         services.showPages = [pages](const QString& bundleID, bool on) { return pages->setShown(bundleID, on); };
     }
+    services.runningApps = [self]() -> QList<RunningApp> { return self ? self->brain().runningApps() : QList<RunningApp>{}; };
     SetupView::Setup setup;
     // The setup is given no AI chat apps, so its AI chats step never comes into view
     // and the user always sees six steps; the chats are set in the Sees tab.

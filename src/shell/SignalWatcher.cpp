@@ -21,6 +21,10 @@ void onSignal(int number)
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
 }
 
+// Once the watcher is gone the run is ending as the first stop asked: a later stop
+// signal changes nothing (it neither kills the end half done nor changes its status).
+void afterTheWatcher(int) {}
+
 } // namespace
 
 SignalWatcher::SignalWatcher(QObject* parent)
@@ -44,8 +48,12 @@ SignalWatcher::SignalWatcher(QObject* parent)
 
 SignalWatcher::~SignalWatcher()
 {
+    struct sigaction action = {};
+    action.sa_handler = afterTheWatcher;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
     for (const int number : kStopSignals)
-        std::signal(number, SIG_DFL);
+        sigaction(number, &action, nullptr);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(g_pipe[0]);

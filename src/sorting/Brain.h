@@ -333,6 +333,8 @@ public:
     // The running applications, in the platform's order (name and bundle id); asked
     // only to find the application of a thread's last place.
     void setRunningApps(std::function<QList<RunningApp>()> runningApps) { m_runningApps = std::move(runningApps); }
+    // The running applications, front first; none until the shell sets how to list them.
+    QList<RunningApp> runningApps() const { return m_runningApps ? m_runningApps() : QList<RunningApp>{}; }
     // Erases what was noted and decided in the last `minutes` minutes. False when one of
     // the logs that held them (the seen log, the request log, debug.log) could not be
     // rewritten; the stores say so themselves (`behind`).

@@ -215,16 +215,23 @@ QCoro::Task<Matcher::SortOutcome> Matcher::sortOutcome(Sighting sighting, QList<
                                                  sighting.url, questionThreads(threads, recentlyClosed), recent);
     std::optional<QString> text;
     QString failure;
+    bool sent = true;
     try {
         auto asking = client->ask(QStringLiteral("match"), q.system, q.user, q.body,
                                   QString::fromLatin1(questions::kModel), questions::kSortMaxTokens);
         text = co_await std::move(asking);
+    } catch (const ClaudeClient::Failure& e) {
+        failure = QString::fromUtf8(e.what());
+        sent = e.sent();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     if (!text) {
         debugLog(runtime, QStringLiteral("claude failed: ") + failure);
-        ClaudeClient::noteFailure(runtime.now());
+        // Only a question that went out tells that the AI cannot be reached: without a
+        // key or a session nothing was sent, and nothing waits on a server.
+        if (sent)
+            ClaudeClient::noteFailure(runtime.now());
         co_return SortOutcome{seen(QStringLiteral("none"))};
     }
     ClaudeClient::clearFailure();

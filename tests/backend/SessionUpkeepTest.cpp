@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "WaitingKeychain.h"
+#include "support/Watchdog.h"
 
 #include <QTest>
 
@@ -191,18 +192,17 @@ TEST_F(SessionUpkeep, SigningOutEverywhere)
 
 TEST_F(SessionUpkeep, AKeychainThatDoesNotAnswerLeavesTheStartSignedOutUntilItCanBeRead)
 {
+    Watchdog watchdog(60);
     const AuthSession s = sessionFor("sam@example.com");
     AuthClient::saveSession(t.rt(), secrets, s);
     auto waiting = std::make_unique<test::WaitingKeychain>(secrets);
-    store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), *waiting, random, web, computer, &wake},
-                                           config());
+    store = std::make_unique<AccountStore>(services(*waiting), config());
     // The start does not wait for the keychain: signed out, and saying why.
     store->start();
     EXPECT_EQ(store->stage(), Stage::signedOut());
     EXPECT_FALSE(store->session());
     EXPECT_TRUE(store->keyringWaiting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 1; }));
-    drain();
     EXPECT_TRUE(server.requests().empty());
 
     // The prompt is dismissed: still signed out, still waiting; the next wake asks again
@@ -222,8 +222,7 @@ TEST_F(SessionUpkeep, AKeychainThatDoesNotAnswerLeavesTheStartSignedOutUntilItCa
     EXPECT_EQ(waiting->asked, 2);
 
     // A sign-in made while the keychain kept its answer stands over what it says later.
-    store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), *waiting, random, web, computer, &wake},
-                                           config());
+    store = std::make_unique<AccountStore>(services(*waiting), config());
     store->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 3; }));
     const AuthSession other = sessionFor("kim@example.com");
@@ -232,6 +231,100 @@ TEST_F(SessionUpkeep, AKeychainThatDoesNotAnswerLeavesTheStartSignedOutUntilItCa
     waiting->answer(SecretStore::Lookup::found);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
     EXPECT_EQ(store->session(), other);
+    drain();
+    store.reset();
+}
+
+// The unlock prompt dismissed (or none could be shown): the read is tried again as soon
+// as the keychain says one of its collections changed, as unlocking it does, not at the
+// next hourly heartbeat.
+TEST_F(SessionUpkeep, ADismissedReadIsTriedAgainWhenTheKeychainIsUnlocked)
+{
+    Watchdog watchdog(60);
+    const AuthSession s = sessionFor("sam@example.com");
+    AuthClient::saveSession(t.rt(), secrets, s);
+    auto waiting = std::make_unique<test::WaitingKeychain>(secrets);
+    store = std::make_unique<AccountStore>(services(*waiting), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 1; }));
+    waiting->answer(SecretStore::Lookup::unreadable);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return debugLog().contains("account: the keychain could not be read"); }));
+    drain();
+    EXPECT_TRUE(store->keyringWaiting()) << "a dismissed prompt is not \"no session saved\"";
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+
+    keychainWatch.change(); // the keyring was unlocked
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 2; }));
+    waiting->answer(SecretStore::Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
+    EXPECT_EQ(store->session(), s);
+    EXPECT_FALSE(store->keyringWaiting());
+    drain();
+    // Read once it answered: later changes ask nothing more.
+    keychainWatch.change();
+    drain();
+    EXPECT_EQ(waiting->asked, 2);
+    store.reset();
+}
+
+// A sign-in while the keychain does not answer (its unlock prompt is up): the sign-in
+// ends at once and the program goes on answering; the store says it waits on the
+// keychain, then that the keychain refused, and tries again when the keychain changes.
+// Refreshing, the e-mail change and signing out write through the same worker.
+TEST_F(SessionUpkeep, ASignInWhileTheKeychainDoesNotAnswerIsToldAndKeptLater)
+{
+    Watchdog watchdog(60);
+    auto waiting = std::make_unique<test::WaitingKeychain>(secrets);
+    waiting->holdWrites = true;
+    store = std::make_unique<AccountStore>(services(*waiting), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 1; }));
+    waiting->answer(SecretStore::Lookup::none);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
+
+    const AuthSession previous = sessionFor("ann@example.com");
+    secrets.write(AuthClient::keychainService(t.rt()), AuthClient::kKeychainAccount, previous.toJson());
+    run(store->sendCode(QStringLiteral("bob@example.com")));
+    // The code check ends while the keychain has not answered the write.
+    run(store->verifyCode(QString::fromStdString(*server.lastCode("bob@example.com"))));
+    EXPECT_EQ(store->stage(), Stage::signedIn());
+    EXPECT_EQ(store->session()->email, QStringLiteral("bob@example.com"));
+    EXPECT_FALSE(store->busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 1; }));
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::kept) << "a quick answer shows nothing";
+    delays.advance(AccountStore::kKeychainPatienceSeconds);
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::waiting);
+
+    // Refused: told, and the keychain still holds the earlier session.
+    waiting->answerWrite(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::failed; }));
+    EXPECT_TRUE(debugLog().contains("account: the keychain did not keep the session\n"));
+    EXPECT_EQ(keychain(), previous);
+    EXPECT_EQ(store->stage(), Stage::signedIn()) << "the sign-in stands for this run";
+
+    // The keyring was unlocked: the session is written again and kept.
+    keychainWatch.change();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 2; }));
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::failed) << "until the keychain answers";
+    waiting->answerWrite(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::kept; }));
+    EXPECT_EQ(keychain(), store->session());
+    drain();
+
+    // Signing out while the keychain does not answer ends at once too; a removal the
+    // keychain refused is told the same way.
+    EXPECT_TRUE(run(store->signOut(false)));
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 3; }));
+    waiting->answerWrite(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::failed; }));
+    EXPECT_TRUE(debugLog().contains("account: the keychain did not remove the session\n"));
+    EXPECT_TRUE(keychain());
+    wake.wake();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 4; }));
+    waiting->answerWrite(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::kept; }));
+    EXPECT_FALSE(keychain());
     drain();
     store.reset();
 }

@@ -3,6 +3,8 @@
 #include "BackendFixture.h"
 #include "backend/AccountStore.h"
 #include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeDelays.h"
+#include "platform/fake/FakeKeychainWatch.h"
 #include "platform/fake/FakeRandom.h"
 #include "platform/fake/FakeWakeObserver.h"
 #include "platform/fake/FakeWebAuth.h"
@@ -20,6 +22,8 @@ struct StoreFixture : ::testing::Test, BackendFixture {
     FakeWebAuth web;
     FakeComputerName computer;
     FakeWakeObserver wake;
+    FakeKeychainWatch keychainWatch;
+    FakeDelays delays{t.clock};
     std::unique_ptr<AccountStore> store;
 
     StoreFixture() { make(); }
@@ -29,8 +33,12 @@ struct StoreFixture : ::testing::Test, BackendFixture {
     {
         if (store)
             drain();
-        store = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), secrets, random, web, computer, &wake},
-                                               cfg.value_or(config()));
+        store = std::make_unique<AccountStore>(services(secrets), cfg.value_or(config()));
+    }
+    // The fakes, over this keychain.
+    AccountStore::Services services(SecretStore& keychain)
+    {
+        return AccountStore::Services{t.rt(), keychain, random, web, computer, &wake, &keychainWatch, &delays};
     }
     // Lets every coroutine the store started on its own run to its end.
     void drain()

@@ -3,7 +3,10 @@
 #include "platform/SecretStore.h"
 #include "platform/fake/MemorySecretStore.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,15 +14,24 @@
 
 namespace vesk::test {
 
-// A keychain whose reads wait until the test answers them, as a locked keyring waits
-// for its unlock prompt, or one that never answers.
+// A keychain whose reads (and, when asked, writes and removals) wait until the test
+// answers them, as a locked keyring waits for its unlock prompt, or one that never
+// answers. A call made on the thread that made it (the test's main thread) is a fault
+// of the code under test: it fails at once instead of waiting for an answer that the
+// waiting main thread could never give. No call waits longer than a bound.
 struct WaitingKeychain final : SecretStore {
     MemorySecretStore& items;
+    bool holdWrites = false;
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Lookup> answers;
+    std::deque<bool> writeAnswers;
     std::atomic<int> asked{0};
     std::atomic<int> answered{0};
+    std::atomic<int> writesAsked{0};
+    std::atomic<int> writesAnswered{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    static constexpr auto kBound = std::chrono::seconds(20);
 
     explicit WaitingKeychain(MemorySecretStore& items)
         : items(items)
@@ -27,33 +39,56 @@ struct WaitingKeychain final : SecretStore {
     }
     ~WaitingKeychain() override
     {
-        // A read still waiting ends before the keychain goes.
+        // Calls still waiting end before the keychain goes.
         answer(Lookup::unreadable);
-        while (answered < asked)
+        answerWrite(false);
+        while (answered < asked || writesAnswered < writesAsked)
             std::this_thread::yield();
     }
+    bool callsMayWait() const override { return true; }
+
     std::optional<QByteArray> read(const QString& service, const QString& account) override
     {
+        if (onMainThread("read"))
+            return std::nullopt;
         return items.read(service, account);
     }
-    bool write(const QString& service, const QString& account, const QByteArray& secret) override
-    {
-        return items.write(service, account, secret);
-    }
-    bool remove(const QString& service, const QString& account) override { return items.remove(service, account); }
-    bool readsMayWait() const override { return true; }
     Reading lookup(const QString& service, const QString& account) override
     {
+        if (onMainThread("read"))
+            return {Lookup::unreadable, {}};
         ++asked;
-        std::unique_lock<std::mutex> held(lock);
-        wake.wait(held, [this] { return !answers.empty(); });
-        const Lookup how = answers.front();
-        answers.pop_front();
-        held.unlock();
+        Lookup how = Lookup::unreadable;
+        {
+            std::unique_lock<std::mutex> held(lock);
+            if (wake.wait_for(held, kBound, [this] { return !answers.empty(); })) {
+                how = answers.front();
+                answers.pop_front();
+            } else {
+                ADD_FAILURE() << "a keychain read waited for an answer the test never gave";
+            }
+        }
         Reading reading = how == Lookup::unreadable ? Reading{Lookup::unreadable, {}} : SecretStore::lookup(service, account);
         ++answered;
         return reading;
     }
+    bool write(const QString& service, const QString& account, const QByteArray& secret) override
+    {
+        if (onMainThread("write"))
+            return false;
+        if (!holdWrites)
+            return items.write(service, account, secret);
+        return heldWrite([&] { return items.write(service, account, secret); });
+    }
+    bool remove(const QString& service, const QString& account) override
+    {
+        if (onMainThread("removal"))
+            return false;
+        if (!holdWrites)
+            return items.remove(service, account);
+        return heldWrite([&] { return items.remove(service, account); });
+    }
+
     void answer(Lookup how)
     {
         {
@@ -61,6 +96,42 @@ struct WaitingKeychain final : SecretStore {
             answers.push_back(how);
         }
         wake.notify_all();
+    }
+    // Lets the next held write or removal go through (true) or be refused (false).
+    void answerWrite(bool done)
+    {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            writeAnswers.push_back(done);
+        }
+        wake.notify_all();
+    }
+
+private:
+    bool onMainThread(const char* what)
+    {
+        if (std::this_thread::get_id() != mainThread)
+            return false;
+        ADD_FAILURE() << "a keychain " << what << " was made on the main thread";
+        return true;
+    }
+    template <typename Call>
+    bool heldWrite(Call call)
+    {
+        ++writesAsked;
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> held(lock);
+            if (wake.wait_for(held, kBound, [this] { return !writeAnswers.empty(); })) {
+                done = writeAnswers.front();
+                writeAnswers.pop_front();
+            } else {
+                ADD_FAILURE() << "a keychain write waited for an answer the test never gave";
+            }
+        }
+        const bool result = done && call();
+        ++writesAnswered;
+        return result;
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/LocalCommandChannel.h"
 #include "platform/linux/XdgLoginItem.h"
+#include "shell/DisplayLoss.h"
 #include "shell/SignalWatcher.h"
 #include "shell/SingleInstance.h"
 #include "support/TestRuntime.h"
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -691,4 +693,51 @@ TEST(SignalWatcherTest, HangUpStopsLikeTermination)
         ASSERT_EQ(spy.size(), 1) << number;
         EXPECT_EQ(spy.at(0).at(0).toInt(), number);
     }
+}
+
+// A stop signal that comes once the watcher is gone (the run ending as the first stop
+// asked) lets the end go on: it neither kills the program nor changes its status.
+TEST(SignalWatcherTest, AStopDuringTheEndChangesNothing)
+{
+    EXPECT_EXIT(
+        {
+            { SignalWatcher watcher; }
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                ::raise(number);
+            std::fputs("ended as asked\n", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "ended as asked");
+}
+
+TEST(DisplayLossTest, TellsTheBrokenConnectionFromOtherMessages)
+{
+    EXPECT_TRUE(DisplayLoss::isLossMessage(QStringLiteral("The X11 connection broke (error 1). Did the X11 server die?")));
+    EXPECT_TRUE(DisplayLoss::isLossMessage(QStringLiteral("The X11 connection broke: I/O error (code 1)")));
+    EXPECT_FALSE(DisplayLoss::isLossMessage(QStringLiteral("qt.qpa.xcb: could not connect to display :99")));
+    EXPECT_FALSE(DisplayLoss::isLossMessage(QString()));
+}
+
+// Qt ends the program from inside its event loop right after it tells that the display
+// connection broke: what was typed is kept before that, then the program ends with Qt's
+// status. Other messages go by as before.
+TEST(DisplayLossTest, TheBrokenConnectionKeepsWhatWasTypedThenEnds)
+{
+    EXPECT_EXIT(
+        {
+            int kept = 0;
+            DisplayLoss::install([&kept] {
+                ++kept;
+                std::fprintf(stderr, "kept %d\n", kept);
+                // Keeping may meet the broken connection again: it is not kept twice.
+                qWarning("The X11 connection broke: I/O error (code 1)");
+            });
+            qWarning("An ordinary warning");
+            std::fputs("went on\n", stderr);
+            qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+            std::fputs("not reached\n", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "An ordinary warning\n(.|\n)*went on\n(.|\n)*kept 1\n(.|\n)*The X11 connection broke: I/O error(.|\n)*$");
+    DisplayLoss::uninstall();
 }

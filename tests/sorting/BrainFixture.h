@@ -147,6 +147,8 @@ struct BrainFixture {
     std::unique_ptr<SeeingLayer> layer;
     std::unique_ptr<ThreadStore> store;
     ScriptedSorter sorter;
+    // The sorter the Brain is made with: the scripted one unless a test hands another.
+    Sorter* sorterInUse = nullptr;
     std::unique_ptr<Brain> brain;
 
     BrainFixture()
@@ -166,7 +168,7 @@ struct BrainFixture {
 
     void start()
     {
-        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorter, delays);
+        brain = std::make_unique<Brain>(t.rt(), *layer, *store, idle, sorterInUse ? *sorterInUse : sorter, delays);
         settle();
     }
 

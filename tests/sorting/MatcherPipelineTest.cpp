@@ -335,6 +335,60 @@ TEST_F(MatcherTest, FailuresAreNoneAndKeepTheFirstFailureTime)
     EXPECT_EQ(logLines().size(), 3);
 }
 
+// A question that never left says nothing of whether the AI can be reached: signed
+// out (no session token), a run without the user's model key, a test copy without a
+// backend. Only a question that went out and failed starts the failing time.
+TEST_F(MatcherTest, AQuestionThatNeverWentOutIsNoFailure)
+{
+    const Sighting s = browser("Plain page", "example.org/plain");
+    struct Case {
+        const char* name;
+        bool backend;
+        bool testCopy;
+        bool key;
+    };
+    const Case cases[] = {
+        {"hosted route without a session", true, true, false},
+        {"direct route without a model key", false, false, false},
+        {"direct route in a test copy", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClaudeClient::clearFailure();
+        t.env.vars.remove(QStringLiteral("ANTHROPIC_API_KEY"));
+        if (c.key)
+            t.env.vars.insert(QStringLiteral("ANTHROPIC_API_KEY"), QString::fromLatin1(standin::BackendStandin::kModelKey));
+        if (c.testCopy)
+            t.env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), t.path(QStringLiteral("data")));
+        else
+            t.env.vars.remove(QStringLiteral("TOLM_DATA_DIR"));
+        t.restart();
+        answers = std::make_unique<AnswerBook>(t.rt());
+        rules = std::make_unique<RuleBook>(t.rt());
+        makeMatcher(c.backend);
+        token.reset();
+        EXPECT_EQ(sort(s), expect(Kind::unknown, Label::seen, 0, "none"));
+        EXPECT_TRUE(readFile(t.rt().dataPath("debug.log")).contains(" claude failed: noKey\n"));
+        EXPECT_FALSE(ClaudeClient::failingSince()) << "nothing was sent";
+        t.clock.advance(300);
+        EXPECT_EQ(sort(s), expect(Kind::unknown, Label::seen, 0, "none"));
+        EXPECT_FALSE(ClaudeClient::failingSince());
+    }
+    EXPECT_EQ(questionsAsked(), 0u);
+    EXPECT_TRUE(server.requests("POST", "/v1/messages").empty());
+
+    // A question that went out and failed does start it.
+    t.env.vars.insert(QStringLiteral("TOLM_DATA_DIR"), t.path(QStringLiteral("data")));
+    t.restart();
+    answers = std::make_unique<AnswerBook>(t.rt());
+    rules = std::make_unique<RuleBook>(t.rt());
+    makeMatcher(true);
+    token = QString::fromStdString(server.signIn("sam@example.com").accessToken);
+    server.setSortAnswer(503, "busy");
+    EXPECT_EQ(sort(s), expect(Kind::unknown, Label::seen, 0, "none"));
+    EXPECT_EQ(ClaudeClient::failingSince(), t.clock.now());
+}
+
 TEST_F(MatcherTest, LeaningOnThePlacesBefore)
 {
     const QList<QString> recent{QStringLiteral("Code · window \"hero.tsx\" → Landing page")};

@@ -36,6 +36,17 @@ public:
         return m_activateWorks;
     }
 
+    std::optional<bool> pagesHidden(const QString& bundleID, qint64) override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_hidden.value(bundleID);
+    }
+    void setPagesHidden(const QString& bundleID, std::optional<bool> hidden)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hidden.insert(bundleID, hidden);
+    }
+
     void setFrontTab(const QString& bundleID, std::optional<FrontTabAnswer> answer)
     {
         std::lock_guard lock(m_mutex);
@@ -62,6 +73,7 @@ private:
     std::mutex m_mutex;
     QHash<QString, std::optional<FrontTabAnswer>> m_front;
     QHash<QString, QList<ListedTab>> m_tabs;
+    QHash<QString, std::optional<bool>> m_hidden;
     QList<QPair<QString, QPair<int, int>>> m_activated;
     bool m_activateWorks = true;
 };

@@ -16,10 +16,13 @@ class Environment;
 // only when started with "--force-renderer-accessibility"; neither the session's
 // accessibility switch nor a screen reader's announcement turns it on, and Debian's
 // wrapper takes no flags from the user. This is the user's own copy of the browser's
-// desktop entry that adds the flag to each of its Exec lines: the desktop's menus, its
-// default-browser handling and this program's reopening start the browser through it.
-// It carries a key of this program's own, and only an entry that carries it is ever
-// removed (the undo), so an entry the user made is never touched.
+// desktop entry that adds the flag to each of its Exec lines, right after the program the
+// line starts (past an `env` and its settings): the desktop's menus, its default-browser
+// handling and this program's reopening start the browser through it. It carries a key
+// of this program's own whose value is a digest of what was written, so that the undo
+// removes only an entry this program wrote and nobody changed since; an entry the user
+// changed keeps their changes and loses only the flag and the key, and an entry the user
+// made is never touched.
 class BrowserPagesEntry final : public BrowserPages {
 public:
     static constexpr const char* kFlag = "--force-renderer-accessibility";
@@ -38,9 +41,11 @@ public:
 
     State state(const QString& bundleID) const;
     // Writes the copy (atomically); false when there is nothing to copy or it could not
-    // be written.
+    // be written (a folder the user cannot write to).
     bool apply(const QString& bundleID);
-    // Removes the copy this program wrote; false when there is none.
+    // Takes the flag back: removes the copy this program wrote, or, when the user changed
+    // it since, takes only the flag and the key out of it. False when there is none, or
+    // the folder could not be written.
     bool undo(const QString& bundleID);
 
     // on: true, off: false, unavailable: nothing.
@@ -51,8 +56,16 @@ public:
     // installed under.
     static QStringList desktopIds(const QString& bundleID);
     // The entry with the flag after the program of every Exec line (once) and the marker
-    // in its main group.
+    // in its main group, whose value is the digest of the rest.
     static QByteArray withPages(const QByteArray& entry);
+    // The entry without the flag right after the program of its Exec lines and without
+    // the marker: the user's own entry again.
+    static QByteArray withoutPages(const QByteArray& entry);
+    // The Exec value with the flag after the program it starts; unchanged when it holds
+    // the flag already or names no program (a quote left open, `env` with nothing after).
+    static QString execWithFlag(const QString& rawValue);
+    // The marker's value for an entry without it.
+    static QByteArray digest(const QByteArray& entryWithoutMarker);
 
 private:
     // The installed entry to copy: its id and path.

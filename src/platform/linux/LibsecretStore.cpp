@@ -29,6 +29,37 @@ const SecretSchema* schema()
     return &s;
 }
 
+// What the keychain holds under the attributes without unlocking anything, nor asking
+// the user: whether any such item is there, and whether one of them is locked.
+struct Held {
+    bool any = false;
+    bool locked = false;
+    bool known = false; // false: the keychain could not be asked
+};
+
+Held held(const QByteArray& service, const QByteArray& account)
+{
+    GHashTable* attributes = secret_attributes_build(schema(), "service", service.constData(), "account",
+                                                     account.constData(), nullptr);
+    GError* error = nullptr;
+    GList* items = secret_service_search_sync(nullptr, schema(), attributes, SECRET_SEARCH_ALL, nullptr, &error);
+    g_hash_table_unref(attributes);
+    Held h;
+    if (error) {
+        g_error_free(error);
+        g_list_free_full(items, g_object_unref);
+        return h;
+    }
+    h.known = true;
+    for (GList* it = items; it; it = it->next) {
+        h.any = true;
+        if (secret_item_get_locked(SECRET_ITEM(it->data)))
+            h.locked = true;
+    }
+    g_list_free_full(items, g_object_unref);
+    return h;
+}
+
 } // namespace
 
 std::optional<QByteArray> LibsecretStore::read(const QString& service, const QString& account)
@@ -51,8 +82,15 @@ SecretStore::Reading LibsecretStore::lookup(const QString& service, const QStrin
             secret_password_free(value);
         return {Lookup::unreadable, {}};
     }
-    if (!value)
+    if (!value) {
+        // A locked item reads as no item when its unlock prompt was dismissed, or no
+        // prompt could be shown: that is a keychain that could not be read, not a
+        // secret that is not there.
+        const Held h = held(s, a);
+        if (!h.known || h.locked)
+            return {Lookup::unreadable, {}};
         return {};
+    }
     QByteArray out(value);
     secret_password_free(value);
     return {Lookup::found, out};
@@ -88,7 +126,10 @@ bool LibsecretStore::remove(const QString& service, const QString& account)
         g_error_free(error);
         return false;
     }
-    return true;
+    // A locked item whose unlock was refused stays, and the clear still reports no
+    // error: removed means nothing is left.
+    const Held h = held(s, a);
+    return h.known && !h.any;
 }
 
 bool LibsecretStore::isAvailable()

@@ -38,6 +38,7 @@ AccountSettings::AccountSettings(Services services, bool wide, QObject* parent)
     , m_clearThisMac(std::move(services.clearThisMac))
     , m_quit(std::move(services.quit))
     , m_signInTakesKeyboard(std::move(services.signInTakesKeyboard))
+    , m_signedOutPageAbove(std::move(services.signedOutPageAbove))
     , m_wide(wide)
 {
     AccountStore& account = services.account;
@@ -68,7 +69,7 @@ AccountSettings::AccountSettings(Services services, bool wide, QObject* parent)
     }, this);
     for (auto signal : {&AccountStore::stageChanged, &AccountStore::sessionChanged, &AccountStore::profileChanged,
                         &AccountStore::macsChanged, &AccountStore::busyChanged, &AccountStore::problemChanged,
-                        &AccountStore::keyringWaitingChanged})
+                        &AccountStore::keyringWaitingChanged, &AccountStore::keepingChanged})
         connect(&account, signal, this, &AccountSettings::storeChanged);
     storeChanged();
 }
@@ -196,10 +197,10 @@ QString AccountSettings::everywhereRefusedText() const
 
 QString AccountSettings::keyringText() const
 {
-    if (!m_account || !m_account->keyringWaiting() || face() != u"signedOut")
+    if (!m_account || face() == u"deleted" || (m_signedOutPageAbove && m_signedOutPageAbove()))
         return {};
-    return QStringLiteral("Vesk can't read your sign-in from the keyring yet, so this computer shows as signed out. "
-                          "Once the keyring is unlocked, Vesk signs you back in.");
+    return keyringLine(m_account->session().has_value(), m_account->keyringWaiting() && face() == u"signedOut",
+                       m_account->keepingName());
 }
 
 QVariantMap AccountSettings::texts() const

@@ -69,6 +69,9 @@ public:
         std::function<void()> quit;
         // Whether the page's sign-in panel may take the keyboard; unset, always.
         std::function<bool()> signInTakesKeyboard = {};
+        // Whether the window shows its own signed-out page above this one, which then
+        // says what this page would about the keyring; unset, never.
+        std::function<bool()> signedOutPageAbove = {};
     };
     AccountSettings(Services services, bool wide, QObject* parent = nullptr);
     ~AccountSettings() override;
@@ -97,8 +100,9 @@ public:
     QString deleteLabel() const;
     bool deleteEnabled() const;
     QString everywhereRefusedText() const;
-    // While the keychain has not told whether a session is stored, what the signed-out
-    // face means; empty otherwise.
+    // What keeps the sign-in and the keyring apart (a read not answered yet, a change
+    // the keyring did not take or still waits on); empty otherwise, and while the
+    // window's signed-out page above says it.
     QString keyringText() const;
     QVariantMap texts() const;
     SignInPanel* signIn() const { return m_signIn; }
@@ -154,6 +158,7 @@ private:
     std::function<void()> m_clearThisMac;
     std::function<void()> m_quit;
     std::function<bool()> m_signInTakesKeyboard;
+    std::function<bool()> m_signedOutPageAbove;
     bool m_wide = false;
     std::optional<Confirm> m_confirm;
     bool m_changingEmail = false;

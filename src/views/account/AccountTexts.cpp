@@ -71,4 +71,20 @@ QVariantList textRuns(const std::vector<TextRun>& runs)
     return out;
 }
 
+QString keyringLine(bool hasSession, bool readWaiting, const QString& keeping)
+{
+    if (keeping == u"failed")
+        return hasSession ? QStringLiteral("The keyring didn't keep your sign-in, so Vesk won't know it after a restart. "
+                                           "Vesk tries again when the keyring is unlocked.")
+                          : QStringLiteral("The keyring still holds your sign-in, so this computer may be signed in "
+                                           "again after a restart. Vesk tries again when the keyring is unlocked.");
+    if (keeping == u"waiting")
+        return hasSession ? QStringLiteral("Vesk is waiting for the keyring to keep your sign-in.")
+                          : QStringLiteral("Vesk is waiting for the keyring to forget your sign-in.");
+    if (readWaiting && !hasSession)
+        return QStringLiteral("Vesk can't read your sign-in from the keyring yet, so this computer shows as signed "
+                              "out. Once the keyring is unlocked, Vesk signs you back in.");
+    return {};
+}
+
 } // namespace vesk

@@ -27,6 +27,13 @@ QString codeSender();
 QString noEmailHintText();
 QString inboxHelpText();
 
+// What stands between the sign-in and the keyring, for the first place a user reads it;
+// empty when nothing does. `hasSession`: this run holds a session (the keyring is to
+// keep it, else to hold none); `readWaiting`: the keyring has not told yet whether it
+// holds a session; `keeping`: the keyring's answer to the last change ("kept",
+// "waiting" a while for it, "failed").
+QString keyringLine(bool hasSession, bool readWaiting, const QString& keeping);
+
 // A sentence of plain-text runs, some of them semibold (a typed address among fixed
 // words), cut into words so a view can wrap it: rows of {text, bold}, each word with
 // the spaces that follow it. Never markup.

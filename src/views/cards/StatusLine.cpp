@@ -44,6 +44,14 @@ bool isAiChatApp(const QString& bundleID)
 
 } // namespace
 
+QString StatusLine::failingText(bool backendConfigured)
+{
+    // Without a backend the questions go straight to the model provider: there is no
+    // server of Vesk's to be out of reach.
+    return backendConfigured ? QStringLiteral("Vesk can't reach its server. New tabs wait.")
+                             : QStringLiteral("Vesk can't reach Claude. New tabs wait.");
+}
+
 bool StatusLine::isQuietHow(const QString& how)
 {
     static const QSet<QString> quiet = {QStringLiteral("personal"), QStringLiteral("feed"), QStringLiteral("talk"),
@@ -63,7 +71,7 @@ std::optional<StatusLine> StatusLine::decide(const Facts& f, const QDateTime& no
         return standard(QStringLiteral("sorting"), QStringLiteral("Sorting is off"), Choice::turnSortingOn,
             QStringLiteral("Turn sorting on"));
     if (f.failingSince && olderThan(*f.failingSince, now, failingSeconds))
-        return standard(QStringLiteral("sorting"), QStringLiteral("Vesk can't reach its server. New tabs wait."));
+        return standard(QStringLiteral("sorting"), failingText(f.backendConfigured));
     if (f.paused || f.offHours)
         return std::nullopt;
     if (f.notNoting) {

@@ -72,6 +72,9 @@ struct StatusLine {
     static std::optional<StatusLine> placeLine(const Facts& facts);
     // "personal", "feed", "talk", "none", "off", "signedOut".
     static bool isQuietHow(const QString& how);
+    // The line of AI requests that have been failing, for a build with or without the
+    // hosted backend (the Home window's state line says the same).
+    static QString failingText(bool backendConfigured);
 };
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "seeing/SeeingLayer.h"
 #include "sorting/Brain.h"
 #include "sorting/PlaceKeys.h"
+#include "views/account/AccountTexts.h"
 #include "views/cards/UndoLine.h"
 #include "views/threads/LookingSwitch.h"
 #include "views/threads/TabFixer.h"
@@ -70,6 +71,8 @@ HomeView::HomeView(Runtime& runtime, Stores stores, Actions actions, int firstTa
         connect(m_account, &AccountStore::sessionChanged, this, later);
         connect(m_account, &AccountStore::profileChanged, this, later);
         connect(m_account, &AccountStore::justDeletedChanged, this, later);
+        connect(m_account, &AccountStore::keyringWaitingChanged, this, later);
+        connect(m_account, &AccountStore::keepingChanged, this, later);
     }
     refresh();
 }
@@ -173,6 +176,7 @@ void HomeView::refresh()
     line.signedOut = signedOutGate() && m_tab != settings;
     line.showsNoAccess = seeing.showsNoAccess();
     line.failingSince = ClaudeClient::failingSince();
+    line.backendConfigured = m_account ? m_account->client().configured() : BackendConfig::build().isConfigured();
     line.pausedIndefinitely = brain.isPausedIndefinitely();
     line.pausedSince = brain.pausedSince();
     line.now = m_runtime.now();
@@ -210,7 +214,14 @@ void HomeView::refresh()
 QVariantList HomeView::published() const
 {
     return {signedOutGate(), showsSignedOutPage(), stateLineValue(), undoLineValue(), tabRowsValue(), pillValue(),
-        lookingSwitchValue(), accountItemValue()};
+        lookingSwitchValue(), accountItemValue(), keyringLine()};
+}
+
+QString HomeView::keyringLine() const
+{
+    if (!m_account || !showsSignedOutPage())
+        return {};
+    return vesk::keyringLine(m_account->session().has_value(), m_account->keyringWaiting(), m_account->keepingName());
 }
 
 void HomeView::selectTab(int tab)

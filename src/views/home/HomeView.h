@@ -62,6 +62,9 @@ class HomeView final : public QObject {
     Q_PROPERTY(QObject* lookingSwitchModel READ lookingSwitchObject CONSTANT)
     Q_PROPERTY(QVariant accountItem READ accountItemValue NOTIFY changed)
     Q_PROPERTY(QString signedOutLine READ signedOutLine CONSTANT)
+    // What keeps the sign-in and the keyring apart, at the top of the signed-out page;
+    // empty when nothing does or the page does not show.
+    Q_PROPERTY(QString keyringLine READ keyringLine NOTIFY changed)
     Q_PROPERTY(QObject* tabFixer READ tabFixerObject CONSTANT)
     Q_PROPERTY(QObject* account READ accountObject CONSTANT)
     Q_PROPERTY(QString wordmark READ wordmark CONSTANT)
@@ -133,6 +136,7 @@ public:
     std::optional<HomeSidebar::Account> accountItem() const;
     QString wordmark() const { return QStringLiteral("vesk"); }
     QString signedOutLine() const { return QStringLiteral("Vesk keeps remembering on this computer meanwhile."); }
+    QString keyringLine() const;
 
     void setUpdates(const Updates& updates);
     // Given by the host: makes the signed-out page's sign-in panel model, owned by

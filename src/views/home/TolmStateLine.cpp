@@ -1,6 +1,7 @@
 #include "views/home/TolmStateLine.h"
 
 #include "seeing/OpenPlace.h"
+#include "views/cards/StatusLine.h"
 
 namespace vesk {
 
@@ -13,8 +14,7 @@ std::optional<TolmStateLine::Row> TolmStateLine::row(const Inputs& in)
         return Row{QStringLiteral("accessibility"), QStringLiteral("Vesk can't see window names"),
             QStringLiteral("Turn on accessibility"), Action::askAccessibility};
     if (in.failingSince && in.failingSince->secsTo(in.now) > failingAfterSeconds)
-        return Row{QStringLiteral("sorting"), QStringLiteral("Vesk can't reach its server. New tabs wait."), {},
-            Action::none};
+        return Row{QStringLiteral("sorting"), StatusLine::failingText(in.backendConfigured), {}, Action::none};
     // Days change at midnight here, not at 04:00: a pause begun at 23:30 counts as
     // yesterday's from 00:00 on.
     if (in.pausedIndefinitely && in.pausedSince

@@ -21,6 +21,7 @@ struct TolmStateLine {
         bool pausedIndefinitely = false;
         std::optional<QDateTime> pausedSince;
         QDateTime now;
+        bool backendConfigured = true; // the requests go through Vesk's server
     };
 
     struct Row {

@@ -225,14 +225,16 @@ void SetupView::readBrowserLine()
 {
     // Read once per change of the browser's state, not at each of the view's reads: the
     // user's choice is read from the desktop entries on disk.
-    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown);
+    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown, m_browserNotChanged);
     m_browserLine = state ? state->line.text : QString();
     m_browserButton = state ? state->line.button : QString();
 }
 
 void SetupView::pressBrowserButton()
 {
-    if (SeesTabView::pressBrowserButton(SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown), m_s.showPages)) {
+    const auto state = SeesTabView::browserLineOf(m_s.seeing, m_s.pagesShown, m_browserNotChanged);
+    if (const auto done = SeesTabView::pressBrowserButton(state, m_s.showPages)) {
+        m_browserNotChanged = *done ? QString() : state->bundleID;
         readBrowserLine();
         emit changed();
     }
@@ -408,6 +410,10 @@ void SetupView::pollAccessibility()
 {
     if (m_s.trusted)
         setAccessibility(m_s.trusted());
+    // The step's browser line, while the step shows: a browser that hides its pages is
+    // asked about each poll, as it may be started or quit meanwhile.
+    if (m_s.runningApps && page() == SetupSteps::Page::sees)
+        m_s.seeing.lookForHiddenPages(m_s.runningApps());
 }
 
 void SetupView::requestAccessibility()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Preferences.h"
+#include "platform/RunningApp.h"
 #include "seeing/AppPicker.h"
 #include "seeing/InstalledApps.h"
 #include "views/account/AccountTasks.h"
@@ -100,6 +101,10 @@ public:
         // SeesTabView::Actions); none: no such choice is offered.
         std::function<std::optional<bool>(const QString&)> pagesShown = {};
         std::function<bool(const QString&, bool)> showPages = {};
+        // The running applications; the accessibility step asks the Chromium-family
+        // browser among them whether it hides its pages (nothing is noted during the
+        // setup, so the observation layer would not find out). None: it is not asked.
+        std::function<QList<RunningApp>()> runningApps = {};
     };
     struct Setup {
         SetupSteps::Numbers numbers;
@@ -205,6 +210,7 @@ private:
     bool m_accessRequestFailed = false;
     QString m_browserLine;
     QString m_browserButton;
+    QString m_browserNotChanged; // the browser whose entry the last press could not write
     bool m_talkDefaultsSet = false;
     bool m_changePending = false;
     quint64 m_advanceHandle = 0;

@@ -43,7 +43,7 @@ struct SilentKeychain final : vesk::SecretStore {
     std::optional<QByteArray> read(const QString&, const QString&) override { return std::nullopt; }
     bool write(const QString&, const QString&, const QByteArray&) override { return false; }
     bool remove(const QString&, const QString&) override { return false; }
-    bool readsMayWait() const override { return true; }
+    bool callsMayWait() const override { return true; }
     Reading lookup(const QString&, const QString&) override
     {
         for (;;)
@@ -247,6 +247,23 @@ int main(int argc, char** argv)
         expect(!locked->keyringText().isEmpty(), QStringLiteral("the keyring line says nothing"));
         screens.append({QStringLiteral("account-signed-out-keyring"),
                         "AccountSettings { width: parent.width; model: page.m }", locked, 560, 200, 700, {}});
+    }
+    // The signed-in page when the keychain did not keep the sign-in.
+    {
+        // It lives as long as the store made over it, to the end of the program.
+        static MemorySecretStore refusing;
+        refusing.failWrites = true;
+        stores.push_back(std::make_unique<AccountStore>(
+            AccountStore::Services{runtime, refusing, random, web, computer, nullptr}, config));
+        AccountStore& store = *stores.back();
+        wait(store.sendCode(QStringLiteral("kim@example.com")));
+        wait(store.verifyCode(QString::fromStdString(*server.lastCode("kim@example.com"))));
+        settle(store);
+        auto* notKept = page(store, true);
+        expect(notKept->keyringText().contains(QStringLiteral("didn't keep")),
+               QStringLiteral("the page does not say the keyring refused the sign-in"));
+        screens.append({QStringLiteral("account-signed-in-not-kept"),
+                        "AccountSettings { width: parent.width; model: page.m }", notKept, 560, 300, 900, {}});
     }
     // The deletion steps and the deleted page.
     AccountStore& lee = signedIn("lee@example.com");

@@ -2,6 +2,7 @@
 // panel in its bezel and the line under it, each at most 520 wide, the stack centred in
 // a wide page column, and the line wrapping in a narrow one instead of being cut.
 #include "GuiWindow.h"
+#include "WaitingKeychain.h"
 #include "backend/AccountStore.h"
 #include "model/AppState.h"
 #include "platform/fake/FakeComputerName.h"
@@ -84,7 +85,8 @@ TEST_F(SignedOutPageGui, TheLineAndThePanelAreAtMost520WideAndCentred)
         const double stack = std::min(room, 520.0);
         EXPECT_DOUBLE_EQ(line->width(), stack);
         EXPECT_DOUBLE_EQ(line->mapToItem(page, QPointF(0, 0)).x(), 36 + (room - stack) / 2);
-        QQuickItem* bezel = line->parentItem()->childItems().first();
+        QQuickItem* bezel = named(QStringLiteral("signedOutBezel"), page);
+        ASSERT_TRUE(bezel);
         EXPECT_DOUBLE_EQ(bezel->width(), stack) << "the panel's bezel";
         EXPECT_NEAR(line->mapToItem(page, QPointF(0, 0)).y() - bezel->mapToItem(page, QPointF(0, bezel->height())).y(), 16.0, 0.5);
 
@@ -168,4 +170,48 @@ TEST_F(SignedOutPageGui, TheKeyboardGoesToThePanelOnScreenNotToTheOneBelow)
     EXPECT_EQ(onScreen->property("text").toString(), QStringLiteral("sam@example.co"));
     EXPECT_TRUE(onScreen->hasActiveFocus());
     dropView(); // before the page's model goes
+}
+
+// While the keyring has not told whether a sign-in is kept, the sentence that says so
+// stands at the top of the signed-out page, above its panel, in the first screen the
+// user sees; the account page further down does not say it a second time.
+TEST_F(SignedOutPageGui, TheKeyringSentenceStandsAboveThePanelOnScreen)
+{
+    WaitingKeychain waiting(secrets);
+    dropView();
+    view.reset();
+    account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), waiting, random, web, computer},
+        BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+    account->start();
+    view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+        HomeView::Actions{}, HomeView::settings);
+    view->signInPanelMaker = [this](QObject* parent) -> QObject* {
+        return new SignInPanel(*account, t.clock, opener, apps, parent);
+    };
+    ASSERT_TRUE(account->keyringWaiting());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->keyringLine().startsWith(QStringLiteral("Vesk can't read your sign-in from the keyring yet")))
+        << view->keyringLine().toStdString();
+    AccountSettings lower(AccountSettings::Services{*account, *state, t.clock, opener, apps, {}, {}, {},
+                              [this] { return view->showsSignedOutPage(); }},
+        false);
+    EXPECT_EQ(lower.keyringText(), QString()) << "said once, at the top";
+
+    ASSERT_TRUE(showWindow(1000));
+    QQuickItem* page = named(QStringLiteral("signedOutPage"));
+    QQuickItem* sentence = named(QStringLiteral("signedOutKeyringLine"), page);
+    QQuickItem* bezel = named(QStringLiteral("signedOutBezel"), page);
+    ASSERT_TRUE(page && sentence && bezel);
+    EXPECT_TRUE(sentence->isVisible());
+    const QRectF at = sentence->mapRectToScene(QRectF(0, 0, sentence->width(), sentence->height()));
+    EXPECT_LT(at.bottom(), bezel->mapToScene(QPointF(0, 0)).y()) << "above the panel";
+    EXPECT_LT(at.bottom(), 700) << "in the first screen";
+
+    // The keyring answers: the sentence goes.
+    waiting.answer(SecretStore::Lookup::none);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !account->keyringWaiting(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!sentence->isVisible(), 10000);
+    dropView();
+    view.reset();
+    account.reset();
 }

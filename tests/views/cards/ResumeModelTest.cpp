@@ -1,6 +1,10 @@
 #include "sorting/BrainFixture.h"
 
+#include "backend/ClaudeClient.h"
+#include "model/AnswerBook.h"
 #include "model/AppState.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "sorting/MatcherSorter.h"
 #include "views/cards/ResumeActions.h"
 #include "views/cards/ResumeFooter.h"
 #include "views/cards/ResumeModel.h"
@@ -182,6 +186,48 @@ TEST_F(ResumeCard, PickingWithoutAWindowInFrontShowsNoChoiceUntilOneIsBack)
     settle();
     model->refresh();
     EXPECT_TRUE(model->tabChoice()) << "shown again without another click";
+}
+
+// The build without a backend, and no model key: the AI's turn sends nothing, so long
+// after it nothing claims a server out of reach, and the place line keeps its choice.
+TEST_F(ResumeCard, WithoutAModelKeyTheAIsTurnLeavesThePlaceLineAndItsChoice)
+{
+    ClaudeClient::clearFailure();
+    MemorySecretStore secrets; // no key in the keychain, none in the environment
+    ClaudeClient::Links links;
+    links.secrets = &secrets;
+    AnswerBook answers(t.rt());
+    MatcherSorter real(Matcher::Links{&t.rt(), std::make_shared<ClaudeClient>(t.rt(), links), &answers,
+                                      [] { return false; }});
+    ASSERT_FALSE(real.aiClient()->usesBackend());
+    sorterInUse = &real;
+    WorkThread forms = withPlace("a", t.clock.now().addSecs(-600));
+    forms.hints = {QStringLiteral("forms")};
+    addThreads({forms, withPlace("b", t.clock.now().addSecs(-900))});
+    open();
+    model->setBackendConfigured(false);
+
+    // The window's words point to thread a; the AI is asked last, and cannot be.
+    stay(editor(QStringLiteral("Forms 2025")), 20);
+    settle();
+    ASSERT_TRUE(brain->current());
+    EXPECT_EQ(brain->current()->threadID, std::optional<QString>("a"));
+    EXPECT_TRUE(debugText().contains(QStringLiteral("claude failed: noKey")));
+    EXPECT_FALSE(ClaudeClient::failingSince());
+
+    t.clock.advance(600);
+    model->refresh();
+    EXPECT_EQ(model->statusChoice(), "Wrong thread?") << model->statusText().toStdString();
+    EXPECT_TRUE(model->statusText().startsWith(QStringLiteral("Remembering "))) << model->statusText().toStdString();
+    model->statusChoose();
+    ASSERT_TRUE(model->tabChoice()) << "the tab choice opens";
+    QStringList ids;
+    for (const auto& item : model->tabChoice()->buttons()->items())
+        ids << item.id;
+    EXPECT_EQ(ids, (QStringList{"b", "tolm.new", ""}));
+    model.reset();
+    brain.reset();
+    settle();
 }
 
 TEST(ResumeFooter, SwitchTable)

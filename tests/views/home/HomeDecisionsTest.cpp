@@ -97,6 +97,8 @@ TEST(TolmStateLineTest, FirstStateThatHoldsWins)
             noAccess, A::askAccessibility},
         {"failing 120 s", {false, false, now.addSecs(-120), false, std::nullopt, now}, std::nullopt, {}},
         {"failing 121 s", {false, false, now.addSecs(-121), false, std::nullopt, now}, QStringLiteral("sorting"), server},
+        {"failing 121 s without a backend", {false, false, now.addSecs(-121), false, std::nullopt, now, false},
+            QStringLiteral("sorting"), QStringLiteral("Vesk can't reach Claude. New tabs wait.")},
         {"failing 121 s wins over a pause since yesterday", {false, false, now.addSecs(-121), true, yesterday, now},
             QStringLiteral("sorting"), server},
         {"failing 120 s falls through to the pause", {false, false, now.addSecs(-120), true, yesterday, now},

@@ -130,6 +130,31 @@ TEST_F(HomeWindowTest, ALongPausedLabelKeepsTheSwitchInsideTheSidebar)
     EXPECT_LT(rowAt.bottom(), account->mapToScene(QPointF()).y());
 }
 
+// A pause begun today reads "Paused since <time>": it fits the sidebar's row beside the
+// switch, so it stays on one line, in a wide window and in one just wide enough not to
+// be narrow.
+TEST_F(HomeWindowTest, ASameDayPausedLabelKeepsOneLine)
+{
+    brain->pause(false);
+    t.clock.advance(600);
+    for (const int width : {1040, 760}) {
+        ASSERT_TRUE(showWindow(width));
+        ASSERT_TRUE(brain->isPaused());
+        QQuickItem* label = named("switchLabelBefore");
+        QQuickItem* toggle = named("lookingSwitch");
+        ASSERT_TRUE(label && toggle);
+        const QString text = label->property("text").toString();
+        ASSERT_EQ(text.size(), QStringLiteral("Paused since 09:00").size()) << text.toStdString();
+        EXPECT_EQ(label->property("lineCount").toInt(), 1) << width << ": " << text.toStdString();
+        const double columnRight = 200 - 12; // the column, within the sidebar's padding
+        const QRectF switchAt = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+        const QRectF labelAt = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        EXPECT_LE(switchAt.right(), columnRight) << "the switch stays inside the column";
+        EXPECT_DOUBLE_EQ(labelAt.left(), 12 + 10) << "the label keeps its padding";
+        EXPECT_LE(labelAt.left() + label->property("contentWidth").toDouble() + 8, switchAt.left() + 0.5);
+    }
+}
+
 // The keyboard alone: Tab and Shift+Tab reach every tab row of the sidebar, Return or
 // Space on one shows its page, and the row keeps the keyboard once its page shows.
 TEST_F(HomeWindowTest, TabReachesEverySidebarRowAndReturnOrSpaceChoosesItsPage)

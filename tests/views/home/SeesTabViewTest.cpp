@@ -325,3 +325,52 @@ TEST_F(SeesTabFixture, ABrowserThatHidesItsPagesGetsALineWithAFixThatCanBeUndone
     EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium started from your desktop's menu shows its pages to Vesk."));
     EXPECT_EQ(view->browserButton(), QStringLiteral("Undo"));
 }
+
+// The user's entry could not be written (a folder they cannot write to): the line says so
+// and names the flag to add by hand; the button stays to try again. An Undo that could
+// not write the entry back says that too.
+TEST_F(SeesTabFixture, AnEntryThatCouldNotBeWrittenIsToldInTheLine)
+{
+    const QString id = QStringLiteral("org.chromium.Chromium");
+    std::optional<bool> fix = false;
+    bool writable = false;
+    SeesTabView::Actions actions;
+    actions.pagesShown = [&](const QString& bundleID) { return bundleID == id ? fix : std::nullopt; };
+    actions.showPages = [&](const QString&, bool on) {
+        if (!writable)
+            return false;
+        fix = on;
+        return true;
+    };
+    view = std::make_unique<SeesTabView>(t.rt(), *layer, *brain, actions);
+    workspace.front = RunningApp{QStringLiteral("Chromium"), id, 210, 8};
+    window.setWindow(210, QStringLiteral("Salary talk notes - Chromium"));
+    browsers.setFrontTab(id, FrontTabAnswer{QString(), QString(), true});
+    for (int i = 0; i < 10 && !layer->hiddenPages(); ++i) {
+        t.clock.advance(1);
+        layer->tick();
+        accessibility.flush();
+        browser.flush();
+        settle();
+    }
+    ASSERT_TRUE(layer->hiddenPages());
+    const QString why = QStringLiteral("Chromium does not show its pages to Vesk, so their addresses stay unknown and a "
+                                       "window that cannot be told private is not noted.");
+    EXPECT_EQ(view->browserLine(), why);
+
+    view->pressBrowserButton();
+    EXPECT_EQ(view->browserLine(), why + QStringLiteral(" Vesk could not change the menu entry that starts it. Start it "
+                                                        "with --force-renderer-accessibility to let Vesk read them."));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Show Chromium's pages to Vesk")) << "the button tries again";
+
+    writable = true;
+    view->pressBrowserButton();
+    EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium shows its pages to Vesk once you quit it and start it "
+                                                  "again from your desktop's menu."));
+    writable = false;
+    view->pressBrowserButton();
+    EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium shows its pages to Vesk once you quit it and start it "
+                                                  "again from your desktop's menu. Vesk could not change its menu "
+                                                  "entry back."));
+    EXPECT_EQ(view->browserButton(), QStringLiteral("Undo"));
+}

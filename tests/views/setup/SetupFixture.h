@@ -25,7 +25,6 @@ struct SetupFixture : StoreFixture {
     FakeFrontWindowSource front;
     FakeIdleClock idle;
     FakeBrowserTabs browsers;
-    FakeDelays delays{t.clock};
     FakeOpener opener;
     FakeAppCatalog catalog;
     SerialQueue accessibilityQueue{QStringLiteral("tolm.accessibility")};
@@ -44,6 +43,8 @@ struct SetupFixture : StoreFixture {
     // The user's choice that makes Chromium show its pages; none: none can be made.
     std::optional<bool> pagesFix;
     QList<bool> pagesSwitched;
+    // The running applications the setup may ask about.
+    QList<RunningApp> running;
 
     SetupFixture()
     {
@@ -81,7 +82,8 @@ struct SetupFixture : StoreFixture {
                                     pagesSwitched << on;
                                     pagesFix = on;
                                     return true;
-                                }},
+                                },
+                                [this] { return running; }},
             SetupView::Setup{{}, {}, backend, QStringLiteral("/usr/bin/vesk"), {}, std::nullopt});
         return *view;
     }

@@ -11,6 +11,7 @@
 #include "views/account/YoureInPanel.h"
 #include "views/setup/SetupThread.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -314,4 +315,54 @@ TEST_F(SetupFixture, TheAccessibilityStepTellsOfABrowserThatHidesItsPages)
     v.pressBrowserButton();
     EXPECT_EQ(pagesSwitched, QList<bool>{true});
     EXPECT_EQ(v.browserButton(), QStringLiteral("Undo"));
+}
+
+// In a real first run nothing is noted until the setup is done, so the observation
+// layer never meets the browser: the accessibility step asks a running Chromium-family
+// browser itself, each poll, whether it hides its pages, and shows the line while it
+// does, without noting anything.
+TEST_F(SetupFixture, TheAccessibilityStepAsksARunningBrowserWithoutNotingIt)
+{
+    seeing->setOffHours(true); // the setup is not done: nothing is noted
+    SetupView& v = make();
+    v.advance();
+    const QString id = QStringLiteral("org.chromium.Chromium");
+    pagesFix = false;
+    const auto poll = [&] {
+        v.pollAccessibility();
+        browserQueue.flush();
+        for (int j = 0; j < 6; ++j)
+            QCoreApplication::processEvents();
+    };
+    poll();
+    EXPECT_TRUE(v.browserLine().isEmpty()) << "no browser runs";
+
+    // Chromium runs behind the setup window, started before accessibility came on.
+    running = {RunningApp{QStringLiteral("Setup"), QStringLiteral("vesk"), 100, 5},
+               RunningApp{QStringLiteral("Chromium"), id, 210, 8}};
+    browsers.setPagesHidden(id, std::nullopt); // cannot tell yet
+    poll();
+    EXPECT_TRUE(v.browserLine().isEmpty());
+    browsers.setPagesHidden(id, true);
+    poll();
+    EXPECT_TRUE(v.browserLine().startsWith(QStringLiteral("Chromium does not show its pages to Vesk")))
+        << v.browserLine().toStdString();
+    EXPECT_EQ(v.browserButton(), QStringLiteral("Show Chromium's pages to Vesk"));
+    EXPECT_FALSE(seeing->current()) << "nothing is noted";
+    EXPECT_EQ(browsers.frontAsks, 0) << "no page was asked for";
+
+    // Started again through its entry, it shows them: the line keeps the undo only.
+    v.pressBrowserButton();
+    browsers.setPagesHidden(id, false);
+    poll();
+    EXPECT_EQ(v.browserLine(), QStringLiteral("Chromium started from your desktop's menu shows its pages to Vesk."));
+    // Quit: the line about a browser that hides its pages goes with it.
+    pagesFix = false;
+    browsers.setPagesHidden(id, true);
+    poll();
+    ASSERT_FALSE(v.browserLine().isEmpty());
+    running.removeLast();
+    poll();
+    EXPECT_TRUE(v.browserLine().isEmpty());
+    EXPECT_FALSE(QFile::exists(t.rt().dataPath(QStringLiteral("seen"))));
 }

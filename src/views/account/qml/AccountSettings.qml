@@ -142,6 +142,18 @@ Item {
             visible: root.model.face === "signedIn"
             width: root.width
             title: root.model.texts.account
+            // Whether the keyring keeps the sign-in, when it does not (yet): above the card.
+            Item {
+                width: root.width
+                visible: keepingLine.visible
+                height: visible ? keepingLine.height + 14 : 0
+                ProblemLine {
+                    id: keepingLine
+                    objectName: "keepingLine"
+                    width: parent.width
+                    text: root.model.face === "signedIn" ? root.model.keyringText : ""
+                }
+            }
             // Wide or narrow, the card is laid out the same; only the section's own
             // layout changes, and it holds the card alone.
             Item {

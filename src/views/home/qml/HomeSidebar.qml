@@ -85,9 +85,13 @@ Item {
             LookingSwitch {
                 id: switchLoader
                 objectName: "sidebarSwitch"
+                // Padded 10 at the sides; the trailing padding gives way to a label that
+                // then fits on one line beside the switch (a pause since this morning).
+                // A label too long even for that wraps inside the padding.
+                readonly property real padded: bottom.width - 20
                 x: 10
                 y: 8
-                width: bottom.width - 20
+                width: oneLineWidth > padded && oneLineWidth <= bottom.width - 10 ? oneLineWidth : padded
                 model: root.model ? root.model.lookingSwitchModel : null
             }
         }

@@ -90,6 +90,7 @@ Rectangle {
                 sourceComponent: SignedOutPage {
                     account: root.model ? root.model.account : null
                     line: root.model ? root.model.signedOutLine : ""
+                    keyringLine: root.model ? root.model.keyringLine : ""
                     signInPanel: root.signInPanel
                 }
             }

@@ -10,6 +10,8 @@ Item {
     property var account
     // The line under the panel (from the model).
     property string line
+    // What keeps the sign-in and the keyring apart, above the panel (from the model).
+    property string keyringLine
     // The sign-in panel, made with `account`; until it exists the bezel stays empty.
     property Component signInPanel: null
 
@@ -23,8 +25,30 @@ Item {
         x: 36 + (room - width) / 2
         y: 60
         spacing: 16
+        // The keyring's line, with the warning mark of the account page's problem lines.
+        Row {
+            objectName: "signedOutKeyringLine"
+            visible: root.keyringLine.length > 0
+            width: stack.width
+            spacing: 7
+            IconImage {
+                name: "warning"
+                size: 13
+                tint: Design.textPrimary
+                y: Math.max(0, (keyringText.font.pixelSize * 1.3 - height) / 2)
+            }
+            PlainText {
+                id: keyringText
+                width: stack.width - 20
+                text: root.keyringLine
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Design.textPrimary
+            }
+        }
         Bezel {
             id: bezel
+            objectName: "signedOutBezel"
             lifted: true
             width: stack.width
             height: panelHolder.height + 8

@@ -196,23 +196,29 @@ bool logLineWide(double width, double textWidth, double forgetWidth, double show
     return textWidth + spacing + minGap + spacing + forgetWidth + spacing + showWidth <= width;
 }
 
-std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix)
+std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix, bool couldNotChange)
 {
     const QString why = QStringLiteral("%1 does not show its pages to Vesk, so their addresses stay unknown and a "
                                        "window that cannot be told private is not noted.")
                             .arg(name);
+    const QString byHand = QStringLiteral(" Start it with --force-renderer-accessibility to let Vesk read them.");
+    // The undo could not write the entry back: it still adds the flag.
+    const QString notBack = couldNotChange ? QStringLiteral(" Vesk could not change its menu entry back.") : QString();
     if (hidden && !fix)
-        return BrowserLine{why + QStringLiteral(" Start it with --force-renderer-accessibility to let Vesk read them."),
-                           QString()};
+        return BrowserLine{why + byHand, QString()};
     if (hidden && !*fix)
-        return BrowserLine{why, QStringLiteral("Show %1's pages to Vesk").arg(name)};
+        return BrowserLine{couldNotChange ? why + QStringLiteral(" Vesk could not change the menu entry that starts it.")
+                                                + byHand
+                                          : why,
+                           QStringLiteral("Show %1's pages to Vesk").arg(name)};
     if (hidden)
         return BrowserLine{QStringLiteral("%1 shows its pages to Vesk once you quit it and start it again from your "
                                           "desktop's menu.")
-                               .arg(name),
+                                   .arg(name)
+                               + notBack,
                            QStringLiteral("Undo")};
     if (fix && *fix)
-        return BrowserLine{QStringLiteral("%1 started from your desktop's menu shows its pages to Vesk.").arg(name),
+        return BrowserLine{QStringLiteral("%1 started from your desktop's menu shows its pages to Vesk.").arg(name) + notBack,
                            QStringLiteral("Undo")};
     return std::nullopt;
 }

@@ -90,7 +90,10 @@ struct BrowserLine {
 // The line about a browser of the Chromium family (`name`): whether it hides its pages
 // from Vesk now, and whether the user's own desktop entry that makes it show them is on
 // (nothing: none can be made). No line while it shows its pages without that entry.
-std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix);
+// `couldNotChange`: the button's last press could not write the entry (a folder the
+// user cannot write to): the line says so, and how to do it by hand.
+std::optional<BrowserLine> browserLine(const QString& name, bool hidden, std::optional<bool> fix,
+                                       bool couldNotChange = false);
 // The name of a browser of the Chromium family; the bundle id for others.
 QString browserName(const QString& bundleID);
 

@@ -71,12 +71,13 @@ void SeesTabView::refresh()
     m_leftAlone = SeesLists::leftAloneList(m_leftAloneRules, m_allLeftAlone);
     m_skippedSites = SeesLists::shownSkipSites(m_seeing.skipSites());
     m_aiChatApps = m_actions.catalog ? AIChatRows::appsValue(AIChatRows::aiChatApps(*m_actions.catalog)) : QVariantList{};
-    m_browserLine = browserLineOf(m_seeing, m_actions.pagesShown);
+    m_browserLine = browserLineOf(m_seeing, m_actions.pagesShown, m_browserNotChanged);
     emit changed();
 }
 
 std::optional<SeesTabView::BrowserLineState> SeesTabView::browserLineOf(const SeeingLayer& seeing,
-                                                                       const PagesShown& pagesShown)
+                                                                       const PagesShown& pagesShown,
+                                                                       const QString& couldNotChange)
 {
     // The browser that hides its pages now; else one the user made show them.
     const auto fixOf = [&pagesShown](const QString& id) { return pagesShown ? pagesShown(id) : std::nullopt; };
@@ -85,29 +86,31 @@ std::optional<SeesTabView::BrowserLineState> SeesTabView::browserLineOf(const Se
         // The browser's own short name where it is one of the family ("Chromium", not the
         // desktop file's "Chromium Web Browser").
         const QString known = SeesLists::browserName(hidden->bundleID);
-        if (auto line = SeesLists::browserLine(known != hidden->bundleID ? known : hidden->app, true, fix))
+        if (auto line = SeesLists::browserLine(known != hidden->bundleID ? known : hidden->app, true, fix,
+                                               couldNotChange == hidden->bundleID))
             return BrowserLineState{hidden->bundleID, fix, std::move(*line)};
         return std::nullopt;
     }
     for (const QString& id : chromiumBrowsers()) {
         const auto fix = fixOf(id);
-        if (auto line = SeesLists::browserLine(SeesLists::browserName(id), false, fix))
+        if (auto line = SeesLists::browserLine(SeesLists::browserName(id), false, fix, couldNotChange == id))
             return BrowserLineState{id, fix, std::move(*line)};
     }
     return std::nullopt;
 }
 
-bool SeesTabView::pressBrowserButton(const std::optional<BrowserLineState>& state,
-                                     const std::function<bool(const QString&, bool)>& showPages)
+std::optional<bool> SeesTabView::pressBrowserButton(const std::optional<BrowserLineState>& state,
+                                                    const std::function<bool(const QString&, bool)>& showPages)
 {
     if (!state || state->line.button.isEmpty() || !state->fix || !showPages)
-        return false;
+        return std::nullopt;
     return showPages(state->bundleID, !*state->fix);
 }
 
 void SeesTabView::pressBrowserButton()
 {
-    pressBrowserButton(m_browserLine, m_actions.showPages);
+    if (const auto done = pressBrowserButton(m_browserLine, m_actions.showPages))
+        m_browserNotChanged = *done ? QString() : m_browserLine->bundleID;
     refresh();
 }
 

@@ -113,10 +113,13 @@ public:
         std::optional<bool> fix; // the user's choice (nothing: none can be made)
         SeesLists::BrowserLine line;
     };
-    static std::optional<BrowserLineState> browserLineOf(const SeeingLayer& seeing, const PagesShown& pagesShown);
-    // The line's button: makes the choice, or takes it back; true when done.
-    static bool pressBrowserButton(const std::optional<BrowserLineState>& state,
-                                   const std::function<bool(const QString&, bool)>& showPages);
+    // `couldNotChange`: the browser whose entry the button's last press could not write.
+    static std::optional<BrowserLineState> browserLineOf(const SeeingLayer& seeing, const PagesShown& pagesShown,
+                                                         const QString& couldNotChange = {});
+    // The line's button: makes the choice, or takes it back. True when done, false when
+    // the entry could not be written; nothing when the line offers no button.
+    static std::optional<bool> pressBrowserButton(const std::optional<BrowserLineState>& state,
+                                                  const std::function<bool(const QString&, bool)>& showPages);
     ~SeesTabView() override;
 
     static QString logTitle() { return QStringLiteral("Only the window in front: its name, and a tab's address"); }
@@ -229,6 +232,7 @@ private:
     QStringList m_skippedSites;
     QVariantList m_aiChatApps;
     std::optional<BrowserLineState> m_browserLine;
+    QString m_browserNotChanged; // the browser whose entry the last press could not write
     bool m_refreshQueued = false;
 };
 

@@ -9,6 +9,10 @@ RowLayout {
     id: root
     property var model
     spacing: 8
+    // The width that shows the label on one line beside the switch, 8 apart: a host with
+    // room to spare around the row (its padding) may give it that much.
+    readonly property real oneLineWidth: toggle.implicitWidth
+        + (labelBefore.visible || labelAfter.visible ? oneLine.lineWidth + spacing : 0)
 
     PlainText {
         objectName: "switchLabelBefore"
@@ -20,15 +24,18 @@ RowLayout {
         // One line at its own width; where the row is too short for it (a pause since
         // another day in the Home sidebar) it wraps rather than push the switch out.
         // The width asked for is the text's one-line width, measured apart: a wrapped
-        // text's own implicit width follows the width it was given.
+        // text's own implicit width follows the width it was given. Spread, the label
+        // itself takes the room up to the switch, so that the flexible space between
+        // them gives way before the label wraps.
         wrapMode: Text.Wrap
         Layout.fillWidth: true
         Layout.preferredWidth: oneLine.lineWidth
-        Layout.maximumWidth: oneLine.lineWidth
+        Layout.maximumWidth: !!root.model && root.model.spread ? Number.POSITIVE_INFINITY : oneLine.lineWidth
         Layout.alignment: Qt.AlignVCenter
     }
+    // The flexible space before the switch where no label comes first.
     Item {
-        visible: !!root.model && root.model.spread
+        visible: !!root.model && root.model.spread && !labelBefore.visible
         Layout.fillWidth: true
         Layout.minimumWidth: 6
     }

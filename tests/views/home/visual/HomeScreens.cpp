@@ -181,8 +181,20 @@ int main(int argc, char** argv)
         {QStringLiteral("window-1260-settings"), 1260, 700, true, HomeView::settings, {}},
         {QStringLiteral("window-1260-home-offhours"), 1260, 700, true, HomeView::home,
             [](Run& r) { r.layer->setOffHours(true); }},
+        // A pause since this morning: its label on one line beside the switch.
+        {QStringLiteral("window-1040-reflect-paused-today"), 1040, 560, true, HomeView::reflect,
+            [](Run& r) {
+                r.brain->pause(false);
+                r.t.clock.advance(600);
+            }},
         {QStringLiteral("signedout-560-settings"), 560, 460, false, HomeView::settings, {}},
         {QStringLiteral("signedout-1260-settings"), 1260, 700, false, HomeView::settings, {}},
+        // The keyring refused to forget the sign-in: said at the top of the page.
+        {QStringLiteral("signedout-1260-settings-keyring"), 1260, 700, false, HomeView::settings,
+            [](Run& r) {
+                r.secrets.failRemoves = true;
+                r.account->signOutLocally();
+            }},
     };
     const Theme3 themes[] = {{"light", false, false}, {"dark", true, false}, {"darkhc", true, true}};
     for (const Screen& s : screens)
