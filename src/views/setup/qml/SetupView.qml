@@ -46,15 +46,26 @@ Rectangle {
     readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
     // A page that comes while nothing has the keyboard (the window just opened, or the
-    // sign-in's code field went with its page) gives it to the footer, so that a screen
-    // reader names where the user is and Return goes on. A page's own field that takes
-    // the keyboard as it comes still takes it.
+    // sign-in's code field went with its page), or after the button that goes on was
+    // pressed by key or Return, takes it where the model says: the button that goes on,
+    // else the page's first control, else Back (never Back while the page offers more:
+    // its next Return would go back), so that a screen reader names where the user is
+    // and Return goes on. A page's own field that takes the keyboard as it comes still
+    // takes it.
     function keyboardSomewhere() {
         const w = root.Window.window;
-        if (w && w.active && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
-            footer.takeKeyboard();
+        const wentOn = footer.wentOn;
+        footer.wentOn = false;
+        if (!w || !w.active)
+            return;
+        const now = w.activeFocusItem;
+        const nowhere = !now || now === w.contentItem || !now.visible;
+        if (nowhere || (wentOn && !footer.holds(pages, now)))
+            footer.takeKeyboard(root.model.keyboardPlaces, pages);
     }
-    onPageKeyChanged: Qt.callLater(root.keyboardSomewhere)
+    // Two turns on: the new page's field takes the keyboard on the turn after it comes,
+    // and a footer button that went hands the keyboard on meanwhile.
+    onPageKeyChanged: Qt.callLater(() => Qt.callLater(root.keyboardSomewhere))
     Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
     Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)
 
