@@ -34,14 +34,46 @@ void collectAccessibleChildren(const QQuickItem* item, QList<QQuickItem*>& out)
     }
 }
 
+// Tells assistive tools each time a control that folds something out opens or closes.
+class ExpandedEvents final : public QObject {
+    Q_OBJECT
+public:
+    explicit ExpandedEvents(QQuickItem* control)
+        : QObject(control)
+    {
+        connect(control, SIGNAL(expandedChanged()), this, SLOT(changed()));
+    }
+
+public slots:
+    void changed()
+    {
+        QAccessible::State states;
+        states.expanded = true;
+        states.collapsed = true;
+        QAccessibleStateChangeEvent event(parent(), states);
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
+// Whether the item declares itself a control that folds something out (`expandable`,
+// with `expanded` telling whether it is open now).
+bool declaresExpandable(const QObject* item)
+{
+    return item->metaObject()->indexOfProperty("expandable") >= 0;
+}
+
 // The accessible element of a `NamedActions` item, and of a control that asks for it
-// (`readsDisabled`): Qt Quick's own element of Qt 6.4 never says that an item is
-// disabled, so a greyed button would read as one that acts.
-class NamedActionsAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
+// (`readsDisabled`, or `expandable`): Qt Quick's own element of Qt 6.4 never says that
+// an item is disabled, so a greyed button would read as one that acts, and it cannot
+// say that a control is expanded or collapsed.
+class NamedActionsAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit NamedActionsAccessible(QQuickItem* item)
         : QAccessibleObject(item)
     {
+        if (declaresExpandable(item) && item->metaObject()->indexOfSignal("expandedChanged()") >= 0
+            && !item->findChild<ExpandedEvents*>(QString(), Qt::FindDirectChildrenOnly))
+            new ExpandedEvents(item);
     }
 
     QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
@@ -142,6 +174,12 @@ public:
         s.selectable = attachedFlag("selectable");
         if (attachedFlag("focusable"))
             s.focusable = true;
+        if (i->property("expandable").toBool()) {
+            const bool open = i->property("expanded").toBool();
+            s.expandable = true;
+            s.expanded = open;
+            s.collapsed = !open;
+        }
         return s;
     }
     QRect rect() const override
@@ -204,8 +242,128 @@ public:
     }
 };
 
+// Sends a value change of a picker to assistive tools each time its shown value moves.
+class PickerEvents final : public QObject {
+    Q_OBJECT
+public:
+    explicit PickerEvents(QQuickItem* picker)
+        : QObject(picker)
+    {
+        connect(picker, SIGNAL(currentIndexChanged()), this, SLOT(moved()));
+        connect(picker, SIGNAL(highlightedIndexChanged()), this, SLOT(moved()));
+        connect(picker, SIGNAL(displayTextChanged()), this, SLOT(moved()));
+        if (auto* popup = picker->property("popup").value<QObject*>())
+            connect(popup, SIGNAL(visibleChanged()), this, SLOT(moved()));
+    }
+
+public slots:
+    void moved()
+    {
+        auto* picker = static_cast<QQuickItem*>(parent());
+        QAccessibleValueChangeEvent event(picker, picker->property("currentIndex"));
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
+// A pop-up picker of times (a combo box whose QML declares `readsAsSpinButton`) as
+// assistive tools meet it: a spin button whose value is the time it shows, and, while
+// its list is open, the time under the keyboard. Qt Quick's combo box of Qt 6.4 gives a
+// screen reader neither its value nor its list's moves, so "Start combo box" was all
+// Orca said; a spin button's value and each of its changes are spoken.
+class TimePickerAccessible final : public NamedActionsAccessible,
+                                   public QAccessibleValueInterface,
+                                   public QAccessibleTextInterface {
+public:
+    explicit TimePickerAccessible(QQuickItem* picker)
+        : NamedActionsAccessible(picker)
+    {
+        if (!picker->findChild<PickerEvents*>(QString(), Qt::FindDirectChildrenOnly))
+            new PickerEvents(picker);
+    }
+
+    // The time shown, or, while the list is open, the one the keyboard is on.
+    int shownIndex() const
+    {
+        const QObject* popup = item()->property("popup").value<QObject*>();
+        const int highlighted = item()->property("highlightedIndex").toInt();
+        if (popup && popup->property("visible").toBool() && highlighted >= 0)
+            return highlighted;
+        return item()->property("currentIndex").toInt();
+    }
+    QString shownText() const
+    {
+        const QObject* popup = item()->property("popup").value<QObject*>();
+        const int highlighted = item()->property("highlightedIndex").toInt();
+        if (popup && popup->property("visible").toBool() && highlighted >= 0) {
+            QString text;
+            QMetaObject::invokeMethod(item(), "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, highlighted));
+            return text;
+        }
+        return item()->property("displayText").toString();
+    }
+
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = NamedActionsAccessible::state();
+        s.focusable = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        // No time chosen (a stored time that is not on the list): no value to read.
+        if (t == QAccessible::ValueInterface)
+            return shownIndex() >= 0 ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return NamedActionsAccessible::interface_cast(t);
+    }
+    // A screen reader's press opens the list, as Space does.
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) {
+            if (auto* popup = item()->property("popup").value<QObject*>())
+                popup->setProperty("visible", !popup->property("visible").toBool());
+            return;
+        }
+        NamedActionsAccessible::doAction(name);
+    }
+
+    // The value: the place of the shown time in the list.
+    QVariant currentValue() const override { return shownIndex(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return std::max(0, item()->property("count").toInt() - 1); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // The text: the shown time, read as a whole.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shownText().mid(start, end - start); }
+    int characterCount() const override { return int(shownText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    using NamedActionsAccessible::text;
+};
+
 QAccessibleInterface* namedActionsFactory(const QString& className, QObject* object)
 {
+    if (auto* item = qobject_cast<QQuickItem*>(object);
+        item && className == QLatin1String(object->metaObject()->className())
+        && object->property("readsAsSpinButton").toBool())
+        return new TimePickerAccessible(item);
     if (className == QLatin1String(NamedActionsItem::staticMetaObject.className()))
         if (auto* item = qobject_cast<NamedActionsItem*>(object))
             return new NamedActionsAccessible(item);
@@ -213,7 +371,7 @@ QAccessibleInterface* namedActionsFactory(const QString& className, QObject* obj
     // button's QML declares `readsDisabled`), met at its own most derived class.
     if (auto* item = qobject_cast<QQuickItem*>(object);
         item && className == QLatin1String(object->metaObject()->className())
-        && object->property("readsDisabled").toBool())
+        && (object->property("readsDisabled").toBool() || declaresExpandable(object)))
         return new NamedActionsAccessible(item);
     return nullptr;
 }
@@ -237,6 +395,14 @@ void NamedActionsItem::setActionNames(const QStringList& names)
     emit actionNamesChanged();
 }
 
+void NamedActionsItem::setTabStop(bool stop)
+{
+    if (stop == activeFocusOnTab())
+        return;
+    setActiveFocusOnTab(stop);
+    emit tabStopChanged();
+}
+
 void NamedActionsItem::installAccessibleFactory()
 {
     static bool installed = false;
@@ -247,3 +413,5 @@ void NamedActionsItem::installAccessibleFactory()
 }
 
 } // namespace vesk
+
+#include "NamedActionsItem.moc"

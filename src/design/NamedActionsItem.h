@@ -17,17 +17,21 @@ namespace vesk {
 class NamedActionsItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QStringList actionNames READ actionNames WRITE setActionNames NOTIFY actionNamesChanged)
+    // Whether Tab stops at it (on unless told): one that can do nothing now is no stop.
+    Q_PROPERTY(bool tabStop READ activeFocusOnTab WRITE setTabStop NOTIFY tabStopChanged)
 public:
     explicit NamedActionsItem(QQuickItem* parent = nullptr);
 
     const QStringList& actionNames() const { return m_actionNames; }
     void setActionNames(const QStringList& names);
+    void setTabStop(bool stop);
 
     // Makes assistive tools use this item's interface; once per run is enough.
     static void installAccessibleFactory();
 
 signals:
     void actionNamesChanged();
+    void tabStopChanged();
     void actionTriggered(int index);
 
 private:

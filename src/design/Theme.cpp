@@ -14,6 +14,7 @@
 #include "design/ThreadMarkItem.h"
 #include "design/TolmButtonStyle.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -130,6 +131,28 @@ bool Theme::reduceMotion() const
 bool Theme::screenReaderOn() const
 {
     return m_settings.screenReaderOn();
+}
+
+QQuickItem* Theme::firstHeading(QQuickItem* root)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Heading && !face->text(QAccessible::Name).isEmpty())
+            return child;
+        if (QQuickItem* found = firstHeading(child))
+            return found;
+    }
+    return nullptr;
+}
+
+void Theme::announce(const QString& text)
+{
+    if (m_settings.screenReaderOn())
+        m_announcer.say(text);
 }
 
 bool Theme::translucentWindows() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Announcer.h"
 #include "design/Design.h"
 
 #include <QColor>
@@ -209,6 +210,13 @@ public:
     // shows, and the Tab order and what a screen reader reads follow the children.
     Q_INVOKABLE static void keepScreenOrder(QQuickItem* container);
     static void orderByPlace(QQuickItem& container);
+    // Says the sentence to the screen reader while one runs (nothing otherwise): a card
+    // or toast that shows, a line that answers what the user just did.
+    Q_INVOKABLE void announce(const QString& text);
+    // The first heading that shows inside `root`, in the items' order (what a page is
+    // called), or none.
+    Q_INVOKABLE static QQuickItem* firstHeading(QQuickItem* root);
+    Announcer& announcer() { return m_announcer; }
 
 signals:
     void changed();
@@ -219,6 +227,7 @@ private:
     const AppCatalog* m_apps;
     QString m_preference = QStringLiteral("system");
     bool m_previewRun = false;
+    Announcer m_announcer;
 };
 
 } // namespace vesk

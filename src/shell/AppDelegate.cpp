@@ -9,6 +9,7 @@
 #include "model/Runtime.h"
 #include "model/SerialQueue.h"
 #include "model/ThreadStore.h"
+#include "platform/DesktopSettings.h"
 #include "platform/LoginItem.h"
 #include "seeing/BrowserTab.h"
 #include "seeing/InstalledApps.h"
@@ -278,6 +279,18 @@ void AppDelegate::startUp(const LaunchRequest& launch)
 
     debugLog(m_runtime, m_launchedByHand ? QStringLiteral("launched by hand")
                                          : QStringLiteral("launched at login or by a link"));
+    // With a screen reader the cards stay until the user closes them and what shows is
+    // said: the log tells when the program learnt that one runs, or that it stopped.
+    m_screenReaderWas = m_platform.desktop.screenReaderOn();
+    if (m_screenReaderWas)
+        debugLog(m_runtime, QStringLiteral("screen reader on"));
+    connect(&m_platform.desktop, &DesktopSettings::changed, this, [this] {
+        const bool on = m_platform.desktop.screenReaderOn();
+        if (on == m_screenReaderWas)
+            return;
+        m_screenReaderWas = on;
+        debugLog(m_runtime, on ? QStringLiteral("screen reader on") : QStringLiteral("screen reader off"));
+    });
 
     const bool setupDone = m_state->prefs().setupDone;
     if (!setupDone)

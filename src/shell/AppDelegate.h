@@ -56,6 +56,7 @@ class DesktopSettings;
 class ScreenInfo;
 class Theme;
 class ToolkitEvents;
+class UserPresses;
 class ViewCode;
 class ViewMemory;
 class ToastPanel;
@@ -109,6 +110,9 @@ public:
         // The user's choice that makes a Chromium-family browser show its pages; none:
         // the program offers none.
         BrowserPages* browserPages = nullptr;
+        // The user's presses anywhere, which tell a card the user moved on from it;
+        // none: every loss of the keyboard counts as the user's.
+        UserPresses* presses = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the
@@ -395,6 +399,7 @@ private:
 
     bool m_started = false;
     bool m_launchedByHand = false;
+    bool m_screenReaderWas = false;
     int m_lastSavePoints = 0;
     bool m_moonWas = false;
     bool m_lostWas = false;

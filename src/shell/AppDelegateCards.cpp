@@ -11,6 +11,7 @@
 #include "model/ThreadStore.h"
 #include "platform/AppWindows.h"
 #include "platform/Delays.h"
+#include "design/Theme.h"
 #include "platform/DesktopSettings.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/ToastPanel.h"
@@ -20,7 +21,6 @@
 #include "views/cards/MorningModel.h"
 #include "views/cards/WelcomeBackModel.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -56,7 +56,7 @@ CardPanel& AppDelegate::resume()
 {
     if (!m_resume) {
         m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-                                               m_platform.desktop.hasCompositor(), &m_platform.desktop);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_resume->beforeShowing = viewComing();
         giveKeyboardBackFrom(*m_resume);
     }
@@ -67,7 +67,7 @@ CardPanel& AppDelegate::side()
 {
     if (!m_side) {
         m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-                                             m_platform.desktop.hasCompositor(), &m_platform.desktop);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_side->beforeShowing = viewComing();
         giveKeyboardBackFrom(*m_side);
     }
@@ -181,15 +181,11 @@ void AppDelegate::closeAll()
 
 // --- Toasts ---
 
-// Tells a listening screen reader that something was shown: an alert event on the
-// application. (This Qt has no event that carries the words themselves.)
+// Says the words to a running screen reader, through the design system's announcer.
 void announce(const QString& text)
 {
-    Q_UNUSED(text);
-    if (!QAccessible::isActive() || !qApp)
-        return;
-    QAccessibleEvent event(qApp, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    if (Theme* theme = Theme::instance())
+        theme->announce(text);
 }
 
 void AppDelegate::showToast(const QString& title, const std::optional<QString>& detail, bool missed)

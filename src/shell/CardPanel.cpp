@@ -6,8 +6,10 @@
 #include "shell/ScreenInfo.h"
 #include "design/Design.h"
 #include "platform/DesktopSettings.h"
+#include "platform/UserPresses.h"
 #include "views/threads/ViewEnvironment.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQuickItem>
@@ -56,17 +58,18 @@ std::optional<ScreenArea> cardScreen(const CardPanel::Anchor& anchor, const Scre
 } // namespace
 
 CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
-    const DesktopSettings* settings, QObject* parent)
+    const DesktopSettings* settings, QObject* parent, UserPresses* presses)
     : QObject(parent)
     , m_runtime(runtime)
     , m_engine(engine)
     , m_screens(screens)
     , m_translucent(translucent)
     , m_settings(settings)
+    , m_presses(presses)
 {
 }
 
-CardPanel::~CardPanel() = default;
+CardPanel::~CardPanel() { listenForPresses(false); }
 
 CommandBarPanel& CardPanel::ensurePanel()
 {
@@ -129,10 +132,14 @@ void CardPanel::showCard(Showing showing)
     CommandBarPanel& p = ensurePanel();
     m_betweenCards = false;
     ++m_showing;
+    m_takenBack = 0;
     // A card shown in place of one that holds the keyboard keeps it: the window never
     // lost it in between.
     if (p.isVisible() && p.isActive())
         m_keyboardOf = m_showing;
+    // What the user pressed before this card came is no sign of moving on from it.
+    listenForPresses(true);
+    pressesAccountedFor();
     m_closesOnBlur = showing.closesOnBlur;
     m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
@@ -338,6 +345,7 @@ void CardPanel::giveKeyboardBack(bool hadKeyboard)
 
 void CardPanel::hideWindow()
 {
+    listenForPresses(false);
     if (!m_panel)
         return;
     const bool hadKeyboard = m_panel->isActive();
@@ -406,8 +414,13 @@ bool CardPanel::eventFilter(QObject* watched, QEvent* event)
         closeCard();
         return true;
     }
+    if (m_panel && watched == m_panel.get() && event->type() == QEvent::MouseButtonPress)
+        pressesAccountedFor();
     if (m_panel && watched == m_panel.get() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A key held down repeats without a press of its own.
+        if (!key->isAutoRepeat())
+            pressesAccountedFor();
         QQuickItem* holder = m_panel->activeFocusItem();
         return handleKey(key->key(), isTextItem(holder), isReachedControl(holder, m_panel->card()));
     }
@@ -419,21 +432,55 @@ void CardPanel::activeChanged()
     if (!m_panel)
         return;
     if (m_panel->isActive()) {
-        if (m_panel->isVisible())
+        if (m_panel->isVisible()) {
             m_keyboardOf = m_showing;
+            pressesAccountedFor();
+        }
         return;
     }
     resignedKey();
 }
 
+CardPanel::KeyboardLoss CardPanel::keyboardLoss(bool ownShowing, bool hears, std::uint64_t pressesNow,
+    std::uint64_t pressesSeen)
+{
+    if (!ownShowing)
+        return KeyboardLoss::earlierShowing;
+    // Without the presses nothing tells the two apart: the loss is taken as the user's,
+    // so a click elsewhere still closes the card.
+    if (!hears || pressesNow > pressesSeen)
+        return KeyboardLoss::userMovedOn;
+    return KeyboardLoss::windowManager;
+}
+
 void CardPanel::resignedKey()
 {
-    if (!m_closesOnBlur)
+    if (!isShowing())
         return;
-    if (m_keyboardOf != m_showing) {
-        debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard lost belonged to an earlier card").arg(tag));
+    // A menu of the program (the tray icon's, opened with a right click over the card)
+    // holds the keyboard while it shows and gives it back when it goes: closing the card
+    // under it would take the menu with it.
+    if (QApplication::activePopupWidget()) {
+        debugLog(m_runtime, QStringLiteral("card %1 kept: a menu of the program has the keyboard").arg(tag));
         return;
     }
+    const bool hears = m_presses && m_presses->hears();
+    switch (keyboardLoss(m_keyboardOf == m_showing, hears, hears ? m_presses->count() : 0, m_pressesSeen)) {
+    case KeyboardLoss::earlierShowing:
+        if (m_closesOnBlur)
+            debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard lost belonged to an earlier card").arg(tag));
+        return;
+    case KeyboardLoss::windowManager:
+        // A window of ours went (or was given back) and the window manager handed the
+        // keyboard on by itself: the user is still on the card.
+        debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard went without a press of the user's").arg(tag));
+        takeKeyboardBack();
+        return;
+    case KeyboardLoss::userMovedOn:
+        break;
+    }
+    if (!m_closesOnBlur)
+        return;
     // Close after the focus change has been handled, not inside it, and only the card
     // that lost the keyboard: one shown meanwhile stays.
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
@@ -442,6 +489,38 @@ void CardPanel::resignedKey()
         self->blurClosedAt = self->m_runtime.now();
         self->closeCard();
     });
+}
+
+void CardPanel::takeKeyboardBack()
+{
+    if (m_takenBack >= kTakeBacks)
+        return;
+    ++m_takenBack;
+    // Once the focus change has been handled, and only while no window of the program
+    // has the keyboard (a menu the card opened holds it on purpose).
+    QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
+        if (!self || !self->isShowing() || self->m_showing != showing || self->m_panel->isActive()
+            || QGuiApplication::focusWindow())
+            return;
+        self->m_panel->requestActivate();
+    });
+}
+
+void CardPanel::listenForPresses(bool on)
+{
+    if (!m_presses || m_listening == on)
+        return;
+    m_listening = on;
+    if (on)
+        m_presses->listen();
+    else
+        m_presses->stopListening();
+}
+
+void CardPanel::pressesAccountedFor()
+{
+    if (m_presses && m_presses->hears())
+        m_pressesSeen = m_presses->count();
 }
 
 } // namespace vesk

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,19 +23,22 @@ class CommandBarPanel;
 class DesktopSettings;
 class Runtime;
 class ScreenInfo;
+class UserPresses;
 
 // Shows one card at a time in a floating panel: places it on the screen under the
 // pointer, answers Return, Enter and Escape while it shows, closes it when asked or
-// when the panel loses the keyboard (for cards that ask for that), and reports each
-// close once through `onClose`.
+// when the user moves on from it (for cards that ask for that), and reports each close
+// once through `onClose`.
 class CardPanel final : public QObject {
     Q_OBJECT
 public:
     using Anchor = placement::CardAnchor;
 
-    // `settings` answers reduce motion (none: motion is not reduced).
+    // `settings` answers reduce motion (none: motion is not reduced). `presses` tells a
+    // loss of the keyboard that the user made from one the window manager made by
+    // itself; none (or one that hears nothing): every loss counts as the user's.
     CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
-        const DesktopSettings* settings = nullptr, QObject* parent = nullptr);
+        const DesktopSettings* settings = nullptr, QObject* parent = nullptr, UserPresses* presses = nullptr);
     ~CardPanel() override;
 
     // The card's window; made on first use and then kept.
@@ -120,6 +124,17 @@ public:
     void removeKeyMonitor();
     bool hasKeyMonitor() const { return m_keyMonitor; }
 
+    // Why a card lost the keyboard. `ownShowing`: this showing had it (a loss the window
+    // system reports late may belong to an earlier card in the same window); `hears`:
+    // the user's presses anywhere are heard, `pressesNow` of them so far, of which the
+    // first `pressesSeen` came before the card had the keyboard or went to the card.
+    enum class KeyboardLoss { earlierShowing, userMovedOn, windowManager };
+    static KeyboardLoss keyboardLoss(bool ownShowing, bool hears, std::uint64_t pressesNow, std::uint64_t pressesSeen);
+    // How many times one showing takes the keyboard back after losing it without a
+    // press of the user's: enough for a window manager that hands it on as a window
+    // goes, and never a fight with a program that keeps taking it.
+    static constexpr int kTakeBacks = 3;
+
     // What a key does to a showing card; `controlFocused`: a control of the card (not
     // the card itself) has the keyboard.
     enum class KeyOutcome { passThrough, runReturn, keep, close };
@@ -138,9 +153,14 @@ private:
     void giveKeyboardBack(bool hadKeyboard);
     void activeChanged();
     void resignedKey();
+    void takeKeyboardBack();
     void close(bool forAnother);
     void hideWindow();
     void placeLater(double width);
+    void listenForPresses(bool on);
+    // The user's presses so far are accounted for: made before the card had the
+    // keyboard, or to the card itself.
+    void pressesAccountedFor();
 
     Runtime& m_runtime;
     QQmlEngine& m_engine;
@@ -160,6 +180,10 @@ private:
     std::optional<quint64> m_keyboardWas; // the window the card took the keyboard from
     quint64 m_showing = 0;
     quint64 m_keyboardOf = 0;
+    UserPresses* m_presses = nullptr;
+    bool m_listening = false;
+    std::uint64_t m_pressesSeen = 0;
+    int m_takenBack = 0; // by this showing
 };
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "shell/HomeWindow.h"
 
+#include "design/FieldEcho.h"
 #include "design/KeyboardKeeper.h"
 #include "model/Runtime.h"
 #include "views/PanelWindow.h"
@@ -130,6 +131,7 @@ void HomeWindow::ensureWindow()
         return;
     auto* window = new QQuickWindow;
     KeyboardKeeper::watch(window);
+    FieldEcho::watch(window);
     window->setTitle(QStringLiteral("Vesk"));
     window->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
     window->resize(kCreatedWidth, kCreatedHeight);

@@ -1,5 +1,6 @@
 #include "views/PanelWindow.h"
 
+#include "design/FieldEcho.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
 
@@ -17,6 +18,7 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
     KeyboardKeeper::watch(this);
+    FieldEcho::watch(this);
     if (translucent) {
         QSurfaceFormat format = this->format();
         format.setAlphaBufferSize(8);
@@ -30,6 +32,12 @@ PanelWindow::PanelWindow(QQmlEngine& engine, bool translucent)
         setColor(theme->surface());
         connect(theme, &Theme::changed, this, [this, theme] { setColor(theme->surface()); });
     }
+}
+
+PanelWindow::~PanelWindow()
+{
+    for (const QPointer<QQuickItem>& tree : std::as_const(m_dropped))
+        delete tree.data();
 }
 
 bool PanelWindow::host(const QUrl& source, const QVariantMap& properties)
@@ -108,6 +116,10 @@ void PanelWindow::dropLater(QQuickItem* tree)
         return;
     if (!takeKeyboardFrom(*tree))
         qWarning("a view kept the keyboard while it was closed");
+    if (auto* panel = qobject_cast<PanelWindow*>(tree->window())) {
+        panel->m_dropped.removeAll(nullptr);
+        panel->m_dropped.append(tree);
+    }
     tree->setVisible(false);
     tree->setParentItem(nullptr);
     tree->deleteLater();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QUrl>
 #include <QVariantMap>
@@ -13,7 +15,10 @@ class PanelWindow : public QQuickView {
     Q_OBJECT
 public:
     PanelWindow(QQmlEngine& engine, bool translucent);
-    ~PanelWindow() override = default;
+    // The item trees it dropped and that wait for their turn go first: a tree still
+    // alive when its window goes keeps what it painted (its images, their textures)
+    // alive to the end of the process.
+    ~PanelWindow() override;
 
     // Loads `source` with the initial properties; returns whether the root item exists.
     bool host(const QUrl& source, const QVariantMap& properties);
@@ -57,6 +62,7 @@ protected:
 
 private:
     QList<quint64> m_formerIds; // of its windows given back to the window system
+    QList<QPointer<QQuickItem>> m_dropped; // trees dropped and not yet destroyed
 };
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "design/FieldEcho.h"
 #include "design/FocusFollower.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <memory>
 
 using namespace vesk;
@@ -879,4 +882,157 @@ TEST_F(ComponentFixture, AControlInABlockThatShowsWholeBringsItsHeadingIntoView)
     r->setHeight(80);
     quit->forceActiveFocus();
     EXPECT_TRUE(shows(quit));
+}
+
+// A button that is a choice says whether it is chosen, as screen readers speak it: one
+// on or off by itself is a check box, one of a set a radio button, each checked while
+// selected (the change itself is told by Qt Quick, heard in orca_x11). A plain button
+// stays a push button that checks nothing.
+TEST_F(ComponentFixture, ChoiceButtonsReadAsCheckBoxesAndRadioButtons)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "day"; text: "Sunday"; choice: "toggle" }
+            TolmButton { objectName: "light"; text: "Light"; choice: "one"; selected: true }
+            TolmButton { objectName: "plain"; text: "Open"; selected: true }
+        })");
+    ASSERT_TRUE(r);
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        bool checkable, checked;
+    };
+    const Case cases[] = {
+        {"day", QAccessible::CheckBox, true, false},
+        {"light", QAccessible::RadioButton, true, true},
+        {"plain", QAccessible::Button, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(c.name));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), c.role);
+        EXPECT_EQ(bool(face->state().checkable), c.checkable);
+        EXPECT_EQ(bool(face->state().checked), c.checked);
+    }
+    find("day")->setProperty("selected", true);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find("day"))->state().checked);
+}
+
+// A control that folds something out reads as expanded or collapsed; other controls are
+// neither.
+TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "more"; text: "See all apps"; expandable: true }
+            PressStyle {
+                objectName: "tabs"; width: 20; height: 20
+                property bool open: false
+                readonly property bool expandable: true
+                readonly property bool expanded: open
+                Accessible.role: Accessible.Button; Accessible.name: "3 tabs"
+            }
+            TolmButton { objectName: "plain"; text: "Open" }
+        })");
+    ASSERT_TRUE(r);
+    for (const char* name : {"more", "tabs"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(name));
+        ASSERT_TRUE(face);
+        EXPECT_TRUE(face->state().expandable);
+        EXPECT_TRUE(face->state().collapsed);
+        EXPECT_FALSE(face->state().expanded);
+    }
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("plain"))->state().expandable);
+
+    // (The change is told as a state change, heard in orca_x11.)
+    find("more")->setProperty("expanded", true);
+    find("tabs")->setProperty("open", true);
+    for (const char* name : {"more", "tabs"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(find(name));
+        EXPECT_TRUE(face->state().expanded);
+        EXPECT_FALSE(face->state().collapsed);
+    }
+}
+
+// What is typed into a field reaches assistive tools as text inserted and removed, at the
+// place it changed, while the field has the keyboard.
+TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            TextInput { objectName: "field"; width: 200; height: 20; text: "note" }
+            TextEdit { objectName: "box"; width: 200; height: 40; text: "" }
+        })");
+    ASSERT_TRUE(r);
+    FieldEcho* echo = FieldEcho::watch(&window);
+    ASSERT_EQ(FieldEcho::watch(&window), echo) << "one a window";
+    struct Told {
+        QObject* field;
+        int position;
+        QString removed, inserted;
+    };
+    std::vector<Told> told;
+    QObject::connect(echo, &FieldEcho::told, [&](QObject* f, int p, const QString& r, const QString& i) {
+        told.push_back({f, p, r, i});
+    });
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QQuickItem* field = find("field");
+    field->forceActiveFocus();
+    field->setProperty("cursorPosition", 4);
+    QTest::keyClick(&window, Qt::Key_S);
+    QTest::keyClick(&window, Qt::Key_Exclam, Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    find("box")->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::keyClick(&window, Qt::Key_B);
+    // A text set from outside while the field has no keyboard is not typing.
+    field->setProperty("text", QStringLiteral("other"));
+
+    ASSERT_EQ(told.size(), 5u);
+    const auto is = [](const Told& t, QObject* f, int p, const char* r, const char* i) {
+        return t.field == f && t.position == p && t.removed == QLatin1String(r) && t.inserted == QLatin1String(i);
+    };
+    EXPECT_TRUE(is(told[0], field, 4, "", "s"));
+    EXPECT_TRUE(is(told[1], field, 5, "", "!"));
+    EXPECT_TRUE(is(told[2], field, 5, "!", ""));
+    EXPECT_TRUE(is(told[3], find("box"), 0, "", "a"));
+    EXPECT_TRUE(is(told[4], find("box"), 1, "", "b"));
+}
+
+TEST(FieldEcho, ChangeIsWhereTheTextsPart)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        int position;
+        const char* removed;
+        const char* inserted;
+    };
+    const Case cases[] = {
+        {"", "a", 0, "", "a"},
+        {"note", "notes", 4, "", "s"},
+        {"notes", "note", 4, "s", ""},
+        {"aaa", "aaaa", 3, "", "a"},
+        {"call Anna", "call Ben", 5, "Anna", "Ben"},
+        {"abc", "", 0, "abc", ""},
+        {"same", "same", 4, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + std::string(" -> ") + c.after);
+        const auto change = FieldEcho::change(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(change.position, c.position);
+        EXPECT_EQ(change.removed, QString::fromUtf8(c.removed));
+        EXPECT_EQ(change.inserted, QString::fromUtf8(c.inserted));
+    }
+    // An emoji typed after another is one whole character, never half of one.
+    const QString one = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString two = QString::fromUtf8("\xF0\x9F\x98\x81");
+    const auto change = FieldEcho::change(one, two);
+    EXPECT_EQ(change.position, 0);
+    EXPECT_EQ(change.removed, one);
+    EXPECT_EQ(change.inserted, two);
 }

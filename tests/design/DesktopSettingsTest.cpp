@@ -1,8 +1,10 @@
 #include "platform/fake/FakeDesktopSettings.h"
 #include "platform/linux/LinuxDesktopSettings.h"
+#include "platform/linux/ScreenReaderWatch.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "design/Theme.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,76 @@ TEST(LinuxDesktopSettings, PortalChangesAreFollowedLive)
     s.apply(QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant(true));
     EXPECT_TRUE(s.screenReaderOn());
     EXPECT_FALSE(s.hasCompositor());
+}
+
+// Orca started by hand sets no flag of the desktop: a screen reader counts as on while a
+// process named as one is connected to the accessibility bus, and off when the last one
+// leaves.
+TEST(LinuxDesktopSettings, AScreenReaderOnTheAccessibilityBusCountsAsOn)
+{
+    const QHash<quint32, QString> processes{{10, "orca"}, {11, "vesk"}, {12, "orca"}, {13, "orca-helper"}};
+    auto* watch = new ScreenReaderWatch([processes](quint32 pid) -> std::optional<QString> {
+        const auto it = processes.constFind(pid);
+        return it == processes.constEnd() ? std::nullopt : std::optional(*it);
+    });
+    LinuxDesktopSettings s(reader({}), true);
+    s.followScreenReaders(watch);
+    QSignalSpy changed(&s, &DesktopSettings::changed);
+    EXPECT_FALSE(s.screenReaderOn());
+
+    watch->connectionCame(":1.4", 11);
+    watch->connectionCame(":1.5", 13);
+    watch->connectionCame(":1.6", 99); // gone before it was asked about
+    EXPECT_FALSE(s.screenReaderOn());
+    EXPECT_EQ(changed.count(), 0);
+
+    watch->connectionCame(":1.7", 10);
+    EXPECT_TRUE(s.screenReaderOn());
+    EXPECT_EQ(changed.count(), 1);
+    watch->connectionCame(":1.8", 12);
+    watch->connectionGone(":1.7");
+    EXPECT_TRUE(s.screenReaderOn()); // the second one still runs
+    watch->connectionGone(":1.4");
+    EXPECT_EQ(changed.count(), 1);
+    watch->connectionGone(":1.8");
+    EXPECT_FALSE(s.screenReaderOn());
+    EXPECT_EQ(changed.count(), 2);
+
+    // The desktop's own flag still counts without any reader on the bus.
+    s.apply(QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant(true));
+    EXPECT_TRUE(s.screenReaderOn());
+}
+
+// What is said goes to a screen reader only while one runs; an empty text says nothing.
+TEST(Theme, AnnouncesOnlyWhileAScreenReaderRuns)
+{
+    FakeDesktopSettings settings;
+    FakeAppCatalog apps;
+    Theme theme(settings, &apps);
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
+    theme.announce(QStringLiteral("Welcome back"));
+    EXPECT_EQ(said.count(), 0);
+    settings.screenReader = true;
+    theme.announce(QStringLiteral("Welcome back"));
+    theme.announce(QString());
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), "Welcome back");
+    EXPECT_EQ(theme.announcer().text(), "Welcome back");
+}
+
+// The announcer is an element assistive tools meet: a notification named by what it
+// says, that is not hidden.
+TEST(Announcer, IsANotificationNamedByItsWords)
+{
+    Announcer announcer;
+    announcer.say(QStringLiteral("Pick a thread first."));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&announcer);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Notification);
+    EXPECT_EQ(face->text(QAccessible::Name), "Pick a thread first.");
+    EXPECT_FALSE(face->state().invisible);
+    announcer.say(QStringLiteral("Welcome back"));
+    EXPECT_EQ(face->text(QAccessible::Name), "Welcome back");
 }
 
 TEST(Theme, ColoursFollowTheDesktopAndThePreference)

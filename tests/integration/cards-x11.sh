@@ -29,17 +29,22 @@ read_as_a_screen_reader
 start_desktop with-tray reserved
 
 # The screen's work area, "x y width height": the screen less the tray's panel, once the
-# window manager has taken the panel's room off.
-area_x=0 area_y=0 area_w=1440 area_h=900
-for _ in $(seq 600); do
-  if read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null \
-      | sed -nE 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p') && [ "$area_h" -lt 900 ]; then
-    break
-  fi
-  sleep 0.1
-done
-: "${area_x:=0}" "${area_y:=0}" "${area_w:=1440}" "${area_h:=900}"
-[ "$area_h" -lt 900 ] || fail "the tray's panel reserves no room at the bottom (work area ${area_w}x$area_h)"
+# window manager has taken the panel's room off. Read once the program's icon is in the
+# tray: the panel sets its room as it lays out what it holds, which takes its time on a
+# busy machine.
+read_work_area() {
+  wait_until 300 tray_icon_shown || fail "the program's icon is not in the tray"
+  area_x=0 area_y=0 area_w=1440 area_h=900
+  for _ in $(seq 600); do
+    if read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null \
+        | sed -nE 's/.*= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/p') && [ "$area_h" -lt 900 ]; then
+      break
+    fi
+    sleep 0.1
+  done
+  : "${area_x:=0}" "${area_y:=0}" "${area_w:=1440}" "${area_h:=900}"
+  [ "$area_h" -lt 900 ] || fail "the tray's panel reserves no room at the bottom (work area ${area_w}x$area_h)"
+}
 
 # "x y width height" of the mapped top-level window that is this wide (its frame: the
 # window manager draws none around a card).
@@ -144,6 +149,31 @@ click_button() {
   xdotool mousemove --sync "$x" "$y" click 1
 }
 
+# The program's tray icon, "x y width height" on the screen: the tray embeds it in its
+# panel, so it is no top-level window of its own.
+tray_icon() {
+  xwininfo -root -tree 2>/dev/null \
+    | sed -nE 's/.*\("vesk" "Vesk"\)[[:space:]]+([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+[[:space:]]+\+(-?[0-9]+)\+(-?[0-9]+).*/\3 \4 \1 \2/p' \
+    | awk '$3 < 64 && $4 < 64' | head -n1
+}
+right_click_tray() {
+  local x y w h
+  read -r x y w h < <(tray_icon) || { fail "no tray icon of the program"; return; }
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+}
+# A menu of the program shows: a window it maps itself, over every other (the cards are
+# managed by the window manager, the menu is not).
+menu_shown() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | sed -nE 's/^[[:space:]]*(0x[0-9a-f]+) .*\("vesk" "Vesk"\).*/\1/p'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
+menu_gone() { ! menu_shown; }
+tray_icon_shown() { [ -n "$(tray_icon)" ]; }
+
 # Our QML's warnings (a binding reading a model that is gone, a binding loop) are faults.
 no_qml_warnings() {
   grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "$1: a card was destroyed inside its own handler"
@@ -184,6 +214,7 @@ threads_file >"$data/threads.json"
 day_file >"$data/days/$today.json"
 
 start_test_copy
+read_work_area
 
 show_card testcopy resume resume 560 "Your threads"
 # The tray host sits at the bottom of the screen: the card opens above its icon, on the screen.
@@ -243,8 +274,27 @@ show_card url resume resume 560 "Your threads"
 show_card url note note 480 "Save"
 show_card url evening evening 520 "See you *"
 
-kill -TERM "$pid"
-wait "$pid" || fail "SIGTERM ended the normal run with status $?"
+# The tray icon's right click opens its menu whatever card is open. Over the resume card
+# the menu shows, and Escape puts it away with the card still there; over the quick note
+# its last entry, "Quit Vesk", ends the program.
+show_card url resume resume 560 "Your threads"
+closes=$(grep -cF "card resume close requested, open=true" "$log")
+right_click_tray
+wait_until 100 menu_shown || fail "the tray icon's right click opened no menu over the resume card"
+xdotool key Escape
+wait_until 100 menu_gone || fail "Escape did not put the tray's menu away"
+[ "$(grep -cF "card resume close requested, open=true" "$log")" -eq "$closes" ] \
+  || fail "the tray's menu closed the resume card"
+show_card url note note 480 "Save"
+right_click_tray
+wait_until 100 menu_shown || fail "the tray icon's right click opened no menu over the quick note"
+xdotool key Up Return
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "\"Quit Vesk\" from the tray's menu did not end the program"
+  kill -TERM "$pid"
+fi
+wait "$pid" || fail "the normal run ended with status $?"
 no_qml_warnings "the normal run"
 
 show_logs debug.log "$log" output "$work/out.txt"

@@ -69,7 +69,7 @@ seen | grep -F '"bundleID":"org.chromium.Chromium"' | grep -qF '"url":' && fail 
 
 # The Sees tab's line about the browser, with its fix.
 timeout 120 "$vesk" tolm://home >>"$work/out.txt" 2>&1 || fail "handing over tolm://home failed"
-if click_found "page tab" "What Vesk remembers" "the Sees tab's row" \
+if click_found "radio button" "What Vesk remembers" "the Sees tab's row" \
   && click_found "push button" "Show Chromium's pages to Vesk" "the Sees tab"; then
   echo "chromium-plain-x11: the Sees tab says the browser hides its pages"
 fi

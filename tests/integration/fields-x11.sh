@@ -62,11 +62,11 @@ still_answers() {
 open_evening_note() { # <what> <words>
   show evening evening
   point_at "push button" "Quarterly plan" "$1" || return
-  # The button says "Change" once the thread has a note.
+  # The button says "Change" once the thread has a note; its name names the thread.
   if [ -n "$(note_of plan)" ]; then
-    click_found "push button" "Change" "$1" || return
+    click_found "push button" "Change Quarterly plan" "$1" || return
   else
-    click_found "push button" "Note" "$1" || return
+    click_found "push button" "Note Quarterly plan" "$1" || return
   fi
   type_into_field "$1" "$2"
 }

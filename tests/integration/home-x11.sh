@@ -44,12 +44,13 @@ focus_is_named() { [ "$(focus_now | head -n1 | cut -d'|' -f2)" = "$1" ]; }
 # Whether the row of "Quarterly plan" offers "Reopen" among its named actions.
 reopens_plan() { "$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null | grep -qx "Reopen"; }
 
-# Whether the sidebar's row of this tab is the selected one.
-chosen() { "$finder" --selected vesk "page tab" "$1" >/dev/null 2>&1; }
+# Whether the sidebar's row of this tab is the chosen one (a radio button, checked and
+# selected).
+chosen() { "$finder" --selected vesk "radio button" "$1" >/dev/null 2>&1; }
 # Clicks the sidebar's row of a tab, found through AT-SPI (bounded wait), and waits
 # until the tab is chosen.
 choose_tab() {
-  click_found "page tab" "$1" "the sidebar" || return 1
+  click_found "radio button" "$1" "the sidebar" || return 1
   wait_until 300 chosen "$1" || fail "a click on \"$1\" did not choose its tab"
 }
 
@@ -115,12 +116,13 @@ if [ -n "$id" ]; then
   # shows, in view, and a screen reader names.
   xdotool windowactivate --sync "$id" 2>/dev/null
   for tab in "Your threads" "Your days" "What Vesk remembers" "Privacy" "Settings"; do
-    walk_named_to "page tab|$tab|" || { fail "Tab never reached the \"$tab\" row"; continue; }
+    walk_named_to "radio button|$tab|" || { fail "Tab never reached the \"$tab\" row"; continue; }
     press_named Return
     wait_until 300 chosen "$tab" || { fail "Return on the \"$tab\" row did not choose it"; continue; }
     # A page may hand the keyboard to its first field as it comes: the round starts at
     # the row, the one stop of the window that reads so.
-    walk_named_to "page tab|$tab| selected" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    walk_named_to "radio button|$tab|" || { fail "Tab never came back to the \"$tab\" row"; continue; }
+    chosen "$tab" || fail "the \"$tab\" row the keyboard came back to is not the chosen one: $(focus_now | head -n1)"
     row=$(focus_now)
     stops=$(go_round "$row") || fail "Tab did not come round on the \"$tab\" page: $(tail -n1 <<<"$stops")"
     echo "$stops" >"$work/walk-$tab.txt"
@@ -135,10 +137,10 @@ if [ -n "$id" ]; then
   # A thread closed from its row by key: Tab from the row to its "Close", Space; the
   # thread is closed in threads.json, the keyboard stays on a named control that shows
   # (its row settles among the closed ones), and Tab goes on from there.
-  walk_named_to "page tab|Your threads|" && press_named Return
+  walk_named_to "radio button|Your threads|" && press_named Return
   wait_until 300 chosen "Your threads" || fail "Return did not choose \"Your threads\" again"
   if walk_named_to "push button|Quarterly plan|"; then
-    walk_named_to "push button|Close|" || fail "Tab from the row never reached its \"Close\""
+    walk_named_to "push button|Close Quarterly plan|" || fail "Tab from the row never reached its \"Close\""
     press_named space
     wait_until 100 status_is plan closed || fail "Space on \"Close\" did not close the thread: $(stored_status plan)"
     # The row settles as a closed one: its buttons change under the keyboard.

@@ -50,6 +50,13 @@ round_of() {
   shift
   # Nothing has the keyboard yet where a window opened without a field: Tab comes in.
   has_focus || { xdotool key Tab; wait_until 300 has_focus; }
+  # A page that came by its button gave the keyboard to its heading, no stop of the
+  # round: Tab comes into the page.
+  if [[ "$(focus_now)" == heading\|* ]]; then
+    start=$(focus_now)
+    xdotool key Tab
+    wait_until 300 moved_from "$start"
+  fi
   start=$(focus_now)
   [ -n "$start" ] || { fail "$page: no control has the keyboard"; return 1; }
   named_focus >/dev/null || fail "$page: $(named_focus)"
@@ -119,7 +126,7 @@ if page_shows "What should Vesk call you?"; then
   press_with_return "Continue"
 fi
 if page_shows "Your workday"; then
-  round_of workday "push button|Mon|" "push button|Sun|" "combo box|I usually start|" "combo box|I close my day at|" \
+  round_of workday "check box|Mon|" "check box|Sun|" "spin button|I usually start|" "spin button|I close my day at|" \
     "check box|Open at login|" "push button|Continue|"
   press_with_return "Continue"
 fi

@@ -18,6 +18,7 @@
 #include "views/cards/NoteModel.h"
 
 #include <QAccessible>
+#include <QCloseEvent>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
@@ -400,4 +401,90 @@ TEST_F(Keyboard, TheNoteLineStartedByKeyIsAFieldAssistiveToolsRead)
     EXPECT_TRUE(resume().isShowing());
     EXPECT_NE(resume().panel()->activeFocusItem(), field);
     EXPECT_TRUE(complaints.list().isEmpty()) << complaints.text();
+}
+
+namespace {
+
+// The last note of the thread, as threads.json holds it now.
+QString storedNote(test::ShellRig& rig, const QString& id)
+{
+    ThreadStore store(rig.t.rt());
+    for (const WorkThread& thread : store.threads())
+        if (thread.id == id)
+            return thread.notes.isEmpty() ? QString() : thread.notes.last().text;
+    return {};
+}
+
+} // namespace
+
+// Words typed into an open note field are kept however the field's window goes: the
+// program ending (SIGTERM at logout: the delegate goes with the field still open), and
+// the window manager closing the card (Alt+F4, a pager), which closes it as the program
+// closes its cards. The note is in threads.json as typed.
+TEST_F(Keyboard, WordsTypedInAnOpenNoteAreKeptWhenTheProgramEndsOrTheWindowManagerClosesTheCard)
+{
+    const struct {
+        const char* what;
+        bool home; // the Home window's pick-up note, else the resume card's
+        bool windowManager; // the card is closed by the window manager, else the program ends
+    } cases[] = {
+        {"the Home note, the program ends", true, false},
+        {"the resume card's note, the program ends", false, false},
+        {"the resume card's note, the window manager closes the card", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
+        QQuickWindow* window = nullptr;
+        QQuickItem* head = nullptr;
+        if (c.home) {
+            delegate->showHome(HomeTab::home, false);
+            settle();
+            window = delegate->home().window();
+            ASSERT_TRUE(window && delegate->home().root());
+            for (QQuickItem* item : delegate->home().root()->findChildren<QQuickItem*>())
+                if (item->objectName() == QLatin1String("pickUpHero") && !head)
+                    head = item;
+        } else {
+            delegate->showResume();
+            settle();
+            window = resume().panel();
+            head = find(resume(), QStringLiteral("hero"));
+        }
+        ASSERT_TRUE(head);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(openHeroField(*head, "noteMainLine", "beginEditing"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"),
+            20000);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char ch : QByteArray("Book room"))
+            QTest::keyClick(window, ch);
+        ASSERT_EQ(storedNote(*this, QStringLiteral("plan")), QStringLiteral("Call Anna")) << "saved before the end";
+
+        if (c.windowManager) {
+            const int closes = int(lines().count(QStringLiteral("card resume close requested, open=true")));
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window, &close);
+            settle();
+            EXPECT_FALSE(resume().isShowing());
+            EXPECT_EQ(lines().count(QStringLiteral("card resume close requested, open=true")), closes + 1);
+            EXPECT_EQ(storedNote(*this, QStringLiteral("plan")), QStringLiteral("Book room"));
+            // The program answers: the card comes again with its keys.
+            t.clock.advance(1);
+            delegate->showResume();
+            settle();
+            ASSERT_TRUE(resume().isShowing());
+            key(resume(), Qt::Key_Escape);
+            EXPECT_FALSE(resume().isShowing());
+        }
+        delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t.flush();
+        EXPECT_EQ(storedNote(*this, QStringLiteral("plan")), QStringLiteral("Book room"));
+        // The next case starts from a data folder of its own making.
+        ThreadStore store(t.rt());
+        store.setThreads({});
+        store.save();
+    }
 }

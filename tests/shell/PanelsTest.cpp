@@ -3,6 +3,7 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "platform/fake/FakeUserPresses.h"
 #include "shell/CardPanel.h"
 #include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
@@ -99,6 +100,27 @@ TEST(CardKeys, ReturnEnterAndEscape)
                       c.controlFocused),
             c.expected)
             << c.name;
+}
+
+TEST(CardKeys, WhoMovedTheKeyboardOn)
+{
+    using L = CardPanel::KeyboardLoss;
+    struct Case {
+        const char* name;
+        bool ownShowing;
+        bool hears;
+        std::uint64_t now, seen;
+        L expected;
+    };
+    const Case cases[] = {
+        {"a press elsewhere since the card had it", true, true, 7, 6, L::userMovedOn},
+        {"no press since: the window manager", true, true, 6, 6, L::windowManager},
+        {"presses not heard: taken as the user's", true, false, 0, 0, L::userMovedOn},
+        {"an earlier card's loss, presses or not", false, true, 9, 6, L::earlierShowing},
+        {"an earlier card's loss, nothing heard", false, false, 0, 0, L::earlierShowing},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardPanel::keyboardLoss(c.ownShowing, c.hears, c.now, c.seen), c.expected) << c.name;
 }
 
 namespace {
@@ -599,38 +621,115 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
 
 TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen)
 {
-    QWindow other;
-    other.resize(50, 50);
-    other.show();
-    other.requestActivate();
-    if (!QTest::qWaitForWindowActive(&other))
-        GTEST_SKIP() << "this platform does not activate windows";
+    // Whether or not the user's presses are heard; when they are, the user pressed
+    // something elsewhere after the second card came (typing on in another window), and
+    // the loss that arrives is still the first card's.
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "presses heard" : "presses not heard");
+        FakeUserPresses presses;
+        QWindow other;
+        other.resize(50, 50);
+        other.show();
+        other.requestActivate();
+        if (!QTest::qWaitForWindowActive(&other))
+            GTEST_SKIP() << "this platform does not activate windows";
+        CardPanel card(t.rt(), engine, screens, true, nullptr, nullptr, heard ? &presses : nullptr);
+        card.tag = QStringLiteral("resume");
+        const auto resumeCard = [&](const QString& title) {
+            return showing(cardSource(), {{QStringLiteral("title"), title}}, card.tag, card.anchor, 560, true, true, 0);
+        };
+        card.showCard(resumeCard(QStringLiteral("First")));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
+        bool otherWasActive = false;
+        QObject::connect(&other, &QWindow::activeChanged, [&] { otherWasActive |= other.isActive(); });
+
+        // The first card's loss of the keyboard is on its way when Escape closes it and the
+        // card is asked for again at once: the loss arrives after the second showing.
+        other.requestActivate();
+        card.closeCard();
+        card.showCard(resumeCard(QStringLiteral("Second")));
+        presses.press();
+        QTRY_VERIFY(otherWasActive && card.panel()->isActive());
+        // The close that the loss would queue has had its turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(card.isShowing());
+        EXPECT_FALSE(card.blurClosedAt.isValid());
+
+        // The second card's own loss, to a press of the user's elsewhere, still closes it.
+        presses.press();
+        other.requestActivate();
+        QTRY_VERIFY(!card.isShowing());
+        EXPECT_EQ(card.blurClosedAt, t.clock.now());
+    }
+}
+
+// A card closed as the program ends (SIGTERM right after a close) has no turn of the
+// event loop left to be destroyed in: its window takes the tree with it, and with the
+// tree what it painted.
+TEST_F(WindowFixture, AClosedCardsItemTreeGoesWithItsWindow)
+{
+    QPointer<QQuickItem> view;
+    {
+        CardPanel card(t.rt(), engine, screens, true);
+        card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, QStringLiteral("resume"),
+            card.anchor, 560, true, true, 0));
+        view = card.panel()->card();
+        ASSERT_TRUE(view);
+        card.closeCard();
+        EXPECT_TRUE(view) << "the tree goes on a later turn, out of its own handlers";
+    }
+    EXPECT_FALSE(view);
+}
+
+// A card with an open field replaced at once by another whose field has the same name in
+// the same place (a quick note after a quick note): the keyboard the first field held is
+// given up with its card, never handed into the new card's field, which the user did not
+// open.
+TEST_F(WindowFixture, AFieldThatWentWithItsCardNeverHandsTheKeyboardToItsTwinInTheNext)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FieldCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        Item {
+            implicitWidth: 300
+            implicitHeight: 120
+            property alias field: field
+            TextInput {
+                id: field
+                objectName: "field"
+                x: 20; y: 20; width: 200; height: 30
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Note"
+            }
+        })");
     CardPanel card(t.rt(), engine, screens, true);
-    card.tag = QStringLiteral("resume");
-    const auto resumeCard = [&](const QString& title) {
-        return showing(cardSource(), {{QStringLiteral("title"), title}}, card.tag, card.anchor, 560, true, true, 0);
+    const auto noteCard = [&] {
+        return showing(QUrl::fromLocalFile(path), {}, QStringLiteral("note"), card.anchor, 300, true, true, 0);
     };
-    card.showCard(resumeCard(QStringLiteral("First")));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(card.panel()));
-    bool otherWasActive = false;
-    QObject::connect(&other, &QWindow::activeChanged, [&] { otherWasActive |= other.isActive(); });
-
-    // The first card's loss of the keyboard is on its way when Escape closes it and the
-    // card is asked for again at once: the loss arrives after the second showing.
-    other.requestActivate();
-    card.closeCard();
-    card.showCard(resumeCard(QStringLiteral("Second")));
-    QTRY_VERIFY(otherWasActive && card.panel()->isActive());
-    // The close that the loss would queue has had its turn.
-    QCoreApplication::sendPostedEvents();
+    card.showCard(noteCard());
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    auto* first = card.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+    ASSERT_TRUE(first);
+    first->forceActiveFocus();
+    ASSERT_TRUE(first->hasActiveFocus());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(card.isShowing());
-    EXPECT_FALSE(card.blurClosedAt.isValid());
 
-    // The second card's own loss still closes it.
-    other.requestActivate();
-    QTRY_VERIFY(!card.isShowing());
-    EXPECT_EQ(card.blurClosedAt, t.clock.now());
+    card.closeCardForAnother();
+    card.showCard(noteCard());
+    auto* second = card.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    // The keeper looks again once the layout has settled.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second->hasActiveFocus()) << "the keyboard went into a field the user never opened";
+    card.closeCard();
 }
 
 // A card closed for another one shown at once (the quick note for the resume card)

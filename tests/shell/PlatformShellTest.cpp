@@ -415,6 +415,30 @@ TEST_F(Channel, ALaunchWaitsForABusyProgramThatTookItsRequest)
     EXPECT_EQ(arrived, kLaunches);
 }
 
+// A program busy for a few seconds (a card being built, a store written) before it takes
+// a launch's request: a launch with the bound it has by default still waits for it.
+TEST_F(Channel, ALaunchWithTheDefaultBoundWaitsForAProgramBusyFiveSeconds)
+{
+    LocalCommandChannel first(path);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy spy(&first, &CommandChannel::received);
+    LocalCommandChannel second(path);
+    // The sender's clock: five seconds pass between the launch's start and its wait for
+    // the program to take the request, the program's loop standing still meanwhile.
+    std::atomic<int> reads{0};
+    QElapsedTimer real;
+    real.start();
+    second.setMonotonicClock([&] { return real.elapsed() + (reads++ > 0 ? 5000 : 0); });
+    auto delivery = std::async(std::launch::async, [&] { return second.send({QStringLiteral("open tolm://home")}); });
+    // The program comes back to its loop only once the launch waits for it.
+    while (reads < 2 && delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        std::this_thread::yield();
+    while (delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(delivery.get(), CommandChannel::Delivery::delivered);
+    EXPECT_EQ(spy.size(), 1);
+}
+
 TEST_F(Channel, NoProgramAtAllIsNoAnswer)
 {
     LocalCommandChannel second(path);

@@ -251,6 +251,62 @@ TEST_F(SetupGui, APageWithoutAButtonThatGoesOnTakesTheKeyboardOnItsFirstControlN
     EXPECT_GE(v.step(), 1) << "a second Return went back";
 }
 
+// A page that comes by the footer's button gives the keyboard to its heading: the button
+// stays under a new name, which a screen reader does not speak, and the heading it does.
+// Return there goes on again, and Tab comes into the page.
+TEST_F(SetupGui, APageThatComesByItsButtonGivesTheKeyboardToItsHeading)
+{
+    StoreFixture::make();
+    SetupView& v = model("3", true);
+    ASSERT_TRUE(show(v));
+    settle();
+    const auto focused = [&] { return window.activeFocusItem(); };
+    for (int presses = 0; presses < 40 && !(focused() && focused()->objectName() == u"primaryButton"); ++presses)
+        key(Qt::Key_Tab);
+    ASSERT_TRUE(focused() && focused()->objectName() == u"primaryButton");
+    const QString page = v.pageName();
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_NE(v.pageName(), page);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QAccessibleInterface* a = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return a && a->role() == QAccessible::Heading;
+        },
+        5000));
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(focused());
+    EXPECT_FALSE(heading->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(heading->state().focused);
+    const QString next = v.pageName();
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(focused());
+    EXPECT_NE(QAccessible::queryAccessibleInterface(focused())->role(), QAccessible::Heading);
+    // From the button the next page comes the same way, and Return on its heading goes on
+    // as the footer's button does.
+    for (int presses = 0; presses < 40; ++presses) {
+        key(Qt::Key_Backtab);
+        if (focused() && focused()->objectName() == u"primaryButton")
+            break;
+    }
+    ASSERT_TRUE(focused() && focused()->objectName() == u"primaryButton");
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.pageName() != next; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QAccessibleInterface* a = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return a && (a->role() == QAccessible::Heading || focused()->inherits("QQuickTextEdit"));
+        },
+        5000));
+    if (QAccessible::queryAccessibleInterface(focused())->role() == QAccessible::Heading) {
+        const QString third = v.pageName();
+        key(Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.pageName() != third || v.askingSkip(); }, 5000))
+            << "Return on the heading stayed on " << third.toStdString();
+    }
+}
+
 // The whole setup with the keyboard alone, as a screen-reader user goes through it: on
 // each page Tab goes round every control, each one shown, inside the window and named
 // for assistive tools, and Return on the footer's primary button goes on, from the

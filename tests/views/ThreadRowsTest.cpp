@@ -315,6 +315,17 @@ TEST(HomeThreadRow, ControlsFollowTheModeRemovalAndAnUnsettledThread)
         o.reopenOnly = c.reopenOnly;
         HomeThreadRow row(c.thread, h.threads, o, h.actions(c.remove));
         EXPECT_EQ(texts(row.hoverControls()), c.controls);
+        // Each button's name for assistive tools names the thread it acts on.
+        const QVariantList shown = row.property("controls").toList();
+        for (const QVariant& v : shown) {
+            const QVariantMap m = v.toMap();
+            EXPECT_TRUE(m.value(QStringLiteral("name")).toString().endsWith(c.thread.title))
+                << m.value(QStringLiteral("name")).toString().toStdString();
+            if (!m.value(QStringLiteral("menu")).toBool()) {
+                EXPECT_EQ(m.value(QStringLiteral("name")).toString(),
+                    m.value(QStringLiteral("text")).toString() + QLatin1Char(' ') + c.thread.title);
+            }
+        }
         EXPECT_EQ(texts(row.removeMenu()), c.removeMenu);
         EXPECT_EQ(row.showsNew(), c.newTag);
         EXPECT_EQ(row.contextMenuItems().last().text == QStringLiteral("Remove from Vesk"), c.remove);

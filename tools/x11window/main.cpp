@@ -3,7 +3,10 @@
 // the title goes only into WM_NAME (as old clients do). Exits when the server closes.
 // vesk_x11window --close ID
 // Asks the window manager to close the window ID (decimal or 0x hex), as a pager or a
-// task bar does: a _NET_CLOSE_WINDOW message to the root window. Exits at once.
+// task bar does: a _NET_CLOSE_WINDOW message to the root window, sent once the manager
+// manages the window and has given it the keyboard (a manager ignores the request for a
+// window it does not manage yet). Exits 0 once the message went out, 3 when the window
+// was not managed with the keyboard within 30 seconds.
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -28,6 +31,20 @@ void setText(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, 8, static_cast<uint32_t>(value.size()), value.data());
 }
 
+// The windows a root property lists (_NET_CLIENT_LIST, _NET_ACTIVE_WINDOW).
+bool rootListHas(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property, xcb_window_t window)
+{
+    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    bool has = false;
+    if (reply && reply->format == 32) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        for (int i = 0, n = xcb_get_property_value_length(reply) / 4; i < n; ++i)
+            has = has || ids[i] == window;
+    }
+    std::free(reply);
+    return has;
+}
+
 // The window manager's close of another client's window, as the EWMH asks it.
 int askToClose(xcb_window_t target)
 {
@@ -38,6 +55,19 @@ int askToClose(xcb_window_t target)
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&it);
+    const xcb_atom_t clients = intern(c, "_NET_CLIENT_LIST");
+    const xcb_atom_t active = intern(c, "_NET_ACTIVE_WINDOW");
+    bool ready = false;
+    for (int tries = 0; tries < 600 && !ready; ++tries) {
+        ready = rootListHas(c, it.data->root, clients, target) && rootListHas(c, it.data->root, active, target);
+        if (!ready)
+            usleep(50 * 1000);
+    }
+    if (!ready) {
+        std::fprintf(stderr, "window 0x%x is not managed with the keyboard\n", target);
+        xcb_disconnect(c);
+        return 3;
+    }
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -45,12 +75,15 @@ int askToClose(xcb_window_t target)
     message.type = intern(c, "_NET_CLOSE_WINDOW");
     message.data.data32[0] = XCB_CURRENT_TIME;
     message.data.data32[1] = 2; // from a pager
-    xcb_send_event(c, 0, it.data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    const xcb_void_cookie_t sent = xcb_send_event_checked(c, 0, it.data->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, reinterpret_cast<const char*>(&message));
+    xcb_generic_error_t* error = xcb_request_check(c, sent);
+    const int status = error ? 4 : 0;
+    if (error)
+        std::fprintf(stderr, "the close message was refused (error %d)\n", error->error_code);
+    std::free(error);
     xcb_disconnect(c);
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -2,15 +2,25 @@ import QtQuick
 import Vesk.Design
 
 // The program's button: kind "primary", "plain" or "quiet"; small; selected; an
-// optional trailing badge with an icon or a key hint.
+// optional trailing badge with an icon or a key hint. A button that is a choice says
+// whether it is chosen: `choice` "toggle" (on or off by itself) reads as a check box,
+// "one" (one of a set) as a radio button, each checked while `selected`; screen readers
+// speak neither a push button's selected state nor its change.
 Item {
     id: root
     property string kind: "plain"
     property bool small: false
     property bool selected: false
+    property string choice: ""
+    // A button that folds something out says whether it is open.
+    property bool expandable: false
+    property bool expanded: false
     property string icon: ""
     property string keycap: ""
     property string text
+    // What assistive tools call the button when its label alone does not say what it
+    // acts on ("Close" in a row of threads): empty, the label.
+    property string spokenName: ""
     // The label's digits are tabular: a count that changes keeps the button's width.
     property bool figures: false
     property bool hover: false
@@ -32,9 +42,11 @@ Item {
 
     // Read through the design system's own accessible element, which says "disabled".
     readonly property bool readsDisabled: true
-    Accessible.role: Accessible.Button
-    Accessible.name: text
+    Accessible.role: choice === "toggle" ? Accessible.CheckBox : choice === "one" ? Accessible.RadioButton : Accessible.Button
+    Accessible.name: spokenName.length > 0 ? spokenName : text
     Accessible.selected: selected
+    Accessible.checkable: choice.length > 0
+    Accessible.checked: choice.length > 0 && selected
     Accessible.focusable: true
     // A disabled button's action does nothing, as its click does nothing.
     Accessible.onPressAction: {

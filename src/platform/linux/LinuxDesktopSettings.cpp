@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxDesktopSettings.h"
 
+#include "platform/linux/ScreenReaderWatch.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -120,7 +122,17 @@ LinuxDesktopSettings::LinuxDesktopSettings(QObject* parent)
         if (!QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
             readGSettings(runGSettings);
     }
+    followScreenReaders(new ScreenReaderWatch(ScreenReaderWatch::accessibilityBusAddress()));
     recompute();
+}
+
+void LinuxDesktopSettings::followScreenReaders(ScreenReaderWatch* watch)
+{
+    delete m_readers;
+    m_readers = watch;
+    watch->setParent(this);
+    connect(watch, &ScreenReaderWatch::runningChanged, this, &LinuxDesktopSettings::update);
+    update();
 }
 
 LinuxDesktopSettings::LinuxDesktopSettings(GSettingsReader reader, bool compositor, QObject* parent)
@@ -206,6 +218,11 @@ void LinuxDesktopSettings::apply(const QString& nameSpace, const QString& key, c
     if (!known)
         return;
     m_values.insert(id, unwrap(value));
+    update();
+}
+
+void LinuxDesktopSettings::update()
+{
     const bool before[] = {m_dark, m_highContrastTheme, m_increaseContrast, m_reduceMotion, m_screenReader};
     recompute();
     const bool after[] = {m_dark, m_highContrastTheme, m_increaseContrast, m_reduceMotion, m_screenReader};
@@ -240,7 +257,7 @@ void LinuxDesktopSettings::recompute()
     const QVariant animations = get("org.gnome.desktop.interface", "enable-animations");
     m_reduceMotion = animations.isValid() && !animations.toBool();
     m_screenReader = get("org.gnome.desktop.a11y.applications", "screen-reader-enabled").toBool()
-        || get("org.a11y.Status", "ScreenReaderEnabled").toBool();
+        || get("org.a11y.Status", "ScreenReaderEnabled").toBool() || (m_readers && m_readers->running());
 }
 
 } // namespace vesk

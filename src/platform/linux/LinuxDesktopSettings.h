@@ -14,11 +14,14 @@
 
 namespace vesk {
 
+class ScreenReaderWatch;
+
 // Reads the desktop's display settings from the xdg-desktop-portal Settings interface
 // on the session bus, and follows its SettingChanged signal. When the portal does not
 // answer, the same keys are read once with the `gsettings` program; when neither
 // answers, the defaults hold (light, normal contrast, motion on, no screen reader).
-// A screen reader also counts as on when the accessibility bus says so.
+// A screen reader also counts as on when the accessibility bus says so, or when one is
+// connected to that bus (`ScreenReaderWatch`: Orca started by hand sets no flag).
 class LinuxDesktopSettings final : public DesktopSettings {
     Q_OBJECT
 public:
@@ -39,6 +42,9 @@ public:
     // Applies one setting as the portal names it (namespace, key, value); unknown keys
     // are ignored. Public so the mapping can be tested without a bus.
     void apply(const QString& nameSpace, const QString& key, const QVariant& value);
+    // Follows the screen readers connected to the accessibility bus as `watch` tells
+    // (taken as a child). Public so tests can hand one in without a bus.
+    void followScreenReaders(ScreenReaderWatch* watch);
 
 private slots:
     void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
@@ -49,6 +55,8 @@ private:
     void readA11yStatus();
     void readGSettings(const GSettingsReader& reader);
     void recompute();
+    // Recomputes the flags and emits `changed` when one of them changed.
+    void update();
 
     QHash<QString, QVariant> m_values; // "namespace/key" -> value
     bool m_dark = false;
@@ -57,6 +65,7 @@ private:
     bool m_reduceMotion = false;
     bool m_screenReader = false;
     bool m_compositor = false;
+    ScreenReaderWatch* m_readers = nullptr;
 };
 
 // True when a compositing manager owns the _NET_WM_CM_S<screen> selection of the X display.

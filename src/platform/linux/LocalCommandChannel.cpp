@@ -275,9 +275,11 @@ CommandChannel::Delivery LocalCommandChannel::send(const QStringList& lines)
 
     // The running program may still be starting, or be too busy to take the
     // connection: try again until the time is up, and never longer.
-    QElapsedTimer clock;
-    clock.start();
-    const auto left = [&] { return std::max<qint64>(0, m_sendTimeoutMs - clock.elapsed()); };
+    QElapsedTimer system;
+    system.start();
+    const auto now = [&] { return m_monotonicMs ? m_monotonicMs() : system.elapsed(); };
+    const qint64 start = now();
+    const auto left = [&] { return std::max<qint64>(0, m_sendTimeoutMs - (now() - start)); };
     int fd = -1;
     for (;;) {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

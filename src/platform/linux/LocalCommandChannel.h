@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,9 @@ public:
     // all. Once the program has taken it, the sender waits for the answer as long as the
     // program runs.
     void setSendTimeout(int milliseconds) { m_sendTimeoutMs = milliseconds; }
+    // The monotonic clock a sender measures that bound with, in milliseconds (tests move
+    // it); none: the system's.
+    void setMonotonicClock(std::function<qint64()> milliseconds) { m_monotonicMs = std::move(milliseconds); }
     // How long the running program waits for a launch's whole request, and then for its
     // go-ahead, before it cuts the connection off unrun.
     void setIdleLimit(int milliseconds) { m_idleMs = milliseconds; }
@@ -63,6 +67,7 @@ private:
     bool m_failed = false;
     int m_sendTimeoutMs = kDefaultSendTimeoutMs;
     int m_idleMs = kDefaultIdleMs;
+    std::function<qint64()> m_monotonicMs;
 };
 
 } // namespace vesk

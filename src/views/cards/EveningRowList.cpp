@@ -27,6 +27,8 @@ QHash<int, QByteArray> EveningRowList::roleNames() const
         {ShowButtonsRole, "showButtons"},
         {FieldOpenRole, "fieldOpen"},
         {NoteButtonTextRole, "noteButtonText"},
+        {CloseNameRole, "closeName"},
+        {NoteButtonNameRole, "noteButtonName"},
         {NoteIconRole, "noteIcon"},
         {IsLastRole, "isLast"},
         {TabsRole, "tabs"},
@@ -61,6 +63,11 @@ QVariant EveningRowList::data(const QModelIndex& index, int role) const
         return m_view.fieldOpen().contains(row.threadID);
     case NoteButtonTextRole:
         return note ? QStringLiteral("Change") : QStringLiteral("Note");
+    // The buttons' names say which thread they act on.
+    case CloseNameRole:
+        return QStringLiteral("Close ") + (thread ? thread->title : QString());
+    case NoteButtonNameRole:
+        return (note ? QStringLiteral("Change ") : QStringLiteral("Note ")) + (thread ? thread->title : QString());
     case NoteIconRole:
         return note ? QStringLiteral("rename") : QStringLiteral("add");
     case IsLastRole:

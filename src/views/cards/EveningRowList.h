@@ -29,6 +29,8 @@ public:
         ShowButtonsRole,
         FieldOpenRole,
         NoteButtonTextRole,
+        CloseNameRole,
+        NoteButtonNameRole,
         NoteIconRole,
         IsLastRole,
         TabsRole,

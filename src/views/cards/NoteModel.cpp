@@ -1,5 +1,7 @@
 #include "views/cards/NoteModel.h"
 
+#include "design/Theme.h"
+
 #include "model/FileHelpers.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
@@ -216,6 +218,9 @@ void NoteModel::commit()
     }
     if (!t) {
         showPicker(true, true);
+        // The refusal is said, not only shown: Return seems to have worked otherwise.
+        if (Theme* theme = Theme::instance())
+            theme->announce(pickFirstText());
         return;
     }
     unsavedNoteText().clear();

@@ -97,6 +97,9 @@ Column {
         onClicked: root.picker.toggleShowAll()
         Accessible.role: Accessible.Button
         Accessible.name: root.picker.seeAllText
+        // Read as expanded or collapsed (every app or the first ones).
+        readonly property bool expandable: true
+        readonly property bool expanded: root.picker.showAll
         Accessible.onPressAction: root.picker.toggleShowAll()
         Item {
             width: seeAll.width
@@ -177,6 +180,7 @@ Column {
                     color: Design.textPrimary
                     clip: true
                     Accessible.role: Accessible.EditableText
+                    Accessible.editable: true
                     Accessible.name: root.picker.searchPlaceholder
                     PlainText {
                         visible: search.text.length === 0

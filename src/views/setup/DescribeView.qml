@@ -124,6 +124,7 @@ Column {
                     text: root.model.text
                     // A text box with its text, not a blank filler.
                     Accessible.role: Accessible.EditableText
+                    Accessible.editable: true
                     Accessible.multiLine: true
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
@@ -202,6 +203,9 @@ Column {
                 enabled: root.model.canStart
                 onClicked: root.model.requestStart()
                 onActiveFocusChanged: root.keyboardMoved(activeFocus)
+            }
+            Announces {
+                text: root.model.status === "failed" ? root.model.statusText : ""
             }
             Row {
                 objectName: "describeFailure"

@@ -199,7 +199,10 @@ QVariantList HomeThreadRow::controlRows() const
     QVariantList rows;
     for (const Control& c : hoverControls())
         rows.append(QVariantMap{{QStringLiteral("menu"), c.kind == Control::Kind::removeMenu},
-            {QStringLiteral("text"), c.text}, {QStringLiteral("help"), c.help}});
+            {QStringLiteral("text"), c.text}, {QStringLiteral("help"), c.help},
+            // A button's name says which thread it acts on; the remove menu's says it already.
+            {QStringLiteral("name"),
+                c.kind == Control::Kind::removeMenu ? c.text : c.text + QLatin1Char(' ') + m_thread.title}});
     return rows;
 }
 

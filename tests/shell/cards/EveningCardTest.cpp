@@ -289,6 +289,16 @@ TEST_F(EveningCardFixture, ARowNamesItsFourActionsToAssistiveToolsAndEachDoesIts
     ASSERT_TRUE(a);
     EXPECT_EQ(a->role(), QAccessible::Button);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("A"));
+    // Its buttons name the thread they act on.
+    for (const auto& [button, name] : {std::pair{"closeButton", "Close A"}, std::pair{"noteButton", "Note A"}}) {
+        QQuickItem* block = rowOf(QStringLiteral("a"));
+        while (block && block->property("threadID").toString() != QStringLiteral("a"))
+            block = block->parentItem();
+        ASSERT_TRUE(block);
+        QQuickItem* b = block->findChild<QQuickItem*>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name), QString::fromLatin1(name));
+    }
 
     // "Its tabs" unfolds the row's tab list and folds it again.
     EXPECT_FALSE(find(QStringLiteral("trailLoader")));
@@ -872,9 +882,9 @@ TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThe
         }
         return names;
     };
-    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close")))
+    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close B")))
         << buttonsIn(rowOf(QStringLiteral("b"))).join(u',').toStdString();
-    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close")))
+    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close A")))
         << buttonsIn(rowOf(QStringLiteral("a"))).join(u',').toStdString();
 
     // "Note" by key opens the row's field with the keyboard in it.

@@ -273,7 +273,9 @@ TEST_F(AccountPageGui, TheConfirmationAndTheChangePanelFadeOut)
             QQuickItem* opened = named(QString::fromLatin1(c.opens));
             ASSERT_TRUE(opened);
             EXPECT_TRUE(QTest::qWaitFor([&] { return opened->opacity() == 1.0; }));
-            click(button(QStringLiteral("Cancel"), opened));
+            // Looked at before the loop turns again: on a busy machine one turn can hold
+            // the whole fade.
+            QmlViewWindow::click(button(QStringLiteral("Cancel"), opened));
             if (reduce) {
                 EXPECT_FALSE(named(QString::fromLatin1(c.opens)));
             } else {

@@ -229,7 +229,7 @@ TEST_F(HomeKeys, ARowsActionsByKeyLeaveTheKeyboardOnAShownControl)
     deck->forceActiveFocus(Qt::TabFocusReason);
 
     // Close, by Space on the row's button.
-    ASSERT_TRUE(tabToNamed(QStringLiteral("Close"), deck));
+    ASSERT_TRUE(tabToNamed(QStringLiteral("Close Board deck"), deck));
     QPointer<QQuickItem> pressed = focused();
     QTest::keyClick(&win(), Qt::Key_Space);
     EXPECT_EQ(thread("b")->status, QStringLiteral("closed"));
@@ -245,7 +245,7 @@ TEST_F(HomeKeys, ARowsActionsByKeyLeaveTheKeyboardOnAShownControl)
     QQuickItem* flat = row(QStringLiteral("Old flat"));
     ASSERT_TRUE(flat);
     flat->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tabToNamed(QStringLiteral("Reopen"), flat));
+    ASSERT_TRUE(tabToNamed(QStringLiteral("Reopen Old flat"), flat));
     pressed = focused();
     QTest::keyClick(&win(), Qt::Key_Return);
     EXPECT_EQ(thread("d")->status, QStringLiteral("open"));
@@ -433,8 +433,8 @@ TEST_F(HomeKeys, ARowsButtonsAreStopsBothWaysWithoutThePointer)
         QString title;
         QStringList buttons; // as Tab meets them after the row
     } rows[] = {
-        {QStringLiteral("Board deck"), {QStringLiteral("Remove from Vesk Board deck"), QStringLiteral("Close")}},
-        {QStringLiteral("Old flat"), {QStringLiteral("Reopen"), QStringLiteral("Remove from Vesk Old flat")}},
+        {QStringLiteral("Board deck"), {QStringLiteral("Remove from Vesk Board deck"), QStringLiteral("Close Board deck")}},
+        {QStringLiteral("Old flat"), {QStringLiteral("Reopen Old flat"), QStringLiteral("Remove from Vesk Old flat")}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.title.toStdString());

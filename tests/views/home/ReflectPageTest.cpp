@@ -95,8 +95,13 @@ TEST_F(ReflectPageTest, thePageBuildsWhenItAppearsAndALineClickUnfoldsItsTabs)
     const QString action = QStringLiteral("Its tabs, newest first. Click one to open it.");
     EXPECT_TRUE(line->actionInterface()->actionNames().contains(action));
     EXPECT_TRUE(line->text(QAccessible::Description).isEmpty()) << "the action's name is not its description";
+    // A line with tabs is a button that says whether its tabs are out.
+    EXPECT_EQ(line->role(), QAccessible::Button);
+    EXPECT_TRUE(line->state().expandable);
+    EXPECT_TRUE(line->state().collapsed);
     line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(view.unfolded()->id(), QStringLiteral("2026-03-05|t0"));
+    EXPECT_TRUE(line->state().expanded);
     line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // The named action does what the press does, on the next turn: it unfolds the line or
     // folds it again.

@@ -1,7 +1,12 @@
+#include "design/Theme.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
 #include "sorting/BrainFixture.h"
 #include "views/cards/NoteModel.h"
 #include "views/cards/StillPausedLine.h"
 #include "views/cards/UndoLine.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +194,31 @@ TEST_F(Note, WithoutATargetTheNoteWaitsForAThread)
     EXPECT_TRUE(model->focused());
     model->commit();
     EXPECT_EQ(saved.value(0), std::make_pair(QStringLiteral("idea"), QStringLiteral("a")));
+}
+
+// Return without a thread is refused aloud, every time: only the key would be heard
+// otherwise, and the user would believe the note was kept.
+TEST_F(Note, ARefusedNoteIsSaidToAScreenReader)
+{
+    FakeDesktopSettings settings;
+    settings.screenReader = true;
+    FakeAppCatalog apps;
+    Theme theme(settings, &apps);
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
+    addThreads({placed(QStringLiteral("a"))});
+    sortByTitle();
+    start();
+    stay(editor(QStringLiteral("lunch")), 20);
+    auto model = card();
+    model->prepare();
+    model->setText(QStringLiteral("idea"));
+    model->commit();
+    model->commit();
+    ASSERT_EQ(said.count(), 2);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("Pick a thread first."));
+    model->choose(QStringLiteral("a"));
+    model->commit();
+    EXPECT_EQ(said.count(), 2) << "a kept note says nothing";
 }
 
 TEST_F(Note, ThePickerListsTheOtherOpenThreadsAndAChoiceShutsIt)

@@ -32,6 +32,7 @@ FieldFrame {
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
         clip: true
         Accessible.role: Accessible.EditableText
+        Accessible.editable: true
         Accessible.name: root.label
         // What the model keeps replaces what was typed, also when the model's value
         // itself did not change (a letter typed after the digits).

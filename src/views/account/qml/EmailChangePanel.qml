@@ -48,6 +48,7 @@ Rectangle {
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 clip: true
                 Accessible.role: Accessible.EditableText
+                Accessible.editable: true
                 Accessible.name: root.model.texts.addressLabel
                 Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                 Keys.onReturnPressed: root.model.send()

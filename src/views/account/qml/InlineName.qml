@@ -107,6 +107,7 @@ Item {
             // round to the window's first one.
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
+            Accessible.editable: true
             Accessible.name: root.model.fieldLabel
             // Return is the field's own, before any shortcut of the window.
             Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter

@@ -89,6 +89,7 @@ Item {
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             clip: true
                             Accessible.role: Accessible.EditableText
+                            Accessible.editable: true
                             Accessible.name: root.model.texts.emailLabel
                             onActiveFocusChanged: if (activeFocus) root.model.fieldFocused("email")
                             Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter

@@ -35,6 +35,7 @@ Column {
             selectedTextColor: Design.textPrimary
             clip: true
             Accessible.role: Accessible.EditableText
+            Accessible.editable: true
             Accessible.name: root.model.texts.namePrompt
             // Return is the field's own, before any shortcut of the window.
             Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter

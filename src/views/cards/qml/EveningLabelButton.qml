@@ -7,6 +7,8 @@ import Vesk.Views
 Item {
     id: root
     property string text
+    // What assistive tools call it when the label alone does not say what it acts on.
+    property string spokenName: ""
     property string leadingIcon: ""
     property string trailingIcon: ""
     property real iconTurn: 0
@@ -21,7 +23,7 @@ Item {
     implicitHeight: look.top + label.implicitHeight + look.bottom
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: text
+    Accessible.name: spokenName.length > 0 ? spokenName : text
     Accessible.onPressAction: root.clicked()
     // Return, Enter and Space press it, before any shortcut of the window.
     Keys.onPressed: (event) => {

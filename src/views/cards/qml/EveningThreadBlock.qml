@@ -20,6 +20,8 @@ Item {
     required property bool showButtons
     required property bool fieldOpen
     required property string noteButtonText
+    required property string closeName
+    required property string noteButtonName
     required property string noteIcon
     required property bool isLast
     required property var tabs
@@ -166,6 +168,7 @@ Item {
                             kind: "quiet"
                             small: true
                             text: "Close"
+                            spokenName: block.closeName
                             onClicked: block.card.closeThread(block.threadID)
                             PlainToolTip {
                                 text: "Close it, finished or let go. You can reopen it any time."
@@ -177,6 +180,7 @@ Item {
                             objectName: "noteButton"
                             Accessible.ignored: !block.showButtons
                             text: block.noteButtonText
+                            spokenName: block.noteButtonName
                             leadingIcon: block.noteIcon
                             onClicked: {
                                 block.fieldMoves = true;
@@ -219,6 +223,8 @@ Item {
                     }
                     onTextEdited: block.card.setDraftText(block.threadID, text)
                     // Found by a screen reader as the field it is, named by what it asks for.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.editable: true
                     Accessible.name: placeholder.text
                     font.family: Design.textFamily
                     font.pixelSize: 13

@@ -18,9 +18,12 @@ Row {
             required property var modelData
             pressScale: 0.985
             onClicked: root.tapped(modelData.key)
-            Accessible.role: Accessible.Button
+            // One feeling of the set: a radio button, checked while chosen.
+            Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.accessibleName
             Accessible.selected: modelData.selected
+            Accessible.checkable: true
+            Accessible.checked: modelData.selected
             Accessible.onPressAction: root.tapped(modelData.key)
             Rectangle {
                 implicitWidth: word.implicitWidth + 24

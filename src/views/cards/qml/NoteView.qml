@@ -125,6 +125,9 @@ Item {
                             }
                             Accessible.role: Accessible.Button
                             Accessible.name: (root.model ? root.model.goesToLabel + " " + root.model.targetTitle : "")
+                            // Read as expanded while the thread list shows.
+                            readonly property bool expandable: true
+                            readonly property bool expanded: !!root.model && root.model.picking
                             Accessible.onPressAction: if (root.model) root.model.togglePicker()
                             FocusRing {}
                         }
@@ -194,6 +197,8 @@ Item {
                         text: root.model ? root.model.text : ""
                         onTextEdited: if (root.model) root.model.text = text
                         onActiveFocusChanged: if (root.model) root.model.focused = activeFocus
+                        Accessible.role: Accessible.EditableText
+                        Accessible.editable: true
                         Accessible.name: root.model ? root.model.fieldName : ""
                         Keys.onReturnPressed: (event) => { event.accepted = true; if (root.model) root.model.commit() }
                         Keys.onEnterPressed: (event) => { event.accepted = true; if (root.model) root.model.commit() }

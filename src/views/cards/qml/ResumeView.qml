@@ -68,6 +68,8 @@ Item {
                         maximumLineCount: 1
                         elide: bandRow.standard ? Text.ElideRight : Text.ElideMiddle
                         HoverHandler { id: statusHover; enabled: bandRow.place }
+                        // What keeps Vesk from its work ("Vesk can't reach its server.") is said.
+                        Announces { text: bandRow.standard ? statusText.text : "" }
                         PlainToolTip { text: root.model ? root.model.statusText : ""; shown: bandRow.place && statusHover.hovered }
                     }
                     Item {

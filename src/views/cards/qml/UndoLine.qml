@@ -22,11 +22,16 @@ RowLayout {
         elide: Text.ElideRight
         font.pixelSize: 13
         color: Design.textPrimary
+        // The offer answers what was just done ("… is closed."): it is said as it comes.
+        Announces {
+            text: root.model && root.model.shown ? root.model.text : ""
+        }
     }
     Item { Layout.preferredWidth: 8 }
     LinkButton {
         objectName: "undoButton"
         text: root.model ? root.model.undoLabel : ""
+        Accessible.name: root.model ? root.model.undoName : ""
         onClicked: if (root.model) root.model.undo()
     }
 }

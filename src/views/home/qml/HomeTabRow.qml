@@ -13,9 +13,13 @@ PressStyle {
     implicitHeight: line.implicitHeight + 16
     implicitWidth: line.implicitWidth + 20
 
-    Accessible.role: Accessible.PageTab
+    // One tab of the set: a radio button, checked while shown (a screen reader speaks
+    // neither a page tab's selected state nor its change).
+    Accessible.role: Accessible.RadioButton
     Accessible.name: label
     Accessible.selected: selected
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.onPressAction: root.clicked()
 
     RowHover {

@@ -16,8 +16,13 @@ ThreadTabs {
         width: root.width
         implicitHeight: lineRow.implicitHeight + 16
         height: implicitHeight
-        Accessible.role: Accessible.Grouping
+        // A line with tabs is a button that folds them out; one without is a line of text
+        // the keyboard passes over, not a panel that seems to do nothing.
+        tabStop: root.line.highlights
+        Accessible.role: root.line.highlights ? Accessible.Button : Accessible.StaticText
         Accessible.name: root.line.title
+        readonly property bool expandable: root.line.highlights
+        readonly property bool expanded: root.line.highlights && root.line.tabs.isUnfolded
         Accessible.onPressAction: root.line.toggle()
         // What pressing it does, by its name for assistive tools, not only under the pointer.
         actionNames: [root.line.actionName]

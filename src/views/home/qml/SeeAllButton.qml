@@ -14,6 +14,9 @@ PressStyle {
     onClicked: root.model.toggle(Design.reduceMotion)
     Accessible.role: Accessible.Button
     Accessible.name: root.model.text
+    // Read as expanded or collapsed (the whole list or its first rows).
+    readonly property bool expandable: true
+    readonly property bool expanded: root.model.unfolded
     Accessible.onPressAction: root.model.toggle(Design.reduceMotion)
 
     RowHover {

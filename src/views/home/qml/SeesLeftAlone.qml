@@ -53,6 +53,7 @@ BezelPanel {
                     kind: "quiet"
                     small: true
                     text: root.model.removeText
+                    spokenName: row.modelData.removeName
                     onClicked: {
                         rowKeyboard.pressed(remove, row.index);
                         root.model.removeLeftAloneAt(row.index);

@@ -74,6 +74,7 @@ BezelPanel {
                 selectedTextColor: Design.textPrimary
                 clip: true
                 Accessible.role: Accessible.EditableText
+                Accessible.editable: true
                 Accessible.name: root.model.siteFieldLabel
                 Keys.onReturnPressed: root.model.normaliseSkipSite()
                 Keys.onEnterPressed: root.model.normaliseSkipSite()

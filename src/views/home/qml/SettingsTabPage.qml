@@ -88,6 +88,7 @@ Item {
                                 selectedTextColor: Design.textPrimary
                                 clip: true
                                 Accessible.role: Accessible.EditableText
+                                Accessible.editable: true
                                 Accessible.name: page.texts.nameTitle
                                 PlainText {
                                     anchors.verticalCenter: parent.verticalCenter

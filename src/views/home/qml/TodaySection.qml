@@ -99,6 +99,7 @@ HomeSection {
                                     selectedTextColor: Design.textPrimary
                                     clip: true
                                     Accessible.role: Accessible.EditableText
+                                    Accessible.editable: true
                                     Accessible.name: root.model ? root.model.texts.namePlaceholder : ""
                                     Keys.onReturnPressed: root.model.addNamedThread()
                                     Keys.onEnterPressed: root.model.addNamedThread()

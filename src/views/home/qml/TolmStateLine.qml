@@ -39,6 +39,8 @@ Item {
                 text: root.line ? root.line.message : ""
                 font.pixelSize: 13
                 color: Design.textSecondary
+                // What keeps Vesk from its work is said as it comes.
+                Announces { text: message.text }
                 wrapMode: Text.Wrap
                 width: Math.min(implicitWidth, panel.width - 8 - 28 - icon.width - 8
                     - (button.visible ? button.implicitWidth + 8 : 0))

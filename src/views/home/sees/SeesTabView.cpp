@@ -163,6 +163,7 @@ QVariantList SeesTabView::leftAloneRowsValue() const
         rows << QVariantMap{
             {QStringLiteral("bundleID"), rule.bundleID},
             {QStringLiteral("label"), SeesLists::leftAloneLabel(rule)},
+            {QStringLiteral("removeName"), removeText() + QLatin1Char(' ') + SeesLists::leftAloneLabel(rule)},
         };
     return rows;
 }

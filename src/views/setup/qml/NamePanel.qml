@@ -33,6 +33,7 @@ Column {
             clip: true
             focus: true
             Accessible.role: Accessible.EditableText
+            Accessible.editable: true
             Accessible.name: root.panel.texts.namePrompt
             Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
             Keys.onReturnPressed: root.submitted()

@@ -10,4 +10,6 @@ PlainText {
     color: Design.textPrimary
     wrapMode: Text.Wrap
     Accessible.role: Accessible.Heading
+    // It takes the keyboard when its page comes by the footer's button.
+    Accessible.focusable: true
 }

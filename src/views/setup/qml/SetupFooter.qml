@@ -9,6 +9,7 @@ Item {
     objectName: "setupFooter"
     property var model
     readonly property var f: model.footer
+    readonly property bool primaryHasKeyboard: primary.activeFocus
     readonly property bool returnActs: f.returnKey && ((f.trailing === "primary" && f.enabled) || f.trailing === "skip")
     implicitHeight: 12 + Math.max(back.height, trailing.height) + 12
     height: implicitHeight

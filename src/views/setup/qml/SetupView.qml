@@ -46,12 +46,14 @@ Rectangle {
     readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
     // A page that comes while nothing has the keyboard (the window just opened, or the
-    // sign-in's code field went with its page), or after the button that goes on was
-    // pressed by key or Return, takes it where the model says: the button that goes on,
-    // else the page's first control, else Back (never Back while the page offers more:
-    // its next Return would go back), so that a screen reader names where the user is
-    // and Return goes on. A page's own field that takes the keyboard as it comes still
-    // takes it.
+    // sign-in's code field went with its page) takes it where the model says: the
+    // button that goes on, else the page's first control, else Back. A page that comes
+    // by the footer's button ("Set up Vesk", "Continue") pressed by key or by Return
+    // gives it to its heading, which a screen reader speaks (the button that stays under
+    // a new name is not spoken); Return there still goes on (the footer's shortcut), and
+    // Tab reaches the page's controls. Without a heading it goes where the model says,
+    // never to Back while the page offers more: its next Return would go back. A page's
+    // own field that takes the keyboard as it comes still takes it.
     function keyboardSomewhere() {
         const w = root.Window.window;
         const wentOn = footer.wentOn;
@@ -60,12 +62,21 @@ Rectangle {
             return;
         const now = w.activeFocusItem;
         const nowhere = !now || now === w.contentItem || !now.visible;
-        if (nowhere || (wentOn && !footer.holds(pages, now)))
+        if (!nowhere && (!wentOn || footer.holds(pages, now)))
+            return;
+        const heading = wentOn ? Design.firstHeading(pages) : null;
+        if (heading)
+            heading.forceActiveFocus(Qt.OtherFocusReason);
+        else
             footer.takeKeyboard(root.model.keyboardPlaces, pages);
     }
     // Two turns on: the new page's field takes the keyboard on the turn after it comes,
     // and a footer button that went hands the keyboard on meanwhile.
-    onPageKeyChanged: Qt.callLater(() => Qt.callLater(root.keyboardSomewhere))
+    onPageKeyChanged: {
+        if (footer.primaryHasKeyboard)
+            footer.wentOn = true;
+        Qt.callLater(() => Qt.callLater(root.keyboardSomewhere));
+    }
     Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
     Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)
 

@@ -28,6 +28,8 @@ Column {
         font.family: Design.figureFamily
         font.pixelSize: 13
         Accessible.name: root.label
+        // Heard as a spin button: its time, and each time Up, Down or the list moves to.
+        readonly property bool readsAsSpinButton: true
         // The platform's pop-up in the program's colours.
         palette.button: Design.surfaceRaised
         palette.buttonText: Design.textPrimary
@@ -39,6 +41,21 @@ Column {
         palette.highlight: Design.accentSoft
         palette.highlightedText: Design.textPrimary
         palette.light: Design.surfaceRaised
+        // The shown time as a plain text hidden from assistive tools: the picker says it
+        // itself. (The style's own text field told a screen reader of each change as
+        // typing, and the reader then followed that field instead of the picker.)
+        contentItem: PlainText {
+            leftPadding: box.mirrored ? 1 : 12
+            rightPadding: box.mirrored ? 12 : 1
+            topPadding: 6 - box.padding
+            bottomPadding: 6 - box.padding
+            text: box.displayText
+            font: box.font
+            color: box.palette.buttonText
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
         background: Rectangle {
             implicitWidth: 96
             implicitHeight: 32

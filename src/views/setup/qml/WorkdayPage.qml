@@ -27,6 +27,7 @@ Column {
                     objectName: "day" + modelData.number
                     kind: "plain"
                     small: true
+                    choice: "toggle"
                     selected: modelData.selected
                     text: modelData.name
                     onClicked: root.model.toggleWorkday(modelData.selected, modelData.number)

@@ -128,6 +128,8 @@ Column {
             leftPadding: 10
             rightPadding: 26
             Accessible.name: row.texts.title
+            // Heard as a spin button: its time, and each time Up, Down or the list moves to.
+            readonly property bool readsAsSpinButton: true
             contentItem: PlainText {
                 text: picker.displayText
                 font: picker.font
@@ -235,10 +237,13 @@ Column {
                         pressScale: 0.92
                         width: 30
                         height: 30
-                        Accessible.role: Accessible.Button
+                        // A workday on or off: a check box.
+                        Accessible.role: Accessible.CheckBox
                         Accessible.name: modelData.name
                         Accessible.selectable: true
                         Accessible.selected: modelData.on
+                        Accessible.checkable: true
+                        Accessible.checked: modelData.on
                         Accessible.onPressAction: root.model.toggleDay(modelData.on, modelData.number)
                         onClicked: root.model.toggleDay(modelData.on, modelData.number)
                         Rectangle {

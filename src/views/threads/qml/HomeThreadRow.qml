@@ -280,6 +280,7 @@ NamedActions {
                                 kind: "plain"
                                 small: true
                                 text: modelData.text
+                                spokenName: modelData.name
                                 onClicked: root.model.runControl(index)
                                 PlainToolTip { text: modelData.help; shown: button.hover }
                             }

@@ -35,6 +35,15 @@ Column {
                 event.accepted = false;
             }
         }
+        // A button is pressed by Space too.
+        Keys.onSpacePressed: (event) => {
+            if (root.editable && !root.editing && mainLine.activeFocus) {
+                root.model.beginEditing();
+                event.accepted = true;
+            } else {
+                event.accepted = false;
+            }
+        }
 
         WordsTag {
             id: tag
@@ -79,6 +88,7 @@ Column {
             activeFocusOnTab: true
             // Read while it is written: an editable text named by its line's tag.
             Accessible.role: Accessible.EditableText
+            Accessible.editable: true
             Accessible.name: root.model ? root.model.tag : ""
             Accessible.description: root.model ? root.model.placeholder : ""
             Accessible.focusable: true

@@ -93,10 +93,13 @@ Item {
                 width: root.optionWidth
                 implicitHeight: 8 + Math.max(glyph.height, word.implicitHeight) + 8
                 height: implicitHeight
-                Accessible.role: Accessible.Button
+                // One option of the set: a radio button, checked while chosen.
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.word
                 Accessible.selectable: true
                 Accessible.selected: chosen
+                Accessible.checkable: true
+                Accessible.checked: chosen
                 Accessible.onPressAction: root.model.select(modelData.id)
                 onClicked: root.model.select(modelData.id)
 

@@ -30,6 +30,9 @@ Item {
         Accessible.name: !root.model ? "" : root.oneForm ? root.model.singleAccessibleName : root.model.accessibleName
         Accessible.description: root.oneForm || !root.model ? "" : root.model.accessibleHint
         Accessible.selected: !root.oneForm && !!root.model && root.model.isUnfolded
+        // The tab list it folds out: read as expanded or collapsed.
+        readonly property bool expandable: !root.oneForm && !!root.model
+        readonly property bool expanded: !root.oneForm && !!root.model && root.model.isUnfolded
         Accessible.onPressAction: clicked()
         RowHover {
             id: hover

@@ -141,6 +141,8 @@ Item {
         text: root.model ? root.model.draft : ""
         onTextEdited: if (root.model) root.model.draft = text
         // Found by a screen reader as the field it is, named by what it does.
+        Accessible.role: Accessible.EditableText
+        Accessible.editable: true
         Accessible.name: root.model ? root.model.placeholder : ""
         font.family: root.titleFont.family
         font.pixelSize: root.titleFont.pixelSize

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# What a blind user hears of the real program: Orca, the screen reader, started as a user
+# starts it ("orca", nothing set beforehand), in the private session of
+# run-atspi-session.sh, speaking through speech-dispatcher and espeak-ng to libao's null
+# output, its debug log read for the lines it speaks ("SPEECH OUTPUT: ..."). The program
+# is a test copy started after Orca, with the keyboard alone:
+# - the program knows that a screen reader runs (its debug log says so);
+# - a toast is spoken once, its title and detail together;
+# - the welcome-back card is announced as it shows, without taking the keyboard;
+# - the quick note's field is heard as a field that takes text, what is typed into it is
+#   echoed, and Return with no thread for the note says "Pick a thread first.";
+# - on the setup's workday page, a day is a check box that Space switches on and off, each
+#   heard; a time picker says its time, and Down moves it to the next time, heard.
+# Our program prints no Qt warning.
+# usage: run-atspi-session.sh orca-x11.sh <vesk binary> <atspi find tool> <window tool>
+set -uo pipefail
+vesk=${1:?vesk binary}
+finder=${2:?atspi find tool}
+window=${3:?window tool}
+
+. "$(dirname "$0")/session-helpers.sh"
+require_tools orca speech-dispatcher xdotool script pgrep
+open_work "$XDG_RUNTIME_DIR/orca-XXXXXX"
+export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+test_copy_folders
+
+# Speech goes through speech-dispatcher to espeak-ng, whose sound libao drops.
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+echo "default_driver=null" >"$HOME/.libao"
+# speech-dispatcher is started by Orca and outlives it by a few seconds: ended by its id.
+stop_speech() {
+  local pid
+  pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) || return 0
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+}
+
+# Orca writes its debug log in blocks to a file, and line by line to a terminal: it
+# writes to the terminal that `script` gives it, and `script` copies each line to the log.
+# Orca refuses to start while another copy of it runs for the same user, in any session
+# (another test run): that one is waited for.
+wait_until 600 eval '! pgrep -u "$(id -u)" -x orca >/dev/null' || { fail "another Orca kept running"; finish; }
+script -qfec "orca --debug-file /dev/tty" "$work/orca-tty.txt" </dev/null >/dev/null 2>&1 &
+orca_pid=$!
+helpers+=("$orca_pid")
+line_wait_seconds=60 wait_for_line "$work/orca-tty.txt" "ORCA: ATSPI registry initialized" \
+  || { fail "Orca did not start"; tail -n 30 "$work/orca-tty.txt"; stop_speech; finish; }
+
+# What Orca said, a line each, from line <from> of its log on.
+spoken() { grep -a "SPEECH OUTPUT: '" "$work/orca-tty.txt" | sed -n "$(( ${1:-0} + 1 )),\$p" | sed -E "s/.*SPEECH OUTPUT: '(.*)'.*/\1/" | tr -d '\r'; }
+# How many lines Orca has said so far.
+said_count() { grep -ac "SPEECH OUTPUT: '" "$work/orca-tty.txt"; }
+# Waits (bounded, 30 s) until Orca says a line holding <text> after line <from>.
+hears() { local from=$1 text=$2; wait_until 150 eval 'spoken "$from" | grep -qF -- "$text"'; }
+# Fails naming <what> unless Orca says <text> after line <from>; shows what it said.
+expect_heard() {
+  local what=$1 from=$2 text=$3
+  hears "$from" "$text" || fail "$what: Orca did not say \"$text\"; it said: $(spoken "$from" | tr '\n' '|')"
+}
+
+# Ends the test copy with SIGTERM: it ends cleanly and printed no Qt warning. Qt's bridge
+# waits a short while for the screen reader to say whether it takes each key, then hands
+# the key on and says so: Orca answering late is not a fault of the program.
+stop_copy_quietly() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "SIGTERM ended it with status $?"
+  grep -v "QSpiApplication::keyEventError" "$work/out.txt" >"$work/out-own.txt"
+  no_qt_warnings "$work/out-own.txt"
+  cat "$log" >>"$work/debug-logs.txt" 2>/dev/null
+  rm -f "$log"
+}
+
+mkdir -p "$data/days"
+# Every day a workday from midnight, so that the window in front is noted.
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+  >"$data/state.json"
+now=$(date -u +%s)
+. "$(dirname "$0")/card-helpers.sh"
+printf '{"threads": [%s]}\n' "$(thread plan "Quarterly plan" 30)" >"$data/threads.json"
+printf '{"entries": [%s], "candidates": []}\n' "$(entry plan "Plan.odt" 40 30)" \
+  >"$data/days/$(date -d '-4 hours' +%Y-%m-%d).json"
+start_test_copy
+wait_for_line "$log" "screen reader on" || fail "the program did not notice the screen reader"
+
+# --- A toast: its title and detail, said once.
+mark=$(said_count)
+show_toast() { timeout 20 "$vesk" --testcopy notice >>"$work/out.txt" 2>&1 || fail "handing over notice failed"; }
+show_toast
+expect_heard "the toast" "$mark" "Opened VS Code Look for"
+sleep 2
+[ "$(spoken "$mark" | grep -cF "Opened VS Code")" = 1 ] || fail "the toast was not said once: $(spoken "$mark" | tr '\n' '|')"
+
+# --- The welcome-back card, announced as it shows.
+mark=$(said_count)
+show welcome welcome
+expect_heard "the welcome-back card" "$mark" "Welcome back"
+
+# --- The quick note: a field that takes text, echoed as it is typed.
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+mark=$(said_count)
+show note note
+expect_heard "the quick note" "$mark" "text"
+spoken "$mark" | grep -q "read only" && fail "the quick note's field is heard as read only: $(spoken "$mark" | tr '\n' '|')"
+mark=$(said_count)
+xdotool type --delay 120 "ok"
+expect_heard "typing into the quick note" "$mark" "k"
+
+# --- Return with no thread for the note: refused aloud. A window in no thread is in
+# front, so the note has no thread to go to until one is picked.
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+open_notes_window
+front "$notes"
+# The note offers no thread once the program has noted the window in front (bounded).
+no_target() { "$finder" vesk "push button" "Goes to Pick a thread" >/dev/null 2>&1; }
+refused=false
+for _ in $(seq 10); do
+  show note note
+  if wait_until 10 no_target; then
+    mark=$(said_count)
+    xdotool type --delay 120 "idea"
+    xdotool key Return
+    expect_heard "Return with no thread" "$mark" "Pick a thread first."
+    refused=true
+    break
+  fi
+  xdotool key Escape
+  front "$notes"
+  sleep 1
+done
+$refused || fail "the quick note always had a thread to go to"
+xdotool key Escape Escape
+
+stop_copy_quietly
+
+# --- The setup's workday page with the keyboard alone, in a copy not set up yet (Monday
+# to Friday, from 09:00 to 18:00).
+echo '{"prefs": {"setupDone": false, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
+export TOLM_SETUP_STEP=3
+start_test_copy
+setup=$(window_named '^Vesk$') || fail "no setup window"
+front "$setup"
+walk_to "check box|Sun|" || fail "Tab never reached the Sunday check box: $(focus_now)"
+mark=$(said_count)
+xdotool key space
+expect_heard "Space on Sunday" "$mark" "Sun check box checked"
+mark=$(said_count)
+xdotool key space
+expect_heard "Space on Sunday again" "$mark" "Sun check box not checked"
+mark=$(said_count)
+walk_to "spin button|I usually start|" || fail "Tab never reached the start time: $(focus_now)"
+expect_heard "the start time" "$mark" "I usually start 09:00 spin button"
+mark=$(said_count)
+xdotool key Down
+expect_heard "Down on the start time" "$mark" "09:30"
+mark=$(said_count)
+xdotool key Up
+expect_heard "Up on the start time" "$mark" "09:00"
+stop_copy_quietly
+
+show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/out.txt"
+kill "$orca_pid" 2>/dev/null
+stop_speech
+finish
