@@ -87,7 +87,7 @@ run_case without-tray no
 # window manager's active window and as the X input focus, never the root window.
 # usage: note_gives_keyboard_back <home> <debug log> <window>
 note_gives_keyboard_back() {
-  local home=$1 log=$2 other=$3 ending shown closed
+  local home=$1 log=$2 other=$3 ending shown closed asked
   keyboard_in() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
   note_has_keyboard() {
     local focus
@@ -109,13 +109,18 @@ note_gives_keyboard_back() {
       xdotool key Escape
     else
       # The window is in no thread: Return asks where the note goes, Ctrl+1 picks the
-      # first thread, Return saves.
+      # first thread, Return saves. The choices answer Ctrl+1 once they show: until the
+      # note is saved to the thread, Ctrl+1 and Return again (a Return before the pick
+      # only asks again).
       xdotool type --delay 20 "check the totals"
+      asked=$(lines_with 'note commit text="check the totals" target=nil')
       xdotool key Return
-      sleep 0.3
-      xdotool key ctrl+1
-      sleep 0.3
-      xdotool key Return
+      wait_until 100 more_than 'note commit text="check the totals" target=nil' "$asked" \
+        || { fail "note: Return did not ask where the note goes"; return; }
+      for _ in $(seq 10); do
+        xdotool key ctrl+1 Return
+        wait_until 10 more_than 'note commit text="check the totals" target=tax' 0 && break
+      done
     fi
     wait_until 200 more_than "card note close requested, open=true" "$closed" || fail "note: the note did not close ($ending)"
     wait_until 100 keyboard_in "$other" \

@@ -213,12 +213,12 @@ void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, 
 
 TEST_F(EveningCardFixture, ReturnInANoteFieldWritesItAndGivesTheKeyboardBackToItsButton)
 {
-    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna", "Change");
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna", "Change A");
 }
 
 TEST_F(EveningCardFixture, EscapeInANoteFieldKeepsItUnwrittenAndGivesTheKeyboardBackToItsButton)
 {
-    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Escape, "", "Note");
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Escape, "", "Note A");
 }
 
 TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)

@@ -48,26 +48,29 @@ Rectangle {
     // A page that comes while nothing has the keyboard (the window just opened, or the
     // sign-in's code field went with its page) takes it where the model says: the
     // button that goes on, else the page's first control, else Back. A page that comes
-    // by the footer's button ("Set up Vesk", "Continue") pressed by key or by Return
-    // gives it to its heading, which a screen reader speaks (the button that stays under
-    // a new name is not spoken); Return there still goes on (the footer's shortcut), and
-    // Tab reaches the page's controls. Without a heading it goes where the model says,
-    // never to Back while the page offers more: its next Return would go back. A page's
-    // own field that takes the keyboard as it comes still takes it.
+    // by the footer's button ("Set up Vesk", "Continue") pressed by key or by Return,
+    // while that button stays under a new name (which a screen reader does not speak),
+    // gives it to the page's heading, which it does; Return there still goes on (the
+    // footer's shortcut), and Tab reaches the page's controls. When the button went
+    // with the step (the skip question, a page that waits), the keyboard goes where the
+    // model says, never to Back while the page offers more: its next Return would go
+    // back. A page's own field that takes the keyboard as it comes still takes it.
     function keyboardSomewhere() {
         const w = root.Window.window;
         const wentOn = footer.wentOn;
         footer.wentOn = false;
         if (!w || !w.active)
             return;
+        if (wentOn && footer.primaryHasKeyboard) {
+            const heading = Design.firstHeading(pages);
+            if (heading) {
+                heading.forceActiveFocus(Qt.OtherFocusReason);
+                return;
+            }
+        }
         const now = w.activeFocusItem;
         const nowhere = !now || now === w.contentItem || !now.visible;
-        if (!nowhere && (!wentOn || footer.holds(pages, now)))
-            return;
-        const heading = wentOn ? Design.firstHeading(pages) : null;
-        if (heading)
-            heading.forceActiveFocus(Qt.OtherFocusReason);
-        else
+        if (nowhere || (wentOn && !footer.holds(pages, now)))
             footer.takeKeyboard(root.model.keyboardPlaces, pages);
     }
     // Two turns on: the new page's field takes the keyboard on the turn after it comes,
