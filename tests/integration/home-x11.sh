@@ -152,7 +152,7 @@ if [ -n "$id" ]; then
     press_named shift+Tab
     # Reopened by key from its closed row: the keyboard follows the thread to its open
     # row, never to another thread's button.
-    walk_named_to "push button|Reopen|" || fail "Tab never reached \"Reopen\""
+    walk_named_to "push button|Reopen Quarterly plan|" || fail "Tab never reached \"Reopen Quarterly plan\""
     press_named Return
     wait_until 100 status_is plan open || fail "Return on \"Reopen\" did not reopen the thread: $(stored_status plan)"
     wait_until 300 focus_is_named "Quarterly plan" || fail "after \"Reopen\" the keyboard is on $(focus_now | head -n1)"
