@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 
@@ -16,9 +17,16 @@ void FocusFollower::setFlickable(QQuickItem* flickable)
     if (flickable == m_flickable)
         return;
     QObject::disconnect(m_windowChange);
+    QObject::disconnect(m_resize);
+    QObject::disconnect(m_growth);
     m_flickable = flickable;
-    if (flickable)
+    m_areaHeight = flickable ? flickable->height() : 0;
+    if (flickable) {
         m_windowChange = connect(flickable, &QQuickItem::windowChanged, this, &FocusFollower::watchWindow);
+        m_resize = connect(flickable, &QQuickItem::heightChanged, this, &FocusFollower::areaResized);
+        if (flickable->metaObject()->indexOfSignal("contentHeightChanged()") >= 0)
+            m_growth = connect(flickable, SIGNAL(contentHeightChanged()), this, SLOT(contentGrew()));
+    }
     watchWindow(flickable ? flickable->window() : nullptr);
     emit flickableChanged();
 }
@@ -44,6 +52,7 @@ void FocusFollower::watchWindow(QQuickWindow* window)
 
 void FocusFollower::focusMoved()
 {
+    m_shownShort = nullptr;
     QQuickItem* item = m_window ? m_window->activeFocusItem() : nullptr;
     reveal(item);
     track(item);
@@ -66,14 +75,17 @@ void FocusFollower::track(QQuickItem* item)
     m_moves.clear();
     m_tracked = item;
     m_trackedAt = placeInContent(item);
-    if (m_trackedAt.isNull())
+    // A control that takes the keyboard before it shows (a panel that comes with its
+    // motion) is followed too: it is shown once it comes.
+    auto* content = m_flickable ? m_flickable->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!item || !content || !content->isAncestorOf(item))
         return;
-    auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
     // Positioners and lists move a row by its own y or by the y of an item around it;
     // a size that changes on the way moves what lies under it.
     for (QQuickItem* at = item; at && at != content; at = at->parentItem()) {
         m_moves << connect(at, &QQuickItem::yChanged, this, &FocusFollower::scheduleFollow);
         m_moves << connect(at, &QQuickItem::heightChanged, this, &FocusFollower::scheduleFollow);
+        m_moves << connect(at, &QQuickItem::visibleChanged, this, &FocusFollower::scheduleFollow);
     }
 }
 
@@ -94,13 +106,36 @@ void FocusFollower::follow()
     const QRectF before = m_trackedAt;
     const QRectF now = placeInContent(m_tracked);
     m_trackedAt = now;
-    if (before.isNull() || now.isNull() || before == now)
+    if (now.isNull() || before == now)
         return;
+    // It had the keyboard before it showed: it comes into view as it comes.
+    if (before.isNull()) {
+        reveal(m_tracked);
+        return;
+    }
     // Only a control the user could see before the move is followed: one scrolled out
     // of view by hand stays where the user left it.
     const qreal contentY = m_flickable->property("contentY").toReal();
     const bool wasInView = before.top() >= contentY - 0.5 && before.bottom() <= contentY + m_flickable->height() + 0.5;
     if (wasInView)
+        reveal(m_tracked);
+}
+
+void FocusFollower::contentGrew()
+{
+    if (m_shownShort && m_shownShort == m_tracked)
+        reveal(m_tracked);
+}
+
+void FocusFollower::areaResized()
+{
+    const qreal before = std::exchange(m_areaHeight, m_flickable ? m_flickable->height() : 0);
+    if (!m_tracked || !m_flickable || m_areaHeight >= before)
+        return;
+    // A control that showed before the area got smaller stays in view.
+    const QRectF at = placeInContent(m_tracked);
+    const qreal contentY = m_flickable->property("contentY").toReal();
+    if (!at.isNull() && at.top() >= contentY - 0.5 && at.bottom() <= contentY + before + 0.5)
         reveal(m_tracked);
 }
 
@@ -131,12 +166,29 @@ void FocusFollower::reveal(QQuickItem* item)
     auto* content = m_flickable->property("contentItem").value<QQuickItem*>();
     if (!content || !content->isAncestorOf(item))
         return;
-    const QRectF at = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const QRectF at = shownPlace(item, item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height())),
+        m_flickable->height());
     const qreal contentY = m_flickable->property("contentY").toReal();
-    const qreal to = followedY(contentY, m_flickable->height(), m_flickable->property("contentHeight").toReal(),
-        at.y(), at.height(), m_margin);
+    const qreal contentHeight = m_flickable->property("contentHeight").toReal();
+    const qreal to = followedY(contentY, m_flickable->height(), contentHeight, at.y(), at.height(), m_margin);
+    // Short of the whole control: the content has not grown to hold it yet.
+    const qreal lowest = std::max<qreal>(0, contentHeight - m_flickable->height());
+    m_shownShort = at.bottom() + m_margin > lowest + m_flickable->height() + 0.5 && to >= lowest - 0.5 ? item : nullptr;
     if (!qFuzzyCompare(to + 1, contentY + 1))
         m_flickable->setProperty("contentY", to);
+}
+
+QRectF FocusFollower::shownPlace(QQuickItem* item, const QRectF& own, qreal viewHeight) const
+{
+    auto* content = m_flickable ? m_flickable->property("contentItem").value<QQuickItem*>() : nullptr;
+    for (QQuickItem* up = item->parentItem(); up && up != content; up = up->parentItem()) {
+        if (!up->property("keyboardShowsWhole").toBool())
+            continue;
+        const QRectF whole = up->mapRectToItem(content, QRectF(0, 0, up->width(), up->height())).united(own);
+        // Too tall for the area: the control itself is what must show.
+        return whole.height() + 2 * m_margin <= viewHeight ? whole : own;
+    }
+    return own;
 }
 
 } // namespace vesk

@@ -16,8 +16,12 @@ namespace vesk {
 // enough to show that item with `margin` to spare (its top when it is taller than the
 // area). Every scrolling page and card body uses one, so Tab never leaves the focus
 // below the window's edge. The area also follows the focused control when the content
-// moves it (a list unfolding above it, a row added or taken out), as long as it was in
-// view before the move: a control the user scrolled away from stays where it is.
+// moves it (a list unfolding above it, a row added or taken out), or the area itself
+// gets smaller (the window made smaller), as long as it was in view before: a control
+// the user scrolled away from stays where it is. A control inside a block that shows
+// whole (its `keyboardShowsWhole` is true: a page's heading with its first buttons, a
+// confirmation's question with its answers) brings the whole block into view where it
+// fits.
 class FocusFollower : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
@@ -37,6 +41,8 @@ public:
 
     // Scrolls the area to show `item` when it lies in its content.
     Q_INVOKABLE void reveal(QQuickItem* item);
+    // What is shown for `item`: its own rectangle in the content, or its block's.
+    QRectF shownPlace(QQuickItem* item, const QRectF& own, qreal viewHeight) const;
 
 signals:
     void flickableChanged();
@@ -50,6 +56,8 @@ private:
     void track(QQuickItem* item);
     void scheduleFollow();
     void follow();
+    void areaResized();
+    Q_SLOT void contentGrew();
     // Where `item` stands in the content, or an empty rectangle when it is not in it.
     QRectF placeInContent(QQuickItem* item) const;
 
@@ -60,6 +68,12 @@ private:
     QPointer<QQuickItem> m_tracked;
     QList<QMetaObject::Connection> m_moves;
     QRectF m_trackedAt;
+    QMetaObject::Connection m_resize;
+    QMetaObject::Connection m_growth;
+    // The control shown only in part because the content was not yet as long as it is
+    // about to be (a panel that just opened under it): shown whole once the content grew.
+    QPointer<QQuickItem> m_shownShort;
+    qreal m_areaHeight = 0;
     bool m_followPending = false;
     qreal m_margin = 8;
 };

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk {
@@ -34,6 +36,53 @@ void polishForKeeper(QQuickItem& item)
     for (QQuickItem* child : children)
         polishForKeeper(*child);
     item.ensurePolished();
+}
+
+bool keeperHolds(const QQuickItem* holder, const QQuickItem* item)
+{
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up == holder)
+            return true;
+    return false;
+}
+
+// The block around `item` that passes the keyboard on when it goes, if any.
+QQuickItem* keeperPassingBlock(QQuickItem* item)
+{
+    for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
+        if (up->property("keyboardGoesPast").toBool())
+            return up;
+    return nullptr;
+}
+
+// The first Tab stop in `item` or under it, in Tab order, that shows and answers.
+QQuickItem* keeperFirstStop(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (keeperMayTake(item))
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = keeperFirstStop(child))
+            return found;
+    return nullptr;
+}
+
+// The first Tab stop that shows and answers in an item under `scope` keyed `key` (a
+// line that leaves may still hold the key while the new one comes).
+QQuickItem* keeperKeyedStop(QQuickItem* scope, const QString& key)
+{
+    if (!scope || !scope->isVisible())
+        return nullptr;
+    if (scope->property("keyboardKey").toString() == key)
+        if (QQuickItem* stop = keeperFirstStop(scope))
+            return stop;
+    const QList<QQuickItem*> children = scope->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = keeperKeyedStop(child, key))
+            return found;
+    return nullptr;
 }
 
 QQuickItem* keeperFindTwin(QQuickItem& under, const QQuickItem* gone, const QString& kind, const QString& name,
@@ -84,14 +133,137 @@ KeyboardKeeper* KeyboardKeeper::of(const QQuickWindow* window)
 
 void KeyboardKeeper::forget()
 {
+    clearMemory();
+    endHandOver();
+}
+
+void KeyboardKeeper::clearMemory()
+{
     for (const auto& c : std::as_const(m_watches))
         QObject::disconnect(c);
     m_watches.clear();
     m_control = nullptr;
     m_ancestors.clear();
     m_near.clear();
+    m_inBlock = false;
+    m_block = nullptr;
+    m_blockKey.clear();
+    m_pastBlock.clear();
     m_name.clear();
     m_kind.clear();
+}
+
+QQuickItem* KeyboardKeeper::passingBlock(QQuickItem* item) { return keeperPassingBlock(item); }
+
+bool KeyboardKeeper::comesBefore(const QQuickItem* a, const QQuickItem* b)
+{
+    if (!a || !b || a == b)
+        return false;
+    QList<const QQuickItem*> upA;
+    for (const QQuickItem* i = a; i; i = i->parentItem())
+        upA.prepend(i);
+    QList<const QQuickItem*> upB;
+    for (const QQuickItem* i = b; i; i = i->parentItem())
+        upB.prepend(i);
+    if (upA.first() != upB.first())
+        return false; // not in one tree
+    qsizetype at = 0;
+    while (at < upA.size() && at < upB.size() && upA.at(at) == upB.at(at))
+        ++at;
+    if (at == upA.size())
+        return true; // `a` holds `b`
+    if (at == upB.size())
+        return false; // `b` holds `a`
+    const QList<QQuickItem*> siblings = upA.at(at - 1)->childItems();
+    return siblings.indexOf(const_cast<QQuickItem*>(upA.at(at))) < siblings.indexOf(const_cast<QQuickItem*>(upB.at(at)));
+}
+
+KeyboardKeeper::Around KeyboardKeeper::around(QQuickItem* item, int distance)
+{
+    Around out;
+    if (!item)
+        return out;
+    // Qt's chain goes round from the last stop to the first: a step that does is the end.
+    QQuickItem* before = item;
+    QQuickItem* after = item;
+    for (int i = 0; i < distance && (before || after); ++i) {
+        if (before) {
+            QQuickItem* next = before->nextItemInFocusChain(false);
+            before = next && next != item && comesBefore(next, before) ? next : nullptr;
+            if (before)
+                out.before.append(before);
+        }
+        if (after) {
+            QQuickItem* next = after->nextItemInFocusChain(true);
+            after = next && next != item && comesBefore(after, next) ? next : nullptr;
+            if (after)
+                out.after.append(after);
+        }
+    }
+    return out;
+}
+
+QQuickItem* KeyboardKeeper::keyed(QQuickItem* scope, const QString& key)
+{
+    if (!scope || key.isEmpty())
+        return nullptr;
+    if (scope->property("keyboardKey").toString() == key)
+        return scope;
+    const QList<QQuickItem*> children = scope->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = keyed(child, key))
+            return found;
+    return nullptr;
+}
+
+void KeyboardKeeper::handOver(QQuickItem* from, QQuickItem* scope, const QString& to)
+{
+    if (!from || !scope || to.isEmpty() || !m_window)
+        return;
+    // Only the keyboard of the place the user acted in moves: a click elsewhere leaves
+    // it where it was.
+    const bool wasThere = m_control && (m_control == from || keeperHolds(from, m_control));
+    const bool wasThereBefore = !m_control && m_ancestors.contains(QPointer<QQuickItem>(from));
+    if (!wasThere && !wasThereBefore)
+        return;
+    QQuickItem* now = m_window->activeFocusItem();
+    if (now && now != m_control && !fellThrough(now) && !keeperHolds(from, now))
+        return;
+    m_handScope = scope;
+    m_handTo = to;
+    m_handFrom = from;
+    m_handSince.start();
+    QMetaObject::invokeMethod(this, &KeyboardKeeper::tryHandOver, Qt::QueuedConnection);
+}
+
+void KeyboardKeeper::tryHandOver()
+{
+    if (!handingOver())
+        return;
+    if (!m_window || !m_handScope || m_handScope->window() != m_window) {
+        endHandOver();
+        return;
+    }
+    polishForKeeper(*m_handScope);
+    if (QQuickItem* target = keeperKeyedStop(m_handScope, m_handTo)) {
+        endHandOver();
+        target->forceActiveFocus(Qt::TabFocusReason);
+        return;
+    }
+    // The control never came: the keeper's own rules place the keyboard.
+    if (m_handSince.elapsed() > 2500) {
+        endHandOver();
+        scheduleCheck();
+        return;
+    }
+    QTimer::singleShot(15, this, &KeyboardKeeper::tryHandOver);
+}
+
+void KeyboardKeeper::endHandOver()
+{
+    m_handScope = nullptr;
+    m_handTo.clear();
+    m_handFrom = nullptr;
 }
 
 void KeyboardKeeper::focusMoved()
@@ -99,6 +271,9 @@ void KeyboardKeeper::focusMoved()
     if (!m_window)
         return;
     QQuickItem* now = m_window->activeFocusItem();
+    // A control the user went on to meanwhile ends a hand-over: the keyboard stays there.
+    if (handingOver() && now && keeperMayTake(now) && !keeperHolds(m_handFrom, now))
+        endHandOver();
     // A scope around the control takes the keyboard while the control is still being
     // destroyed: whether it went is known a turn later.
     const bool scopeAround = now && m_ancestors.contains(now) && !now->activeFocusOnTab();
@@ -139,25 +314,34 @@ bool KeyboardKeeper::isGone() const
 
 void KeyboardKeeper::remember(QQuickItem* item)
 {
-    forget();
+    clearMemory();
     m_control = item;
     for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
         m_ancestors.append(up);
     // The neighbours are taken now, while the control is in the Tab order: nearest
     // first, the one before ahead of the one after at each distance.
-    QQuickItem* before = item;
-    QQuickItem* after = item;
-    for (int distance = 0; distance < 12 && (before || after); ++distance) {
-        before = before ? before->nextItemInFocusChain(false) : nullptr;
-        after = after ? after->nextItemInFocusChain(true) : nullptr;
-        if (before == item)
-            before = nullptr;
-        if (after == item)
-            after = nullptr;
-        if (before)
-            m_near.append(before);
-        if (after)
-            m_near.append(after);
+    const Around near = around(item);
+    for (qsizetype i = 0; i < std::max(near.before.size(), near.after.size()); ++i) {
+        if (i < near.before.size())
+            m_near.append(near.before.at(i));
+        if (i < near.after.size())
+            m_near.append(near.after.at(i));
+    }
+    // The stops past the block around it that passes the keyboard on: the first ones
+    // after the block, which take its place when it goes.
+    if (QQuickItem* block = keeperPassingBlock(item)) {
+        m_inBlock = true;
+        m_block = block;
+        m_blockKey = block->property("keyboardKey").toString();
+        QQuickItem* last = item;
+        for (int i = 0; i < 64 && m_pastBlock.size() < 4; ++i) {
+            QQuickItem* next = last->nextItemInFocusChain(true);
+            if (!next || next == item || !comesBefore(last, next))
+                break;
+            last = next;
+            if (!keeperHolds(block, next))
+                m_pastBlock.append(next);
+        }
     }
     m_kind = QString::fromLatin1(item->metaObject()->className());
     m_name = keeperSpokenName(item);
@@ -181,10 +365,19 @@ QQuickItem* KeyboardKeeper::rebuiltTwin() const
     return nullptr;
 }
 
+bool KeyboardKeeper::blockWent() const
+{
+    return m_inBlock
+        && (!m_block || m_block->window() != m_window || !m_block->isVisible() || !m_block->isEnabled());
+}
+
 void KeyboardKeeper::check()
 {
     m_checkPending = false;
     if (!m_window || !m_window->isVisible())
+        return;
+    // A hand-over under way places the keyboard, or checks again when it gives up.
+    if (handingOver())
         return;
     QQuickItem* now = m_window->activeFocusItem();
     // A shown item other than the root holds it: the keyboard was sent there on purpose
@@ -197,6 +390,19 @@ void KeyboardKeeper::check()
     }
     polishForKeeper(*m_window->contentItem());
     QQuickItem* target = rebuiltTwin();
+    // A block that went, not made anew, passes the keyboard to the control that took its
+    // place; a control of the same name moving up with the next block is not the same.
+    if (blockWent()) {
+        const QQuickItem* twinBlock = target ? keeperPassingBlock(target) : nullptr;
+        const QString blockKey = m_blockKey;
+        if (target && (!twinBlock || blockKey.isEmpty() || twinBlock->property("keyboardKey").toString() != blockKey))
+            target = nullptr;
+        for (qsizetype i = 0; !target && i < m_pastBlock.size(); ++i) {
+            QQuickItem* item = m_pastBlock.at(i);
+            if (item && item->window() == m_window && keeperMayTake(item))
+                target = item;
+        }
+    }
     for (qsizetype i = 0; !target && i < m_near.size(); ++i) {
         QQuickItem* item = m_near.at(i);
         if (item && item->window() == m_window && keeperMayTake(item))

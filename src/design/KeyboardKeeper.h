@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -20,8 +21,14 @@ namespace vesk {
 // the list or loader that held it, or stays on the hidden control, it hands the keyboard on: to the
 // rebuilt control for the same thing (same kind and name, in the same place) when there
 // is one, else to the nearest remembered neighbour that still shows, the one before
-// ahead of the one after at each distance. Without this a screen reader reads nothing
-// and the next Tab starts at the top of the window.
+// ahead of the one after at each distance. A control inside a block that says the
+// keyboard goes past it (its `keyboardGoesPast` is true: a notice at the top of a card,
+// a thread's block) gives the keyboard, when the whole block goes, to the control that
+// takes the block's place, the first one after it. Without this a screen reader reads
+// nothing and the next Tab starts at the top of the window.
+//
+// A view that moves what the user acted on elsewhere (a thread closed into its closed
+// line, reopened into its row) says where the keyboard goes with `handOver`.
 class KeyboardKeeper : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +41,29 @@ public:
     // (a card closing) is not followed up.
     void forget();
 
+    // The keyboard, when it was last on `from` or on a control inside it and has not gone
+    // on to another control since, goes to the control under `scope` whose `keyboardKey`
+    // is `to` (or the first Tab stop inside the item so keyed) as soon as that shows and
+    // answers; meanwhile the keeper hands it nowhere else. A control that never comes
+    // (within a couple of seconds) leaves the keyboard to the keeper's own rules.
+    void handOver(QQuickItem* from, QQuickItem* scope, const QString& to);
+    bool handingOver() const { return !m_handTo.isEmpty(); }
+
+    // The item under `scope` (itself included) whose `keyboardKey` is `key`, shown or not.
+    static QQuickItem* keyed(QQuickItem* scope, const QString& key);
+    // Whether `a` comes before `b` in the item tree, which is the Tab order.
+    static bool comesBefore(const QQuickItem* a, const QQuickItem* b);
+    // The Tab stops around `item`, nearest first, `distance` of each side: the stops
+    // before it and after it, never wrapping round the ends of the window (the first
+    // control has none before it).
+    struct Around {
+        QList<QQuickItem*> before;
+        QList<QQuickItem*> after;
+    };
+    static Around around(QQuickItem* item, int distance = 12);
+    // The block around `item` that passes the keyboard on when it goes, if any.
+    static QQuickItem* passingBlock(QQuickItem* item);
+
 private:
     explicit KeyboardKeeper(QQuickWindow* window);
 
@@ -41,23 +71,38 @@ private:
     void scheduleCheck();
     void check();
     void remember(QQuickItem* item);
+    void clearMemory();
     // Whether the keyboard fell to where nobody sent it: nowhere, the window's root, a
     // control that no longer shows or answers, or the list or loader that held the gone
     // control.
     bool fellThrough(const QQuickItem* now) const;
     bool isGone() const;
     QQuickItem* rebuiltTwin() const;
+    // Whether the block around the gone control that passes the keyboard on went too.
+    bool blockWent() const;
+    void tryHandOver();
+    void endHandOver();
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_control;
     QList<QPointer<QQuickItem>> m_ancestors;
     QList<QPointer<QQuickItem>> m_near;
+    // The block around the control that passes the keyboard on, and the stops just past it.
+    bool m_inBlock = false;
+    QPointer<QQuickItem> m_block;
+    QString m_blockKey;
+    QList<QPointer<QQuickItem>> m_pastBlock;
     QString m_kind;
     QString m_name;
     QPointF m_place;
     QSizeF m_size;
     QList<QMetaObject::Connection> m_watches;
     bool m_checkPending = false;
+    // A hand-over under way.
+    QPointer<QQuickItem> m_handScope;
+    QString m_handTo;
+    QPointer<QQuickItem> m_handFrom;
+    QElapsedTimer m_handSince;
 };
 
 } // namespace vesk

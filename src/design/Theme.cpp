@@ -2,6 +2,7 @@
 
 #include "platform/AppCatalog.h"
 #include "platform/DesktopSettings.h"
+#include "design/ApplicationAccessible.h"
 #include "design/CornerMaskItem.h"
 #include "design/DesignImageProvider.h"
 #include "design/FontSet.h"
@@ -74,6 +75,7 @@ void Theme::install(QQmlEngine& engine)
         qmlRegisterType<RimStrokeItem>("Vesk.Design", 1, 0, "RimStroke");
         qmlRegisterType<NamedActionsItem>("Vesk.Design", 1, 0, "NamedActions");
         NamedActionsItem::installAccessibleFactory();
+        ApplicationAccessible::install();
         qmlRegisterType<FocusFollower>("Vesk.Design", 1, 0, "FocusFollower");
         // Every component file in the design folder becomes a type of the module.
         QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});
@@ -364,10 +366,18 @@ void Theme::passFocusOn(QQuickItem* item)
         [control = QPointer<QQuickItem>(item)] {
             if (!control || control->isVisible() || !control->hasActiveFocus() || !control->window())
                 return;
+            // A view that said where the keyboard goes next places it, and a block that
+            // went passes it to the control that took its place.
+            if (const KeyboardKeeper* keeper = KeyboardKeeper::of(control->window());
+                keeper && (keeper->handingOver() || KeyboardKeeper::passingBlock(control)))
+                return;
+            // The nearest shown stop, the one before first; at the top of the window the
+            // one after, which takes the control's place, never the window's last.
+            const KeyboardKeeper::Around near = KeyboardKeeper::around(control, 1);
             const auto shown = [&control](QQuickItem* other) { return other != control && isShownTabStop(other); };
-            if (QQuickItem* before = control->nextItemInFocusChain(false); shown(before))
+            if (QQuickItem* before = near.before.value(0); shown(before))
                 before->forceActiveFocus(Qt::BacktabFocusReason);
-            else if (QQuickItem* after = control->nextItemInFocusChain(true); shown(after))
+            else if (QQuickItem* after = near.after.value(0); shown(after))
                 after->forceActiveFocus(Qt::TabFocusReason);
             else
                 control->window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
@@ -386,19 +396,12 @@ void Theme::keepKeyboardNear(QQuickItem* control)
     // The neighbours are taken now, while the control is in the Tab order: nearest
     // first, the one before ahead of the one after at each distance.
     QList<QPointer<QQuickItem>> near;
-    QQuickItem* before = control;
-    QQuickItem* after = control;
-    for (int distance = 0; distance < 12 && (before || after); ++distance) {
-        before = before ? before->nextItemInFocusChain(false) : nullptr;
-        after = after ? after->nextItemInFocusChain(true) : nullptr;
-        if (before == control)
-            before = nullptr;
-        if (after == control)
-            after = nullptr;
-        if (before)
-            near.append(before);
-        if (after)
-            near.append(after);
+    const KeyboardKeeper::Around around = KeyboardKeeper::around(control);
+    for (qsizetype i = 0; i < std::max(around.before.size(), around.after.size()); ++i) {
+        if (i < around.before.size())
+            near.append(around.before.at(i));
+        if (i < around.after.size())
+            near.append(around.after.at(i));
     }
     QPointer<QQuickWindow> window = control->window();
     QMetaObject::invokeMethod(
@@ -417,6 +420,44 @@ void Theme::keepKeyboardNear(QQuickItem* control)
             }
         },
         Qt::QueuedConnection);
+}
+
+void Theme::keepScreenOrder(QQuickItem* container)
+{
+    if (!container || container->property("veskOrdering").toBool())
+        return;
+    // Once a turn, however many rows moved.
+    container->setProperty("veskOrdering", true);
+    QMetaObject::invokeMethod(
+        container,
+        [held = QPointer<QQuickItem>(container)] {
+            if (!held)
+                return;
+            held->setProperty("veskOrdering", false);
+            orderByPlace(*held);
+        },
+        Qt::QueuedConnection);
+}
+
+void Theme::orderByPlace(QQuickItem& container)
+{
+    const QList<QQuickItem*> now = container.childItems();
+    QList<QQuickItem*> shown = now;
+    std::stable_sort(shown.begin(), shown.end(), [](const QQuickItem* a, const QQuickItem* b) {
+        return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    });
+    if (shown == now)
+        return;
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        shown.at(i)->stackAfter(shown.at(i - 1));
+}
+
+void Theme::handKeyboard(QQuickItem* scope, const QString& from, const QString& to)
+{
+    if (!scope || !scope->window())
+        return;
+    if (QQuickItem* place = KeyboardKeeper::keyed(scope, from))
+        KeyboardKeeper::watch(scope->window())->handOver(place, scope, to);
 }
 
 } // namespace vesk

@@ -194,12 +194,22 @@ public:
     // Whether a key presses the focused control: Return, Enter or Space, alone.
     Q_INVOKABLE static bool pressesFocused(int key, int modifiers);
     // Hands the keyboard focus of a control that hides on to the nearest control still
-    // shown: the one before it in the Tab order, else the one after, else the window.
+    // shown: the one before it in the Tab order, else (at the top) the one after, else
+    // the window.
     Q_INVOKABLE static void passFocusOn(QQuickItem* item);
     // Called as a focused control is pressed: when the press takes the control away
     // (a list rebuilt, a choice closed) and leaves the keyboard on the window's root,
     // the keyboard goes to its nearest neighbour in the Tab order that is still shown.
     Q_INVOKABLE static void keepKeyboardNear(QQuickItem* control);
+    // A view moved what the user acted on: the keyboard, when it was in the place keyed
+    // `from` under `scope` (an item's `keyboardKey`), goes to the control keyed `to` there
+    // once it shows (KeyboardKeeper::handOver).
+    Q_INVOKABLE static void handKeyboard(QQuickItem* scope, const QString& from, const QString& to);
+    // Keeps the children of a list's content in the order they show, top to bottom
+    // (on the next turn): a list adds the item for a new row last, wherever the row
+    // shows, and the Tab order and what a screen reader reads follow the children.
+    Q_INVOKABLE static void keepScreenOrder(QQuickItem* container);
+    static void orderByPlace(QQuickItem& container);
     // Says the sentence to the screen reader while one runs (nothing otherwise): a card
     // or toast that shows, a line that answers what the user just did.
     Q_INVOKABLE void announce(const QString& text);

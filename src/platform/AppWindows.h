@@ -28,6 +28,8 @@ public:
     // Asks the desktop to bring the window (and so its application) to the front;
     // false when the request could not be made.
     virtual bool raise(quint64 window) = 0;
+    // The window that has the keyboard (the one the desktop marks active), if any.
+    virtual std::optional<quint64> activeWindow() { return std::nullopt; }
 };
 
 } // namespace vesk

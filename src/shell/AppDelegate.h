@@ -254,6 +254,9 @@ public:
     // morning and welcome-back cards; made on first use, kept for the run.
     CardPanel& resume();
     CardPanel& side();
+    // A card of the panel that took the keyboard from another window gives it back to
+    // that window as it closes.
+    void giveKeyboardBackFrom(CardPanel& panel);
     // A side card about to show: `reshow` is remembered as the last side card, and it
     // waits while the resume panel shows a card; otherwise it runs now.
     void showSideCard(std::function<void()> reshow);

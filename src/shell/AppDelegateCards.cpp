@@ -9,6 +9,7 @@
 #include "model/History.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
+#include "platform/AppWindows.h"
 #include "platform/Delays.h"
 #include "design/Theme.h"
 #include "platform/DesktopSettings.h"
@@ -57,6 +58,7 @@ CardPanel& AppDelegate::resume()
         m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
             m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_resume->beforeShowing = viewComing();
+        giveKeyboardBackFrom(*m_resume);
     }
     return *m_resume;
 }
@@ -67,8 +69,18 @@ CardPanel& AppDelegate::side()
         m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
             m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
         m_side->beforeShowing = viewComing();
+        giveKeyboardBackFrom(*m_side);
     }
     return *m_side;
+}
+
+void AppDelegate::giveKeyboardBackFrom(CardPanel& panel)
+{
+    AppWindows* windows = m_platform.windows;
+    if (!windows)
+        return;
+    panel.keyboardWindow = [windows] { return windows->activeWindow(); };
+    panel.returnKeyboard = [windows](quint64 window) { windows->raise(window); };
 }
 
 void AppDelegate::closePanelCard(CardPanel& panel)

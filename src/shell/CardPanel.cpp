@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace vesk {
 
@@ -80,6 +81,7 @@ CommandBarPanel& CardPanel::ensurePanel()
         connect(m_panel.get(), &CommandBarPanel::firstClick, this, [this] {
             // A card shown without the keyboard takes it once the user clicks into it.
             if (m_panel && (m_panel->flags() & Qt::WindowDoesNotAcceptFocus)) {
+                noteKeyboardWindow();
                 m_panel->setFlag(Qt::WindowDoesNotAcceptFocus, false);
                 m_panel->requestActivate();
             }
@@ -153,6 +155,8 @@ void CardPanel::showCard(Showing showing)
     const double fade = reduceMotion ? 0 : showing.fadeSeconds;
     if (!wasVisible)
         p.setOpacity(fade > 0 ? 0 : 1);
+    if (showing.takesFocus)
+        noteKeyboardWindow();
     p.setFlag(Qt::WindowDoesNotAcceptFocus, !showing.takesFocus);
     p.show();
     p.raise();
@@ -306,7 +310,9 @@ void CardPanel::close(bool forAnother)
             }
         });
     } else {
+        const bool hadKeyboard = m_panel->isActive();
         hideWindow();
+        giveKeyboardBack(hadKeyboard);
     }
     // The close usually comes from a handler of the card itself: its QML goes once that
     // handler has returned.
@@ -315,6 +321,26 @@ void CardPanel::close(bool forAnother)
     onClose = nullptr;
     if (done)
         done();
+}
+
+void CardPanel::noteKeyboardWindow()
+{
+    // A card shown in place of one that holds the keyboard took it from the same window.
+    if (m_panel && m_panel->isVisible() && m_panel->isActive() && !m_betweenCards)
+        return;
+    m_keyboardWas = keyboardWindow ? keyboardWindow() : std::nullopt;
+    if (m_keyboardWas && m_panel && m_panel->handle() && *m_keyboardWas == quint64(m_panel->winId()))
+        m_keyboardWas.reset();
+}
+
+void CardPanel::giveKeyboardBack(bool hadKeyboard)
+{
+    const std::optional<quint64> window = std::exchange(m_keyboardWas, std::nullopt);
+    // A card that lost the keyboard first leaves it where the user put it.
+    if (!hadKeyboard || !window || !returnKeyboard)
+        return;
+    debugLog(m_runtime, QStringLiteral("card %1 gives the keyboard back to window %2").arg(tag).arg(*window));
+    returnKeyboard(*window);
 }
 
 void CardPanel::hideWindow()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QWindow;
@@ -55,6 +56,12 @@ public:
     QDateTime blurClosedAt; // invalid = the distant past
     std::function<void()> onReturn;
     std::function<bool()> beforeEscape;
+    // The desktop's window that has the keyboard (none: unknown), and the way to give
+    // the keyboard back to one: a card that took the keyboard from another window gives
+    // it back to that window when it closes with it, so the application in front stays
+    // the user's (the desktop would leave the keyboard on no window at all).
+    std::function<std::optional<quint64>()> keyboardWindow;
+    std::function<void(quint64)> returnKeyboard;
 
     // Places a window by an anchor on the screen under the pointer (a card at the tray's
     // icon: on the icon's screen); leaves it where it is when there is no screen.
@@ -140,6 +147,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Notes which window had the keyboard before this card takes it.
+    void noteKeyboardWindow();
+    // After the card closed: the keyboard it still had goes back to that window.
+    void giveKeyboardBack(bool hadKeyboard);
     void activeChanged();
     void resignedKey();
     void takeKeyboardBack();
@@ -166,6 +177,7 @@ private:
     // showing late (X11 reports a hidden window's focus out after the next card may
     // already show), and that loss is not the new card's.
     QRect m_placed; // where the card was last placed, whatever the window system says
+    std::optional<quint64> m_keyboardWas; // the window the card took the keyboard from
     quint64 m_showing = 0;
     quint64 m_keyboardOf = 0;
     UserPresses* m_presses = nullptr;

@@ -343,7 +343,7 @@ TEST_F(ComponentFixture, AControlThatHidesHandsItsFocusOn)
     const Case cases[] = {
         {"last", "last", "inner"},
         {"inner", "box", "first"},
-        {"first", "first", "switch"}, // the first one's Tab order wraps to the last
+        {"first", "first", "inner"}, // at the top: the one after, never round to the last
         {"switch", "switch", "last"},
     };
     for (const Case& c : cases) {
@@ -601,6 +601,288 @@ TEST_F(ComponentFixture, TheKeyboardGoesToAShownNeighbourHoweverItsControlGoes)
     }
 }
 
+namespace {
+
+// The name of the control with the keyboard, or what holds it instead.
+std::string keyboardOn(QQuickWindow& window)
+{
+    QQuickItem* now = window.activeFocusItem();
+    if (!now)
+        return "nothing";
+    return now->objectName().isEmpty() ? now->metaObject()->className() : now->objectName().toStdString();
+}
+
+} // namespace
+
+// The keeper's neighbours never go round the window's ends: the first control that
+// goes hands the keyboard to the one after it, which takes its place, never to the
+// window's last control.
+TEST_F(ComponentFixture, TheKeyboardOfTheFirstControlGoesToTheNextNotRoundToTheLast)
+{
+    KeyboardKeeper::watch(&window);
+    QQuickItem* r = make(R"(
+        Column {
+            Loader { objectName: "top"; sourceComponent: TolmButton { objectName: "first"; text: "First" } }
+            TolmButton { objectName: "second"; text: "Second" }
+            TolmButton { objectName: "last"; text: "Last" }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QQuickItem* first = test::findItem(r, QStringLiteral("first"));
+    ASSERT_TRUE(first);
+    first->forceActiveFocus();
+    test::findItem(r, QStringLiteral("top"))->setProperty("active", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardOn(window) == "second"; }, 5000)) << keyboardOn(window);
+    const KeyboardKeeper::Around near = KeyboardKeeper::around(test::findItem(r, QStringLiteral("second")));
+    EXPECT_TRUE(near.before.isEmpty());
+    ASSERT_EQ(near.after.size(), 1);
+    EXPECT_EQ(near.after.first()->objectName(), QStringLiteral("last"));
+}
+
+// A block that says the keyboard goes past it (a notice at the top of a card) hands the
+// keyboard of a control inside it, when the whole block goes, to the control that takes
+// its place: the first one after it, not the one above. A control that goes alone from
+// a block that stays is mended as any other.
+TEST_F(ComponentFixture, ABlockThatGoesPassesTheKeyboardToTheControlThatTakesItsPlace)
+{
+    KeyboardKeeper::watch(&window);
+    QQuickItem* r = make(R"(
+        Column {
+            TolmButton { objectName: "above"; text: "Above" }
+            Loader {
+                objectName: "slot"
+                sourceComponent: Column {
+                    objectName: "block"
+                    readonly property bool keyboardGoesPast: true
+                    TolmButton { objectName: "yes"; text: "Yes" }
+                    TolmButton { objectName: "no"; text: "No" }
+                }
+            }
+            TolmButton { objectName: "below"; text: "Below" }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QQuickItem* slot = test::findItem(r, QStringLiteral("slot"));
+    const auto item = [r](const char* name) { return test::findItem(r, QString::fromLatin1(name)); };
+    struct Case {
+        const char* how;
+        const char* focused;
+        std::function<void()> go;
+        const char* takesFocus;
+    };
+    const Case cases[] = {
+        {"the block hidden", "no", [&] { item("block")->setVisible(false); }, "below"},
+        {"the block taken away", "yes", [&] { slot->setProperty("active", false); }, "below"},
+        {"one control hidden, the block stays", "no", [&] { item("no")->setVisible(false); }, "yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        slot->setProperty("active", true);
+        item("block")->setVisible(true);
+        item("no")->setVisible(true);
+        QQuickItem* control = item(c.focused);
+        ASSERT_TRUE(control);
+        control->forceActiveFocus();
+        ASSERT_EQ(window.activeFocusItem(), control);
+        const QPointer<QQuickItem> was = control;
+        c.go();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() != was.data() && keyboardOn(window) == c.takesFocus; },
+            5000))
+            << keyboardOn(window);
+    }
+}
+
+// A view that moves what the user acted on says where the keyboard goes: the control it
+// names takes it as soon as that shows, without a stop on a neighbour meanwhile. Only a
+// keyboard that was in the place the user acted moves; a control that never comes
+// leaves the keyboard to the keeper's own rules.
+TEST_F(ComponentFixture, AViewSendsTheKeyboardWhereTheThingItMovedWent)
+{
+    KeyboardKeeper::watch(&window);
+    QQuickItem* r = make(R"(
+        Column {
+            id: column
+            property bool moved: false
+            function move() { column.moved = true; }
+            function moveLater() { later.start(); }
+            Column {
+                objectName: "from"
+                readonly property string keyboardKey: "here:x"
+                visible: !column.moved
+                TolmButton { objectName: "go"; text: "Go" }
+            }
+            TolmButton { objectName: "next"; text: "Next" }
+            Timer { id: later; interval: 150; onTriggered: column.move() }
+            Loader {
+                active: column.moved
+                sourceComponent: Item {
+                    readonly property string keyboardKey: "there:x"
+                    width: 100; height: 30
+                    TolmButton { objectName: "there"; text: "There" }
+                }
+            }
+            TolmButton { objectName: "last"; text: "Last" }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto item = [r](const char* name) { return test::findItem(r, QString::fromLatin1(name)); };
+    QStringList stops;
+    QObject::connect(&window, &QQuickWindow::activeFocusItemChanged, r, [&] {
+        if (QQuickItem* now = window.activeFocusItem(); now && !now->objectName().isEmpty())
+            stops << now->objectName();
+    });
+
+    // The keyboard on the control pressed: it follows the thing, once it shows.
+    item("go")->forceActiveFocus();
+    stops.clear();
+    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("there:x"));
+    QMetaObject::invokeMethod(r, "moveLater");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardOn(window) == "there"; }, 5000)) << keyboardOn(window);
+    EXPECT_EQ(stops, QStringList{QStringLiteral("there")});
+
+    // Pressed with the pointer while the keyboard was elsewhere: it stays there.
+    r->setProperty("moved", false);
+    item("next")->forceActiveFocus();
+    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("there:x"));
+    QMetaObject::invokeMethod(r, "move");
+    QTest::qWait(300);
+    EXPECT_EQ(keyboardOn(window), "next");
+
+    // The thing never shows again: the keeper hands the keyboard to a neighbour.
+    r->setProperty("moved", false);
+    item("go")->forceActiveFocus();
+    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("nowhere"));
+    item("from")->setVisible(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardOn(window) == "next"; }, 6000)) << keyboardOn(window);
+}
+
+// A list adds the item of a new row last among its children, wherever the row shows,
+// and a row it moves keeps its place among them: kept in screen order, Tab and a screen
+// reader meet the rows top to bottom, then what follows the list.
+TEST_F(ComponentFixture, AListsRowsAreTabbedInTheOrderTheyShow)
+{
+    QQuickItem* r = make(R"(
+        Column {
+            function insert(at, word) { rows.insert(at, { word: word }); }
+            function move(from, to) { rows.move(from, to, 1); }
+            ListView {
+                objectName: "list"
+                width: 200; height: 200
+                interactive: false
+                model: ListModel { id: rows; ListElement { word: "a" } ListElement { word: "d" } }
+                delegate: TolmButton {
+                    required property string word
+                    objectName: "row-" + word
+                    text: word
+                    onYChanged: if (parent) Design.keepScreenOrder(parent)
+                }
+            }
+            TolmButton { objectName: "after"; text: "After" }
+        })");
+    ASSERT_TRUE(r);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto walk = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        test::findItem(r, QStringLiteral("row-a"))->forceActiveFocus();
+        QStringList order{QString::fromStdString(keyboardOn(window))};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            order << QString::fromStdString(keyboardOn(window));
+        }
+        return order.join(u' ').toStdString();
+    };
+    // Rows that come between others.
+    QMetaObject::invokeMethod(r, "insert", Q_ARG(QVariant, 1), Q_ARG(QVariant, QStringLiteral("c")));
+    QMetaObject::invokeMethod(r, "insert", Q_ARG(QVariant, 1), Q_ARG(QVariant, QStringLiteral("b")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::findItem(r, QStringLiteral("row-b")); }, 5000));
+    EXPECT_EQ(walk(), "row-a row-b row-c row-d after");
+    // A row moved up from the bottom.
+    QMetaObject::invokeMethod(r, "move", Q_ARG(QVariant, 3), Q_ARG(QVariant, 1));
+    QTest::qWait(50);
+    EXPECT_EQ(walk(), "row-a row-d row-b row-c after");
+}
+
+// The control with the keyboard stays in view when the area gets smaller (the window
+// made smaller); one the user had scrolled away from stays where it was.
+TEST_F(ComponentFixture, AScrollingAreaKeepsTheFocusInViewWhenItGetsSmaller)
+{
+    QQuickItem* r = make(R"(
+        Flickable {
+            id: area
+            width: 200; height: 300
+            contentHeight: column.height
+            clip: true
+            FocusFollower { flickable: area }
+            Column {
+                id: column
+                spacing: 10
+                Repeater { model: 12; TolmButton { objectName: "b" + index; text: "Button " + index } }
+            }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* b = test::findItem(r, QStringLiteral("b6"));
+    ASSERT_TRUE(b);
+    b->forceActiveFocus();
+    const auto inView = [&] {
+        const QRectF at = b->mapRectToItem(r, QRectF(0, 0, b->width(), b->height()));
+        return at.top() >= -0.5 && at.bottom() <= r->height() + 0.5;
+    };
+    ASSERT_TRUE(inView());
+    r->setHeight(120);
+    EXPECT_TRUE(inView()) << r->property("contentY").toReal();
+    // Scrolled away by hand, then smaller again: it stays out of view.
+    r->setProperty("contentY", 0);
+    ASSERT_FALSE(inView());
+    r->setHeight(100);
+    EXPECT_DOUBLE_EQ(r->property("contentY").toReal(), 0);
+}
+
+// A control inside a block that shows whole (a page's heading over its buttons) brings
+// the block into view with it, where the block fits; where it does not, the control.
+TEST_F(ComponentFixture, AControlInABlockThatShowsWholeBringsItsHeadingIntoView)
+{
+    QQuickItem* r = make(R"(
+        Flickable {
+            id: area
+            width: 200; height: 150
+            contentHeight: column.height
+            clip: true
+            FocusFollower { flickable: area }
+            Column {
+                id: column
+                TolmButton { objectName: "top"; text: "Top" }
+                Item { width: 10; height: 400 }
+                Column {
+                    objectName: "block"
+                    readonly property bool keyboardShowsWhole: true
+                    Text { objectName: "heading"; text: "Heading"; height: 40 }
+                    Item { width: 10; height: 50 }
+                    TolmButton { objectName: "quit"; text: "Quit" }
+                }
+            }
+        })");
+    ASSERT_TRUE(r);
+    QQuickItem* heading = test::findItem(r, QStringLiteral("heading"));
+    QQuickItem* quit = test::findItem(r, QStringLiteral("quit"));
+    ASSERT_TRUE(heading && quit);
+    const auto shows = [r](QQuickItem* item) {
+        const QRectF at = item->mapRectToItem(r, QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= -0.5 && at.bottom() <= r->height() + 0.5;
+    };
+    quit->forceActiveFocus();
+    EXPECT_TRUE(shows(quit));
+    EXPECT_TRUE(shows(heading)) << r->property("contentY").toReal();
+    // Too small for the block: the control shows.
+    test::findItem(r, QStringLiteral("top"))->forceActiveFocus();
+    r->setHeight(80);
+    quit->forceActiveFocus();
+    EXPECT_TRUE(shows(quit));
+}
 
 // A button that is a choice says whether it is chosen, as screen readers speak it: one
 // on or off by itself is a check box, one of a set a radio button, each checked while

@@ -4,7 +4,9 @@
 # top-level window of at least 560 by 460 on threads of today, closed ones and places
 # in no thread; every tab of the sidebar is chosen with the real pointer; "vesk
 # --testcopy settings" then brings the same window to the front. Our QML reports no
-# problem on the way.
+# problem on the way. By key: a thread closed and reopened from its row (the keyboard
+# follows it to its open row), and the trash's menu, which a screen reader finds and
+# Escape leaves for the trash again.
 # usage: run-atspi-session.sh home-x11.sh <vesk binary> <atspi find tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -37,6 +39,8 @@ for t in json.load(open(sys.argv[1]))["threads"]:
     if t["id"] == sys.argv[2]: print(t.get("status", ""))' "$data/threads.json" "$1" 2>/dev/null
 }
 status_is() { [ "$(stored_status "$1")" = "$2" ]; }
+# Whether the keyboard is on a control of that name.
+focus_is_named() { [ "$(focus_now | head -n1 | cut -d'|' -f2)" = "$1" ]; }
 # Whether the row of "Quarterly plan" offers "Reopen" among its named actions.
 reopens_plan() { "$finder" --actions vesk "push button" "Quarterly plan" 2>/dev/null | grep -qx "Reopen"; }
 
@@ -146,8 +150,30 @@ if [ -n "$id" ]; then
     press_named Tab
     wait_until 100 moved_from "$before" || fail "Tab did not go on after the close: $(focus_now)"
     press_named shift+Tab
+    # Reopened by key from its closed row: the keyboard follows the thread to its open
+    # row, never to another thread's button.
+    walk_named_to "push button|Reopen Quarterly plan|" || fail "Tab never reached \"Reopen Quarterly plan\""
+    press_named Return
+    wait_until 100 status_is plan open || fail "Return on \"Reopen\" did not reopen the thread: $(stored_status plan)"
+    wait_until 300 focus_is_named "Quarterly plan" || fail "after \"Reopen\" the keyboard is on $(focus_now | head -n1)"
   else
     fail "Tab never reached the row of \"Quarterly plan\""
+  fi
+  # The trash's menu of the same row opened by key: a screen reader finds it and its
+  # entry, and Escape puts the keyboard back on the trash.
+  trash=""
+  for _ in $(seq 12); do
+    focus_is_named "Remove from Vesk Quarterly plan" && { trash=$(focus_now | head -n1); break; }
+    press_named Tab
+  done
+  if [ -n "$trash" ]; then
+    xdotool key space
+    found "menu item" "Remove from Vesk" || fail "the trash's menu is not seen over AT-SPI"
+    xdotool key Escape
+    wait_until 300 focus_is "$trash" || fail "after Escape in the menu the keyboard is on $(focus_now | head -n1), not $trash"
+    status_is plan open || fail "Escape in the menu removed the thread"
+  else
+    fail "Tab from the row of \"Quarterly plan\" never reached its trash"
   fi
 
   # Something else in front, then the settings command brings the same window back.

@@ -4,7 +4,8 @@
 # second launch hands "tolm://home" over and exits 0, that the note key reaches the
 # note action, and that SIGTERM ends it cleanly. Then runs the key tests in the same
 # session.
-# Last, with a window manager, the seen log fills while two windows take turns in front.
+# Last, with a window manager, the seen log fills while two windows take turns in front,
+# and the quick note opened by its key over one of them gives it the keyboard back.
 # usage: spine-x11.sh <vesk binary> <key test binary> <window tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -81,13 +82,63 @@ run_case() {
 run_case with-tray yes
 run_case without-tray no
 
-# The seen log: a window manager, setup done, two windows brought to the front in turn.
+# The quick note opened by its key over another program's window <window>, put away
+# with Escape and then saved: each time that window has the keyboard again, as the
+# window manager's active window and as the X input focus, never the root window.
+# usage: note_gives_keyboard_back <home> <debug log> <window>
+note_gives_keyboard_back() {
+  local home=$1 log=$2 other=$3 ending shown closed asked
+  keyboard_in() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+  note_has_keyboard() {
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    xwininfo -id "$focus" 2>/dev/null | grep -qE "^ *Width: 480$"
+  }
+  lines_with() { grep -cF -- "$1" "$log" 2>/dev/null; }
+  more_than() { [ "$(lines_with "$1")" -gt "$2" ]; }
+  wait_for_line "$log" "shortcut registered: control option space" || { fail "note: the note key is not registered"; return; }
+  for ending in Escape save; do
+    xdotool windowactivate "$other" 2>/dev/null
+    wait_until 100 keyboard_in "$other" || fail "note: the window did not take the keyboard before the note ($ending)"
+    shown=$(lines_with "card note shown frame=(")
+    closed=$(lines_with "card note close requested, open=true")
+    xdotool key ctrl+alt+space
+    wait_until 200 more_than "card note shown frame=(" "$shown" || { fail "note: the key showed no note ($ending)"; return; }
+    wait_until 200 note_has_keyboard || fail "note: the note did not take the keyboard ($ending)"
+    if [ "$ending" = Escape ]; then
+      xdotool key Escape
+    else
+      # The window is in no thread: Return asks where the note goes, Ctrl+1 picks the
+      # first thread, Return saves. The choices answer Ctrl+1 once they show: until the
+      # note is saved to the thread, Ctrl+1 and Return again (a Return before the pick
+      # only asks again).
+      xdotool type --delay 20 "check the totals"
+      asked=$(lines_with 'note commit text="check the totals" target=nil')
+      xdotool key Return
+      wait_until 100 more_than 'note commit text="check the totals" target=nil' "$asked" \
+        || { fail "note: Return did not ask where the note goes"; return; }
+      for _ in $(seq 10); do
+        xdotool key ctrl+1 Return
+        wait_until 10 more_than 'note commit text="check the totals" target=tax' 0 && break
+      done
+    fi
+    wait_until 200 more_than "card note close requested, open=true" "$closed" || fail "note: the note did not close ($ending)"
+    wait_until 100 keyboard_in "$other" \
+      || fail "note: after the note ($ending) the active window is $(xdotool getactivewindow 2>/dev/null) and the keyboard on $(xdotool getwindowfocus 2>/dev/null), not $other"
+  done
+  grep -qF '"check the totals"' "$home/.local/share/Halvorn/threads.json" || fail "note: the saved note is not in threads.json"
+}
+
+# The seen log: a window manager, setup done, two windows brought to the front in turn;
+# then the quick note by its key over one of them gives it the keyboard back.
 seen_case() {
   local home="$work/seen"
   mkdir -p "$home/run" "$home/.local/share/Halvorn" && chmod 700 "$home/run"
   # Every day a workday from midnight, so the work hours never stop the noting.
   echo '{"prefs": {"setupDone": true, "openAtLogin": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
     >"$home/.local/share/Halvorn/state.json"
+  # An open thread for the quick note to go to.
+  echo '{"threads": [{"id": "tax", "title": "Tax return", "status": "open"}]}' >"$home/.local/share/Halvorn/threads.json"
   local log="$home/.local/share/Halvorn/debug.log"
   openbox >/dev/null 2>&1 &
   helpers+=($!)
@@ -116,6 +167,7 @@ seen_case() {
   seen=$(cat "$home/.local/share/Halvorn/seen/"*.jsonl 2>/dev/null)
   echo "$seen" | grep -qF "Quarterly plan draft" || fail "seen: the first window is not in the seen log"
   echo "$seen" | grep -qF "Budget review notes" || fail "seen: the second window is not in the seen log"
+  note_gives_keyboard_back "$home" "$log" "$a"
   kill -TERM "$pid"
   wait "$pid" || fail "seen: SIGTERM ended it with status $?"
   if logs_wanted; then

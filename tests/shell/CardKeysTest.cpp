@@ -696,10 +696,27 @@ TEST_F(CardKeys, TheResumeCardsNoticesAnsweredByKeyLeaveTheKeyboardOnANamedContr
             EXPECT_TRUE(test::keyboardOnNamedControl(window));
         }
         ASSERT_TRUE(target->hasActiveFocus());
+        // The control below the block, which takes its place when it goes.
+        QQuickItem* block = find(resume(), QString::fromLatin1(c.reopens ? "reopenBlock" : "questionBlock"));
+        ASSERT_TRUE(block);
+        QQuickItem* below = target;
+        while (below && block->isAncestorOf(below))
+            below = below->nextItemInFocusChain(true);
+        ASSERT_TRUE(below);
+        // (What it shows may change with the answer: the hero's thread, once the place
+        // in front is sorted.)
+        const auto what = [](QQuickItem* item) { return item ? item->objectName() : QStringLiteral("nothing"); };
+        const QString takesItsPlace = what(below);
+        ASSERT_FALSE(takesItsPlace.isEmpty());
         key(resume(), c.key);
         EXPECT_TRUE(c.answered());
         EXPECT_TRUE(QTest::qWaitFor([&] { return bool(test::keyboardOnNamedControl(window)); }, 5000))
             << test::keyboardOnNamedControl(window).message();
+        if (QByteArray(c.control) != "choice:tolm.more") {
+            // The block went: never the footer's switch, where a Space pauses the program.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return what(window->activeFocusItem()) == takesItsPlace; }, 5000))
+                << what(window->activeFocusItem()).toStdString() << " not " << takesItsPlace.toStdString();
+        }
         if (QByteArray(c.control) == "choice:tolm.more") {
             // The first thread it unfolded takes the keyboard, before anything below it.
             ASSERT_TRUE(window->activeFocusItem());
@@ -769,4 +786,122 @@ TEST_F(CardKeys, ACardsWindowAndItsSwitchAreNamedForWhatTheyAre)
     EXPECT_FALSE(off->state().checked);
     EXPECT_TRUE(off->text(QAccessible::Description).startsWith(QStringLiteral("Paused")))
         << off->text(QAccessible::Description).toStdString();
+}
+
+// The quick note opened by its key over another application's window takes the
+// keyboard from it and gives it back as it closes, saved or put away: the desktop would
+// leave the keyboard on no window at all. Lost to a click elsewhere, it leaves the
+// keyboard where the user put it.
+TEST_F(CardKeys, TheQuickNoteGivesTheKeyboardBackToTheWindowItTookItFrom)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5);
+    windows.list = {AppWindow{42, 0, QStringLiteral("org.example.Sheets"), QStringLiteral("Sheets"),
+        QStringLiteral("Budget sheet")}};
+    const struct {
+        const char* how;
+        std::function<void()> close;
+        bool givesBack;
+    } ways[] = {
+        {"Escape", [&] { key(resume(), Qt::Key_Escape); }, true},
+        {"saved", [&] {
+             for (const char c : QByteArray("call Ana"))
+                 QTest::keyClick(resume().panel(), c);
+             key(resume(), Qt::Key_Return);
+         }, true},
+        {"a click elsewhere", [&] { noKeyboard(); settle(); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        windows.active = 42;
+        windows.raised.clear();
+        // What the note's key runs (a test copy grabs no keys of the desktop).
+        delegate->showNote();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        ASSERT_EQ(resume().tag, QStringLiteral("note"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(resume().panel()));
+        windows.active = quint64(resume().panel()->winId());
+        way.close();
+        settle();
+        EXPECT_FALSE(resume().isShowing());
+        // (Two empty lists compare through a null pointer in Qt's own code: sizes first.)
+        ASSERT_EQ(windows.raised.size(), way.givesBack ? 1 : 0);
+        if (way.givesBack) {
+            EXPECT_EQ(windows.raised.first(), 42u);
+        }
+    }
+}
+
+// "Turn on" pressed by key takes the pause line away from the top of the morning card:
+// the keyboard goes to the control that takes its place, never round to the card's last
+// button ("Pick up in …", where a Return would pick a thread up).
+TEST_F(CardKeys, TurnOnByKeyOnTheMorningCardHandsTheKeyboardToTheControlThatTakesItsPlace)
+{
+    start();
+    twoThreadsWorkedToday();
+    delegate->brain().setPausedUntil(t.clock.now().addSecs(3 * 3600));
+    showMorning();
+    QQuickWindow* window = side().panel();
+    QQuickItem* turnOn = find(side(), QStringLiteral("turnOnButton"));
+    ASSERT_TRUE(turnOn);
+    for (int i = 0; i < 20 && !turnOn->hasActiveFocus(); ++i)
+        key(side(), Qt::Key_Tab);
+    ASSERT_TRUE(turnOn->hasActiveFocus());
+    // The stop after the line, in Tab order: what it is and what a screen reader calls it.
+    QQuickItem* next = turnOn->nextItemInFocusChain(true);
+    ASSERT_TRUE(next);
+    const auto spoken = [](QQuickItem* item) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+        return item->objectName() + u'|' + (face ? face->text(QAccessible::Name) : QString());
+    };
+    const QString expected = spoken(next);
+    ASSERT_NE(next->objectName(), QStringLiteral("pickUpButton"));
+    key(side(), Qt::Key_Space);
+    EXPECT_FALSE(delegate->brain().isPaused());
+    EXPECT_TRUE(test::keyboardSettlesOnAShownControl(*window));
+    ASSERT_TRUE(window->activeFocusItem());
+    EXPECT_EQ(spoken(window->activeFocusItem()), expected);
+}
+
+// "Your note" and "Rename" on the resume card, opened by key and put away with Escape:
+// the keyboard is back on the line or the pencil that opened them, where a screen
+// reader names it and Tab goes on; a second Escape still puts the card away.
+TEST_F(CardKeys, EscapeInTheResumeCardsFieldsGivesTheKeyboardBackToWhatOpenedThem)
+{
+    start();
+    addThread(QStringLiteral("plan"), 5, QStringLiteral("Call Anna"));
+    addEntry(QStringLiteral("plan"), 9, 30, QStringLiteral("plan doc"));
+    const struct {
+        const char* opener;
+        const char* field;
+    } fields[] = {{"noteMainLine", "noteField"}, {"renamePencil", "renameField"}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.opener);
+        delegate->showResume();
+        settle();
+        ASSERT_TRUE(resume().isShowing());
+        pointer(resume(), false);
+        QQuickWindow* window = resume().panel();
+        QQuickItem* opener = nullptr;
+        for (int i = 0; i < 40 && !opener; ++i) {
+            key(resume(), Qt::Key_Tab);
+            if (window->activeFocusItem() && window->activeFocusItem()->objectName() == QLatin1String(f.opener))
+                opener = window->activeFocusItem();
+        }
+        ASSERT_TRUE(opener);
+        key(resume(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return window->activeFocusItem() && window->activeFocusItem()->objectName() == QLatin1String(f.field);
+        }, 5000));
+        QTest::keyClick(window, Qt::Key_X);
+        key(resume(), Qt::Key_Escape);
+        EXPECT_TRUE(resume().isShowing());
+        EXPECT_TRUE(test::keyboardSettlesOnAShownControl(*window));
+        EXPECT_EQ(window->activeFocusItem(), opener) << window->activeFocusItem()->objectName().toStdString();
+        EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("plan"))->title, QStringLiteral("PLAN"));
+        EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("plan"))->noteForNextTime(), QStringLiteral("Call Anna"));
+        key(resume(), Qt::Key_Escape);
+        EXPECT_FALSE(resume().isShowing());
+    }
 }

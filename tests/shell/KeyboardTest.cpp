@@ -1,7 +1,8 @@
 // The keyboard between the user's window, the program's cards and its windows: a card
 // that takes the keyboard leaves the user's window in front for the observation layer
-// (the Home window does not), a field that closed in a card leaves the card's keys to
-// the card, and a card shown in place of another starts without the other's keys.
+// (the Home window does not), a field that closed in a card gives the keyboard back to
+// the control that opened it (the card's Escape still answers there), and a card shown
+// in place of another starts without the other's keys.
 #include "ShellRig.h"
 
 #include "model/DayLog.h"
@@ -13,6 +14,7 @@
 #include "shell/HomeWindow.h"
 #include "sorting/Brain.h"
 #include "support/CaughtMessages.h"
+#include "support/KeyboardPlace.h"
 #include "views/cards/NoteModel.h"
 
 #include <QAccessible>
@@ -159,7 +161,7 @@ TEST_F(Keyboard, ACardWithTheKeyboardLeavesTheUsersWindowInFrontAndTheHomeWindow
     EXPECT_EQ(visits.first().seconds, 12);
 }
 
-TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
+TEST_F(Keyboard, AFieldThatClosedInTheResumeCardGivesTheKeyboardBackToWhatOpenedIt)
 {
     const struct {
         const char* what;
@@ -168,13 +170,14 @@ TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
         int close;
         QString title; // the hero's title afterwards
         QString note;  // its note for next time afterwards
+        const char* opener; // the control that opened the field, which has the keyboard after
     } cases[] = {
         {"a rename left with Escape", "threadTitle", "startRename", Qt::Key_Escape, QStringLiteral("PLAN"),
-            QStringLiteral("Call Anna")},
+            QStringLiteral("Call Anna"), "renamePencil"},
         {"a rename saved with Return", "threadTitle", "startRename", Qt::Key_Return,
-            QStringLiteral("PLAN never mind"), QStringLiteral("Call Anna")},
+            QStringLiteral("PLAN never mind"), QStringLiteral("Call Anna"), "renamePencil"},
         {"a note saved with Return", "noteMainLine", "beginEditing", Qt::Key_Return, QStringLiteral("PLAN"),
-            QStringLiteral("Call Anna never mind")},
+            QStringLiteral("Call Anna never mind"), "noteMainLine"},
     };
     start();
     addThread(QStringLiteral("plan"), QStringLiteral("Call Anna"));
@@ -208,9 +211,15 @@ TEST_F(Keyboard, AFieldThatClosedInTheResumeCardLeavesItsKeysToTheCard)
         ASSERT_TRUE(!field || !field->property("editing").toBool());
         ASSERT_TRUE(resume().isShowing()) << "the key that closed the field was the field's";
 
-        // Return and Escape are the card's again: Return changes nothing (the card has
-        // no Return action of its own), Escape closes the card.
-        key(resume(), Qt::Key_Return);
+        // The keyboard is back on the control that opened the field, named for a screen
+        // reader: letters reach nothing, and Escape closes the card from there.
+        QQuickWindow* window = resume().panel();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window->activeFocusItem() && window->activeFocusItem()->objectName() == QLatin1String(c.opener);
+        }, 5000)) << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "nothing");
+        EXPECT_TRUE(test::keyboardOnNamedControl(window));
+        for (const char ch : QByteArray("zz"))
+            QTest::keyClick(window, ch);
         key(resume(), Qt::Key_Escape);
         EXPECT_FALSE(resume().isShowing());
         const WorkThread plan = *delegate->threads().threadWithID(QStringLiteral("plan"));

@@ -5,6 +5,7 @@
 #include "views/setup/SetupFixture.h"
 #include "shell/FakeScreens.h"
 #include "shell/HomeWindow.h"
+#include "support/KeyboardPlace.h"
 
 #include <QAccessible>
 
@@ -216,6 +217,38 @@ TEST_F(SetupGui, TheKeyboardFollowsTheFooterWhenItsButtonsChangePlaces)
     key(Qt::Key_Return);
     settle();
     EXPECT_LT(v.step(), 6);
+}
+
+// "Set up Vesk" pressed by Return while the session's accessibility is off: the next
+// page offers no button that goes on, and the keyboard goes to the page's first
+// control, not to Back, where a second Return would undo the step just taken.
+TEST_F(SetupGui, APageWithoutAButtonThatGoesOnTakesTheKeyboardOnItsFirstControlNotBack)
+{
+    StoreFixture::make();
+    SetupView& v = model("0", true);
+    trusted = false;
+    v.pollAccessibility();
+    ASSERT_TRUE(show(v));
+    settle();
+    const auto focusedName = [&] { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); };
+    for (int presses = 0; presses < 40 && focusedName() != u"primaryButton"; ++presses)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("primaryButton"));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(v.step(), 1);
+    ASSERT_EQ(v.footerValue().value(QStringLiteral("trailing")).toString(), QStringLiteral("waiting"));
+    EXPECT_EQ(v.keyboardPlaces(), (QStringList{QStringLiteral("page"), QStringLiteral("back")}));
+    QQuickItem* page = named(QStringLiteral("pageArea"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() && page->isAncestorOf(window.activeFocusItem()); },
+        5000))
+        << "the keyboard is on " << focusedName().toStdString();
+    // (The page comes in with its motion.)
+    EXPECT_TRUE(keyboardSettlesOnAShownControl(window));
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_GE(v.step(), 1) << "a second Return went back";
 }
 
 // A page that comes by the footer's button gives the keyboard to its heading: the button

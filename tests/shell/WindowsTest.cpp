@@ -14,6 +14,7 @@
 #include "views/home/HomeView.h"
 #include "views/setup/SetupView.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -518,4 +519,45 @@ TEST_F(Windows, TheKeyboardAloneWalksEveryHomePageWithTheFocusInView)
         }
     }
     EXPECT_GT(deepest, 0) << "no page ever had to scroll to the focus";
+}
+
+// The Home window made smaller while a control low on the page has the keyboard: the
+// page follows it, so it is still in view; nothing waits for the next Tab.
+TEST_F(Windows, TheControlWithTheKeyboardStaysInViewWhenTheHomeWindowGetsSmaller)
+{
+    start();
+    delegate->showHome(HomeTab::settings, false);
+    QQuickWindow* win = homeWindow();
+    ASSERT_TRUE(win);
+    win->setGeometry(QRect(40, 50, 900, 700));
+    win->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QQuickItem* root = delegate->home().root();
+    QQuickItem* scroller = root->findChild<QQuickItem*>(QStringLiteral("pageScroller"));
+    ASSERT_TRUE(scroller);
+    auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    const auto place = [&](QQuickItem* item) {
+        return item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller->height() > 500; }, 5000)) << scroller->height();
+    // A control in the lower part of the page as it shows.
+    QQuickItem* low = nullptr;
+    for (int presses = 0; presses < 150 && !low; ++presses) {
+        QTest::keyClick(win, Qt::Key_Tab);
+        QQuickItem* focused = win->activeFocusItem();
+        if (focused && content->isAncestorOf(focused) && place(focused).bottom() > scroller->height() - 120
+            && place(focused).bottom() <= scroller->height())
+            low = focused;
+    }
+    ASSERT_TRUE(low) << "Tab never reached a control low on the page";
+    const QPointer<QQuickItem> held = low;
+    win->setGeometry(QRect(40, 50, 900, 420));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller->height() <= 420; }, 5000)) << scroller->height();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(win->activeFocusItem(), held.data());
+    const QRectF at = place(held);
+    EXPECT_TRUE(at.top() >= -0.5 && at.bottom() <= scroller->height() + 0.5)
+        << held->objectName().toStdString() << " at " << at.top() << ".." << at.bottom() << " of "
+        << scroller->height();
 }

@@ -79,9 +79,11 @@ struct InlineFields : QmlFixture {
 
     // Opens the field (`open`), types, leaves it as `close` says, then presses a letter,
     // Return and Escape: the page hears all three and the field stays closed.
-    // A field whose heading is a Tab stop of its own (the account name) gives the keyboard
-    // back to that heading instead (`backToHeading`): letters and Escape still reach the
-    // page, and Return on the heading opens the field again, as a press would.
+    // A field opened from a Tab stop of its own (the account name's heading, the thread
+    // name's pencil, the note's line) gives the keyboard back to that control instead
+    // (`backToHeading`): letters and Escape still reach the page, and Return on it opens
+    // the field again, as a press would (the account name's click elsewhere leaves the
+    // keys to the page).
     void drive(const std::function<void()>& open, const std::function<bool()>& editing, FieldClose close,
         bool backToHeading = false)
     {
@@ -113,7 +115,7 @@ struct InlineFields : QmlFixture {
         const int escapes = root->property("escapes").toInt();
         // (After Tab the next stop has the keyboard, and what it does not take goes on to
         // the page.)
-        if (backToHeading && close != FieldClose::clickElsewhere) {
+        if (backToHeading) {
             EXPECT_TRUE(keyboardOnNamedControl(&window));
             type("q");
             QTest::keyClick(&window, Qt::Key_Escape);
@@ -159,7 +161,7 @@ TEST_F(InlineFields, AThreadNameThatClosedLeavesTheKeysToItsPage)
         threads.setThreads({annaThread()});
         ThreadName name(annaThread(), threads, 26, true, true);
         ASSERT_TRUE(make(fieldPage("  ThreadName { model: page.m; width: 400 }\n"), &name));
-        drive([&] { name.startRename(); }, [&] { return name.editing(); }, c.close);
+        drive([&] { name.startRename(); }, [&] { return name.editing(); }, c.close, true);
         EXPECT_EQ(threads.threadWithID(QStringLiteral("plan"))->title, c.title);
         // Nothing typed after the close went into the field, nor a rename with it.
         EXPECT_FALSE(name.draft().contains(QLatin1Char('q')));
@@ -186,7 +188,9 @@ TEST_F(InlineFields, ANoteLineThatClosedLeavesTheKeysToItsPage)
         threads.setThreads({annaThread()});
         NoteLine line(annaThread(), threads, store.clock, true);
         ASSERT_TRUE(make(fieldPage("  NoteLine { model: page.m; width: 400 }\n"), &line));
-        drive([&] { line.beginEditing(); }, [&] { return line.editing(); }, c.close);
+        // Tab goes on to the next stop; here there is none, and the page takes the keys.
+        const bool tabbed = c.close == FieldClose::tab || c.close == FieldClose::tabAfterReturn;
+        drive([&] { line.beginEditing(); }, [&] { return line.editing(); }, c.close, !tabbed);
         EXPECT_EQ(threads.threadWithID(QStringLiteral("plan"))->noteForNextTime().value_or(QString()), c.note);
         EXPECT_FALSE(line.draft().contains(QLatin1Char('q')));
         root.reset();
@@ -209,7 +213,7 @@ TEST_F(InlineFields, AnAccountNameThatClosedLeavesTheKeysToItsPage)
         InlineName name(QStringLiteral("Ada"), QStringLiteral("Your name"),
             [&](const QString& text) { written << text; }, nullptr);
         ASSERT_TRUE(make(fieldPage("  InlineName { model: page.m; width: 300 }\n"), &name));
-        drive([&] { name.beginEditing(); }, [&] { return name.editing(); }, c.close, true);
+        drive([&] { name.beginEditing(); }, [&] { return name.editing(); }, c.close, c.close != FieldClose::clickElsewhere);
         EXPECT_EQ(written, c.written.isEmpty() ? QStringList() : QStringList{c.written});
         EXPECT_FALSE(name.draft().contains(QLatin1Char('q')));
         root.reset();

@@ -11,6 +11,8 @@ class FakeAppWindows final : public AppWindows {
 public:
     QList<AppWindow> list;
     QList<quint64> raised;
+    // The window with the keyboard; a window raised takes it.
+    std::optional<quint64> active;
     // Runs before every listing (for example to let a window appear late).
     std::function<void()> onList;
 
@@ -26,11 +28,13 @@ public:
             if (list[i].window == window) {
                 raised.append(window);
                 list.move(i, 0);
+                active = window;
                 return true;
             }
         }
         return false;
     }
+    std::optional<quint64> activeWindow() override { return active; }
 };
 
 } // namespace vesk

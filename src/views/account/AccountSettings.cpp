@@ -264,6 +264,7 @@ void AccountSettings::askSignOut()
 {
     m_confirm = Confirm::thisMac;
     emit changed();
+    emit keyboardMoves(QStringLiteral("signOut"), QStringLiteral("thisMacCancel"));
 }
 
 void AccountSettings::changeEmail()
@@ -304,12 +305,18 @@ void AccountSettings::askSignOutEverywhere()
 {
     m_confirm = Confirm::allMacs;
     emit changed();
+    emit keyboardMoves(QStringLiteral("allMacs"), QStringLiteral("allMacsCancel"));
 }
 
 void AccountSettings::cancelConfirm()
 {
+    const auto which = m_confirm;
     m_confirm.reset();
     emit changed();
+    if (which == Confirm::thisMac)
+        emit keyboardMoves(QStringLiteral("thisMacConfirm"), QStringLiteral("signOut"));
+    else if (which == Confirm::allMacs)
+        emit keyboardMoves(QStringLiteral("allMacsConfirm"), QStringLiteral("allMacs"));
 }
 
 void AccountSettings::confirmRow()

@@ -141,6 +141,11 @@ public:
 signals:
     void changed();
     void deleteCodeTextChanged();
+    // The keyboard, if it was on the control keyed `from` ("signOut", "allMacs", the
+    // confirmations "thisMacConfirm" and "allMacsConfirm"), goes to the one keyed `to`:
+    // a sign-out asked for by key lands on its confirmation's "Cancel" ("thisMacCancel",
+    // "allMacsCancel"), and a confirmation cancelled goes back to the button that asked.
+    void keyboardMoves(const QString& from, const QString& to);
 
 private:
     void storeChanged();

@@ -480,6 +480,38 @@ void EveningView::closeThread(const QString& threadID)
     }
     m_hoverRow.reset();
     refreshNow();
+    emit keyboardMoves(QStringLiteral("block:") + threadID, keyboardAfterClosing(threadID));
+}
+
+QString EveningView::keyboardAfterClosing(const QString& threadID) const
+{
+    for (const WorkThread& t : closedThreads())
+        if (t.id == threadID && closedOnDay(t))
+            return QStringLiteral("undo:") + threadID;
+    // The rows of the day keep their order whatever is closed: the next one still shown
+    // takes the closed block's place.
+    const QList<Row> shown = visibleRows();
+    const auto isShown = [&shown](const QString& id) {
+        return std::any_of(shown.begin(), shown.end(), [&id](const Row& r) { return r.threadID == id; });
+    };
+    const auto at = std::find_if(m_rows.begin(), m_rows.end(), [&threadID](const Row& r) { return r.threadID == threadID; });
+    if (at == m_rows.end())
+        return {};
+    for (auto next = at + 1; next != m_rows.end(); ++next)
+        if (isShown(next->threadID))
+            return QStringLiteral("row:") + next->threadID;
+    for (auto before = at; before != m_rows.begin();)
+        if (isShown((--before)->threadID))
+            return QStringLiteral("row:") + before->threadID;
+    return {};
+}
+
+QString EveningView::keyboardAfterReopening(const QString& threadID) const
+{
+    for (const Row& r : visibleRows())
+        if (r.threadID == threadID)
+            return QStringLiteral("row:") + threadID;
+    return moreText().isEmpty() ? QString() : QStringLiteral("more");
 }
 
 void EveningView::reopenThread(const QString& threadID)
@@ -500,6 +532,7 @@ void EveningView::reopenThread(const QString& threadID)
         m_clearedPick.reset();
     }
     refreshNow();
+    emit keyboardMoves(QStringLiteral("closed:") + threadID, keyboardAfterReopening(threadID));
 }
 
 void EveningView::closeDay()
@@ -769,12 +802,12 @@ void EveningView::runRowAction(const QString& threadID, int index)
         actions.at(index).action();
 }
 
-void EveningView::showRowMenu(const QString& threadID, double globalX, double globalY)
+void EveningView::showRowMenu(const QString& threadID, double globalX, double globalY, bool byKeyboard)
 {
     QList<ContextMenu::Entry> entries;
     for (const MenuEntry& e : rowMenu(threadID))
         entries.append({e.text, e.action, true});
-    ContextMenu::popup(entries, QPoint(int(globalX), int(globalY)));
+    ContextMenu::popup(entries, QPoint(int(globalX), int(globalY)), byKeyboard);
 }
 
 } // namespace vesk

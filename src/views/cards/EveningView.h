@@ -219,7 +219,7 @@ public:
         std::function<void()> action;
     };
     QList<MenuEntry> rowMenu(const QString& threadID);
-    Q_INVOKABLE void showRowMenu(const QString& threadID, double globalX, double globalY);
+    Q_INVOKABLE void showRowMenu(const QString& threadID, double globalX, double globalY, bool byKeyboard = false);
 
     // --- A row's named accessibility actions, in order ---
     QList<MenuEntry> rowAccessibilityActions(const QString& threadID);
@@ -230,10 +230,22 @@ public:
     // Recomputes what the view shows now (the coalesced refresh runs it on its own).
     void refreshNow();
 
+    // --- Where the keyboard goes when a thread moves (the keys of the card's parts:
+    // "block:<id>" a thread's block, "row:<id>" its row, "closed:<id>" its closed line,
+    // "undo:<id>" that line's "Undo", "more" the button that shows every block) ---
+    // After the thread was closed: its line's "Undo", else the next row (the one before
+    // when it was the last), else nowhere in particular (empty).
+    QString keyboardAfterClosing(const QString& threadID) const;
+    // After the thread was reopened: its row, or "more" while its block is folded away.
+    QString keyboardAfterReopening(const QString& threadID) const;
+
 signals:
     void changed();
     void focusChanged();
     void rowsMoveChanged();
+    // A thread moved out of the place keyed `from`: the keyboard, if it was there, goes
+    // to the control keyed `to`.
+    void keyboardMoves(const QString& from, const QString& to);
 
 private:
     void setRowsMove(bool moves);

@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <tuple>
+
 namespace vesk {
 
 namespace {
@@ -301,8 +303,15 @@ void HomeTabView::updateHero(const std::optional<WorkThread>& thread, const QDat
     }
     m_heroTabs->setEntries(t.threadEntries(m_heroEntries));
 
-    // The head holds the rename state: made again only when what it shows changed.
-    if (!m_hero || m_heroFor != t || m_heroLineFor != line) {
+    // The head holds the rename state and the keyboard of its controls: made again only
+    // when what it is made with changed. Its name and place follow the store themselves,
+    // so a note written below it (a new note changes the thread) leaves it in place, and
+    // the control Tab went to from the note's field stays.
+    const auto madeWith = [&](const WorkThread& w) {
+        return std::tuple(w.id, w.lastLocation.has_value());
+    };
+    if (!m_hero || !m_heroFor || madeWith(*m_heroFor) != madeWith(t) || m_heroLineFor != line
+        || m_heroBundleFor != bundleID) {
         drop(m_hero);
         ThreadHero::Options options;
         options.bundleID = bundleID;
@@ -320,8 +329,10 @@ void HomeTabView::updateHero(const std::optional<WorkThread>& thread, const QDat
         m_hero = new ThreadHero(t, m_stores.threads, options, this);
         m_heroFor = t;
         m_heroLineFor = line;
+        m_heroBundleFor = bundleID;
     }
-    if (!m_heroNote || m_heroNote->thread().id != t.id || m_heroNote->thread().noteForNextTime() != t.noteForNextTime()) {
+    // The note line follows the store itself, its earlier notes too.
+    if (!m_heroNote || m_heroNote->thread().id != t.id) {
         drop(m_heroNote);
         m_heroNote = new NoteLine(t, m_stores.threads, m_stores.runtime.clock(), true, this);
     }
@@ -394,6 +405,7 @@ void HomeTabView::closeOrReopen(const QString& threadID)
         brain.reopenThread(threadID);
         state.editToday([&](Day& d) { d.decisions.insert(threadID, kOpen); });
         state.save();
+        emit keyboardMoves(QStringLiteral("closed:") + threadID, QStringLiteral("row:") + threadID);
         return;
     }
 
@@ -480,7 +492,11 @@ void HomeTabView::pickUpIfPlaced(const QString& threadID)
         m_actions.pickUp(*thread);
 }
 
-void HomeTabView::reopenByID(const QString& threadID) { m_stores.brain.reopenThread(threadID); }
+void HomeTabView::reopenByID(const QString& threadID)
+{
+    m_stores.brain.reopenThread(threadID);
+    emit keyboardMoves(QStringLiteral("closed:") + threadID, QStringLiteral("row:") + threadID);
+}
 
 void HomeTabView::dismissReopened() { m_stores.brain.clearReopened(); }
 

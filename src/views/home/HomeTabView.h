@@ -249,6 +249,9 @@ signals:
     void viewStateChanged();
     void springsChanged();
     void narrowChanged();
+    // A thread moved out of the row keyed `from` (a closed thread's row, reopened): the
+    // keyboard, if it was there, goes to the row keyed `to`, the same thread's open row.
+    void keyboardMoves(const QString& from, const QString& to);
 
 private:
     // Flips the describe lead or the new-thread area, with or without their springs.
@@ -306,6 +309,7 @@ private:
     NoteLine* m_heroNote = nullptr;
     std::optional<WorkThread> m_heroFor;
     std::optional<QString> m_heroLineFor;
+    std::optional<QString> m_heroBundleFor;
     AllClosedBlock* m_allClosedBlock = nullptr;
     NotedToday* m_todayNoted = nullptr;
     NotedToday* m_notedToday = nullptr;

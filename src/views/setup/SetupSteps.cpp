@@ -110,6 +110,19 @@ bool SetupSteps::awaitingCode(const Situation& s, const Numbers& n)
     return s.step == n.accountStep && s.stage == Stage::codeSent;
 }
 
+QStringList SetupSteps::keyboardPlaces(const Footer& f)
+{
+    QStringList places;
+    if (f.trailing == Trailing::primary && f.enabled)
+        places << QStringLiteral("primary");
+    if (f.trailing == Trailing::skipButtons)
+        places << QStringLiteral("describe");
+    places << QStringLiteral("page");
+    if (f.back)
+        places << QStringLiteral("back");
+    return places;
+}
+
 SetupSteps::Footer SetupSteps::footer(const Situation& s, const Numbers& n)
 {
     Footer f;

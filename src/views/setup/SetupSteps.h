@@ -66,6 +66,12 @@ public:
         bool operator==(const Footer&) const = default;
     };
     static Footer footer(const Situation& s, const Numbers& n);
+    // Where the keyboard goes when a page comes after the footer's button that goes on
+    // was pressed (or nothing had the keyboard), first choice first: the button that
+    // goes on ("primary", or the skip question's "describe"), else the page's first
+    // control ("page"), else "back". Back is the last resort: a second Return on it
+    // would undo the step just taken.
+    static QStringList keyboardPlaces(const Footer& f);
     static bool awaitingCode(const Situation& s, const Numbers& n);
 
     // What the primary button does beyond saving the name.

@@ -49,6 +49,8 @@ class SetupView final : public QObject {
     Q_PROPERTY(bool accessRequestFailed READ accessRequestFailed NOTIFY changed)
     Q_PROPERTY(bool awaitingCode READ awaitingCode NOTIFY changed)
     Q_PROPERTY(QVariantMap footer READ footerValue NOTIFY changed)
+    // Where the keyboard goes as a page comes (SetupSteps::keyboardPlaces).
+    Q_PROPERTY(QStringList keyboardPlaces READ keyboardPlaces NOTIFY changed)
     Q_PROPERTY(QString workdayProblem READ workdayProblemText NOTIFY changed)
     Q_PROPERTY(bool runsFromDownload READ runsFromDownload CONSTANT)
     Q_PROPERTY(QVariantList days READ daysValue NOTIFY changed)
@@ -136,6 +138,7 @@ public:
     bool awaitingCode() const;
     SetupSteps::Footer footer() const;
     QVariantMap footerValue() const;
+    QStringList keyboardPlaces() const { return SetupSteps::keyboardPlaces(footer()); }
     std::optional<QString> workdayProblem() const;
     QString workdayProblemText() const { return workdayProblem().value_or(QString()); }
     bool runsFromDownload() const;

@@ -37,13 +37,22 @@ std::unique_ptr<QMenu> ContextMenu::build(const QList<Entry>& entries)
     return menu;
 }
 
-void ContextMenu::popup(const QList<Entry>& entries, const QPoint& globalPos)
+void ContextMenu::popup(const QList<Entry>& entries, const QPoint& globalPos, bool byKeyboard)
 {
     if (entries.isEmpty())
         return;
     QMenu* menu = build(entries).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
+    if (!byKeyboard)
+        return;
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            menu->setActiveAction(action);
+            break;
+        }
+    }
 }
 
 } // namespace vesk

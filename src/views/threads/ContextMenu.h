@@ -25,8 +25,9 @@ public:
 
     static std::unique_ptr<QMenu> build(const QList<Entry>& entries);
     // Shows the menu at a global position and runs the chosen entry's action once the
-    // menu has closed.
-    static void popup(const QList<Entry>& entries, const QPoint& globalPos);
+    // menu has closed. Opened by key (`byKeyboard`), its first entry that answers is the
+    // current one, which a screen reader then reads, as a menu opened by key does.
+    static void popup(const QList<Entry>& entries, const QPoint& globalPos, bool byKeyboard = false);
     // Whether a key press asks for the context menu (the Menu key, Shift+F10).
     static bool isMenuKey(int key, Qt::KeyboardModifiers modifiers);
     // The entry text as a menu shows it: every "&" doubled.

@@ -170,28 +170,28 @@ bool HomeThreadRow::keyPressed(int key, int modifiers, double x, double y)
         return true;
     }
     if (ContextMenu::isMenuKey(key, Qt::KeyboardModifiers(modifiers))) {
-        showContextMenu(x, y);
+        showContextMenu(x, y, true);
         return true;
     }
     return false;
 }
 
-void HomeThreadRow::popup(const QList<MenuItem>& items, double x, double y)
+void HomeThreadRow::popup(const QList<MenuItem>& items, double x, double y, bool byKeyboard)
 {
     QList<ContextMenu::Entry> entries;
     for (const MenuItem& i : items)
         entries.append({i.text, i.action});
-    ContextMenu::popup(entries, QPoint(int(x), int(y)));
+    ContextMenu::popup(entries, QPoint(int(x), int(y)), byKeyboard);
 }
 
-void HomeThreadRow::showContextMenu(double x, double y)
+void HomeThreadRow::showContextMenu(double x, double y, bool byKeyboard)
 {
-    popup(contextMenuItems(), x, y);
+    popup(contextMenuItems(), x, y, byKeyboard);
 }
 
-void HomeThreadRow::showRemoveMenu(double x, double y)
+void HomeThreadRow::showRemoveMenu(double x, double y, bool byKeyboard)
 {
-    popup(removeMenu(), x, y);
+    popup(removeMenu(), x, y, byKeyboard);
 }
 
 QVariantList HomeThreadRow::controlRows() const

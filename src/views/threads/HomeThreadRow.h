@@ -27,6 +27,9 @@ class HomeThreadRow final : public QObject {
     Q_MOC_INCLUDE("views/threads/ThreadTabs.h")
     Q_PROPERTY(vesk::ThreadName* name READ name CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
+    // Where a view sends the keyboard to this row: "row:<id>", or "closed:<id>" for a
+    // reopen-only row.
+    Q_PROPERTY(QString keyboardKey READ keyboardKey CONSTANT)
     Q_PROPERTY(bool reopenOnly READ reopenOnly CONSTANT)
     Q_PROPERTY(double nameOpacity READ nameOpacity CONSTANT)
     Q_PROPERTY(bool showsTomorrow READ showsTomorrow CONSTANT)
@@ -92,6 +95,10 @@ public:
 
     ThreadName* name() const { return m_name; }
     QString title() const { return m_thread.title; }
+    QString keyboardKey() const
+    {
+        return (m_options.reopenOnly ? QStringLiteral("closed:") : QStringLiteral("row:")) + m_thread.id;
+    }
     bool reopenOnly() const { return m_options.reopenOnly; }
     double nameOpacity() const { return m_options.quiet ? 0.6 : 1; }
     bool showsTomorrow() const { return m_options.tomorrow && !m_options.reopenOnly; }
@@ -129,9 +136,10 @@ public:
     Q_INVOKABLE void toggleTabsIfAllowed();
     // Return on the focused row (always handled) and the context-menu keys.
     Q_INVOKABLE bool keyPressed(int key, int modifiers, double x, double y);
-    Q_INVOKABLE void showContextMenu(double x, double y);
+    // The menus, opened by the pointer or, `byKeyboard`, by a key.
+    Q_INVOKABLE void showContextMenu(double x, double y, bool byKeyboard = false);
     Q_INVOKABLE void runControl(int index);
-    Q_INVOKABLE void showRemoveMenu(double x, double y);
+    Q_INVOKABLE void showRemoveMenu(double x, double y, bool byKeyboard = false);
 
 signals:
     void changed();
@@ -139,7 +147,7 @@ signals:
 private:
     bool picksUp() const { return !m_options.reopenOnly && m_options.canOpen; }
     QVariantList controlRows() const;
-    static void popup(const QList<MenuItem>& items, double x, double y);
+    static void popup(const QList<MenuItem>& items, double x, double y, bool byKeyboard);
 
     WorkThread m_thread;
     Options m_options;

@@ -63,15 +63,15 @@ bool OtherThreadRow::keyPressed(int key, int modifiers, double x, double y)
         return true;
     }
     if (ContextMenu::isMenuKey(key, Qt::KeyboardModifiers(modifiers))) {
-        showContextMenu(x, y);
+        showContextMenu(x, y, true);
         return true;
     }
     return false;
 }
 
-void OtherThreadRow::showContextMenu(double x, double y)
+void OtherThreadRow::showContextMenu(double x, double y, bool byKeyboard)
 {
-    ContextMenu::popup(contextMenuEntries(), QPoint(int(x), int(y)));
+    ContextMenu::popup(contextMenuEntries(), QPoint(int(x), int(y)), byKeyboard);
 }
 
 } // namespace vesk

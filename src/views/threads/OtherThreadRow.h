@@ -57,7 +57,7 @@ public:
     // Return on the focused row picks up; the Menu key and Shift+F10 show the menu at
     // (x, y) on the screen. True when the key was handled.
     Q_INVOKABLE bool keyPressed(int key, int modifiers, double x, double y);
-    Q_INVOKABLE void showContextMenu(double x, double y);
+    Q_INVOKABLE void showContextMenu(double x, double y, bool byKeyboard = false);
     // The times move on with the clock; the caller calls this on its refresh.
     void refreshTime() { emit changed(); }
 

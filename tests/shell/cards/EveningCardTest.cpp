@@ -143,15 +143,25 @@ TEST_F(EveningCardFixture, ReturnClosesTheDayOnlyWhileNoFieldIsOpenAndNoRowHasTh
     EXPECT_EQ(calls, QStringList{QStringLiteral("pickUp a")});
     EXPECT_FALSE(state->today().closedAt);
 
-    // With a note field open, Return writes the note and leaves the day open.
+    // With a note field open, Return writes the note and leaves the day open; the
+    // keyboard is back on the button that opened the field, where the next Return
+    // opens it again, and Escape closes it.
     openNote(QStringLiteral("b"));
     ASSERT_EQ(model->focusedField(), QStringLiteral("b"));
     type("Call Anna");
     press(Qt::Key_Return);
     EXPECT_EQ(note("b"), QStringLiteral("Call Anna"));
     EXPECT_FALSE(state->today().closedAt);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(state->today().closedAt);
+    EXPECT_TRUE(find(QStringLiteral("noteField")));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(find(QStringLiteral("noteField")));
+    EXPECT_FALSE(state->today().closedAt);
 
-    // Nothing open: the next Return presses "See you tomorrow", with no help.
+    // Where the user has reached no control, Return presses "See you tomorrow".
+    drop();
+    show();
     press(Qt::Key_Return);
     EXPECT_TRUE(state->today().closedAt);
     EXPECT_TRUE(find(QStringLiteral("eveningDone")));
@@ -159,9 +169,23 @@ TEST_F(EveningCardFixture, ReturnClosesTheDayOnlyWhileNoFieldIsOpenAndNoRowHasTh
 
 namespace {
 
+// The control with the keyboard as "name:thread" ("closeButton:b"), the thread being the
+// row or line it stands in, if any.
+QString stopOf(QQuickItem* item)
+{
+    if (!item)
+        return QStringLiteral("nothing");
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (!up->property("threadID").toString().isEmpty())
+            return item->objectName() + u':' + up->property("threadID").toString();
+    return item->objectName();
+}
+
 // Keys typed after a note field closed never reach it: they wrote the thread's note from
-// a field no longer shown, and the next Return wrote what Escape had kept back.
-void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, const char* noteAfter)
+// a field no longer shown, and the next Return wrote what Escape had kept back. The
+// keyboard is back on the button that opened the field, named for a screen reader.
+void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, const char* noteAfter,
+    const char* buttonAfter)
 {
     t.show();
     t.openNote(QStringLiteral("a"));
@@ -169,8 +193,11 @@ void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, 
     EXPECT_EQ(t.focused(), t.find(QStringLiteral("noteField")));
     t.type("Call Anna");
     t.press(closingKey);
+    t.finishMotion();
     EXPECT_FALSE(t.find(QStringLiteral("noteField")));
-    EXPECT_EQ(t.focused(), t.card.data());
+    EXPECT_EQ(stopOf(t.focused()), QStringLiteral("noteButton:a"));
+    EXPECT_TRUE(keyboardOnNamedControl(t.window()));
+    EXPECT_EQ(keyboardName(t.window()), QString::fromLatin1(buttonAfter));
     EXPECT_EQ(t.note("a"), QString::fromLatin1(noteAfter));
     t.type("zz");
     EXPECT_EQ(t.note("a"), QString::fromLatin1(noteAfter));
@@ -184,14 +211,14 @@ void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, 
 
 } // namespace
 
-TEST_F(EveningCardFixture, ReturnInANoteFieldWritesItAndGivesTheKeyboardBackToTheCard)
+TEST_F(EveningCardFixture, ReturnInANoteFieldWritesItAndGivesTheKeyboardBackToItsButton)
 {
-    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna");
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna", "Change A");
 }
 
-TEST_F(EveningCardFixture, EscapeInANoteFieldKeepsItUnwrittenAndGivesTheKeyboardBackToTheCard)
+TEST_F(EveningCardFixture, EscapeInANoteFieldKeepsItUnwrittenAndGivesTheKeyboardBackToItsButton)
 {
-    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Escape, "");
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Escape, "", "Note A");
 }
 
 TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)
@@ -209,7 +236,7 @@ TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Half done"));
     // Closing the day writes what was kept.
     press(Qt::Key_Escape);
-    press(Qt::Key_Return);
+    click(find(QStringLiteral("closeDayButton")));
     EXPECT_TRUE(state->today().closedAt);
     EXPECT_EQ(note("a"), QStringLiteral("Half done"));
 }
@@ -579,7 +606,7 @@ void closeWithTheNoteFieldOpen(EveningCardFixture& t, const FieldOpenClose& how)
     t.type("Next");
     t.press(Qt::Key_Return);
     EXPECT_EQ(t.note("b"), QStringLiteral("Next"));
-    EXPECT_EQ(t.focused(), t.card.data());
+    EXPECT_EQ(stopOf(t.focused()), QStringLiteral("noteButton:b"));
     t.press(Qt::Key_Escape);
     EXPECT_FALSE(t.cards->isShowing());
 }
@@ -704,46 +731,113 @@ TEST_F(EveningCardFixture, AFeelingWordPressedTwiceByKeyIsChosenThenCleared)
     EXPECT_EQ(focused()->objectName(), QStringLiteral("feeling-okay"));
 }
 
-// "Undo" pressed by key brings the thread back and leaves the keyboard on a control a
-// screen reader names, not on the window.
-TEST_F(EveningCardFixture, UndoByKeyLeavesTheKeyboardOnANamedControl)
+// "Close" pressed by key on the first, a middle and the last row: the keyboard lands on
+// that thread's "Undo" under "Closed today", a control that shows and that a screen
+// reader names, so the next Return undoes the close and never closes the day; the
+// keyboard then follows the thread back to its row. "Undo" by key while another closed
+// line stays does the same.
+TEST_F(EveningCardFixture, CloseByKeyLeavesTheKeyboardOnItsUndoAndReturnKeepsTheDayOpen)
 {
+    addThread(QStringLiteral("c"), 1);
     show();
-    clickRowButton(QStringLiteral("b"), "closeButton");
-    finishMotion();
-    QQuickItem* undo = find(QStringLiteral("undoButton"));
-    ASSERT_TRUE(undo);
     QTest::mouseMove(window(), QPoint(1, 1));
     frame();
-    bool reached = false;
-    for (int i = 0; i < 30 && !reached; ++i) {
-        press(Qt::Key_Tab);
-        reached = focused() == undo;
+    const auto tabTo = [&](const QString& stop) {
+        for (int i = 0; i < 40 && stopOf(focused()) != stop; ++i) {
+            press(Qt::Key_Tab);
+            EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+        }
+        return stopOf(focused()) == stop;
+    };
+    const auto status = [&](const QString& id) { return f.store->threadWithID(id)->status; };
+    for (const char* id : {"a", "b", "c"}) {
+        SCOPED_TRACE(id);
+        const QString thread = QString::fromLatin1(id);
+        ASSERT_TRUE(tabTo(QStringLiteral("closeButton:") + thread));
+        press(Qt::Key_Space);
+        finishMotion();
+        EXPECT_EQ(status(thread), QStringLiteral("closed"));
+        EXPECT_EQ(stopOf(focused()), QStringLiteral("undoButton:") + thread);
+        EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+        press(Qt::Key_Return);
+        finishMotion();
+        EXPECT_FALSE(state->today().closedAt);
+        EXPECT_FALSE(state->closedDays().contains(model->dayKey()));
+        EXPECT_EQ(status(thread), QStringLiteral("open"));
+        EXPECT_EQ(stopOf(focused()), QStringLiteral("eveningRow:") + thread);
+        EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
     }
-    ASSERT_TRUE(reached);
+
+    // Another closed line stays while "Undo" is pressed by key.
+    clickRowButton(QStringLiteral("c"), "closeButton");
+    finishMotion();
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    ASSERT_TRUE(tabTo(QStringLiteral("closeButton:b")));
     press(Qt::Key_Space);
     finishMotion();
-    EXPECT_EQ(f.store->threadWithID(QStringLiteral("b"))->status, QStringLiteral("open"));
-    EXPECT_FALSE(find(QStringLiteral("undoButton")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !focusedName(*this).isEmpty(); }, 5000));
+    ASSERT_EQ(stopOf(focused()), QStringLiteral("undoButton:b"));
+    press(Qt::Key_Space);
+    finishMotion();
+    EXPECT_EQ(status(QStringLiteral("b")), QStringLiteral("open"));
+    EXPECT_EQ(status(QStringLiteral("c")), QStringLiteral("closed"));
+    EXPECT_EQ(stopOf(focused()), QStringLiteral("eveningRow:b"));
+    EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+    EXPECT_FALSE(state->today().closedAt);
     EXPECT_TRUE(cards->isShowing());
 }
 
-namespace {
-
-// The control with the keyboard as "name:thread" ("closeButton:b"), the thread being the
-// row it stands in, if any.
-QString stopOf(QQuickItem* item)
+// The closed lines show newest first, and Tab and a screen reader meet them so; a block
+// that comes back at the top of "Where you've been" is met first, not after the others.
+TEST_F(EveningCardFixture, TheClosedLinesAndABlockThatCameBackAreTabbedInTheOrderTheyShow)
 {
-    if (!item)
-        return QStringLiteral("nothing");
-    for (QQuickItem* up = item; up; up = up->parentItem())
-        if (!up->property("threadID").toString().isEmpty())
-            return item->objectName() + u':' + up->property("threadID").toString();
-    return item->objectName();
-}
+    addThread(QStringLiteral("c"), 1);
+    show();
+    clickRowButton(QStringLiteral("c"), "closeButton");
+    finishMotion();
+    f.t.clock.advance(60);
+    clickRowButton(QStringLiteral("a"), "closeButton");
+    finishMotion();
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    const auto walk = [&](const QString& startName, int stops) {
+        QStringList seen;
+        for (int i = 0; i < 60 && !stopOf(focused()).startsWith(startName); ++i)
+            press(Qt::Key_Tab);
+        for (int i = 0; i < stops; ++i) {
+            seen << stopOf(focused());
+            press(Qt::Key_Tab);
+        }
+        return seen.join(u' ').toStdString();
+    };
+    // "a" was closed last: it is listed first.
+    QQuickItem* firstLine = find(QStringLiteral("closedRow"));
+    ASSERT_TRUE(firstLine);
+    EXPECT_EQ(firstLine->property("threadID").toString(), QStringLiteral("a"));
+    EXPECT_EQ(walk(QStringLiteral("undoButton:"), 2), "undoButton:a undoButton:c");
+    // A screen reader reads the list's items in the order the list holds them: top first.
+    qreal above = -1;
+    for (QQuickItem* line : firstLine->parentItem()->childItems()) {
+        if (!line->isVisible() || line->objectName() != QLatin1String("closedRow"))
+            continue;
+        EXPECT_GT(line->y(), above) << line->property("threadID").toString().toStdString();
+        above = line->y();
+    }
 
-} // namespace
+    // "a" comes back at the top: Tab meets its row first.
+    QQuickItem* undoA = nullptr;
+    for (int i = 0; QQuickItem* line = find(QStringLiteral("closedRow"), i); ++i)
+        if (line->property("threadID").toString() == QLatin1String("a"))
+            undoA = find(QStringLiteral("undoButton"), 0, line);
+    ASSERT_TRUE(undoA);
+    click(undoA);
+    finishMotion();
+    QTest::mouseMove(window(), QPoint(1, 1));
+    frame();
+    ASSERT_LT(rowOf(QStringLiteral("a"))->mapToScene({0, 0}).y(), rowOf(QStringLiteral("b"))->mapToScene({0, 0}).y());
+    // Round from wherever the keyboard was, past the card's last control to its top.
+    EXPECT_EQ(walk(QStringLiteral("eveningRow:"), 1), "eveningRow:a");
+}
 
 // A row's "Close" and "Note" are Tab stops with the pointer nowhere near the card, both
 // ways round, and pressed by key they do their part; after every key the keyboard is on

@@ -672,3 +672,95 @@ TEST_F(AccountPageKeys, TheDeletionStepsTakeTheKeyboardInTurn)
     EXPECT_EQ(onName(), QStringLiteral("Quit Vesk"));
     keysGoOn();
 }
+
+// "Sign out" and "Sign out of all computers" pressed by key: the keyboard lands on their
+// confirmation, on its "Cancel" (a second key press cancels, it never signs out), not
+// on whatever stood before the button that went; "Cancel" pressed by key gives it back
+// to the button that asked.
+TEST_F(AccountPageKeys, ASignOutByKeyLandsOnItsConfirmationAndCancelComesBack)
+{
+    startSignedIn();
+    ASSERT_TRUE(showPage());
+    const struct {
+        const char* asks;
+        const char* confirmation; // what the confirmation is, by its object name
+        Qt::Key key;
+    } cases[] = {
+        {"Sign out", "thisMacConfirm", Qt::Key_Return},
+        {"Sign out of all computers", nullptr, Qt::Key_Space},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asks);
+        tabTo(button(QString::fromLatin1(c.asks)));
+        ASSERT_TRUE(press(c.key));
+        ASSERT_TRUE(page->confirm().has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onName() == QLatin1String("Cancel"); }, 5000)) << onName().toStdString();
+        if (c.confirmation) {
+            EXPECT_TRUE(named(QString::fromLatin1(c.confirmation))->isAncestorOf(focused()));
+        }
+        // Its title button is the next stop.
+        ASSERT_TRUE(press(Qt::Key_Tab));
+        EXPECT_TRUE(onName().startsWith(QLatin1String("Sign out of "))) << onName().toStdString();
+        ASSERT_TRUE(press(Qt::Key_Backtab));
+        ASSERT_EQ(onName(), QStringLiteral("Cancel"));
+        ASSERT_TRUE(press(Qt::Key_Space));
+        EXPECT_FALSE(page->confirm().has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onName() == QLatin1String(c.asks); }, 5000)) << onName().toStdString();
+        EXPECT_TRUE(store->session().has_value()) << "signed out";
+        keysGoOn();
+    }
+}
+
+// The deleted page in a small window: "Quit Vesk" takes the keyboard with the page's
+// heading and sentence in view above it, not scrolled past them.
+TEST_F(AccountPageKeys, TheDeletedPagesHeadingShowsWithItsFirstButton)
+{
+    startSignedIn();
+    window.resize(700, 470);
+    dropView();
+    page = std::make_unique<AccountSettings>(
+        AccountSettings::Services{*store, state, t.clock, opener, apps, {}, {}}, false);
+    QQuickItem* area = makeView(R"(
+        Flickable {
+            id: area
+            property var model
+            width: 700; height: 470
+            contentHeight: column.height
+            clip: true
+            FocusFollower { flickable: area }
+            Column {
+                id: column
+                width: 640
+                Item { width: 10; height: 600 }
+                AccountSettings { width: 640; model: area.model }
+            }
+        })",
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(page.get())}});
+    ASSERT_TRUE(area);
+    QCoreApplication::processEvents();
+    tabTo(button(QStringLiteral("Delete account\u2026")));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_EQ(onName(), QStringLiteral("Continue"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    settle();
+    for (int i = 0; i < 3 && onName() != QStringLiteral("6-digit code"); ++i)
+        ASSERT_TRUE(press(Qt::Key_Backtab));
+    ASSERT_EQ(onName(), QStringLiteral("6-digit code"));
+    type(QString::fromStdString(*server.lastCode("sam@example.com")));
+    for (int i = 0; i < 4 && onName() != QStringLiteral("Delete my account"); ++i)
+        ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_TRUE(press(Qt::Key_Space));
+    settle();
+    ASSERT_EQ(page->deletingName(), QStringLiteral("done"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onName() == QLatin1String("Quit Vesk"); }, 5000)) << onName().toStdString();
+    QQuickItem* deletedPage = named(QStringLiteral("deletedPage"));
+    ASSERT_TRUE(deletedPage);
+    const auto inView = [&](QQuickItem* item) {
+        const QRectF at = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= -0.5 && at.bottom() <= area->height() + 0.5;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deletedPage); }, 5000))
+        << "the page starts at " << deletedPage->mapRectToItem(area, QRectF()).top();
+    EXPECT_TRUE(inView(focused()));
+}

@@ -711,3 +711,66 @@ TEST_F(EveningFixture, APauseEarlierTodayIsToldAndTheDoneStateSaysWhetherVeskSta
     f->t.clock.set(at(6, 9));
     EXPECT_EQ(view->pausedLine(), QString());
 }
+
+// Where the keyboard goes when a thread leaves its block or comes back to it: the
+// closed thread's "Undo", its row again once reopened; where the card's day has passed
+// (a thread closed now is not listed under it), the next row, the one before for the
+// last, nothing for the only one; a reopened thread whose block is folded away, "more".
+TEST_F(EveningFixture, AThreadClosedOrReopenedSaysWhereTheKeyboardGoes)
+{
+    const auto threeThreads = [this](int day) {
+        for (const char* id : {"a", "b", "c"})
+            add(QString::fromLatin1(id), QString::fromLatin1(id).toUpper());
+        visit(QStringLiteral("a"), QStringLiteral("a.txt"), at(day, 8), 900);
+        visit(QStringLiteral("b"), QStringLiteral("b.txt"), at(day, 9), 600);
+        visit(QStringLiteral("c"), QStringLiteral("c.txt"), at(day, 10), 300);
+    };
+    threeThreads(5);
+    show();
+    ASSERT_EQ(rowIDs(), (QStringList{"a", "b", "c"}));
+    QSignalSpy moves(view.get(), &EveningView::keyboardMoves);
+    for (const char* id : {"b", "a", "c"}) {
+        SCOPED_TRACE(id);
+        const QString thread = QString::fromLatin1(id);
+        view->closeThread(thread);
+        ASSERT_FALSE(moves.isEmpty());
+        EXPECT_EQ(moves.takeLast(), (QList<QVariant>{QStringLiteral("block:") + thread, QStringLiteral("undo:") + thread}));
+    }
+    view->reopenThread(QStringLiteral("a"));
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.takeLast(), (QList<QVariant>{QStringLiteral("closed:a"), QStringLiteral("row:a")}));
+
+    // The card of the day before, shown this morning: nothing closed now is listed on it.
+    start(at(6, 9));
+    threeThreads(5);
+    Day yesterday = state->today();
+    yesterday.date = dayKey(at(5, 12));
+    state->setToday(yesterday);
+    show();
+    ASSERT_EQ(rowIDs(), (QStringList{"a", "b", "c"}));
+    ASSERT_FALSE(view->isToday());
+    const struct {
+        const char* closes;
+        const char* goes;
+    } steps[] = {{"b", "row:c"}, {"c", "row:a"}, {"a", ""}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.closes);
+        view->closeThread(QString::fromLatin1(s.closes));
+        EXPECT_EQ(view->keyboardAfterClosing(QString::fromLatin1(s.closes)), QString::fromLatin1(s.goes));
+    }
+
+    // Six threads, one folded away behind "more": reopened there, "more" takes it.
+    start();
+    for (int i = 0; i < 6; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i);
+        add(id, id);
+        visit(id, QStringLiteral("x.txt"), at(5, 8, i), 600 - i);
+    }
+    show();
+    view->closeThread(QStringLiteral("t0"));
+    view->reopenThread(QStringLiteral("t0"));
+    EXPECT_EQ(view->keyboardAfterReopening(QStringLiteral("t0")), QStringLiteral("row:t0"));
+    view->closeThread(QStringLiteral("t5"));
+    view->reopenThread(QStringLiteral("t5"));
+    EXPECT_EQ(view->keyboardAfterReopening(QStringLiteral("t5")), QStringLiteral("more"));
+}

@@ -4,6 +4,7 @@
 // written or dropped, a weekday switched), the keyboard lands on a control that shows
 // and that a screen reader can name, and the next keys go on from there.
 #include "HomeGuiFixture.h"
+#include "design/ApplicationAccessible.h"
 #include "design/KeyboardKeeper.h"
 #include "model/AppState.h"
 #include "platform/fake/FakeHotKeys.h"
@@ -239,7 +240,8 @@ TEST_F(HomeKeys, ARowsActionsByKeyLeaveTheKeyboardOnAShownControl)
     ASSERT_TRUE(keyboardOnAControl(pressed));
     ASSERT_NO_FATAL_FAILURE(goesOn());
 
-    // Reopen, by Return on the closed row's button.
+    // Reopen, by Return on the closed row's button: the keyboard follows the thread to
+    // its open row, never to another thread's button.
     QQuickItem* flat = row(QStringLiteral("Old flat"));
     ASSERT_TRUE(flat);
     flat->forceActiveFocus(Qt::TabFocusReason);
@@ -248,14 +250,28 @@ TEST_F(HomeKeys, ARowsActionsByKeyLeaveTheKeyboardOnAShownControl)
     QTest::keyClick(&win(), Qt::Key_Return);
     EXPECT_EQ(thread("d")->status, QStringLiteral("open"));
     ASSERT_TRUE(keyboardOnAControl(pressed));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return focused() == row(QStringLiteral("Old flat")); }, 5000))
+        << nameOf(focused()).toStdString();
+    EXPECT_FALSE(row(QStringLiteral("Old flat"))->property("keyboardKey").toString().startsWith(QLatin1String("closed:")));
     ASSERT_NO_FATAL_FAILURE(goesOn());
 
-    // Remove from Vesk, through the trash's menu by key.
+    // The trash's menu, opened by key and put away with Escape: the keyboard is back on
+    // the trash that opened it.
     QQuickItem* garden = row(QStringLiteral("Garden"));
     ASSERT_TRUE(garden);
     garden->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_TRUE(tabToNamed(QStringLiteral("Remove from Vesk Garden"), garden));
     pressed = focused();
+    QTest::keyClick(&win(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    HomeGuiFixture::window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == pressed.data(); }, 5000)) << nameOf(focused()).toStdString();
+    ASSERT_TRUE(keyboardOnAControl());
+
+    // Remove from Vesk, through the trash's menu by key.
     QTest::keyClick(&win(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -452,3 +468,154 @@ TEST_F(HomeKeys, ARowsButtonsAreStopsBothWaysWithoutThePointer)
 }
 
 } // namespace
+
+namespace {
+
+WorkThread withNotes(const char* id, const char* title, int count)
+{
+    WorkThread w = makeThreadRecord(id, title);
+    for (int i = 0; i < count; ++i)
+        w.notes.append({QDateTime(QDate(2026, 1, 10 + i), QTime(9, 0), Qt::UTC), QStringLiteral("Note %1").arg(i + 1)});
+    return w;
+}
+
+} // namespace
+
+// A rename left with Tab stays open and is a Tab stop: Shift+Tab comes back to it and
+// Return saves it. Tab from a field goes on to the next control below it, never to the
+// window's first one; a note field left with Tab is saved and the keyboard goes on to
+// the next control (Shift+Tab: the one before). "Earlier notes (n)" is a Tab stop that
+// Space unfolds.
+TEST_F(HomeKeys, AFieldLeftWithTabGoesOnToTheNextControlAndAnOpenRenameStaysAStop)
+{
+    WorkThread a = placed(QStringLiteral("a"), QStringLiteral("Tax return"), t.clock.now().addSecs(-7200));
+    a.notes = withNotes("x", "x", 3).notes;
+    addThreads({a, makeThreadRecord("b", "Board deck"), makeThreadRecord("c", "Garden")});
+    ASSERT_NO_FATAL_FAILURE(show(HomeView::home));
+    ASSERT_TRUE(page);
+    // Whether `earlier` comes before `later` in the item tree, the order Tab follows.
+    const auto after = [](QQuickItem* earlier, QQuickItem* later) {
+        if (!earlier || !later || earlier == later)
+            return false;
+        QList<QQuickItem*> a;
+        QList<QQuickItem*> b;
+        for (QQuickItem* i = earlier; i; i = i->parentItem())
+            a.prepend(i);
+        for (QQuickItem* i = later; i; i = i->parentItem())
+            b.prepend(i);
+        qsizetype at = 0;
+        while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
+            ++at;
+        if (at == 0 || at == b.size())
+            return false;
+        if (at == a.size())
+            return true;
+        const QList<QQuickItem*> siblings = a.at(at - 1)->childItems();
+        return siblings.indexOf(a.at(at)) < siblings.indexOf(b.at(at));
+    };
+
+    // A rename in a row and in the hero, left with Tab.
+    const struct {
+        QQuickItem* holder;
+        const char* id;
+    } renames[] = {
+        {row(QStringLiteral("Board deck")), "b"},
+        {named(QStringLiteral("heroName")), "a"},
+    };
+    for (const auto& rename : renames) {
+        SCOPED_TRACE(rename.id);
+        ASSERT_TRUE(rename.holder);
+        rename.holder->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo([&](QQuickItem* f) {
+            return f->objectName() == QLatin1String("renamePencil") && inside(f, rename.holder);
+        }));
+        QTest::keyClick(&win(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return focused() && focused()->objectName() == QLatin1String("renameField"); }, 5000));
+        const QPointer<QQuickItem> field = focused();
+        QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("Renamed"));
+        ASSERT_TRUE(press(Qt::Key_Tab));
+        EXPECT_TRUE(field && field->isVisible()) << "the rename closed";
+        EXPECT_TRUE(after(field, focused())) << "Tab went to " << nameOf(focused()).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != field.data(); }, 1000));
+        ASSERT_TRUE(press(Qt::Key_Backtab));
+        EXPECT_EQ(focused(), field.data()) << nameOf(focused()).toStdString();
+        QTest::keyClick(&win(), Qt::Key_Return);
+        EXPECT_EQ(thread(QString::fromLatin1(rename.id))->title, QStringLiteral("Renamed"));
+        ASSERT_TRUE(keyboardOnAControl(field));
+        EXPECT_EQ(focused()->objectName(), QStringLiteral("renamePencil"));
+    }
+
+    // The note: Tab saves it and goes on below; Shift+Tab the same way goes back above.
+    for (const Qt::Key leaving : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(leaving);
+        QQuickItem* line = named(QStringLiteral("noteMainLine"));
+        ASSERT_TRUE(line);
+        line->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&win(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return focused() && focused()->objectName() == QLatin1String("noteField"); },
+            5000));
+        const QPointer<QQuickItem> field = focused();
+        QTest::keyClick(&win(), Qt::Key_A, Qt::ControlModifier);
+        const QString text = leaving == Qt::Key_Tab ? QStringLiteral("Send the forms") : QStringLiteral("Post them");
+        type(text);
+        ASSERT_TRUE(press(leaving));
+        EXPECT_EQ(thread("a")->notes.last().text, text);
+        QQuickItem* lineNow = named(QStringLiteral("noteMainLine"));
+        ASSERT_TRUE(lineNow);
+        if (leaving == Qt::Key_Tab) {
+            EXPECT_TRUE(after(lineNow, focused())) << "Tab went to " << nameOf(focused()).toStdString();
+        } else {
+            EXPECT_TRUE(after(focused(), lineNow)) << "Shift+Tab went to " << nameOf(focused()).toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(goesOn());
+    }
+
+    // "Earlier notes (n)": a Tab stop after the note, Space unfolds the notes.
+    QQuickItem* line = named(QStringLiteral("noteMainLine"));
+    ASSERT_TRUE(line);
+    line->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(press(Qt::Key_Tab));
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("olderButton")) << nameOf(focused()).toStdString();
+    EXPECT_TRUE(nameOf(focused()).startsWith(QLatin1String("Earlier notes ("))) << nameOf(focused()).toStdString();
+    QTest::keyClick(&win(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return named(QStringLiteral("olderButton")) && find([](QQuickItem* i) {
+        return i->inherits("QQuickText") && i->property("text").toString() == QLatin1String("Note 1");
+    }); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(goesOn());
+}
+
+// Qt lists every window under the application for assistive tools but its pop-up
+// menus; the program's application element lists a menu that shows too, after the
+// windows, and forgets it once it is gone.
+TEST_F(HomeKeys, AMenuThatShowsIsListedUnderTheApplication)
+{
+    addThreads({makeThreadRecord("a", "Tax return"), makeThreadRecord("c", "Garden")});
+    ASSERT_NO_FATAL_FAILURE(show(HomeView::home));
+    const auto menuItems = [] {
+        ApplicationAccessible app;
+        QStringList found;
+        for (int i = 0; i < app.childCount(); ++i) {
+            QAccessibleInterface* child = app.child(i);
+            if (!child || child->role() != QAccessible::PopupMenu)
+                continue;
+            EXPECT_EQ(app.indexOfChild(child), i);
+            for (int j = 0; j < child->childCount(); ++j)
+                if (QAccessibleInterface* entry = child->child(j))
+                    found << entry->text(QAccessible::Name);
+        }
+        return found;
+    };
+    EXPECT_TRUE(menuItems().isEmpty());
+    QQuickItem* garden = row(QStringLiteral("Garden"));
+    ASSERT_TRUE(garden);
+    garden->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabToNamed(QStringLiteral("Remove from Vesk Garden"), garden));
+    QTest::keyClick(&win(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000));
+    EXPECT_EQ(menuItems(), QStringList{QStringLiteral("Remove from Vesk")});
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menuItems().isEmpty(); }, 5000));
+}

@@ -185,6 +185,31 @@ TEST(SetupSteps, FooterMatrix)
     }
 }
 
+// Where the keyboard goes as a page comes: the button that goes on when it shows and
+// answers, else the skip question's answer, else the page's first control; Back last,
+// since a second Return on it undoes the step just taken.
+TEST(SetupSteps, AComingPageTakesTheKeyboardOnTheButtonThatGoesOnElseItsFirstControl)
+{
+    using F = SetupSteps::Footer;
+    const struct {
+        const char* name;
+        F footer;
+        QStringList places;
+    } cases[] = {
+        {"welcome", F{false, Trailing::primary, QStringLiteral("Set up Vesk"), false, true, true, true},
+         {"primary", "page"}},
+        {"waiting for the switch", F{true, Trailing::waiting, {}, false, false, true, false}, {"page", "back"}},
+        {"a workday problem", F{true, Trailing::primary, QStringLiteral("Continue"), false, true, false, true},
+         {"page", "back"}},
+        {"signing in", F{true, Trailing::none, {}, false, false, true, false}, {"page", "back"}},
+        {"the skip question", F{false, Trailing::skipButtons, {}, false, false, true, true}, {"describe", "page"}},
+        {"continue", F{true, Trailing::primary, QStringLiteral("Continue"), false, true, true, true},
+         {"primary", "page", "back"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetupSteps::keyboardPlaces(c.footer), c.places) << c.name;
+}
+
 TEST(SetupSteps, PrimaryOnTheLastStepAsksOnceBeforeSkipping)
 {
     using P = SetupSteps::Primary;

@@ -42,6 +42,11 @@ Item {
                 root.keyboardPart = root.partOf(item);
         }
     }
+    // A sign-out asked for or cancelled by key: the model names where the keyboard goes.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+    }
     function handKeyboard(fromParts, to) {
         if (fromParts.indexOf(root.keyboardPart) < 0)
             return;
@@ -110,6 +115,9 @@ Item {
                 height: deleted.implicitHeight + 32
                 Column {
                     id: deleted
+                    objectName: "deletedPage"
+                    // The page's heading and sentence show with its buttons.
+                    readonly property bool keyboardShowsWhole: true
                     x: 16; y: 16
                     width: parent.width - 32
                     spacing: 10
@@ -177,6 +185,7 @@ Item {
                             visible: root.model.confirm !== "thisMac"
                             TolmButton {
                                 id: signOutButton
+                                readonly property string keyboardKey: "signOut"
                                 anchors.right: parent.right
                                 kind: "plain"
                                 small: true
@@ -277,6 +286,9 @@ Item {
                         Column {
                             id: thisMacConfirm
                             objectName: "thisMacConfirm"
+                            readonly property string keyboardKey: "thisMacConfirm"
+                            // Its question shows with its buttons.
+                            readonly property bool keyboardShowsWhole: true
                             visible: confirmFade.present
                             enabled: root.model.confirm === "thisMac"
                             width: parent.width
@@ -290,6 +302,7 @@ Item {
                                 color: Design.textPrimary
                             }
                             ConfirmRow {
+                                keyPrefix: "thisMac"
                                 title: root.model.texts.thisMacTitle
                                 cancelText: root.model.texts.cancel
                                 onCancelled: root.model.cancelConfirm()

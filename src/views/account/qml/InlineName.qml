@@ -103,6 +103,9 @@ Item {
             selectionColor: Design.accentSoft
             selectedTextColor: Design.textPrimary
             clip: true
+            // A Tab stop while it shows: Tab from it goes on to the next control, not
+            // round to the window's first one.
+            activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
             Accessible.name: root.model.fieldLabel

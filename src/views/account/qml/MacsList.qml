@@ -113,7 +113,10 @@ Column {
             y: 12
             width: parent.width - 24
             spacing: 8
+            // The confirmation's question shows with its buttons.
+            readonly property bool keyboardShowsWhole: true
             TolmButton {
+                readonly property string keyboardKey: "allMacs"
                 visible: root.model.confirm !== "allMacs"
                 kind: "plain"
                 small: true
@@ -129,6 +132,8 @@ Column {
                 color: Design.textPrimary
             }
             ConfirmRow {
+                keyboardKey: "allMacsConfirm"
+                keyPrefix: "allMacs"
                 visible: root.model.confirm === "allMacs"
                 title: root.model.texts.allMacs
                 cancelText: root.model.texts.cancel

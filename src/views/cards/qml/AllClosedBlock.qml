@@ -42,6 +42,8 @@ Column {
                 NamedActions {
                     id: rowItem
                     objectName: "closedRow:" + rowColumn.modelData.id
+                    // Reopened by key from here, the keyboard follows the thread to its row.
+                    readonly property string keyboardKey: "closed:" + rowColumn.modelData.id
                     width: tabs.width
                     implicitHeight: line.implicitHeight + 16
                     height: implicitHeight

@@ -7,6 +7,9 @@ import Vesk.Design
 Item {
     id: root
     property bool framed: false
+    // Answered by key, the block goes: the keyboard goes to the control that takes its
+    // place, the first one after it.
+    readonly property bool keyboardGoesPast: true
     default property alias content: holder.data
     readonly property Item contentItem: holder.children.length > 0 ? holder.children[0] : null
     readonly property real padX: framed ? 16 : 14

@@ -22,6 +22,11 @@ Item {
     // What the parts that fade out said last.
     LastText { id: moreText; text: root.model.moreText }
     LastText { id: heavyNote; text: root.model.heavyNote }
+    // A thread closed or reopened by key: the keyboard follows it (its "Undo", its row).
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+    }
     Keys.onReturnPressed: (event) => root.returnPressed(event)
     Keys.onEnterPressed: (event) => root.returnPressed(event)
     function returnPressed(event) {
@@ -120,7 +125,6 @@ Item {
                         delegate: EveningThreadBlock {
                             width: blocks.width
                             card: root.model
-                            keyboardHome: root
                         }
                     }
                     StyledText {
@@ -145,6 +149,7 @@ Item {
                             PressStyle {
                                 id: more
                                 objectName: "moreButton"
+                                readonly property string keyboardKey: "more"
                                 x: 8
                                 y: 4
                                 pressScale: 0.985
@@ -312,6 +317,9 @@ Item {
                                     required property string threadID
                                     required property string title
                                     required property bool canUndo
+                                    readonly property string keyboardKey: "closed:" + threadID
+                                    // Newest first on screen, and so for Tab and a screen reader.
+                                    onYChanged: if (parent) Design.keepScreenOrder(parent)
                                     width: closedLines.width
                                     implicitHeight: (Math.max(closedTitle.implicitHeight, undo.visible ? undo.implicitHeight : 0) + 12)
                                                     * lineFold.value
@@ -349,6 +357,7 @@ Item {
                                     TolmButton {
                                         id: undo
                                         objectName: "undoButton"
+                                        readonly property string keyboardKey: "undo:" + closedLine.threadID
                                         visible: closedLine.canUndo
                                         x: closedLine.width - 8 - width
                                         anchors.verticalCenter: parent.verticalCenter

@@ -10,9 +10,6 @@ import Vesk.Views
 Item {
     id: block
     property var card
-    // The card's own item: where the keyboard goes back when the note field closes or
-    // the block leaves while it has the keyboard.
-    property Item keyboardHome
     required property string threadID
     required property string title
     required property bool isNew
@@ -31,6 +28,10 @@ Item {
     // The note button opened the field: it opens with the quick spring (from the row's
     // menu it opens at once).
     property bool fieldMoves: false
+    // The keyboard in a block that goes passes to the control that takes its place,
+    // unless the card says where it goes (a closed thread's "Undo").
+    readonly property string keyboardKey: "block:" + threadID
+    readonly property bool keyboardGoesPast: true
     implicitHeight: (5 + column.implicitHeight + 5) * fold.value
     height: implicitHeight
     opacity: fold.value
@@ -38,23 +39,11 @@ Item {
     enabled: !fold.leaving
 
     ListView.onAdd: fold.join()
-    ListView.onRemove: {
-        block.releaseKeyboard();
-        fold.leave();
-    }
-    onFieldOpenChanged: {
-        if (block.fieldOpen)
-            return;
-        block.fieldMoves = false;
-        block.releaseKeyboard();
-    }
-    // A field that closed or a block that goes gives the keyboard back to the card, so
-    // keys never reach a part that is no longer there.
-    function releaseKeyboard() {
-        const holder = block.Window.activeFocusItem;
-        if (holder === null || holder === field || holder === row || holder === block.Window.contentItem)
-            block.keyboardHome.forceActiveFocus();
-    }
+    ListView.onRemove: fold.leave()
+    onFieldOpenChanged: if (!block.fieldOpen) block.fieldMoves = false
+    // Tab and a screen reader go through the blocks in the order they show: a block
+    // that comes back is made last, wherever it shows.
+    onYChanged: if (parent) Design.keepScreenOrder(parent)
 
     ListFold {
         id: fold
@@ -80,6 +69,7 @@ Item {
             NamedActions {
                 id: row
                 objectName: "eveningRow"
+                readonly property string keyboardKey: "row:" + block.threadID
                 width: column.width
                 implicitHeight: Math.max(left.implicitHeight, right.implicitHeight) + 12
                 height: implicitHeight
@@ -94,7 +84,7 @@ Item {
                 Keys.onPressed: (event) => {
                     if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                         const p = row.mapToGlobal(8, row.height);
-                        block.card.showRowMenu(block.threadID, p.x, p.y);
+                        block.card.showRowMenu(block.threadID, p.x, p.y, true);
                         event.accepted = true;
                     }
                 }
@@ -213,11 +203,13 @@ Item {
                 id: frame
                 width: parent.width
                 focused: !!block.card && block.card.focusedField === block.threadID
+                // The field that closes gives the keyboard back to the button that
+                // opened it ("Note", or "Change" once there is a note).
                 TakeKeyboard {
                     anchors.fill: field
                     active: frame.focused
                     field: field
-                    home: block.keyboardHome
+                    home: noteButton
                 }
                 TextInput {
                     id: field
@@ -240,6 +232,9 @@ Item {
                     selectionColor: Design.accentSoft
                     selectedTextColor: Design.textPrimary
                     clip: true
+                    // A Tab stop while it shows: Tab from it writes the note and goes on
+                    // to the next control, not to the card's first one.
+                    activeFocusOnTab: true
                     readonly property bool wanted: !!block.card && block.card.focusedField === block.threadID
                     onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
                     Keys.onReturnPressed: block.card.submitNote(block.threadID)

@@ -7,6 +7,9 @@ RowLayout {
     id: root
     objectName: "stillPausedLine"
     property var model
+    // "Turn on" pressed by key takes the line away: the keyboard goes to the control
+    // that takes its place, not round to the card's last one.
+    readonly property bool keyboardGoesPast: true
     visible: !!model && model.shown
     spacing: 8
 

@@ -7,6 +7,9 @@ RowLayout {
     id: root
     objectName: "undoLine"
     property var model
+    // "Undo" pressed by key takes the line away: the keyboard goes to the control that
+    // takes its place.
+    readonly property bool keyboardGoesPast: true
     visible: !!model && model.shown
     spacing: 8
 

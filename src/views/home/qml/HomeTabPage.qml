@@ -20,6 +20,12 @@ Item {
 
     implicitHeight: page.item ? page.item.implicitHeight : 1
 
+    // A thread reopened from its row by key: the keyboard follows it to its open row.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+    }
+
     Loader {
         id: page
         width: root.width

@@ -61,7 +61,6 @@ BezelPanel {
                             objectName: "heroHead"
                             width: parent.width
                             model: root.model.hero
-                            keepsKeyboard: true
                         }
                         Loader {
                             x: 36
@@ -71,7 +70,6 @@ BezelPanel {
                             sourceComponent: NoteLine {
                                 width: parent ? parent.width : 0
                                 model: root.model.heroNote
-                                keepsKeyboard: true
                             }
                         }
                     }

@@ -14,15 +14,36 @@ Item {
     implicitHeight: 12 + Math.max(back.height, trailing.height) + 12
     height: implicitHeight
 
-    // Gives the keyboard to the button that goes on (the skip question's "Describe my
-    // work"), else to Back.
-    function takeKeyboard() {
-        for (const button of [primary, describe, back]) {
-            if (button.visible && button.enabled) {
-                button.forceActiveFocus();
+    // The user pressed the button that goes on (or Return did): the page that comes
+    // takes the keyboard where the model says.
+    property bool wentOn: false
+    // Gives the keyboard to the first of `places` (the model's keyboardPlaces) that
+    // shows: the button that goes on, the skip question's "Describe my work", the first
+    // control of `page`, or Back.
+    function takeKeyboard(places, page) {
+        for (const place of places) {
+            const target = place === "primary" ? primary
+                : place === "describe" ? describe
+                : place === "back" ? back
+                : place === "page" ? root.firstStopIn(page) : null;
+            if (target && target.visible && target.enabled) {
+                target.forceActiveFocus(Qt.TabFocusReason);
                 return;
             }
         }
+    }
+    function holds(outer, item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === outer)
+                return true;
+        }
+        return false;
+    }
+    function firstStopIn(page) {
+        if (!page)
+            return null;
+        const next = page.nextItemInFocusChain(true);
+        return next && root.holds(page, next) ? next : null;
     }
 
     TolmButton {
@@ -68,7 +89,10 @@ Item {
             visible: root.f.trailing === "skip"
             kind: "primary"
             text: root.model.texts.describeMyWork
-            onClicked: root.model.describeMyWork()
+            onClicked: {
+                root.wentOn = describe.activeFocus;
+                root.model.describeMyWork();
+            }
         }
         TolmButton {
             id: primary
@@ -78,7 +102,10 @@ Item {
             icon: root.f.icon
             text: root.f.title
             enabled: root.f.enabled
-            onClicked: root.model.primaryAction()
+            onClicked: {
+                root.wentOn = primary.activeFocus;
+                root.model.primaryAction();
+            }
         }
     }
 
@@ -86,6 +113,7 @@ Item {
         sequences: ["Return", "Enter"]
         enabled: root.returnActs
         onActivated: {
+            root.wentOn = true;
             if (root.f.trailing === "skip")
                 root.model.describeMyWork();
             else

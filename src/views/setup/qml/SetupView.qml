@@ -46,30 +46,39 @@ Rectangle {
     readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
     // A page that comes while nothing has the keyboard (the window just opened, or the
-    // sign-in's code field went with its page) gives it to the footer, so that a screen
-    // reader names where the user is and Return goes on. A page's own field that takes
-    // the keyboard as it comes still takes it.
+    // sign-in's code field went with its page) takes it where the model says: the
+    // button that goes on, else the page's first control, else Back. A page that comes
+    // by the footer's button ("Set up Vesk", "Continue") pressed by key or by Return,
+    // while that button stays under a new name (which a screen reader does not speak),
+    // gives it to the page's heading, which it does; Return there still goes on (the
+    // footer's shortcut), and Tab reaches the page's controls. When the button went
+    // with the step (the skip question, a page that waits), the keyboard goes where the
+    // model says, never to Back while the page offers more: its next Return would go
+    // back. A page's own field that takes the keyboard as it comes still takes it.
     function keyboardSomewhere() {
         const w = root.Window.window;
-        if (w && w.active && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
-            footer.takeKeyboard();
-    }
-    // A page that comes by the footer's button ("Set up Vesk", "Continue") while that
-    // button has the keyboard: the button stays under a new name, which a screen reader
-    // does not speak; the keyboard goes to the new page's heading, which it does. Return
-    // there still goes on (the footer's shortcut), and Tab reaches the page's controls.
-    function keyboardToHeading() {
-        // A field of the new page that took the keyboard as it came keeps it.
-        if (!footer.primaryHasKeyboard)
+        const wentOn = footer.wentOn;
+        footer.wentOn = false;
+        if (!w || !w.active)
             return;
-        const heading = Design.firstHeading(pages);
-        if (heading)
-            heading.forceActiveFocus(Qt.OtherFocusReason);
+        if (wentOn && footer.primaryHasKeyboard) {
+            const heading = Design.firstHeading(pages);
+            if (heading) {
+                heading.forceActiveFocus(Qt.OtherFocusReason);
+                return;
+            }
+        }
+        const now = w.activeFocusItem;
+        const nowhere = !now || now === w.contentItem || !now.visible;
+        if (nowhere || (wentOn && !footer.holds(pages, now)))
+            footer.takeKeyboard(root.model.keyboardPlaces, pages);
     }
+    // Two turns on: the new page's field takes the keyboard on the turn after it comes,
+    // and a footer button that went hands the keyboard on meanwhile.
     onPageKeyChanged: {
         if (footer.primaryHasKeyboard)
-            Qt.callLater(root.keyboardToHeading);
-        Qt.callLater(root.keyboardSomewhere);
+            footer.wentOn = true;
+        Qt.callLater(() => Qt.callLater(root.keyboardSomewhere));
     }
     Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
     Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)

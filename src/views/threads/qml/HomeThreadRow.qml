@@ -9,16 +9,20 @@ import Vesk.Views
 NamedActions {
     id: root
     property var model
-    // The keyboard focus is on the row or on one of its buttons.
-    readonly property bool focusInside: {
-        let item = root.Window.activeFocusItem;
-        while (item) {
+    // Where a view sends the keyboard to this thread's row.
+    readonly property string keyboardKey: root.model ? root.model.keyboardKey : ""
+    // The keyboard focus is on the row or on one of its buttons. While the window is not
+    // the active one (a menu the row opened has the keyboard) it stays what it was: the
+    // buttons stay, and the keyboard comes back to the one that opened the menu.
+    property bool focusInside: false
+    function keysInRow() {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
             if (item === root)
                 return true;
-            item = item.parent;
         }
         return false;
     }
+    Component.onCompleted: root.focusInside = root.keysInRow()
     implicitHeight: content.implicitHeight + 16
     Accessible.role: Accessible.Button
     Accessible.name: root.model.title
@@ -79,6 +83,9 @@ NamedActions {
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
+            const w = root.Window.window;
+            if (w && w.active)
+                root.focusInside = root.keysInRow();
             const now = root.Window.activeFocusItem;
             const was = root.keyboardWas;
             root.keyboardWas = now;
@@ -157,7 +164,6 @@ NamedActions {
                             id: name
                             objectName: "homeRowName"
                             model: root.model.name
-                            keepsKeyboard: true
                             opacity: root.model.nameOpacity
                             Layout.maximumWidth: Math.max(0, content.width - 12 - 20 - time.implicitWidth
                                 - (badge.visible ? badge.implicitWidth + 6 : 0) - (newTag.visible ? newTag.implicitWidth + 6 : 0))
@@ -289,7 +295,7 @@ NamedActions {
                                 Accessible.onPressAction: clicked()
                                 onClicked: {
                                     const at = trash.mapToGlobal(0, trash.height);
-                                    root.model.showRemoveMenu(at.x, at.y);
+                                    root.model.showRemoveMenu(at.x, at.y, trash.activeFocus);
                                 }
                                 Item {
                                     width: 25

@@ -12,11 +12,6 @@ Column {
     // What the bindings below read, safe while the model is going away with its card.
     readonly property bool editing: !!model && model.editing
     readonly property bool editable: !!model && model.editable
-    // Where the window has no keys of its own (the Home window), the line takes the
-    // keyboard back when its field closes, so a screen reader names where the user is
-    // and Tab goes on from the line. A card leaves it with the card, whose own keys
-    // (Return, Escape) then answer.
-    property bool keepsKeyboard: false
     spacing: 6
 
     Item {
@@ -56,12 +51,14 @@ Column {
             y: Math.max(0, (root.editing ? field.baselineOffset : noteText.baselineOffset) - baselineOffset)
         }
         // Keeps the panel's keyboard while the note is being written, and gives it back
-        // to the card or page when the field closes.
+        // to the line that opened the field when it closes, so a screen reader names
+        // where the user is and Tab goes on from the line (a card's Escape still closes
+        // the card from it).
         TakeKeyboard {
             anchors.fill: field
             active: root.editing
             field: field
-            home: root.keepsKeyboard ? mainLine : null
+            home: mainLine
         }
         // A click on empty space or on a button takes no focus by itself: a press
         // outside the field is the click elsewhere that saves the note.
@@ -86,6 +83,9 @@ Column {
             selectionColor: Design.accentSoft
             selectedTextColor: Design.textPrimary
             clip: true
+            // A Tab stop while it shows: Tab or Shift+Tab from it saves the note and goes
+            // on to the next control or the one before, not to the window's first or last.
+            activeFocusOnTab: true
             // Read while it is written: an editable text named by its line's tag.
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
@@ -160,17 +160,18 @@ Column {
         }
     }
 
-    Item {
+    // A button of its own: Tab reaches it, and Return, Enter or Space unfold the notes.
+    PressStyle {
         id: olderButton
         objectName: "olderButton"
         visible: !!root.model && root.model.olderNotes.length > 0
-        implicitWidth: olderRow.implicitWidth
-        implicitHeight: olderRow.implicitHeight
         width: implicitWidth
         height: visible ? implicitHeight : 0
+        focusRadius: 5
         Accessible.role: Accessible.Button
         Accessible.name: root.model ? root.model.olderTitle : ""
         Accessible.onPressAction: if (root.model) root.model.toggleOlder()
+        onClicked: if (root.model) root.model.toggleOlder()
         Row {
             id: olderRow
             spacing: 4
@@ -188,7 +189,6 @@ Column {
                 QuickSpring on rotation {}
             }
         }
-        TapHandler { onTapped: if (root.model) root.model.toggleOlder() }
     }
 
     Column {

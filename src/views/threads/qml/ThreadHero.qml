@@ -7,9 +7,6 @@ import Vesk.Views
 Column {
     id: root
     property var model
-    // The name's rename gives the keyboard back to its pencil (the Home window), not to
-    // the card that holds the hero.
-    property bool keepsKeyboard: false
     spacing: root.model ? root.model.spacing : 0
 
     Eyebrow {
@@ -35,7 +32,6 @@ Column {
             objectName: "heroName"
             width: Math.max(0, head.width - 36)
             model: root.model ? root.model.name : null
-            keepsKeyboard: root.keepsKeyboard
         }
     }
     // Starts under the name: the mark's 28 points and the 8 between.

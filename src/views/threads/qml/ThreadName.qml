@@ -11,10 +11,6 @@ Item {
     readonly property bool editing: !!model && model.editing
     readonly property bool editable: !!model && model.editable
     readonly property bool opens: !!model && model.opens
-    // Where the window has no keys of its own (the Home window), the keyboard goes back
-    // to the pencil when the field closes, where the user was: the window's root names
-    // nothing to a screen reader and would start Tab at the top.
-    property bool keepsKeyboard: false
     readonly property real slotWidth: root.editable ? pencilSlot.width : 0
     // The title or the pencil shows its own help: a row's tooltip stands back meanwhile.
     readonly property bool tipShown: (titleTip.shown && titleTip.text.length > 0)
@@ -128,12 +124,13 @@ Item {
     }
 
     // Keeps the panel's keyboard while the name is being edited, and gives it back to
-    // the card or page when the field closes; or, with `keepsKeyboard`, to the pencil.
+    // the pencil that opened the field when it closes, where the user was: a card's or
+    // page's own item names nothing to a screen reader and would start Tab at the top.
     TakeKeyboard {
         anchors.fill: field
         active: root.editing
         field: field
-        home: root.keepsKeyboard ? pencil : null
+        home: pencil
     }
     TextInput {
         id: field
@@ -155,6 +152,9 @@ Item {
         selectionColor: Design.accentSoft
         selectedTextColor: Design.textPrimary
         clip: true
+        // An open field is a Tab stop: a rename left with Tab stays open, and Tab or
+        // Shift+Tab comes back to it to save or cancel it.
+        activeFocusOnTab: true
         Keys.onReturnPressed: if (root.model) root.model.commitRename()
         Keys.onEnterPressed: if (root.model) root.model.commitRename()
         Keys.onEscapePressed: if (root.model) root.model.cancelRename()
