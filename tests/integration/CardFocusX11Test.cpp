@@ -254,18 +254,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The server must run before the application connects to it.
     X11Harness x;
-    if (::testing::GTEST_FLAG(list_tests))
-        startError = QStringLiteral("only listing");
-    else if (!X11Harness::xvfbAvailable())
-        startError = QStringLiteral("Xvfb is not installed");
-    else if (x.start(&startError))
+    if (x.startForApplication(::testing::GTEST_FLAG(list_tests), &startError))
         harness = &x;
-    if (harness) {
-        qputenv("DISPLAY", harness->display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     qputenv("QML_DISABLE_DISTANCEFIELD", "1");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     setenv("TZ", "Europe/Berlin", 1);

@@ -151,6 +151,24 @@ X11Harness::~X11Harness()
     stop();
 }
 
+bool X11Harness::startForApplication(bool onlyListing, QString* error)
+{
+    bool started = false;
+    if (onlyListing)
+        *error = QStringLiteral("only listing");
+    else if (!xvfbAvailable())
+        *error = QStringLiteral("Xvfb is not installed");
+    else
+        started = start(error);
+    if (started) {
+        qputenv("DISPLAY", m_display.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return started;
+}
+
 bool X11Harness::xvfbAvailable()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();

@@ -29,6 +29,10 @@ public:
 
     // Starts the server and the window manager; false with `error` set on failure.
     bool start(QString* error);
+    // For a test program whose Qt application connects to the server: starts it unless
+    // the program only lists its tests or Xvfb is missing, and points Qt at it (or at
+    // the offscreen platform when it did not start, so that every case can skip).
+    bool startForApplication(bool onlyListing, QString* error);
     const QString& display() const { return m_display; }
 
     struct Window {
