@@ -803,8 +803,7 @@ TEST_F(ComponentFixture, AListsRowsAreTabbedInTheOrderTheyShow)
     EXPECT_EQ(walk(), "row-a row-b row-c row-d after");
     // A row moved up from the bottom.
     QMetaObject::invokeMethod(r, "move", Q_ARG(QVariant, 3), Q_ARG(QVariant, 1));
-    QTest::qWait(50);
-    EXPECT_EQ(walk(), "row-a row-d row-b row-c after");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walk() == "row-a row-d row-b row-c after"; }, 5000)) << walk();
 }
 
 // The control with the keyboard stays in view when the area gets smaller (the window
