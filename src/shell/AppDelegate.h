@@ -56,7 +56,7 @@ class DesktopSettings;
 class ScreenInfo;
 class Theme;
 class ToolkitEvents;
-class UserPresses;
+class DesktopFocus;
 class ViewCode;
 class ViewMemory;
 class ToastPanel;
@@ -110,9 +110,9 @@ public:
         // The user's choice that makes a Chromium-family browser show its pages; none:
         // the program offers none.
         BrowserPages* browserPages = nullptr;
-        // The user's presses anywhere, which tell a card the user moved on from it;
-        // none: every loss of the keyboard counts as the user's.
-        UserPresses* presses = nullptr;
+        // The user's presses anywhere and who has the keyboard, which tell a card the
+        // user moved on from it; none: every loss of the keyboard counts as the user's.
+        DesktopFocus* focus = nullptr;
     };
 
     // Creates the observation layer (its 1-second timer starts at once), then the

@@ -56,7 +56,7 @@ CardPanel& AppDelegate::resume()
 {
     if (!m_resume) {
         m_resume = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.focus);
         m_resume->beforeShowing = viewComing();
         giveKeyboardBackFrom(*m_resume);
     }
@@ -67,7 +67,7 @@ CardPanel& AppDelegate::side()
 {
     if (!m_side) {
         m_side = std::make_unique<CardPanel>(m_runtime, engine(), m_platform.screens,
-            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.presses);
+            m_platform.desktop.hasCompositor(), &m_platform.desktop, nullptr, m_platform.focus);
         m_side->beforeShowing = viewComing();
         giveKeyboardBackFrom(*m_side);
     }

@@ -6,10 +6,10 @@
 #include "shell/ScreenInfo.h"
 #include "design/Design.h"
 #include "platform/DesktopSettings.h"
-#include "platform/UserPresses.h"
 #include "views/threads/ViewEnvironment.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQuickItem>
@@ -58,18 +58,18 @@ std::optional<ScreenArea> cardScreen(const CardPanel::Anchor& anchor, const Scre
 } // namespace
 
 CardPanel::CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
-    const DesktopSettings* settings, QObject* parent, UserPresses* presses)
+    const DesktopSettings* settings, QObject* parent, DesktopFocus* focus)
     : QObject(parent)
     , m_runtime(runtime)
     , m_engine(engine)
     , m_screens(screens)
     , m_translucent(translucent)
     , m_settings(settings)
-    , m_presses(presses)
+    , m_focus(focus)
 {
 }
 
-CardPanel::~CardPanel() { listenForPresses(false); }
+CardPanel::~CardPanel() { stopListening(); }
 
 CommandBarPanel& CardPanel::ensurePanel()
 {
@@ -132,14 +132,14 @@ void CardPanel::showCard(Showing showing)
     CommandBarPanel& p = ensurePanel();
     m_betweenCards = false;
     ++m_showing;
-    m_takenBack = 0;
+    m_holdsKeyboard = false;
     // A card shown in place of one that holds the keyboard keeps it: the window never
     // lost it in between.
     if (p.isVisible() && p.isActive())
         m_keyboardOf = m_showing;
-    // What the user pressed before this card came is no sign of moving on from it.
-    listenForPresses(true);
-    pressesAccountedFor();
+    // A window that comes after the card and takes the keyboard is the user's world
+    // moving on; one that was there already may only be the window manager's choice.
+    m_windowsAtShowing = m_focus ? m_focus->windowsNow() : DesktopFocus::Windows{};
     m_closesOnBlur = showing.closesOnBlur;
     m_followsContent = showing.followsContent;
     // 4-6. A new view every time, in a scroll view when it is higher than the screen allows.
@@ -167,6 +167,9 @@ void CardPanel::showCard(Showing showing)
     // 12, 13. Keys, and a second placement once the content has been laid out.
     show();
     placeLater(showing.width);
+    // What the user pressed before this card came is no sign of moving on from it.
+    updateListening();
+    pressesAccountedFor();
     // 14. The window system gives the keyboard after the request has gone out (on X11
     // once the window is mapped): a card that asked for it and has not got it yet says so.
     const QRect frame = p.geometry();
@@ -301,7 +304,9 @@ void CardPanel::close(bool forAnother)
     beforeEscape = nullptr;
     removeKeyMonitor();
     m_closesOnBlur = false;
+    m_holdsKeyboard = false;
     if (forAnother) {
+        stopListening();
         m_betweenCards = true;
         QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
             if (self && self->m_betweenCards && self->m_showing == showing) {
@@ -345,7 +350,7 @@ void CardPanel::giveKeyboardBack(bool hadKeyboard)
 
 void CardPanel::hideWindow()
 {
-    listenForPresses(false);
+    stopListening();
     if (!m_panel)
         return;
     const bool hadKeyboard = m_panel->isActive();
@@ -414,6 +419,10 @@ bool CardPanel::eventFilter(QObject* watched, QEvent* event)
         closeCard();
         return true;
     }
+    // The window's loss of the keyboard, before its controls hear it: a loss the card
+    // holds on to leaves them as they are (an open field stays open, with its words).
+    if (m_panel && watched == m_panel.get() && event->type() == QEvent::FocusOut && !m_givingUp)
+        return lostKeyboard();
     if (m_panel && watched == m_panel.get() && event->type() == QEvent::MouseButtonPress)
         pressesAccountedFor();
     if (m_panel && watched == m_panel.get() && event->type() == QEvent::KeyPress) {
@@ -431,56 +440,88 @@ void CardPanel::activeChanged()
 {
     if (!m_panel)
         return;
-    if (m_panel->isActive()) {
-        if (m_panel->isVisible()) {
-            m_keyboardOf = m_showing;
-            pressesAccountedFor();
-        }
+    if (m_panel->isActive() && m_panel->isVisible()) {
+        m_keyboardOf = m_showing;
+        m_holdsKeyboard = false;
+        updateListening();
+        pressesAccountedFor();
         return;
     }
-    resignedKey();
+    // The loss itself was judged as the window heard it (`lostKeyboard`).
+    updateListening();
 }
 
-CardPanel::KeyboardLoss CardPanel::keyboardLoss(bool ownShowing, bool hears, std::uint64_t pressesNow,
-    std::uint64_t pressesSeen)
+CardPanel::KeyboardLoss CardPanel::keyboardLoss(const LossFacts& facts)
 {
-    if (!ownShowing)
+    if (!facts.ownShowing)
         return KeyboardLoss::earlierShowing;
-    // Without the presses nothing tells the two apart: the loss is taken as the user's,
-    // so a click elsewhere still closes the card.
-    if (!hears || pressesNow > pressesSeen)
+    if (facts.menuOpen)
+        return KeyboardLoss::menu;
+    // Without the presses nothing tells the user's move from the window manager's: the
+    // loss is taken as the user's, so the card closes as it would anywhere.
+    if (!facts.hears || facts.pressSince)
         return KeyboardLoss::userMovedOn;
-    return KeyboardLoss::windowManager;
+    switch (facts.holder) {
+    case DesktopFocus::Holder::program:
+        return KeyboardLoss::userMovedOn;
+    case DesktopFocus::Holder::newWindow:
+        return KeyboardLoss::otherProgram;
+    case DesktopFocus::Holder::unknown:
+    case DesktopFocus::Holder::nobody:
+    case DesktopFocus::Holder::earlierWindow:
+        break;
+    }
+    // A window manager hands the keyboard on by itself when a window that had it goes
+    // (often after the next card already has it). Any other move is another program's.
+    return facts.ownWindowWent ? KeyboardLoss::windowManager : KeyboardLoss::otherProgram;
 }
 
-void CardPanel::resignedKey()
+bool CardPanel::lostKeyboard()
 {
     if (!isShowing())
-        return;
-    // A menu of the program (the tray icon's, opened with a right click over the card)
-    // holds the keyboard while it shows and gives it back when it goes: closing the card
-    // under it would take the menu with it.
-    if (QApplication::activePopupWidget()) {
-        debugLog(m_runtime, QStringLiteral("card %1 kept: a menu of the program has the keyboard").arg(tag));
-        return;
+        return false;
+    LossFacts facts;
+    facts.ownShowing = m_keyboardOf == m_showing;
+    facts.menuOpen = QApplication::activePopupWidget() != nullptr;
+    facts.hears = m_focus && m_focus->hears();
+    if (facts.ownShowing && !facts.menuOpen && facts.hears) {
+        facts.pressSince = m_focus->count() > m_pressesSeen;
+        facts.holder = m_focus->keyboardHolder(m_windowsAtShowing);
+        // Asked at each loss of a card: one window going explains one hand-over.
+        facts.ownWindowWent = m_focus->takeOwnWindowWent();
     }
-    const bool hears = m_presses && m_presses->hears();
-    switch (keyboardLoss(m_keyboardOf == m_showing, hears, hears ? m_presses->count() : 0, m_pressesSeen)) {
+    switch (keyboardLoss(facts)) {
     case KeyboardLoss::earlierShowing:
         if (m_closesOnBlur)
             debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard lost belonged to an earlier card").arg(tag));
-        return;
+        return false;
+    case KeyboardLoss::menu:
+        // The tray icon's menu, opened with a right click over the card: closing the card
+        // would take the menu with it, and the menu gives the keyboard back when it goes.
+        debugLog(m_runtime, QStringLiteral("card %1 kept: a menu of the program has the keyboard").arg(tag));
+        return false;
     case KeyboardLoss::windowManager:
-        // A window of ours went (or was given back) and the window manager handed the
-        // keyboard on by itself: the user is still on the card.
-        debugLog(m_runtime, QStringLiteral("card %1 kept: the keyboard went without a press of the user's").arg(tag));
+        // A window that cannot take the keyboard does not ask for it back.
+        if (m_panel->flags() & Qt::WindowDoesNotAcceptFocus)
+            return false;
+        debugLog(m_runtime,
+            QStringLiteral("card %1 kept: the window manager handed the keyboard on as a window of the program went").arg(tag));
+        m_holdsKeyboard = true;
         takeKeyboardBack();
-        return;
+        return true;
+    case KeyboardLoss::otherProgram:
+        debugLog(m_runtime, QStringLiteral("card %1 lost the keyboard to another program's window").arg(tag));
+        break;
     case KeyboardLoss::userMovedOn:
         break;
     }
-    if (!m_closesOnBlur)
-        return;
+    if (m_closesOnBlur)
+        closeAfterLoss();
+    return false;
+}
+
+void CardPanel::closeAfterLoss()
+{
     // Close after the focus change has been handled, not inside it, and only the card
     // that lost the keyboard: one shown meanwhile stays.
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
@@ -493,34 +534,82 @@ void CardPanel::resignedKey()
 
 void CardPanel::takeKeyboardBack()
 {
-    if (m_takenBack >= kTakeBacks)
-        return;
-    ++m_takenBack;
     // Once the focus change has been handled, and only while no window of the program
     // has the keyboard (a menu the card opened holds it on purpose).
     QTimer::singleShot(0, this, [self = QPointer<CardPanel>(this), showing = m_showing] {
         if (!self || !self->isShowing() || self->m_showing != showing || self->m_panel->isActive()
-            || QGuiApplication::focusWindow())
+            || QGuiApplication::focusWindow() || (self->m_panel->flags() & Qt::WindowDoesNotAcceptFocus))
             return;
         self->m_panel->requestActivate();
     });
 }
 
-void CardPanel::listenForPresses(bool on)
+void CardPanel::giveUpHeldKeyboard()
 {
-    if (!m_presses || m_listening == on)
+    if (!m_holdsKeyboard || !m_panel)
         return;
-    m_listening = on;
-    if (on)
-        m_presses->listen();
-    else
-        m_presses->stopListening();
+    m_holdsKeyboard = false;
+    m_givingUp = true;
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(m_panel.get(), &out);
+    m_givingUp = false;
+}
+
+void CardPanel::pressWithoutKeyboard(const DesktopFocus::Press& press, quint64 showing)
+{
+    if (!isShowing() || m_showing != showing || m_panel->isActive())
+        return;
+    // A press into the card itself gives it the keyboard; a shortcut (the card key among
+    // them) moves nobody on.
+    if (press.shortcut || (press.window != 0 && m_panel->handle() && press.window == quint64(m_panel->winId())))
+        return;
+    // The user works elsewhere: what the card held on to is let go.
+    giveUpHeldKeyboard();
+    if (!m_closesOnBlur) {
+        updateListening();
+        return;
+    }
+    debugLog(m_runtime, QStringLiteral("card %1 closes: the user pressed elsewhere while it had no keyboard").arg(tag));
+    blurClosedAt = m_runtime.now();
+    closeCard();
+}
+
+void CardPanel::updateListening()
+{
+    if (!m_focus)
+        return;
+    const bool showing = isShowing();
+    const bool active = showing && m_panel->isActive();
+    if (!showing || !(m_closesOnBlur || active || m_holdsKeyboard)) {
+        stopListening();
+        return;
+    }
+    std::function<void(const DesktopFocus::Press&)> onPress;
+    if (!active && (m_closesOnBlur || m_holdsKeyboard))
+        onPress = [self = QPointer<CardPanel>(this), showing = m_showing](const DesktopFocus::Press& press) {
+            if (self)
+                self->pressWithoutKeyboard(press, showing);
+        };
+    const bool starting = !m_listening;
+    m_focus->listen(this, std::move(onPress));
+    m_listening = true;
+    // Presses before the card listened are none of its business.
+    if (starting)
+        pressesAccountedFor();
+}
+
+void CardPanel::stopListening()
+{
+    if (!m_focus || !m_listening)
+        return;
+    m_listening = false;
+    m_focus->stopListening(this);
 }
 
 void CardPanel::pressesAccountedFor()
 {
-    if (m_presses && m_presses->hears())
-        m_pressesSeen = m_presses->count();
+    if (m_focus && m_focus->hears())
+        m_pressesSeen = m_focus->count();
 }
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopFocus.h"
 #include "shell/PanelPlacement.h"
 
 #include <QDateTime>
@@ -23,22 +24,23 @@ class CommandBarPanel;
 class DesktopSettings;
 class Runtime;
 class ScreenInfo;
-class UserPresses;
 
 // Shows one card at a time in a floating panel: places it on the screen under the
 // pointer, answers Return, Enter and Escape while it shows, closes it when asked or
 // when the user moves on from it (for cards that ask for that), and reports each close
-// once through `onClose`.
+// once through `onClose`. Keys go where the user types: a card takes the keyboard back
+// only from the window manager's own hand-over as a window of the program went.
 class CardPanel final : public QObject {
     Q_OBJECT
 public:
     using Anchor = placement::CardAnchor;
 
-    // `settings` answers reduce motion (none: motion is not reduced). `presses` tells a
-    // loss of the keyboard that the user made from one the window manager made by
-    // itself; none (or one that hears nothing): every loss counts as the user's.
+    // `settings` answers reduce motion (none: motion is not reduced). `focus` tells who
+    // moved the keyboard on when the card lost it (the user, another program, or the
+    // window manager as a window of the program went); none (or one that hears nothing):
+    // every loss counts as the user's.
     CardPanel(Runtime& runtime, QQmlEngine& engine, const ScreenInfo& screens, bool translucent,
-        const DesktopSettings* settings = nullptr, QObject* parent = nullptr, UserPresses* presses = nullptr);
+        const DesktopSettings* settings = nullptr, QObject* parent = nullptr, DesktopFocus* focus = nullptr);
     ~CardPanel() override;
 
     // The card's window; made on first use and then kept.
@@ -124,16 +126,25 @@ public:
     void removeKeyMonitor();
     bool hasKeyMonitor() const { return m_keyMonitor; }
 
-    // Why a card lost the keyboard. `ownShowing`: this showing had it (a loss the window
-    // system reports late may belong to an earlier card in the same window); `hears`:
-    // the user's presses anywhere are heard, `pressesNow` of them so far, of which the
-    // first `pressesSeen` came before the card had the keyboard or went to the card.
-    enum class KeyboardLoss { earlierShowing, userMovedOn, windowManager };
-    static KeyboardLoss keyboardLoss(bool ownShowing, bool hears, std::uint64_t pressesNow, std::uint64_t pressesSeen);
-    // How many times one showing takes the keyboard back after losing it without a
-    // press of the user's: enough for a window manager that hands it on as a window
-    // goes, and never a fight with a program that keeps taking it.
-    static constexpr int kTakeBacks = 3;
+    // Why a card lost the keyboard, from what the desktop tells.
+    struct LossFacts {
+        bool ownShowing = true; // this showing had it (a loss the window system reports
+                                // late may belong to an earlier card in the same window)
+        bool menuOpen = false;  // a menu of the program holds it
+        bool hears = false;     // the desktop tells the user's presses
+        bool pressSince = false; // a press of the user's that did not go to the card came
+                                 // since the card had the keyboard
+        DesktopFocus::Holder holder = DesktopFocus::Holder::unknown; // who has it now
+        bool ownWindowWent = false; // a window of the program went with the keyboard a moment before
+    };
+    enum class KeyboardLoss {
+        earlierShowing, // not this card's: it stays as it is
+        menu,           // a menu of the program holds it and gives it back when it goes
+        userMovedOn,    // a press of the user's elsewhere, or another window of the program
+        otherProgram,   // another program's window took it: it keeps it, and every key
+        windowManager,  // the window manager's own hand-over as a window of the program went
+    };
+    static KeyboardLoss keyboardLoss(const LossFacts& facts);
 
     // What a key does to a showing card; `controlFocused`: a control of the card (not
     // the card itself) has the keyboard.
@@ -152,12 +163,23 @@ private:
     // After the card closed: the keyboard it still had goes back to that window.
     void giveKeyboardBack(bool hadKeyboard);
     void activeChanged();
-    void resignedKey();
+    // The card's window lost the keyboard; returns whether the card holds on to it (its
+    // controls keep the keyboard for when it comes back).
+    bool lostKeyboard();
+    void closeAfterLoss();
     void takeKeyboardBack();
+    // The keyboard the card held on to is given up: its controls lose it (a field
+    // writes what it holds), as on any loss.
+    void giveUpHeldKeyboard();
+    // A press of the user's while the card has no keyboard.
+    void pressWithoutKeyboard(const DesktopFocus::Press& press, quint64 showing);
     void close(bool forAnother);
     void hideWindow();
     void placeLater(double width);
-    void listenForPresses(bool on);
+    // Hears the user's presses while they can tell something: while a card that closes
+    // on losing the keyboard shows, and while a card has the keyboard or holds on to it.
+    void updateListening();
+    void stopListening();
     // The user's presses so far are accounted for: made before the card had the
     // keyboard, or to the card itself.
     void pressesAccountedFor();
@@ -180,10 +202,12 @@ private:
     std::optional<quint64> m_keyboardWas; // the window the card took the keyboard from
     quint64 m_showing = 0;
     quint64 m_keyboardOf = 0;
-    UserPresses* m_presses = nullptr;
+    DesktopFocus* m_focus = nullptr;
+    DesktopFocus::Windows m_windowsAtShowing; // the desktop's windows when the card showed
     bool m_listening = false;
+    bool m_holdsKeyboard = false; // a loss taken as the window manager's, until the keyboard comes back
+    bool m_givingUp = false;      // the held loss is being handed to the card's controls
     std::uint64_t m_pressesSeen = 0;
-    int m_takenBack = 0; // by this showing
 };
 
 } // namespace vesk

@@ -1,15 +1,17 @@
 // Cards and the keyboard on a real X server with a window manager (a private Xvfb and
-// openbox): a card closes on a loss of the keyboard only when the user moved on with a
-// press elsewhere; when the keyboard moves without a press of the user's (the window
-// manager handing it on as a window goes, late), the card stays and takes it back. The
-// user's presses are made with XTEST, as a real keyboard and pointer make them; the
-// other client's window and its focus requests come from a connection of the test's own.
+// openbox). Keys go where the user types: a card closes on a loss of the keyboard when
+// the user moved on with a press elsewhere, or another program's window took the
+// keyboard (a dialog that comes, a window it activates); it stays and takes the keyboard
+// back only from the window manager's own hand-over as a window of the program went. A
+// card without the keyboard closes at the user's next press outside it. The user's
+// presses are made with XTEST, as a real keyboard and pointer make them; the other
+// program's windows and its focus requests come from a connection of the test's own.
 #include "X11Harness.h"
 
 #include "design/Theme.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "platform/linux/XiUserPresses.h"
+#include "platform/linux/X11DesktopFocus.h"
 #include "shell/CardPanel.h"
 #include "shell/CommandBarPanel.h"
 #include "../shell/FakeScreens.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,6 +76,8 @@ public:
     {
         if (!m_display)
             return;
+        if (m_dialog)
+            XDestroyWindow(m_display, m_dialog);
         XDestroyWindow(m_display, m_window);
         XCloseDisplay(m_display);
     }
@@ -82,13 +87,59 @@ public:
     bool ready() { return m_display && harness->waitManaged(std::uint32_t(m_window)); }
 
     // The keyboard moves to this window by a request of a program, not by a press of the
-    // user's: what a window manager does by itself when one of its windows goes.
+    // user's: what a window manager does by itself when one of its windows goes, or
+    // another program that wants the keyboard.
     void takeKeyboard()
     {
         XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
         XSync(m_display, False);
     }
+    // The program asks the window manager to bring its window to the front with the
+    // keyboard, as a pager or `xdotool windowactivate` does.
+    void activate()
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = m_window;
+        e.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(m_display, False);
+    }
     bool hasKeyboard() { return focus() == m_window; }
+
+    // The program opens a dialog of its own that takes the keyboard as it comes (a
+    // password prompt, say), and reads what is typed into it.
+    bool openDialog()
+    {
+        const int screen = DefaultScreen(m_display);
+        m_dialog = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 400, 300, 240, 120, 0,
+            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XStoreName(m_display, m_dialog, "Password");
+        XSelectInput(m_display, m_dialog, KeyPressMask);
+        XMapWindow(m_display, m_dialog);
+        XSync(m_display, False);
+        if (!harness->waitManaged(std::uint32_t(m_dialog)))
+            return false;
+        XSetInputFocus(m_display, m_dialog, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        return true;
+    }
+    bool dialogHasKeyboard() { return m_dialog && focus() == m_dialog; }
+    // What the dialog has read of the keys typed into it.
+    QString typedIntoDialog()
+    {
+        XEvent e;
+        while (XCheckWindowEvent(m_display, m_dialog, KeyPressMask, &e)) {
+            char text[8] = {};
+            KeySym sym = 0;
+            const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+            m_typed += sym == XK_Return ? QStringLiteral("\n") : QString::fromLatin1(text, n);
+        }
+        return m_typed;
+    }
     // The window that has the keyboard, as the server tells it.
     Window focus()
     {
@@ -110,18 +161,60 @@ public:
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XSync(m_display, False);
     }
+    // The user clicks at a point of the screen.
+    void clickAt(QPoint at)
+    {
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+    }
+    // The user turns the wheel over this window.
+    void scroll()
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(m_display, m_window, &a);
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), a.width / 2, a.height / 2, &x, &y, &child);
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        for (const unsigned button : {4u, 5u}) {
+            XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+            XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        }
+        XSync(m_display, False);
+    }
     // The user presses a key, wherever the keyboard is.
     void press(KeySym key)
     {
-        const KeyCode code = XKeysymToKeycode(m_display, key);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        keyDown(key);
+        keyUp(key);
+    }
+    // A key goes down and comes up apart, as a person types.
+    void keyDown(KeySym key)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
         XSync(m_display, False);
+    }
+    void keyUp(KeySym key)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
+        XSync(m_display, False);
+    }
+    // The user types a word, wherever the keyboard is.
+    void type(const char* word)
+    {
+        for (const char* c = word; *c; ++c) {
+            const KeySym key = *c == '\n' ? XK_Return : KeySym(*c);
+            press(key);
+        }
     }
 
 private:
     Display* m_display = nullptr;
     Window m_window = 0;
+    Window m_dialog = 0;
+    QString m_typed;
 };
 
 struct CardFocus : ::testing::Test {
@@ -131,8 +224,9 @@ struct CardFocus : ::testing::Test {
     FakeScreens screens;
     QQmlEngine engine;
     Theme theme{settings, &apps};
-    XiUserPresses presses;
+    X11DesktopFocus focus;
     std::unique_ptr<OtherClient> other;
+    QTemporaryDir dir;
 
     void SetUp() override
     {
@@ -142,7 +236,7 @@ struct CardFocus : ::testing::Test {
         warnings.clear();
         other = std::make_unique<OtherClient>();
         ASSERT_TRUE(other->ready()) << "the other program's window was not managed";
-        ASSERT_TRUE(presses.hears()) << "the server does not tell the presses";
+        ASSERT_TRUE(focus.hears()) << "the server does not tell the presses";
     }
     void TearDown() override
     {
@@ -162,10 +256,55 @@ struct CardFocus : ::testing::Test {
         s.closesOnBlur = closesOnBlur;
         return s;
     }
+    // A card whose field has the keyboard once it shows, and counts the times it lost it.
+    CardPanel::Showing fieldCard(const QString& tag, bool closesOnBlur = true)
+    {
+        const QString path = dir.filePath(QStringLiteral("FieldCard.qml"));
+        if (!QFile::exists(path))
+            writeFile(path, R"(
+                import QtQuick
+                Rectangle {
+                    implicitWidth: 300
+                    implicitHeight: 120
+                    TextInput {
+                        objectName: "field"
+                        property int losses: 0
+                        x: 20; y: 20; width: 200; height: 30
+                        focus: true
+                        onActiveFocusChanged: if (!activeFocus) ++losses
+                    }
+                })");
+        CardPanel::Showing s;
+        s.view = QUrl::fromLocalFile(path);
+        s.tag = tag;
+        s.anchor = {CardPanel::Anchor::Kind::topCenter, {}};
+        s.width = 400;
+        s.takesFocus = true;
+        s.closesOnBlur = closesOnBlur;
+        return s;
+    }
     // The card's window has the keyboard, as the program and the server both tell it.
     bool hasKeyboard(CardPanel& panel)
     {
         return panel.isShowing() && panel.panel()->isActive() && other->focus() == Window(panel.panel()->winId());
+    }
+    static QQuickItem* field(CardPanel& panel)
+    {
+        return panel.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+    }
+    // The card's middle on the screen.
+    static QPoint middleOf(CardPanel& panel) { return panel.panel()->geometry().center(); }
+    // A card of another panel shown with the keyboard and closed by the user with Escape:
+    // a window of the program that had the keyboard went.
+    void aCardWentWithTheKeyboard()
+    {
+        CardPanel before(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        CardPanel::Showing s = card(QStringLiteral("Before you go"), false);
+        s.tag = QStringLiteral("evening");
+        before.showCard(s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(before); }, kWaitMs));
+        other->press(XK_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !before.isShowing(); }, kWaitMs));
     }
     QStringList debugLines()
     {
@@ -174,42 +313,192 @@ struct CardFocus : ::testing::Test {
     }
 };
 
-TEST_F(CardFocus, AKeyboardMovedWithoutAPressOfTheUsersLeavesTheCardAndComesBack)
+// Another program that moves the keyboard (a window it activates, one it gives the
+// keyboard to) keeps it: the card closes, and never asks for it back.
+TEST_F(CardFocus, AnotherProgramMovingTheKeyboardKeepsItAndTheCardCloses)
 {
-    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &presses);
-    panel.showCard(card(QStringLiteral("First")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
-
-    other->takeKeyboard();
-    // The card hears the loss, stays, and asks for the keyboard again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other->hasKeyboard() && hasKeyboard(panel); }, kWaitMs))
-        << "showing " << panel.isShowing() << ", the other window has the keyboard " << other->hasKeyboard();
-    EXPECT_FALSE(panel.blurClosedAt.isValid());
-    EXPECT_TRUE(debugLines().join(u'\n').contains(QStringLiteral("card resume kept: the keyboard went without a press")));
-
-    // A key the user types into the card, then another loss without a press: still the card's.
-    other->press(XK_a);
-    other->takeKeyboard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other->hasKeyboard() && hasKeyboard(panel); }, kWaitMs));
-
-    // The user clicks into the other window: the card closes, and says when.
-    other->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
-    EXPECT_TRUE(panel.blurClosedAt.isValid());
-    EXPECT_TRUE(other->hasKeyboard());
+    for (const bool activates : {false, true}) {
+        SCOPED_TRACE(activates ? "a window activated" : "the keyboard given to a window");
+        CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        panel.showCard(card(QStringLiteral("First")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+        if (activates)
+            other->activate();
+        else
+            other->takeKeyboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        EXPECT_TRUE(panel.blurClosedAt.isValid());
+        EXPECT_TRUE(other->hasKeyboard());
+        EXPECT_TRUE(debugLines().join(u'\n').contains(QStringLiteral("card resume lost the keyboard to another program's window")));
+    }
 }
 
-TEST_F(CardFocus, AKeyPressedElsewhereClosesTheCard)
+// A dialog of another program that comes while a card with an open field shows, and
+// takes the keyboard as it comes (no key or click of the user's): every key typed goes
+// to the dialog. A card that closes on a loss closes; one that stays keeps no keyboard,
+// and its field has given it up.
+TEST_F(CardFocus, ADialogThatComesKeepsEveryKeyTypedIntoIt)
 {
-    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &presses);
-    panel.showCard(card(QStringLiteral("First")));
+    for (const bool closesOnBlur : {true, false}) {
+        SCOPED_TRACE(closesOnBlur ? "the quick note" : "a card that stays");
+        CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        panel.showCard(fieldCard(QStringLiteral("note"), closesOnBlur));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel) && field(panel)->hasActiveFocus(); }, kWaitMs));
+        QPointer<QQuickItem> typedInto = field(panel);
+        other->type("ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typedInto->property("text").toString() == QStringLiteral("ok"); }, kWaitMs));
+
+        ASSERT_TRUE(other->openDialog());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->dialogHasKeyboard(); }, kWaitMs));
+        // The card has judged the loss before the user types: no press decides it.
+        if (closesOnBlur) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return typedInto && typedInto->property("losses").toInt() == 1; }, kWaitMs));
+            EXPECT_TRUE(panel.isShowing());
+        }
+        other->type("pw1\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->typedIntoDialog() == QStringLiteral("pw1\n"); }, kWaitMs))
+            << "the dialog read \"" << other->typedIntoDialog().toStdString() << "\"";
+        EXPECT_TRUE(other->dialogHasKeyboard());
+        EXPECT_FALSE(panel.panel()->isActive());
+        if (!closesOnBlur) {
+            EXPECT_EQ(typedInto->property("text").toString(), QStringLiteral("ok"));
+            panel.closeCard();
+        }
+        other = std::make_unique<OtherClient>();
+        ASSERT_TRUE(other->ready());
+    }
+}
+
+// The window manager hands the keyboard on by itself after a window of the program went
+// (a card closed with Escape and the next asked for at once): the new card stays, its
+// field still open, and takes the keyboard back. What the user did on the card or
+// elsewhere before that is no press that moves anyone on: a click into the card, a turn
+// of the wheel elsewhere, a key typed into the card as a person types it (down, then up).
+TEST_F(CardFocus, TheWindowManagersHandOverAfterACardWentIsTakenBack)
+{
+    const char* doings[] = {"nothing", "a click into the card", "the wheel turned elsewhere", "a key typed into the card"};
+    for (const char* doing : doings) {
+        SCOPED_TRACE(doing);
+        const QString what = QString::fromLatin1(doing);
+        aCardWentWithTheKeyboard();
+        CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        panel.showCard(fieldCard(QStringLiteral("resume")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel) && field(panel)->hasActiveFocus(); }, kWaitMs));
+        QQuickItem* typedInto = field(panel);
+        if (what.startsWith(u"a click")) {
+            other->clickAt(middleOf(panel));
+        } else if (what.startsWith(u"the wheel")) {
+            other->scroll();
+        } else if (what.startsWith(u"a key")) {
+            other->keyDown(XK_x);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return typedInto->property("text").toString() == QStringLiteral("x"); }, kWaitMs));
+            other->keyUp(XK_x);
+        }
+        // Whatever the desktop told of it has been heard before the hand-over.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+        QCoreApplication::processEvents();
+
+        other->takeKeyboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !other->hasKeyboard() && hasKeyboard(panel); }, kWaitMs))
+            << "showing " << panel.isShowing() << ", the other window has the keyboard " << other->hasKeyboard();
+        EXPECT_FALSE(panel.blurClosedAt.isValid());
+        EXPECT_TRUE(typedInto->hasActiveFocus());
+        EXPECT_EQ(typedInto->property("losses").toInt(), 0) << "the field gave up the keyboard";
+        EXPECT_TRUE(debugLines().join(u'\n').contains(QStringLiteral("card resume kept: the window manager handed the keyboard on")));
+        panel.closeCard();
+    }
+}
+
+// One window of the program going explains one hand-over: another program that keeps
+// activating its window (four times, no press of the user's) gets the keyboard from the
+// second time on, and the card closes. A click elsewhere after that changes nothing.
+TEST_F(CardFocus, AProgramThatKeepsActivatingItsWindowIsNeverFought)
+{
+    aCardWentWithTheKeyboard();
+    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+    panel.showCard(card(QStringLiteral("Second")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
-    // A window manager's key (Alt+Tab, say) is a press that never reaches the card; here
-    // the keyboard moves first and the key goes where it now is.
-    other->takeKeyboard();
-    other->press(XK_b);
+    int closes = 0;
+    panel.onClose = [&] { ++closes; };
+    for (int time = 0; time < 4; ++time) {
+        other->activate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasKeyboard() || !panel.isShowing(); }, kWaitMs));
+        // The first is taken back (the window manager's, as far as the card can tell).
+        if (time == 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel) || !panel.isShowing(); }, kWaitMs));
+        }
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
-    EXPECT_TRUE(panel.blurClosedAt.isValid());
+    other->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasKeyboard(); }, kWaitMs));
+    EXPECT_FALSE(panel.isShowing());
+    EXPECT_EQ(closes, 1);
+}
+
+// A card without the keyboard (one the window system never gave it) closes at the
+// user's next press outside it: a key typed into another window (which gets the key) or
+// a click there. Presses that move nobody on leave it: a turn of the wheel elsewhere, a
+// shortcut (Ctrl and Alt held: the card key's own), a key whose release comes after the
+// modifier's (a release is no press); a click into the card gives it the keyboard.
+TEST_F(CardFocus, ACardWithoutTheKeyboardClosesAtTheNextPressOutsideIt)
+{
+    for (const char* press : {"a key typed elsewhere", "a click elsewhere", "presses that move nobody on"}) {
+        SCOPED_TRACE(press);
+        const QString what = QString::fromLatin1(press);
+        other->takeKeyboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasKeyboard(); }, kWaitMs));
+        CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        CardPanel::Showing s = card(QStringLiteral("Without"));
+        s.takesFocus = false;
+        panel.showCard(s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.panel()->isExposed(); }, kWaitMs));
+        if (what.startsWith(u"a key")) {
+            other->press(XK_k);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+            EXPECT_TRUE(other->hasKeyboard());
+        } else if (what.startsWith(u"a click")) {
+            other->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        } else {
+            other->scroll();
+            other->keyDown(XK_Control_L);
+            other->keyDown(XK_Alt_L);
+            other->press(XK_Return);
+            other->keyUp(XK_Alt_L);
+            other->keyDown(XK_k);
+            other->keyUp(XK_Control_L);
+            other->keyUp(XK_k);
+            // The click comes after the others, and is heard after them.
+            other->clickAt(middleOf(panel));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+            EXPECT_TRUE(panel.isShowing());
+            EXPECT_FALSE(panel.blurClosedAt.isValid());
+            panel.closeCard();
+        }
+    }
+}
+
+// Alt+Tab, the window manager's key, is a press that never reaches the card (the
+// manager grabs the keyboard for it): the keyboard goes where the user sent it and the
+// card closes, also right after a window of the program went.
+TEST_F(CardFocus, AltTabClosesTheCard)
+{
+    for (const bool afterAWindowWent : {false, true}) {
+        SCOPED_TRACE(afterAWindowWent ? "right after a card went" : "a card alone");
+        if (afterAWindowWent)
+            aCardWentWithTheKeyboard();
+        CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+        panel.showCard(card(QStringLiteral("First")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+        other->keyDown(XK_Alt_L);
+        other->press(XK_Tab);
+        other->keyUp(XK_Alt_L);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        EXPECT_TRUE(panel.blurClosedAt.isValid());
+        EXPECT_TRUE(other->hasKeyboard());
+    }
 }
 
 // The race of a card closed with Escape and asked for again at once: the window system
@@ -217,7 +506,7 @@ TEST_F(CardFocus, AKeyPressedElsewhereClosesTheCard)
 // that went, after the new card already has the keyboard. The new card stays.
 TEST_F(CardFocus, ALateLossAfterTheNextCardHasTheKeyboardLeavesItShown)
 {
-    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &presses);
+    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
     panel.showCard(card(QStringLiteral("First")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
     panel.onClose = [] {};
@@ -235,7 +524,7 @@ TEST_F(CardFocus, ALateLossAfterTheNextCardHasTheKeyboardLeavesItShown)
 
 TEST_F(CardFocus, ACardClosedWithTheKeyboardIsNoLongerActiveRightAfter)
 {
-    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &presses);
+    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
     panel.showCard(card(QStringLiteral("First")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
     panel.closeCard();

@@ -113,13 +113,13 @@ note_gives_keyboard_back() {
       # note is saved to the thread, Ctrl+1 and Return again (a Return before the pick
       # only asks again).
       xdotool type --delay 20 "check the totals"
-      asked=$(lines_with 'note commit text="check the totals" target=nil')
+      asked=$(lines_with 'note commit length=16 target=nil')
       xdotool key Return
-      wait_until 100 more_than 'note commit text="check the totals" target=nil' "$asked" \
+      wait_until 100 more_than 'note commit length=16 target=nil' "$asked" \
         || { fail "note: Return did not ask where the note goes"; return; }
       for _ in $(seq 10); do
         xdotool key ctrl+1 Return
-        wait_until 10 more_than 'note commit text="check the totals" target=tax' 0 && break
+        wait_until 10 more_than 'note commit length=16 target=tax' 0 && break
       done
     fi
     wait_until 200 more_than "card note close requested, open=true" "$closed" || fail "note: the note did not close ($ending)"

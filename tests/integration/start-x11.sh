@@ -40,7 +40,7 @@ card_has_keyboard() {
 wait_until 300 card_has_keyboard || fail "the note card did not take the keyboard"
 xdotool type --delay 20 "  call Ana  "
 xdotool key Return
-wait_for_line "$log" 'note commit text="call Ana" target=plan' || fail "no note commit line for the typed note"
+wait_for_line "$log" 'note commit length=8 target=plan' || fail "no note commit line for the typed note"
 wait_for_line "$log" "card note close requested, open=true" || fail "the saved note did not close"
 grep -q '"call Ana"' "$data/threads.json" || fail "the note was not stored in threads.json"
 

@@ -73,13 +73,13 @@ TEST(NotePaste, AParagraphLongerThanAFieldsUsualLimitIsSavedWhole)
     EXPECT_TRUE(stored->notes.first().text == pasted);
     EXPECT_EQ(delegate.toastPanel()->panel()->rootObject()->property("title").toString(), QStringLiteral("Saved to Plan."));
 
-    // The log keeps the note's start and its length, not the whole paste.
+    // The log keeps the note's length and where it went, none of its words.
     const QStringList lines = rig.lines();
     const auto commit = std::find_if(lines.cbegin(), lines.cend(),
                                      [](const QString& line) { return line.startsWith(QLatin1String("note commit ")); });
     ASSERT_NE(commit, lines.cend());
-    EXPECT_EQ(*commit, QStringLiteral("note commit text=\"") + pasted.first(199) + QStringLiteral("\u2026\" length=")
-                           + QString::number(pasted.size()) + QStringLiteral(" target=plan"));
+    EXPECT_EQ(*commit, QStringLiteral("note commit length=%1 target=plan").arg(pasted.size()));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("call notes")));
     unsavedNoteText().clear();
 }
 

@@ -3,7 +3,7 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDelays.h"
 #include "platform/fake/FakeDesktopSettings.h"
-#include "platform/fake/FakeUserPresses.h"
+#include "platform/fake/FakeDesktopFocus.h"
 #include "shell/CardPanel.h"
 #include "views/cards/ClosesItself.h"
 #include "shell/CommandBarPanel.h"
@@ -105,22 +105,31 @@ TEST(CardKeys, ReturnEnterAndEscape)
 TEST(CardKeys, WhoMovedTheKeyboardOn)
 {
     using L = CardPanel::KeyboardLoss;
+    using H = DesktopFocus::Holder;
     struct Case {
         const char* name;
-        bool ownShowing;
-        bool hears;
-        std::uint64_t now, seen;
+        CardPanel::LossFacts facts;
         L expected;
     };
+    // ownShowing, menuOpen, hears, pressSince, holder, ownWindowWent
     const Case cases[] = {
-        {"a press elsewhere since the card had it", true, true, 7, 6, L::userMovedOn},
-        {"no press since: the window manager", true, true, 6, 6, L::windowManager},
-        {"presses not heard: taken as the user's", true, false, 0, 0, L::userMovedOn},
-        {"an earlier card's loss, presses or not", false, true, 9, 6, L::earlierShowing},
-        {"an earlier card's loss, nothing heard", false, false, 0, 0, L::earlierShowing},
+        {"a press elsewhere since the card had it", {true, false, true, true, H::earlierWindow, true}, L::userMovedOn},
+        {"a press, even right after a window of ours went", {true, false, true, true, H::nobody, true}, L::userMovedOn},
+        {"another program's window that came since", {true, false, true, false, H::newWindow, false}, L::otherProgram},
+        {"a window that came since, though a window of ours went", {true, false, true, false, H::newWindow, true}, L::otherProgram},
+        {"an earlier window activated by another program", {true, false, true, false, H::earlierWindow, false}, L::otherProgram},
+        {"the keyboard on no window, nothing of ours went", {true, false, true, false, H::nobody, false}, L::otherProgram},
+        {"the manager's fallback after a window of ours went", {true, false, true, false, H::earlierWindow, true}, L::windowManager},
+        {"the manager's fallback onto no window", {true, false, true, false, H::nobody, true}, L::windowManager},
+        {"the windows not told, a window of ours went", {true, false, true, false, H::unknown, true}, L::windowManager},
+        {"another window of the program", {true, false, true, false, H::program, true}, L::userMovedOn},
+        {"presses not heard: taken as the user's", {true, false, false, false, H::earlierWindow, true}, L::userMovedOn},
+        {"a menu of the program holds it", {true, true, true, true, H::program, false}, L::menu},
+        {"an earlier card's loss, presses or not", {false, false, true, true, H::newWindow, false}, L::earlierShowing},
+        {"an earlier card's loss, nothing heard", {false, false, false, false, H::unknown, false}, L::earlierShowing},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardPanel::keyboardLoss(c.ownShowing, c.hears, c.now, c.seen), c.expected) << c.name;
+        EXPECT_EQ(CardPanel::keyboardLoss(c.facts), c.expected) << c.name;
 }
 
 namespace {
@@ -622,11 +631,12 @@ TEST_F(WindowFixture, LosingTheKeyboardClosesACardThatAsksForIt)
 TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen)
 {
     // Whether or not the user's presses are heard; when they are, the user pressed
-    // something elsewhere after the second card came (typing on in another window), and
-    // the loss that arrives is still the first card's.
+    // something after the second card came (a click into it, which counts as a press it
+    // did not hear until the window system hands it over), and the loss that arrives is
+    // still the first card's.
     for (const bool heard : {false, true}) {
         SCOPED_TRACE(heard ? "presses heard" : "presses not heard");
-        FakeUserPresses presses;
+        FakeDesktopFocus presses;
         QWindow other;
         other.resize(50, 50);
         other.show();
@@ -648,8 +658,8 @@ TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen
         other.requestActivate();
         card.closeCard();
         card.showCard(resumeCard(QStringLiteral("Second")));
-        presses.press();
-        QTRY_VERIFY(otherWasActive && card.panel()->isActive());
+        presses.press({false, false, quint64(card.panel()->winId())});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherWasActive && card.panel()->isActive(); }));
         // The close that the loss would queue has had its turn.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -659,8 +669,154 @@ TEST_F(WindowFixture, AKeyboardLossOfAnEarlierShowingLeavesTheCardShownSinceOpen
         // The second card's own loss, to a press of the user's elsewhere, still closes it.
         presses.press();
         other.requestActivate();
-        QTRY_VERIFY(!card.isShowing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card.isShowing(); }));
         EXPECT_EQ(card.blurClosedAt, t.clock.now());
+    }
+}
+
+namespace {
+
+// A card with a field that counts the times it lost the keyboard (a note field writes
+// its words then).
+QUrl fieldCard(QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("FieldCard.qml"));
+    writeFile(path, R"(
+        import QtQuick
+        Item {
+            implicitWidth: 300
+            implicitHeight: 120
+            TextInput {
+                objectName: "field"
+                property int losses: 0
+                x: 20; y: 20; width: 200; height: 30
+                activeFocusOnTab: true
+                onActiveFocusChanged: if (!activeFocus) ++losses
+            }
+        })");
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+// Who moved the keyboard on decides what the card does with it, and with an open field:
+// the window manager's own hand-over (a window of the program went a moment ago) is taken
+// back with the field still open and its words unwritten; another program's window keeps
+// the keyboard, the field gives it up (writing its words) and a card that closes on a
+// loss closes.
+TEST_F(WindowFixture, AnOpenFieldStaysOpenOnlyThroughTheWindowManagersOwnHandOver)
+{
+    struct Case {
+        const char* name;
+        DesktopFocus::Holder holder;
+        bool ownWindowWent;
+        bool closesOnBlur;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the manager's fallback onto an earlier window", DesktopFocus::Holder::earlierWindow, true, true, true},
+        {"the manager's fallback, a card that stays anyway", DesktopFocus::Holder::nobody, true, false, true},
+        {"another program's new window", DesktopFocus::Holder::newWindow, true, true, false},
+        {"another program's earlier window activated", DesktopFocus::Holder::earlierWindow, false, true, false},
+        {"another program's window, a card that stays", DesktopFocus::Holder::newWindow, false, false, false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktopFocus focus;
+        QWindow other;
+        other.resize(50, 50);
+        other.show();
+        CardPanel card(t.rt(), engine, screens, true, nullptr, nullptr, &focus);
+        card.showCard(showing(fieldCard(dir), {}, QStringLiteral("note"), card.anchor, 300, true, c.closesOnBlur, 0));
+        if (!QTest::qWaitForWindowActive(card.panel()))
+            GTEST_SKIP() << "this platform does not activate windows";
+        QPointer<QQuickItem> field = card.panel()->card()->findChild<QQuickItem*>(QStringLiteral("field"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(field->hasActiveFocus());
+        bool lost = false;
+        QObject::connect(card.panel(), &QWindow::activeChanged, [&] { lost |= !card.panel()->isActive(); });
+
+        focus.holder = c.holder;
+        focus.ownWindowWent = c.ownWindowWent;
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lost; }));
+        if (c.kept) {
+            // The field never heard of the loss; the card asked for the keyboard back.
+            EXPECT_TRUE(card.isShowing());
+            EXPECT_TRUE(field->hasActiveFocus());
+            EXPECT_EQ(field->property("losses").toInt(), 0);
+            EXPECT_FALSE(card.blurClosedAt.isValid());
+            EXPECT_FALSE(focus.ownWindowWent) << "the window that went was not asked about";
+            EXPECT_TRUE(debugLines().join(u'\n').contains(
+                QStringLiteral("card note kept: the window manager handed the keyboard on as a window of the program went")));
+            // Here the window that took the keyboard is the test's own, which the card
+            // leaves alone; once the keyboard is back, the field has it as before.
+            card.panel()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return card.panel()->isActive(); }));
+            EXPECT_TRUE(field->hasActiveFocus());
+            EXPECT_EQ(field->property("losses").toInt(), 0);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }));
+            // The field heard the loss as the window did (before a close could take it).
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->property("losses").toInt(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return card.isShowing() == !c.closesOnBlur; }));
+            // The keyboard stays with the other window: the card never asks for it.
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(other.isActive());
+            EXPECT_FALSE(card.panel()->isActive());
+        }
+        card.closeCard();
+    }
+}
+
+// A card that has no keyboard (it lost it, or never got it) closes at the user's next
+// press outside it, and never stays on screen, stuck; a shortcut (the card key among
+// them) or a press into the card itself leaves it.
+TEST_F(WindowFixture, ACardWithoutTheKeyboardClosesAtThePressOutsideIt)
+{
+    struct Case {
+        const char* name;
+        bool key;
+        bool shortcut;
+        enum { elsewhere, onTheCard, onAnotherWindowOfOurs } where;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a key typed in another program", true, false, Case::elsewhere, true},
+        {"a click in another program", false, false, Case::elsewhere, true},
+        {"a key into another window of the program", true, false, Case::onAnotherWindowOfOurs, true},
+        {"a shortcut elsewhere", true, true, Case::elsewhere, false},
+        {"a click on the card", false, false, Case::onTheCard, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktopFocus focus;
+        CardPanel card(t.rt(), engine, screens, true, nullptr, nullptr, &focus);
+        card.showCard(showing(cardSource(), {{QStringLiteral("title"), QStringLiteral("Hello")}}, QStringLiteral("resume"),
+            card.anchor, 560, false, true, 0));
+        ASSERT_TRUE(card.isShowing());
+        ASSERT_FALSE(card.panel()->isActive());
+        ASSERT_EQ(focus.listeners.size(), 1) << "presses are heard while the card shows without the keyboard";
+        QWindow ours;
+        ours.create();
+        DesktopFocus::Press press;
+        press.key = c.key;
+        press.shortcut = c.shortcut;
+        press.window = c.where == Case::onTheCard ? quint64(card.panel()->winId())
+                       : c.where == Case::onAnotherWindowOfOurs ? quint64(ours.winId())
+                                                                 : 0;
+        focus.press(press);
+        EXPECT_EQ(card.isShowing(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(card.blurClosedAt, t.clock.now());
+            EXPECT_TRUE(focus.listeners.isEmpty()) << "presses are still heard after the card went";
+        }
+        card.closeCard();
+        EXPECT_TRUE(focus.listeners.isEmpty());
     }
 }
 
@@ -761,7 +917,7 @@ TEST_F(WindowFixture, ACardClosedForAnotherKeepsItsWindowAndTheKeyboard)
 
     // A close for another that none follows still takes the window away.
     card.closeCardForAnother();
-    QTRY_VERIFY(!card.panel()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.panel()->isVisible(); }));
     EXPECT_FALSE(card.isShowing());
 }
 

@@ -1,6 +1,10 @@
 // vesk_x11window --title T --class instance,Class [--gtk-id ID] [--legacy-name] [--no-pid]
+//                [--keys FILE] [--take-keyboard]
 // Maps one top-level window and prints its id in decimal on stdout. With --legacy-name
-// the title goes only into WM_NAME (as old clients do). Exits when the server closes.
+// the title goes only into WM_NAME (as old clients do). With --keys, every key typed
+// into the window is appended to FILE as the text it types (Return as a line break).
+// With --take-keyboard the window takes the keyboard itself once the window manager
+// manages it, as a dialog or a password prompt does. Exits when the server closes.
 // vesk_x11window --close ID
 // Asks the window manager to close the window ID (decimal or 0x hex), as a pager or a
 // task bar does: a _NET_CLOSE_WINDOW message to the root window, sent once the manager
@@ -86,6 +90,28 @@ int askToClose(xcb_window_t target)
     return status;
 }
 
+// The text a key types: the key's symbol at the level Shift picks, for the printable
+// ASCII keys and Return.
+std::string typed(xcb_connection_t* c, const xcb_key_press_event_t& key)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    auto* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)), nullptr);
+    std::string text;
+    if (map && key.detail >= setup->min_keycode) {
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        const int per = map->keysyms_per_keycode;
+        const int level = (key.state & XCB_MOD_MASK_SHIFT) && per > 1 ? 1 : 0;
+        const xcb_keysym_t sym = syms[(key.detail - setup->min_keycode) * per + level];
+        if (sym >= 0x20 && sym <= 0x7e)
+            text.push_back(static_cast<char>(sym));
+        else if (sym == 0xff0d)
+            text.push_back('\n');
+    }
+    std::free(map);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +122,8 @@ int main(int argc, char** argv)
     std::string gtkId;
     bool legacyName = false;
     bool withPid = true;
+    std::string keysFile;
+    bool takeKeyboard = false;
     if (argc == 3 && std::string(argv[1]) == "--close")
         return askToClose(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     for (int i = 1; i < argc; ++i) {
@@ -114,6 +142,10 @@ int main(int argc, char** argv)
             legacyName = true;
         else if (arg == "--no-pid")
             withPid = false;
+        else if (arg == "--keys" && hasValue)
+            keysFile = argv[++i];
+        else if (arg == "--take-keyboard")
+            takeKeyboard = true;
         else {
             std::fprintf(stderr, "unknown argument: %s\n", arg.c_str());
             return 2;
@@ -130,7 +162,8 @@ int main(int argc, char** argv)
     xcb_screen_t* screen = it.data;
 
     const xcb_window_t w = xcb_generate_id(c);
-    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const uint32_t values[] = {
+        screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keysFile.empty() ? 0u : uint32_t(XCB_EVENT_MASK_KEY_PRESS))};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 120, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
@@ -157,8 +190,29 @@ int main(int argc, char** argv)
     std::printf("%u\n", w);
     std::fflush(stdout);
 
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c))
+    if (takeKeyboard) {
+        const xcb_atom_t clients = intern(c, "_NET_CLIENT_LIST");
+        bool managed = false;
+        for (int tries = 0; tries < 600 && !(managed = rootListHas(c, screen->root, clients, w)); ++tries)
+            usleep(50 * 1000);
+        if (!managed) {
+            std::fprintf(stderr, "window 0x%x was not managed\n", w);
+            return 3;
+        }
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS && !keysFile.empty()) {
+            const std::string text = typed(c, *reinterpret_cast<xcb_key_press_event_t*>(event));
+            if (FILE* out = std::fopen(keysFile.c_str(), "a")) {
+                std::fputs(text.c_str(), out);
+                std::fclose(out);
+            }
+        }
         std::free(event);
+    }
     xcb_disconnect(c);
     return 0;
 }

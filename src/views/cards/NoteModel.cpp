@@ -22,20 +22,12 @@ QPointer<NoteModel>& escapeOwner()
     return owner;
 }
 
-// The debug line of a commit. A long note is quoted by its start, with its length, so
-// that a long paste does not fill the log.
+// The debug line of a commit: how long the note is and where it goes, never its words.
+// What the user types belongs in their threads, not in a log that goes along with a
+// problem report.
 QString commitLine(const QString& text, const QString& target)
 {
-    constexpr qsizetype kQuoted = 200;
-    QString line = QStringLiteral("note commit text=\"");
-    if (text.size() <= kQuoted) {
-        line += text + QLatin1Char('"');
-    } else {
-        // Never half of a character that takes two units.
-        const qsizetype cut = text.at(kQuoted - 1).isHighSurrogate() ? kQuoted - 1 : kQuoted;
-        line += text.first(cut) + QStringLiteral("\u2026\" length=") + QString::number(text.size());
-    }
-    return line + QStringLiteral(" target=") + target;
+    return QStringLiteral("note commit length=%1 target=%2").arg(text.size()).arg(target);
 }
 
 } // namespace

@@ -134,7 +134,8 @@ TEST_F(Note, CommittingTrimsAndSavesToTheTarget)
     EXPECT_EQ(saved[0], std::make_pair(QStringLiteral("call Ana"), QStringLiteral("a")));
     EXPECT_TRUE(unsavedNoteText().isEmpty());
     EXPECT_TRUE(card()->text().isEmpty()) << "the next card starts empty";
-    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit text=\"call Ana\" target=a\n")));
+    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit length=8 target=a\n")));
+    EXPECT_FALSE(debugText().contains(QStringLiteral("Ana"))) << "the log holds what the user typed";
 }
 
 TEST_F(Note, ABlankCommitClosesWithoutSavingAndKeepsTheField)
@@ -150,10 +151,10 @@ TEST_F(Note, ABlankCommitClosesWithoutSavingAndKeepsTheField)
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_EQ(unsavedNoteText(), QStringLiteral(" \n "));
-    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit text=\"\" target=a\n")));
+    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit length=0 target=a\n")));
 }
 
-TEST_F(Note, ANoteWithALineBreakStaysOneLogLine)
+TEST_F(Note, ANoteWithALineBreakIsLoggedByItsLengthAlone)
 {
     addThreads({placed(QStringLiteral("a"))});
     sortByTitle();
@@ -164,7 +165,8 @@ TEST_F(Note, ANoteWithALineBreakStaysOneLogLine)
     model->setText(QStringLiteral("first\nsecond"));
     model->commit();
     EXPECT_EQ(saved.value(0).first, QStringLiteral("first\nsecond"));
-    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit text=\"first\\nsecond\" target=a\n")));
+    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit length=12 target=a\n")));
+    EXPECT_FALSE(debugText().contains(QStringLiteral("second")));
 }
 
 TEST_F(Note, WithoutATargetTheNoteWaitsForAThread)
@@ -187,7 +189,7 @@ TEST_F(Note, WithoutATargetTheNoteWaitsForAThread)
     EXPECT_TRUE(model->picking()) << "stays open";
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_EQ(cancels, 0);
-    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit text=\"idea\" target=nil\n")));
+    EXPECT_TRUE(debugText().contains(QStringLiteral(" note commit length=4 target=nil\n")));
 
     model->choose(QStringLiteral("a"));
     EXPECT_FALSE(model->picking());

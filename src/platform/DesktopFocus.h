@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+
+namespace vesk {
+
+// What the desktop tells of the keyboard and of the user's presses, for a card that
+// loses the keyboard or never got it: did the user move on (a press that did not go to
+// the card, another program's window that came and took the keyboard), or did the
+// window manager hand the keyboard on by itself because a window of this program went?
+// Keys go where the user types: only the window manager's own hand-over is undone.
+// Hearing every press wakes the program at each key the user types elsewhere, so the
+// presses are heard only while someone listens. Main thread.
+class DesktopFocus {
+public:
+    // One press of the user's (scroll wheel steps are no presses, nor are releases).
+    struct Press {
+        bool key = false; // a key; else a pointer button
+        // A press that moves nobody on by itself: a modifier key alone, or a key pressed
+        // with Ctrl, Alt or Super held (a shortcut: the program's own global keys too).
+        bool shortcut = false;
+        // The window of this program it went to: the keyboard was in it, or the pointer
+        // over it (a card, the tray icon); 0: another program's window, or none.
+        quint64 window = 0;
+    };
+
+    // The top-level windows the window manager manages at one moment (each window of
+    // each program, this one's too); `known` is false when the desktop does not list them.
+    struct Windows {
+        QList<quint64> managed;
+        bool known = false;
+    };
+
+    // Where the keyboard is now, against the windows of an earlier moment.
+    enum class Holder {
+        unknown,       // the desktop does not tell
+        program,       // a window of this program
+        nobody,        // no window (the root window, or none at all)
+        earlierWindow, // another program's window that was there at the earlier moment
+        newWindow,     // another program's window that came since (a dialog, a prompt)
+    };
+
+    virtual ~DesktopFocus() = default;
+
+    // Whether the desktop tells this program of the presses made in other programs'
+    // windows. When it does not, a loss of the keyboard cannot be told apart.
+    virtual bool hears() const = 0;
+    // Hears the presses for `listener` until it stops listening; `onPress`, when given,
+    // runs at each press after `count` has counted it. A second call for the same
+    // listener replaces its `onPress`.
+    virtual void listen(const void* listener, std::function<void(const Press&)> onPress = {}) = 0;
+    virtual void stopListening(const void* listener) = 0;
+    // The presses heard so far. A keyboard grab by another program while a window of
+    // this one has the keyboard counts as one: it comes with a key of the user's (the
+    // window manager's Alt+Tab, whose keys nobody else hears) or asks the user something.
+    virtual std::uint64_t count() const = 0;
+
+    // The windows managed now.
+    virtual Windows windowsNow() = 0;
+    // Which window has the keyboard now, against the windows managed at `then`.
+    virtual Holder keyboardHolder(const Windows& then) = 0;
+    // Whether a window of this program that had the keyboard went (unmapped or
+    // destroyed) a moment before the program's last loss of the keyboard, so that the
+    // window manager handed the keyboard on by itself. One window going explains one
+    // hand-over: asking takes the answer.
+    virtual bool takeOwnWindowWent() = 0;
+};
+
+} // namespace vesk
