@@ -54,10 +54,12 @@ public:
     // listener replaces its `onPress`.
     virtual void listen(const void* listener, std::function<void(const Press&)> onPress = {}) = 0;
     virtual void stopListening(const void* listener) = 0;
-    // The presses heard so far. A keyboard grab by another program while a window of
-    // this one has the keyboard counts as one: it comes with a key of the user's (the
-    // window manager's Alt+Tab, whose keys nobody else hears) or asks the user something.
+    // The presses heard so far.
     virtual std::uint64_t count() const = 0;
+    // Whether another program grabbed the keyboard from the program's window since that
+    // window got it: a window manager does for its own keys (Alt+Tab, whose presses no
+    // other program hears), a prompt to ask the user something.
+    virtual bool keyboardGrabbed() const = 0;
 
     // The windows managed now.
     virtual Windows windowsNow() = 0;

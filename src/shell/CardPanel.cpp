@@ -485,7 +485,7 @@ bool CardPanel::lostKeyboard()
     facts.menuOpen = QApplication::activePopupWidget() != nullptr;
     facts.hears = m_focus && m_focus->hears();
     if (facts.ownShowing && !facts.menuOpen && facts.hears) {
-        facts.pressSince = m_focus->count() > m_pressesSeen;
+        facts.pressSince = m_focus->count() > m_pressesSeen || m_focus->keyboardGrabbed();
         facts.holder = m_focus->keyboardHolder(m_windowsAtShowing);
         // Asked at each loss of a card: one window going explains one hand-over.
         facts.ownWindowWent = m_focus->takeOwnWindowWent();

@@ -133,7 +133,8 @@ public:
         bool menuOpen = false;  // a menu of the program holds it
         bool hears = false;     // the desktop tells the user's presses
         bool pressSince = false; // a press of the user's that did not go to the card came
-                                 // since the card had the keyboard
+                                 // since the card had the keyboard, or another program
+                                 // grabbed the keyboard from it (Alt+Tab)
         DesktopFocus::Holder holder = DesktopFocus::Holder::unknown; // who has it now
         bool ownWindowWent = false; // a window of the program went with the keyboard a moment before
     };

@@ -201,6 +201,24 @@ public:
         XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
         XSync(m_display, False);
     }
+    // The windows on screen that no window manager manages (its own pop-ups, such as
+    // the list of windows it shows while the user holds Alt+Tab).
+    int unmanagedShown()
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        int shown = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+                ++shown;
+        }
+        XFree(children);
+        return shown;
+    }
     // The user types a word, wherever the keyboard is.
     void type(const char* word)
     {
@@ -492,10 +510,13 @@ TEST_F(CardFocus, AltTabClosesTheCard)
         CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
         panel.showCard(card(QStringLiteral("First")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+        const int popups = other->unmanagedShown();
         other->keyDown(XK_Alt_L);
         other->press(XK_Tab);
+        // A person lets go of Alt once the manager shows its choice of windows.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->unmanagedShown() > popups; }, kWaitMs));
         other->keyUp(XK_Alt_L);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugLines().join(u'\n').toStdString();
         EXPECT_TRUE(panel.blurClosedAt.isValid());
         EXPECT_TRUE(other->hasKeyboard());
     }

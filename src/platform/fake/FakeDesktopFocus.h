@@ -20,6 +20,7 @@ public:
     }
     void stopListening(const void* listener) override { listeners.remove(listener); }
     std::uint64_t count() const override { return presses; }
+    bool keyboardGrabbed() const override { return grabbed; }
     Windows windowsNow() override { return {}; }
     Holder keyboardHolder(const Windows&) override { return holder; }
     bool takeOwnWindowWent() override { return std::exchange(ownWindowWent, false); }
@@ -39,6 +40,7 @@ public:
     std::uint64_t presses = 0;
     Holder holder = Holder::earlierWindow;
     bool ownWindowWent = false;
+    bool grabbed = false;
 };
 
 } // namespace vesk
