@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QDir>
 #include <QQmlComponent>
@@ -818,6 +819,33 @@ TEST_F(WindowFixture, ACardWithoutTheKeyboardClosesAtThePressOutsideIt)
         card.closeCard();
         EXPECT_TRUE(focus.listeners.isEmpty());
     }
+}
+
+// X11 tells a hidden window's focus out late: the loss the panel's window hears after a
+// card was closed and the next shown in the same window (before it has the keyboard) is
+// the earlier card's, and leaves the new one as it is, whatever the desktop says of it.
+TEST_F(WindowFixture, ALateLossOfTheEarlierCardLeavesTheNextAsItIs)
+{
+    FakeDesktopFocus focus;
+    focus.holder = DesktopFocus::Holder::newWindow;
+    CardPanel card(t.rt(), engine, screens, true, nullptr, nullptr, &focus);
+    const auto resumeCard = [&](const QString& title) {
+        return showing(cardSource(), {{QStringLiteral("title"), title}}, QStringLiteral("resume"), card.anchor, 560, true, true, 0);
+    };
+    card.showCard(resumeCard(QStringLiteral("First")));
+    if (!QTest::qWaitForWindowActive(card.panel()))
+        GTEST_SKIP() << "this platform does not activate windows";
+    card.closeCard();
+    card.showCard(resumeCard(QStringLiteral("Second")));
+    ASSERT_FALSE(card.panel()->isActive());
+    focus.press({false, false, quint64(card.panel()->winId())}); // a click into the new card
+    QFocusEvent late(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(card.panel(), &late);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.isShowing());
+    EXPECT_FALSE(card.blurClosedAt.isValid());
+    card.closeCard();
 }
 
 // A card closed as the program ends (SIGTERM right after a close) has no turn of the
