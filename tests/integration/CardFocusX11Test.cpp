@@ -543,6 +543,32 @@ TEST_F(CardFocus, ALateLossAfterTheNextCardHasTheKeyboardLeavesItShown)
     EXPECT_FALSE(panel.blurClosedAt.isValid());
 }
 
+// A card that takes no keyboard, shown in place of one that had it (the morning card
+// after the evening card), never asks for the keyboard back, even from the window
+// manager's own hand-over: Qt would only warn of a window that takes no keyboard (the
+// fixture fails on any warning).
+TEST_F(CardFocus, ACardThatTakesNoKeyboardNeverAsksForItBack)
+{
+    aCardWentWithTheKeyboard();
+    CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
+    CardPanel::Showing evening = card(QStringLiteral("Before you go"), false);
+    evening.tag = QStringLiteral("evening");
+    panel.showCard(evening);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
+    CardPanel::Showing morning = card(QStringLiteral("Good morning"), false);
+    morning.tag = QStringLiteral("morning");
+    morning.takesFocus = false;
+    panel.showCard(morning);
+    other->takeKeyboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.panel()->isActive(); }, kWaitMs));
+    // Whatever the card does about it is done on the next turns.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.isShowing());
+    EXPECT_TRUE(other->hasKeyboard());
+    panel.closeCard();
+}
+
 TEST_F(CardFocus, ACardClosedWithTheKeyboardIsNoLongerActiveRightAfter)
 {
     CardPanel panel(t.rt(), engine, screens, false, &settings, nullptr, &focus);
