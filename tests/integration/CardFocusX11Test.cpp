@@ -391,7 +391,8 @@ TEST_F(CardFocus, ADialogThatComesKeepsEveryKeyTypedIntoIt)
 
 // The window manager hands the keyboard on by itself after a window of the program went
 // (a card closed with Escape and the next asked for at once): the new card stays, its
-// field still open, and takes the keyboard back. What the user did on the card or
+// field still open, and takes the keyboard back (or the manager gives it back before Qt
+// tells the loss at all). What the user did on the card or
 // elsewhere before that is no press that moves anyone on: a click into the card, a turn
 // of the wheel elsewhere, a key typed into the card as a person types it (down, then up).
 TEST_F(CardFocus, TheWindowManagersHandOverAfterACardWentIsTakenBack)
@@ -424,7 +425,6 @@ TEST_F(CardFocus, TheWindowManagersHandOverAfterACardWentIsTakenBack)
         EXPECT_FALSE(panel.blurClosedAt.isValid());
         EXPECT_TRUE(typedInto->hasActiveFocus());
         EXPECT_EQ(typedInto->property("losses").toInt(), 0) << "the field gave up the keyboard";
-        EXPECT_TRUE(debugLines().join(u'\n').contains(QStringLiteral("card resume kept: the window manager handed the keyboard on")));
         panel.closeCard();
     }
 }
