@@ -89,101 +89,117 @@ Held held(SecretService* service, GHashTable* attributes)
 
 } // namespace
 
-// One call on the connection: the store's own main context is the thread's for its
-// length, and what the connection's signals left there before is let go first.
+// The store's own connection to the service, opened when there is none or the service
+// changed hands, dropped after a call that failed.
+struct LibsecretStore::Connection {
+    std::mutex calls;
+    // The main context the connection's own signals go to while a call runs on it (the
+    // thread's, not the process's default one, which another library may run).
+    GMainContext* context = g_main_context_new();
+    SecretService* service = nullptr;
+    QString owner; // the bus name of the service the connection was opened on
+
+    ~Connection()
+    {
+        drop();
+        g_main_context_unref(context);
+    }
+
+    void drop()
+    {
+        if (service)
+            g_object_unref(service);
+        service = nullptr;
+        owner.clear();
+    }
+
+    // The connection, or none (and `error` set) when it cannot be opened.
+    SecretService* open(QString& error)
+    {
+        if (service) {
+            // The service changed hands since the connection was opened (the keyring was
+            // started again, or another one took its name): its secret session is gone.
+            GDBusConnection* bus = g_dbus_proxy_get_connection(G_DBUS_PROXY(service));
+            GError* failure = nullptr;
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+                g_variant_new("(s)", kBusName), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kOwnerTimeoutMs,
+                nullptr, &failure);
+            QString now;
+            if (reply) {
+                const gchar* name = nullptr;
+                g_variant_get(reply, "(&s)", &name);
+                now = QString::fromUtf8(name);
+                g_variant_unref(reply);
+            }
+            g_clear_error(&failure);
+            if (now.isEmpty() || now != owner)
+                drop();
+        }
+        if (!service) {
+            GError* failure = nullptr;
+            service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr,
+                                               &failure);
+            if (failure) {
+                error = taken(failure);
+                drop();
+                return nullptr;
+            }
+            if (!service) {
+                error = QStringLiteral("no Secret Service");
+                return nullptr;
+            }
+            if (const gchar* name = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(service)))
+                owner = QString::fromUtf8(name);
+        }
+        return service;
+    }
+
+    // The answer to a call that failed with `error` (taken): a locked keychain says so;
+    // anything else gives its words and drops the connection.
+    template <typename Answer>
+    Answer failed(GError*& error, Answer answer)
+    {
+        if (isLocked(error)) {
+            g_clear_error(&error);
+            answer.locked = true;
+            return answer;
+        }
+        answer.error = taken(error);
+        drop();
+        return answer;
+    }
+};
+
+// One call on the connection, which it keeps while it runs: the connection's main
+// context is the thread's for its length, and what the connection's signals left there
+// before is let go first.
 class LibsecretStore::Call {
 public:
-    explicit Call(LibsecretStore& store)
-        : m_lock(store.m_calls)
-        , m_context(store.m_context)
+    explicit Call(std::shared_ptr<Connection> connection)
+        : m_connection(std::move(connection))
+        , m_lock(m_connection->calls)
     {
-        g_main_context_push_thread_default(m_context);
-        while (g_main_context_iteration(m_context, FALSE)) {
+        g_main_context_push_thread_default(m_connection->context);
+        while (g_main_context_iteration(m_connection->context, FALSE)) {
         }
     }
-    ~Call() { g_main_context_pop_thread_default(m_context); }
+    ~Call() { g_main_context_pop_thread_default(m_connection->context); }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
+    Connection* operator->() const { return m_connection.get(); }
 
 private:
+    std::shared_ptr<Connection> m_connection;
     std::lock_guard<std::mutex> m_lock;
-    GMainContext* m_context;
 };
 
 LibsecretStore::LibsecretStore()
-    : m_context(g_main_context_new())
+    : m_connection(std::make_shared<Connection>())
 {
 }
 
-LibsecretStore::~LibsecretStore()
-{
-    {
-        Call call(*this);
-        drop();
-    }
-    g_main_context_unref(m_context);
-}
-
-template <typename Answer>
-Answer LibsecretStore::failed(GError*& error, Answer answer)
-{
-    if (isLocked(error)) {
-        g_clear_error(&error);
-        answer.locked = true;
-        return answer;
-    }
-    answer.error = taken(error);
-    drop();
-    return answer;
-}
-
-void LibsecretStore::drop()
-{
-    if (m_service)
-        g_object_unref(m_service);
-    m_service = nullptr;
-    m_owner.clear();
-}
-
-SecretService* LibsecretStore::connection(QString& error)
-{
-    if (m_service) {
-        // The service changed hands since the connection was opened (the keyring was
-        // started again, or another one took its name): its secret session is gone.
-        GDBusConnection* bus = g_dbus_proxy_get_connection(G_DBUS_PROXY(m_service));
-        GError* failure = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
-            g_variant_new("(s)", kBusName), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kOwnerTimeoutMs, nullptr,
-            &failure);
-        QString owner;
-        if (reply) {
-            const gchar* name = nullptr;
-            g_variant_get(reply, "(&s)", &name);
-            owner = QString::fromUtf8(name);
-            g_variant_unref(reply);
-        }
-        g_clear_error(&failure);
-        if (owner.isEmpty() || owner != m_owner)
-            drop();
-    }
-    if (!m_service) {
-        GError* failure = nullptr;
-        m_service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &failure);
-        if (failure) {
-            error = taken(failure);
-            drop();
-            return nullptr;
-        }
-        if (!m_service) {
-            error = QStringLiteral("no Secret Service");
-            return nullptr;
-        }
-        if (const gchar* owner = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(m_service)))
-            m_owner = QString::fromUtf8(owner);
-    }
-    return m_service;
-}
+LibsecretStore::~LibsecretStore() = default;
 
 std::optional<QByteArray> LibsecretStore::read(const QString& service, const QString& account)
 {
@@ -210,9 +226,9 @@ bool LibsecretStore::remove(const QString& service, const QString& account)
 
 SecretStore::Reading LibsecretStore::fetch(const QString& service, const QString& account, Prompt prompt)
 {
-    Call call(*this);
+    Call call(m_connection);
     Reading unreadable = Reading::unreadable();
-    SecretService* secrets = connection(unreadable.error);
+    SecretService* secrets = call->open(unreadable.error);
     if (!secrets)
         return unreadable;
     const Attributes attributes(service.toUtf8(), account.toUtf8());
@@ -224,7 +240,7 @@ SecretStore::Reading LibsecretStore::fetch(const QString& service, const QString
                                                 SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
                                                 nullptr, &error);
         if (error)
-            return failed(error, unreadable);
+            return call->failed(error, unreadable);
         bool locked = false;
         for (GList* it = items.list; it; it = it->next) {
             SecretItem* item = SECRET_ITEM(it->data);
@@ -250,7 +266,7 @@ SecretStore::Reading LibsecretStore::fetch(const QString& service, const QString
     if (error) {
         if (value)
             secret_value_unref(value);
-        return failed(error, unreadable);
+        return call->failed(error, unreadable);
     }
     if (!value) {
         // A locked item reads as no item when its unlock prompt was dismissed, or no
@@ -259,7 +275,7 @@ SecretStore::Reading LibsecretStore::fetch(const QString& service, const QString
         const Held h = held(secrets, attributes.table);
         if (!h.error.isEmpty()) {
             unreadable.error = h.error;
-            drop();
+            call->drop();
             return unreadable;
         }
         if (h.locked) {
@@ -283,9 +299,9 @@ SecretStore::Change LibsecretStore::store(const QString& service, const QString&
     const QString text = decode(secret); // decoding happens on conversion
     if (decode.hasError() || secret.contains('\0'))
         return Change{false, false, QStringLiteral("the secret is not text")};
-    Call call(*this);
+    Call call(m_connection);
     Change refused;
-    SecretService* secrets = connection(refused.error);
+    SecretService* secrets = call->open(refused.error);
     if (!secrets)
         return refused;
     GError* error = nullptr;
@@ -296,7 +312,7 @@ SecretStore::Change LibsecretStore::store(const QString& service, const QString&
         if (error) {
             if (collection)
                 g_object_unref(collection);
-            return failed(error, refused);
+            return call->failed(error, refused);
         }
         const bool locked = !collection || secret_collection_get_locked(collection);
         if (collection)
@@ -314,7 +330,7 @@ SecretStore::Change LibsecretStore::store(const QString& service, const QString&
                                                   s.constData(), value, nullptr, &error);
     secret_value_unref(value);
     if (error)
-        return failed(error, refused);
+        return call->failed(error, refused);
     if (!ok) {
         // No error and nothing stored: the collection's unlock prompt was dismissed.
         refused.locked = true;
@@ -325,9 +341,9 @@ SecretStore::Change LibsecretStore::store(const QString& service, const QString&
 
 SecretStore::Change LibsecretStore::erase(const QString& service, const QString& account, Prompt prompt)
 {
-    Call call(*this);
+    Call call(m_connection);
     Change refused;
-    SecretService* secrets = connection(refused.error);
+    SecretService* secrets = call->open(refused.error);
     if (!secrets)
         return refused;
     const Attributes attributes(service.toUtf8(), account.toUtf8());
@@ -337,7 +353,7 @@ SecretStore::Change LibsecretStore::erase(const QString& service, const QString&
         Items items;
         items.list = secret_service_search_sync(secrets, schema(), attributes.table, SECRET_SEARCH_ALL, nullptr, &error);
         if (error)
-            return failed(error, refused);
+            return call->failed(error, refused);
         GList* locked = nullptr;
         for (GList* it = items.list; it; it = it->next)
             if (secret_item_get_locked(SECRET_ITEM(it->data)))
@@ -346,19 +362,19 @@ SecretStore::Change LibsecretStore::erase(const QString& service, const QString&
             secret_service_unlock_sync(secrets, locked, nullptr, nullptr, &error);
             g_list_free(locked);
             if (error)
-                return failed(error, refused);
+                return call->failed(error, refused);
         }
     }
     // Clearing removes the unlocked items only.
     secret_service_clear_sync(secrets, schema(), attributes.table, nullptr, &error);
     if (error)
-        return failed(error, refused);
+        return call->failed(error, refused);
     // A locked item whose unlock was refused stays, and the clear still reports no
     // error: removed means nothing is left.
     const Held h = held(secrets, attributes.table);
     if (!h.error.isEmpty()) {
         refused.error = h.error;
-        drop();
+        call->drop();
         return refused;
     }
     if (h.any) {

@@ -4,11 +4,7 @@
 
 #include <QString>
 
-#include <mutex>
-
-typedef struct _GError GError;
-typedef struct _GMainContext GMainContext;
-typedef struct _SecretService SecretService;
+#include <memory>
 
 namespace vesk {
 
@@ -46,22 +42,13 @@ public:
     static bool isAvailable();
 
 private:
+    struct Connection;
     class Call;
-    // The connection, opened when there is none or the service changed hands; none
-    // (and `error` set) when it cannot be opened.
-    SecretService* connection(QString& error);
-    void drop();
-    // The answer to a call that failed with `error` (taken): a locked keychain says so;
-    // anything else gives its words and drops the connection.
-    template <typename Answer>
-    Answer failed(GError*& error, Answer answer);
 
-    std::mutex m_calls;
-    // The main context the connection's own signals go to while a call runs on it (the
-    // thread's, not the process's default one, which another library may run).
-    GMainContext* m_context = nullptr;
-    SecretService* m_service = nullptr;
-    QString m_owner; // the bus name of the service the connection was opened on
+    // Shared with each call under way: a store that goes while a call still waits on the
+    // service (at the end of the run) leaves the connection to that call, which may never
+    // come back, instead of waiting for it.
+    std::shared_ptr<Connection> m_connection;
 };
 
 } // namespace vesk
