@@ -153,6 +153,7 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
 AccountStore::~AccountStore()
 {
     stopPatience();
+    stopKeychainPause();
     if (g_shared == this)
         g_shared = nullptr;
 }

@@ -243,6 +243,24 @@ TEST_F(KeychainTruth, AKeyringStartedAgainIsWrittenAndReadAgainWithoutARestart)
     store.reset();
 }
 
+// The store goes while it waits out the pause after a failed try (the end of the run):
+// the pause ends to nothing.
+TEST_F(KeychainTruth, AStoreThatGoesDuringThePauseLeavesNoTryBehind)
+{
+    RestartedKeychain keyring(secrets);
+    keyring.brokenWith = QStringLiteral("Timeout was reached");
+    store = std::make_unique<AccountStore>(services(keyring), config());
+    store->start();
+    store->adoptSession(sessionFor("kim@example.com"));
+    ASSERT_EQ(store->keeping(), AccountStore::Keeping::failed);
+    keychainWatch.change();
+    drain();
+    store.reset();
+    keyring.brokenWith.clear();
+    delays.advance(AccountStore::kKeychainLongestPauseSeconds);
+    EXPECT_FALSE(keychain());
+}
+
 // A Secret Service that refuses every call and keeps telling of changes is asked now and
 // then: one read at a time, a pause after each refusal that grows, and one line in the
 // debug log for as long as its refusal stays the same.
