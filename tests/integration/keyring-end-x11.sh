@@ -29,6 +29,7 @@ own_session_bus "$@"
 export QT_QPA_PLATFORM=xcb QML_DISABLE_DISTANCEFIELD=1 QT_QUICK_BACKEND=software
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
 read_as_a_screen_reader
+a11y=${helpers[-1]}
 xvfb=${helpers[0]}
 start_desktop
 
@@ -37,9 +38,20 @@ start_desktop
 line_wait_seconds=60
 . "$(dirname "$0")/account-helpers.sh"
 
-# A new private Xvfb in place of one that was killed, with its window manager and the
-# accessibility bus; its id in $xvfb.
+# Whether the session's accessibility bus has an owner, and whether it answers.
+a11y_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+a11y_answers() {
+  timeout 5 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+# A new private Xvfb in place of one that was killed, with its window manager and an
+# accessibility bus of its own (the one of the display that went may hold the bus's name
+# without answering: it goes first); its id in $xvfb.
 new_display() {
+  kill "$a11y" 2>/dev/null
+  wait_until 150 eval '! a11y_owned' || fail "the accessibility bus of the display that went did not end"
   rm -f "$work/display"
   exec 5>"$work/display"
   Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -49,6 +61,8 @@ new_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
   start_desktop
   read_as_a_screen_reader
+  a11y=${helpers[-1]}
+  wait_until 150 a11y_answers || fail "the new display's accessibility bus does not answer"
 }
 
 test_copy_folders
