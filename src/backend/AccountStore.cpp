@@ -126,14 +126,25 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
         else
             setGitHubAttempts({});
     });
+    m_keychainPauseTimer.setSingleShot(true);
+    connect(&m_keychainPauseTimer, &QTimer::timeout, this, [this] {
+        m_keychainPausing = false;
+        if (m_keychainAgain)
+            keychainChanged();
+    });
     // Nothing is asked of the backend here: the first heartbeat finds out whether the
     // stored session still works. A keychain that may keep the reader waiting (a locked
     // keyring's unlock prompt) is read once the store starts, away from the main thread.
+    // A sign-out an earlier run could not finish in the keychain is finished first: the
+    // session the keychain still holds is not taken.
+    const Owed before = owed();
+    m_finishOwed = before.any();
     if (m_keyring->waits()) {
-        m_keyringWaiting = true;
+        m_keyringWaiting = !before.forget;
         return;
     }
-    if (auto stored = AuthClient::loadSession(m_runtime, m_secrets)) {
+    auto stored = AuthClient::loadSession(m_runtime, m_secrets);
+    if (stored && owedAllows(before, stored)) {
         m_session = std::move(stored);
         m_stage = Stage::signedIn();
     }
@@ -142,6 +153,7 @@ AccountStore::AccountStore(Services services, BackendConfig config, QObject* par
 AccountStore::~AccountStore()
 {
     stopPatience();
+    stopKeychainPause();
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -159,9 +171,22 @@ void AccountStore::start()
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AccountStore::startHeartbeat);
     m_timer.start();
+    if (std::exchange(m_finishOwed, false)) {
+        const Owed before = owed();
+        if (before.forget)
+            keep(std::nullopt);
+        else if (!m_keyring->waits()) {
+            // Read already: the later user's session is the one taken, another one goes.
+            const auto stored = AuthClient::loadSession(m_runtime, m_secrets);
+            if (stored && !m_session)
+                keep(std::nullopt);
+            else
+                clearOwed();
+        }
+    }
     if (m_keyringWaiting)
         readKeychain();
-    startHeartbeat();
+    launch(heartbeat());
 }
 
 void AccountStore::startHeartbeat()
@@ -173,10 +198,75 @@ void AccountStore::startHeartbeat()
 
 void AccountStore::keychainChanged()
 {
+    if (!keychainOwesTry())
+        return;
+    // One call at a time, and none during the pause after a failed one: a keychain that
+    // refuses everything and keeps telling of changes is asked now and then, not at
+    // each of them.
+    if (keychainBusy() || m_keychainPausing) {
+        m_keychainAgain = true;
+        return;
+    }
+    tryKeychainAgain();
+}
+
+void AccountStore::keychainWanted()
+{
+    m_keyring->allowPrompt();
+    if (!keychainOwesTry())
+        return;
+    if (keychainBusy()) {
+        m_keychainAgain = true;
+        return;
+    }
+    // The user's own step is not made to wait for the pause.
+    stopKeychainPause();
+    tryKeychainAgain();
+}
+
+void AccountStore::tryKeychainAgain()
+{
+    m_keychainAgain = false;
     if (m_keyringWaiting)
         readKeychain();
-    if (m_keeping == Keeping::failed)
+    else if (m_keeping == Keeping::failed)
         keep(m_keepWish);
+}
+
+void AccountStore::keychainAnswered(bool well)
+{
+    if (well) {
+        m_keychainFailures = 0;
+    } else {
+        ++m_keychainFailures;
+        double pause = kKeychainPauseSeconds;
+        for (int i = 1; i < m_keychainFailures && pause < kKeychainLongestPauseSeconds; ++i)
+            pause *= 2;
+        pause = std::min(pause, kKeychainLongestPauseSeconds);
+        stopKeychainPause();
+        m_keychainPausing = true;
+        if (m_delays)
+            m_keychainPause = m_delays->after(pause, [this] {
+                m_keychainPause = 0;
+                m_keychainPausing = false;
+                if (m_keychainAgain)
+                    keychainChanged();
+            });
+        else
+            m_keychainPauseTimer.start(int(pause * 1000));
+        return;
+    }
+    if (m_keychainAgain && !m_keychainPausing)
+        keychainChanged();
+}
+
+void AccountStore::stopKeychainPause()
+{
+    m_keychainPauseTimer.stop();
+    if (m_delays && m_keychainPause)
+        m_delays->cancel(m_keychainPause);
+    m_keychainPause = 0;
+    m_keychainPausing = false;
 }
 
 void AccountStore::readKeychain()
@@ -190,10 +280,54 @@ void AccountStore::readKeychain()
                        [this](SecretStore::Reading reading) { keychainRead(reading); });
 }
 
+AccountStore::Owed AccountStore::owed() const
+{
+    const QString value = m_runtime.sharedDefaults().value(kKeychainOwedKey).toString();
+    Owed o;
+    if (value == QLatin1String("forget"))
+        o.forget = true;
+    else if (value.startsWith(QLatin1String("user:")))
+        o.userID = value.mid(5);
+    return o;
+}
+
+void AccountStore::setOwed(const std::optional<AuthSession>& wish)
+{
+    QSettings& defaults = m_runtime.sharedDefaults();
+    defaults.setValue(kKeychainOwedKey,
+                      wish ? QStringLiteral("user:") + wish->userID : QStringLiteral("forget"));
+    // On disk before the keychain is asked: a run that ends before it answers (a kill, a
+    // lost display) leaves the mark for the next start.
+    defaults.sync();
+}
+
+void AccountStore::clearOwed()
+{
+    QSettings& defaults = m_runtime.sharedDefaults();
+    if (!defaults.contains(kKeychainOwedKey))
+        return;
+    defaults.remove(kKeychainOwedKey);
+    defaults.sync();
+}
+
+bool AccountStore::owedAllows(const Owed& owed, const std::optional<AuthSession>& stored)
+{
+    if (owed.forget)
+        return false;
+    return owed.userID.isEmpty() || (stored && stored->userID == owed.userID);
+}
+
 void AccountStore::keep(std::optional<AuthSession> session)
 {
     m_keepWish = std::move(session);
     const int change = ++m_keepChange;
+    setOwed(m_keepWish);
+    // A sign-in or a sign-out stands over what the keychain held before: its read, if
+    // it has not answered yet, no longer counts.
+    if (m_keyringWaiting) {
+        m_keyringWaiting = false;
+        emit keyringWaitingChanged();
+    }
     // A change the keychain has not answered for a while is said to wait (on its unlock
     // prompt, or on a keychain that does not answer); a quick answer shows nothing.
     stopPatience();
@@ -206,23 +340,36 @@ void AccountStore::keep(std::optional<AuthSession> session)
     else
         m_patienceTimer.start();
     const QString service = AuthClient::keychainService(m_runtime);
-    const auto answered = [this, change](bool done) { kept(change, done); };
+    const auto answered = [this, change](SecretStore::Change result) { kept(change, result); };
     if (m_keepWish)
         m_keyring->write(service, AuthClient::kKeychainAccount, m_keepWish->toJson(), this, answered);
     else
         m_keyring->remove(service, AuthClient::kKeychainAccount, this, answered);
 }
 
-void AccountStore::kept(int change, bool done)
+void AccountStore::kept(int change, const SecretStore::Change& result)
 {
+    // Answers come in the order the changes were asked.
+    m_keepAnswered = change;
     // A later change is under way: its answer tells what the keychain holds.
     if (change != m_keepChange)
         return;
     stopPatience();
-    if (!done && m_keeping != Keeping::failed)
-        debugLog(m_runtime, m_keepWish ? QStringLiteral("account: the keychain did not keep the session")
-                                       : QStringLiteral("account: the keychain did not remove the session"));
-    setKeeping(done ? Keeping::kept : Keeping::failed);
+    if (result.done) {
+        clearOwed();
+        m_keepProblem.clear();
+        setKeeping(Keeping::kept);
+        keychainAnswered(true);
+        return;
+    }
+    const QString why = keychainProblem(result.locked, result.error);
+    if (why != m_keepProblem)
+        debugLog(m_runtime, (m_keepWish ? QStringLiteral("account: the keychain did not keep the session: ")
+                                        : QStringLiteral("account: the keychain did not remove the session: "))
+                                + why);
+    m_keepProblem = why;
+    setKeeping(Keeping::failed);
+    keychainAnswered(false);
 }
 
 void AccountStore::stopPatience()
@@ -256,21 +403,54 @@ int AccountStore::runningTasks() const { return *m_running + m_keyring->pending(
 void AccountStore::keychainRead(const SecretStore::Reading& reading)
 {
     m_keyringReading = false;
-    if (reading.lookup == SecretStore::Lookup::unreadable) {
-        debugLog(m_runtime, QStringLiteral("account: the keychain could not be read"));
+    // The user signed in or out meanwhile: what the keychain held before does not count.
+    if (!m_keyringWaiting) {
+        if (m_keychainAgain)
+            keychainChanged();
         return;
     }
+    if (reading.lookup == SecretStore::Lookup::unreadable) {
+        const QString why = keychainProblem(reading.locked, reading.error);
+        if (why != m_readProblem)
+            debugLog(m_runtime, QStringLiteral("account: the keychain could not be read: ") + why);
+        m_readProblem = why;
+        keychainAnswered(false);
+        return;
+    }
+    m_readProblem.clear();
     m_keyringWaiting = false;
     emit keyringWaitingChanged();
-    // A sign-in made while the keychain kept its answer stands.
-    if (reading.lookup != SecretStore::Lookup::found || m_session || m_stage.kind != Stage::Kind::signedOut)
+    keychainAnswered(true);
+    const Owed before = owed();
+    if (reading.lookup != SecretStore::Lookup::found) {
+        // Nothing stored: nothing is owed any more either.
+        clearOwed();
+        return;
+    }
+    // A sign-in begun while the keychain kept its answer stands.
+    if (m_session || m_stage.kind != Stage::Kind::signedOut)
         return;
     auto stored = AuthSession::fromJson(reading.secret);
+    if (!owedAllows(before, stored)) {
+        // An earlier run was signed out, or signed in as someone else, when it ended
+        // before the keychain took that in: the session it still holds goes.
+        keep(std::nullopt);
+        return;
+    }
+    if (before.any())
+        clearOwed();
     if (!stored)
         return;
     setSession(std::move(stored));
     setStage(Stage::signedIn());
     launch(heartbeat());
+}
+
+void AccountStore::finishKeychain(std::chrono::milliseconds bound, bool takeAnswers)
+{
+    m_keyring->waitForChanges(bound);
+    if (takeAnswers)
+        m_keyring->takeAnswers();
 }
 
 void AccountStore::launch(QCoro::Task<> task) { counted(std::move(task), m_running); }
@@ -515,6 +695,7 @@ void AccountStore::signOutLocally()
 QCoro::Task<bool> AccountStore::signOut(bool everywhere)
 {
     QPointer<AccountStore> self(this);
+    m_keyring->allowPrompt();
     if (!everywhere) {
         const auto token = co_await validAccessToken();
         if (!self)
@@ -714,6 +895,8 @@ QCoro::Task<> AccountStore::verifyCode(QString typedCode)
 
 void AccountStore::adoptSession(const AuthSession& session)
 {
+    // A sign-in is the user's own step: the keychain may ask for its unlock.
+    m_keyring->allowPrompt();
     setSession(session);
     keep(session);
     setStage(Stage::signedIn());
@@ -852,6 +1035,7 @@ QCoro::Task<bool> AccountStore::confirmEmailChange(QString typedCode)
     }
     fresh.email = target;
     setSession(fresh);
+    m_keyring->allowPrompt();
     keep(fresh);
     setNewEmail(std::nullopt);
     setCodeSentAt(std::nullopt);
@@ -1076,6 +1260,7 @@ QCoro::Task<bool> AccountStore::deleteAccount(QString typedCode)
         co_return false;
     }
     setJustDeleted(true);
+    m_keyring->allowPrompt();
     if (sameUser(me))
         signOutLocally();
     debugLog(m_runtime, QStringLiteral("account: deleted"));

@@ -61,7 +61,7 @@ QCoro::Task<Answer> transmit(std::shared_ptr<QNetworkAccessManager> network, QNe
     Answer answer;
     // An HTTP error answer keeps its status; a reply that never came or broke off
     // (refused, reset, timed out, a body cut short) is offline, status or not.
-    answer.body = reply->readAll();
+    answer.body = bodyOf(*reply);
     answer.status = statusOfWholeAnswer(*reply, answer.body);
     co_return answer;
 }

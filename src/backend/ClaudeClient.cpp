@@ -49,7 +49,7 @@ QCoro::Task<Reply> post(std::shared_ptr<QNetworkAccessManager> network, QNetwork
     Reply r;
     r.ms = clock->monotonicMs() - started;
     // An answer that broke off after its status line is a failed transfer, not an answer.
-    r.body = reply->readAll();
+    r.body = bodyOf(*reply);
     r.status = statusOfWholeAnswer(*reply, r.body);
     if (!r.status)
         r.error = reply->error() == QNetworkReply::NoError ? QStringLiteral("Connection closed before the whole answer arrived")
@@ -198,7 +198,7 @@ QCoro::Task<QString> ClaudeClient::ask(QString purpose, QString system, QString 
         // A test copy or a preview never spends the user's own key.
         if (runtime.isTestCopy())
             throw Failure::noKey();
-        auto reading = storedModelKey(runtime.env(), links.keyring);
+        auto reading = storedModelKey(runtime, links.keyring);
         const std::optional<QString> key = co_await std::move(reading);
         if (!key)
             throw Failure::noKey();
@@ -209,7 +209,7 @@ QCoro::Task<QString> ClaudeClient::ask(QString purpose, QString system, QString 
     }
     request.setRawHeader("content-type", "application/json");
     makeEphemeral(request);
-    request.setTransferTimeout(kRequestTimeoutMs);
+    request.setTransferTimeout(links.requestTimeoutMs);
 
     LogLine line;
     line.at = runtime.now();
@@ -292,14 +292,23 @@ std::optional<QString> storedModelKey(const Environment& env, SecretStore* secre
     return keyOf(secrets->read(kModelKeyService, kModelKeyAccount));
 }
 
-QCoro::Task<std::optional<QString>> storedModelKey(const Environment& env, std::shared_ptr<Keyring> keyring)
+QCoro::Task<std::optional<QString>> storedModelKey(Runtime& runtime, std::shared_ptr<Keyring> keyring)
 {
-    if (auto key = environmentKey(env))
+    if (auto key = environmentKey(runtime.env()))
         co_return key;
     if (!keyring)
         co_return std::nullopt;
     auto asking = keyring->lookup(kModelKeyService, kModelKeyAccount);
     const SecretStore::Reading reading = co_await std::move(asking);
+    // Why the key could not be read is written once, and again only when it changes (a
+    // keychain that stays locked is met at every question).
+    const QString why = reading.lookup == SecretStore::Lookup::unreadable
+                            ? keychainProblem(reading.locked, reading.error)
+                            : QString();
+    if (keyring->newProblem(QStringLiteral("model key"), why))
+        debugLog(runtime, QStringLiteral("claude: the keychain could not be read: ") + why);
+    if (reading.lookup == SecretStore::Lookup::unreadable)
+        co_return std::nullopt;
     if (reading.lookup != SecretStore::Lookup::found)
         co_return std::nullopt;
     co_return keyOf(reading.secret);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/BackendConfig.h"
+#include "backend/EphemeralNetwork.h"
 #include "model/ClaudeLogLine.h"
 #include "model/Json.h"
 
@@ -85,6 +86,8 @@ public:
         QString messagesAddress = QString::fromLatin1(kMessagesAddress);
         // The shared HTTP session; made on first use when none is given.
         std::shared_ptr<QNetworkAccessManager> network;
+        // How long a request may take before it is given up.
+        int requestTimeoutMs = kRequestTimeoutMs;
     };
 
     static constexpr const char* kMessagesAddress = "https://api.anthropic.com";
@@ -130,7 +133,8 @@ private:
 // The user's model key for the direct route: "ANTHROPIC_API_KEY" when set and not empty
 // (unchanged), else the keychain item service "anthropic", account "tolm" (trimmed).
 std::optional<QString> storedModelKey(const Environment& env, SecretStore* secrets);
-// The same, with the keychain read away from the main thread.
-QCoro::Task<std::optional<QString>> storedModelKey(const Environment& env, std::shared_ptr<Keyring> keyring);
+// The same, with the keychain read away from the main thread; why it could not be read
+// goes to the debug log. Main thread.
+QCoro::Task<std::optional<QString>> storedModelKey(Runtime& runtime, std::shared_ptr<Keyring> keyring);
 
 } // namespace vesk

@@ -60,6 +60,11 @@ bool differsFromAnnouncedLength(const QNetworkReply& reply, const QByteArray& bo
 
 } // namespace
 
+QByteArray bodyOf(QNetworkReply& reply)
+{
+    return reply.isOpen() ? reply.readAll() : QByteArray();
+}
+
 std::optional<int> statusOfWholeAnswer(const QNetworkReply& reply, const QByteArray& body)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);

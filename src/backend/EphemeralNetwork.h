@@ -22,6 +22,10 @@ void makeEphemeral(class QNetworkRequest& request);
 // complete in itself.
 std::optional<int> statusOfWholeAnswer(const class QNetworkReply& reply, const QByteArray& body);
 
+// Everything a finished reply holds. A reply that timed out or was cut off was closed
+// when it was aborted: it holds nothing, and reading it would only warn.
+QByteArray bodyOf(class QNetworkReply& reply);
+
 inline constexpr int kSessionTimeoutMs = 20000;
 inline constexpr int kRequestTimeoutMs = 60000;
 

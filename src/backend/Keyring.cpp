@@ -1,5 +1,6 @@
 #include "backend/Keyring.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 
 #include <condition_variable>
@@ -15,26 +16,36 @@ namespace vesk {
 struct Keyring::Worker {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::function<void()>> tasks;
     bool stopping = false;
     bool busy = false;
+    // Writes and removals queued or under way.
+    int changesLeft = 0;
+    std::condition_variable changed;
     // Where answers go; none once the keychain is gone.
     QObject* relay = nullptr;
+
+    struct Task {
+        std::function<void()> run;
+        bool change = false;
+    };
+    std::deque<Task> queue;
 
     void run()
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
             if (stopping)
                 return;
-            auto task = std::move(tasks.front());
-            tasks.pop_front();
+            Task task = std::move(queue.front());
+            queue.pop_front();
             busy = true;
             lock.unlock();
-            task();
+            task.run();
             lock.lock();
             busy = false;
+            if (task.change && --changesLeft == 0)
+                changed.notify_all();
         }
     }
 
@@ -66,13 +77,13 @@ Keyring::~Keyring()
     const auto awaited = std::exchange(m_awaited, {});
     for (const QPointer<Answer>& answer : awaited)
         if (answer)
-            answer->give({SecretStore::Lookup::unreadable, {}});
+            answer->give(SecretStore::Reading::unreadable());
     if (!m_worker)
         return;
     bool busy = false;
     {
         std::lock_guard lock(m_worker->mutex);
-        m_worker->tasks.clear();
+        m_worker->queue.clear();
         m_worker->stopping = true;
         m_worker->relay = nullptr;
         busy = m_worker->busy;
@@ -85,30 +96,60 @@ Keyring::~Keyring()
         m_thread.join();
 }
 
-template <typename T>
-void Keyring::ask(std::function<T()> call, QObject* context, std::function<void(T)> done)
+namespace {
+
+// What an answer tells of the unlock prompt: a keychain met locked is not asked again by
+// the program itself; one found unlocked may be.
+void notePrompt(bool& mayPrompt, const SecretStore::Reading& reading)
 {
+    if (reading.locked)
+        mayPrompt = false;
+    else if (reading.lookup == SecretStore::Lookup::found)
+        mayPrompt = true;
+}
+
+void notePrompt(bool& mayPrompt, const SecretStore::Change& change)
+{
+    if (change.locked)
+        mayPrompt = false;
+    else if (change.done)
+        mayPrompt = true;
+}
+
+} // namespace
+
+template <typename T>
+void Keyring::ask(std::function<T(SecretStore::Prompt)> call, bool change, QObject* context,
+                  std::function<void(T)> done)
+{
+    const SecretStore::Prompt prompt = *m_mayPrompt ? SecretStore::Prompt::allowed : SecretStore::Prompt::never;
     if (!m_waits) {
-        T result = call();
+        T result = call(prompt);
+        notePrompt(*m_mayPrompt, result);
         if (done && context)
             done(std::move(result));
         return;
     }
     ++*m_pending;
     QPointer<QObject> guard(context);
-    auto answer = [guard, done = std::move(done), pending = m_pending](T result) {
+    auto answer = [guard, done = std::move(done), pending = m_pending, mayPrompt = m_mayPrompt](T result) {
         --*pending;
+        notePrompt(*mayPrompt, result);
         if (guard && done)
             done(std::move(result));
     };
     {
         std::lock_guard lock(m_worker->mutex);
-        m_worker->tasks.push_back([call = std::move(call), answer = std::move(answer), worker = m_worker.get()]() mutable {
-            T result = call();
-            worker->deliver([answer = std::move(answer), result = std::move(result)]() mutable {
-                answer(std::move(result));
-            });
-        });
+        if (change)
+            ++m_worker->changesLeft;
+        m_worker->queue.push_back(
+            {[call = std::move(call), prompt, answer = std::move(answer), worker = m_worker.get()]() mutable {
+                 T result = call(prompt);
+                 worker->deliver([answer = std::move(answer), result = std::move(result)]() mutable {
+                     answer(std::move(result));
+                 });
+             },
+             change});
     }
     m_worker->wake.notify_one();
 }
@@ -117,23 +158,53 @@ void Keyring::lookup(const QString& service, const QString& account, QObject* co
                       std::function<void(SecretStore::Reading)> done)
 {
     SecretStore* store = &m_store;
-    ask<SecretStore::Reading>([store, service, account] { return store->lookup(service, account); }, context,
-                              std::move(done));
+    ask<SecretStore::Reading>(
+        [store, service, account](SecretStore::Prompt prompt) { return store->fetch(service, account, prompt); }, false,
+        context, std::move(done));
 }
 
 void Keyring::write(const QString& service, const QString& account, const QByteArray& secret, QObject* context,
-                     std::function<void(bool)> done)
+                     std::function<void(SecretStore::Change)> done)
 {
     SecretStore* store = &m_store;
-    ask<bool>([store, service, account, secret] { return store->write(service, account, secret); }, context,
-              std::move(done));
+    ask<SecretStore::Change>([store, service, account, secret](SecretStore::Prompt prompt) {
+        return store->store(service, account, secret, prompt);
+    }, true, context, std::move(done));
 }
 
 void Keyring::remove(const QString& service, const QString& account, QObject* context,
-                      std::function<void(bool)> done)
+                      std::function<void(SecretStore::Change)> done)
 {
     SecretStore* store = &m_store;
-    ask<bool>([store, service, account] { return store->remove(service, account); }, context, std::move(done));
+    ask<SecretStore::Change>(
+        [store, service, account](SecretStore::Prompt prompt) { return store->erase(service, account, prompt); }, true,
+        context, std::move(done));
+}
+
+bool Keyring::newProblem(const QString& topic, const QString& why)
+{
+    if (why.isEmpty()) {
+        m_problems.remove(topic);
+        return false;
+    }
+    if (m_problems.value(topic) == why)
+        return false;
+    m_problems.insert(topic, why);
+    return true;
+}
+
+bool Keyring::waitForChanges(std::chrono::milliseconds bound)
+{
+    if (!m_worker)
+        return true;
+    std::unique_lock lock(m_worker->mutex);
+    return m_worker->changed.wait_for(lock, bound, [this] { return m_worker->changesLeft == 0; });
+}
+
+void Keyring::takeAnswers()
+{
+    if (m_relay)
+        QCoreApplication::sendPostedEvents(m_relay.get(), QEvent::MetaCall);
 }
 
 QCoro::Task<SecretStore::Reading> Keyring::lookup(QString service, QString account)

@@ -5,9 +5,9 @@
 namespace vesk {
 
 // Tells when the keychain may answer differently than before: one of its collections
-// was unlocked, locked, made or removed, or the keychain service itself came up. What
-// could not be read or written then is tried again, rather than at the next hourly
-// heartbeat.
+// was unlocked, locked, made or removed, an item in one changed, or the keychain service
+// itself came up. What could not be read or written then is tried again, rather than at
+// the next hourly heartbeat.
 class KeychainWatch : public QObject {
     Q_OBJECT
 public:

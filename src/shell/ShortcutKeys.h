@@ -33,7 +33,7 @@ public:
 
     static inline const QString kDefaultShortcut = QStringLiteral("control option space");
     static inline const QString kUnusableProblem =
-        QStringLiteral("That shortcut took Command with a key from every app. It is back to Control Option Space.");
+        QStringLiteral("That shortcut took Super with a key from every app. It is back to Ctrl Alt Space.");
     static inline const QString kTakenProblem =
         QStringLiteral("Another app already uses that one. Vesk kept the one before.");
 

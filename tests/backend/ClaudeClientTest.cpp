@@ -4,6 +4,7 @@
 #include "backend/ClaudeClient.h"
 #include "backend/RequestLog.h"
 #include "platform/fake/MemorySecretStore.h"
+#include "support/CaughtMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ struct ClaudeClientTest : ::testing::Test, BackendFixture {
         ASSERT_FALSE(t.rt().isTestCopy());
     }
 
-    ClaudeClient client(bool withBackend)
+    ClaudeClient client(bool withBackend, int timeoutMs = kRequestTimeoutMs)
     {
         ClaudeClient::Links links;
         if (withBackend)
@@ -70,6 +71,7 @@ struct ClaudeClientTest : ::testing::Test, BackendFixture {
         links.secrets = &secrets;
         links.messagesAddress = QString::fromStdString(server.baseAddress());
         links.network = network;
+        links.requestTimeoutMs = timeoutMs;
         return ClaudeClient(t.rt(), links);
     }
 
@@ -397,6 +399,24 @@ TEST_F(ClaudeClientTest, AnswerThatBrokeOffIsATransportFailure)
     EXPECT_TRUE(direct.transport);
     ASSERT_TRUE(lastLogLine());
     EXPECT_TRUE(lastLogLine()->answer.startsWith("no answer (")) << lastLogLine()->answer.toStdString();
+}
+
+// A question the model does not answer in time is given up as a transfer that failed,
+// and nothing is read of the reply that was aborted (reading it would make Qt warn
+// that the device is not open).
+TEST_F(ClaudeClientTest, AQuestionThatTimesOutIsGivenUpWithoutAWarning)
+{
+    const std::string answer = R"({"content":[{"type":"text","text":"too late"}]})";
+    signIn();
+    server.addFault({"POST", "/functions/v1/sort", 200, answer, 1500});
+    CaughtMessages warnings(QStringLiteral("QIODevice"));
+    const auto o = ask(client(true, 100));
+    EXPECT_TRUE(o.transport);
+    EXPECT_FALSE(o.answer);
+    const auto line = lastLogLine();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->answer.startsWith("no answer (")) << line->answer.toStdString();
+    EXPECT_TRUE(warnings.list().isEmpty()) << warnings.text();
 }
 
 TEST_F(ClaudeClientTest, FailingSinceKeepsTheFirstFailure)

@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -123,9 +124,21 @@ TEST(Keyring, ALockedItemIsUnreadableAndTheUnlockIsTold)
     QSignalSpy changed(&watch, &KeychainWatch::changed);
     ASSERT_TRUE(lock(collection));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 10000)) << "the lock was not told";
-    EXPECT_EQ(store.lookup(service, account).lookup, SecretStore::Lookup::unreadable);
+    const SecretStore::Reading dismissed = store.lookup(service, account);
+    EXPECT_EQ(dismissed.lookup, SecretStore::Lookup::unreadable);
+    EXPECT_TRUE(dismissed.locked) << dismissed.error.toStdString();
     EXPECT_FALSE(store.read(service, account));
     EXPECT_FALSE(store.remove(service, account)) << "the locked item stays";
+    // Without asking: nothing is unlocked, read or written, and the keychain says it is locked.
+    const SecretStore::Reading quiet = store.fetch(service, account, SecretStore::Prompt::never);
+    EXPECT_EQ(quiet.lookup, SecretStore::Lookup::unreadable);
+    EXPECT_TRUE(quiet.locked);
+    const SecretStore::Change written = store.store(service, account, "other", SecretStore::Prompt::never);
+    EXPECT_FALSE(written.done);
+    EXPECT_TRUE(written.locked);
+    const SecretStore::Change erased = store.erase(service, account, SecretStore::Prompt::never);
+    EXPECT_FALSE(erased.done);
+    EXPECT_TRUE(erased.locked);
 
     changed.clear();
     ASSERT_TRUE(unlock(collection));
@@ -136,4 +149,58 @@ TEST(Keyring, ALockedItemIsUnreadableAndTheUnlockIsTold)
     EXPECT_TRUE(store.remove(service, account));
     EXPECT_EQ(store.lookup(service, account).lookup, SecretStore::Lookup::none);
     QDBusConnection::sessionBus().unregisterService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+}
+
+// Another client (or a write of ours the keyring finished after we stopped waiting for
+// it) makes, changes and removes an item: each is told, so that what is waiting for the
+// keychain is tried again.
+TEST(Keyring, AnItemMadeChangedOrRemovedIsTold)
+{
+    if (!qEnvironmentVariableIsSet("VESK_REQUIRE_KEYRING"))
+        GTEST_SKIP() << "only in the private session with-keyring.sh starts";
+    test::Watchdog watchdog(60);
+    LibsecretStore store;
+    const QString service = QStringLiteral("tolm-auth-keyringtest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    SecretServiceWatch watch;
+    ASSERT_TRUE(watch.isWatching());
+    QSignalSpy changed(&watch, &KeychainWatch::changed);
+    for (const auto& [what, call] : std::initializer_list<std::pair<const char*, std::function<bool()>>>{
+             {"made", [&] { return store.write(service, QStringLiteral("session"), "one"); }},
+             {"changed", [&] { return store.write(service, QStringLiteral("session"), "two"); }},
+             {"removed", [&] { return store.remove(service, QStringLiteral("session")); }},
+         }) {
+        changed.clear();
+        ASSERT_TRUE(call()) << what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 10000)) << "an item " << what << " was not told";
+    }
+}
+
+// The keyring is started again while the program runs (it crashed and the user started
+// it, or another Secret Service took its name): the same store writes and reads the new
+// one, the session and the user's model key alike, and reads only what is unlocked when
+// it may not ask.
+TEST(Keyring, AKeyringStartedAgainIsWrittenAndReadByTheSameStore)
+{
+    const QString restart = qEnvironmentVariable("VESK_RESTART_KEYRING");
+    if (!qEnvironmentVariableIsSet("VESK_REQUIRE_KEYRING") || restart.isEmpty())
+        GTEST_SKIP() << "starts the keyring again: only in the private session with-keyring.sh starts";
+    test::Watchdog watchdog(60);
+    LibsecretStore store;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service = QStringLiteral("tolm-auth-keyringtest-") + id;
+    const QString modelKey = QStringLiteral("anthropic-keyringtest-") + id;
+    const QString account = QStringLiteral("session");
+    ASSERT_TRUE(store.write(service, account, "before"));
+    ASSERT_TRUE(store.write(modelKey, QStringLiteral("tolm"), "sk-model-key"));
+
+    ASSERT_EQ(QProcess::execute(restart, {}), 0) << "the keyring did not start again";
+
+    EXPECT_TRUE(store.write(service, account, "after")) << "the first write after the restart";
+    EXPECT_EQ(store.read(service, account), QByteArray("after"));
+    EXPECT_EQ(store.read(modelKey, QStringLiteral("tolm")), QByteArray("sk-model-key"));
+    const SecretStore::Reading unlocked = store.fetch(modelKey, QStringLiteral("tolm"), SecretStore::Prompt::never);
+    EXPECT_EQ(unlocked.lookup, SecretStore::Lookup::found) << unlocked.error.toStdString();
+    EXPECT_EQ(unlocked.secret, QByteArray("sk-model-key"));
+    EXPECT_TRUE(store.remove(service, account));
+    EXPECT_TRUE(store.remove(modelKey, QStringLiteral("tolm")));
 }

@@ -206,13 +206,15 @@ TEST_F(SessionUpkeep, AKeychainThatDoesNotAnswerLeavesTheStartSignedOutUntilItCa
     EXPECT_TRUE(server.requests().empty());
 
     // The prompt is dismissed: still signed out, still waiting; the next wake asks again
-    // (only one read at a time), and the unlocked keychain signs the user back in.
+    // once the pause after the failed read is over (only one read at a time), and the
+    // unlocked keychain signs the user back in.
     waiting->answer(SecretStore::Lookup::unreadable);
     ASSERT_TRUE(QTest::qWaitFor([&] { return debugLog().contains("account: the keychain could not be read"); }));
     EXPECT_TRUE(store->keyringWaiting());
     EXPECT_EQ(store->stage(), Stage::signedOut());
     wake.wake();
     wake.wake();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 2; }));
     waiting->answer(SecretStore::Lookup::found);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
@@ -254,6 +256,7 @@ TEST_F(SessionUpkeep, ADismissedReadIsTriedAgainWhenTheKeychainIsUnlocked)
     EXPECT_EQ(store->stage(), Stage::signedOut());
 
     keychainWatch.change(); // the keyring was unlocked
+    delays.advance(AccountStore::kKeychainPauseSeconds);
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->asked == 2; }));
     waiting->answer(SecretStore::Lookup::found);
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
@@ -298,12 +301,13 @@ TEST_F(SessionUpkeep, ASignInWhileTheKeychainDoesNotAnswerIsToldAndKeptLater)
     // Refused: told, and the keychain still holds the earlier session.
     waiting->answerWrite(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::failed; }));
-    EXPECT_TRUE(debugLog().contains("account: the keychain did not keep the session\n"));
+    EXPECT_TRUE(debugLog().contains("account: the keychain did not keep the session: it refused\n"));
     EXPECT_EQ(keychain(), previous);
     EXPECT_EQ(store->stage(), Stage::signedIn()) << "the sign-in stands for this run";
 
     // The keyring was unlocked: the session is written again and kept.
     keychainWatch.change();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 2; }));
     EXPECT_EQ(store->keeping(), AccountStore::Keeping::failed) << "until the keychain answers";
     waiting->answerWrite(true);
@@ -318,9 +322,10 @@ TEST_F(SessionUpkeep, ASignInWhileTheKeychainDoesNotAnswerIsToldAndKeptLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 3; }));
     waiting->answerWrite(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::failed; }));
-    EXPECT_TRUE(debugLog().contains("account: the keychain did not remove the session\n"));
+    EXPECT_TRUE(debugLog().contains("account: the keychain did not remove the session: it refused\n"));
     EXPECT_TRUE(keychain());
     wake.wake();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->writesAsked == 4; }));
     waiting->answerWrite(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::kept; }));

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vesk::test {
 
@@ -22,14 +23,21 @@ namespace vesk::test {
 struct WaitingKeychain final : SecretStore {
     MemorySecretStore& items;
     bool holdWrites = false;
+    // Every read is refused at once with these words, without waiting for the test.
+    std::optional<QString> refuseReads;
     std::mutex lock;
     std::condition_variable wake;
-    std::deque<Lookup> answers;
+    // A read's answer: found or none from the items, unreadable (refused), or locked (its
+    // unlock prompt dismissed).
+    enum class Answer { found, none, unreadable, locked };
+    std::deque<Answer> answers;
     std::deque<bool> writeAnswers;
     std::atomic<int> asked{0};
     std::atomic<int> answered{0};
     std::atomic<int> writesAsked{0};
     std::atomic<int> writesAnswered{0};
+    // Whether each call, in order, was allowed to ask the user to unlock.
+    std::vector<Prompt> prompts;
     const std::thread::id mainThread = std::this_thread::get_id();
     static constexpr auto kBound = std::chrono::seconds(20);
 
@@ -56,9 +64,13 @@ struct WaitingKeychain final : SecretStore {
     Reading lookup(const QString& service, const QString& account) override
     {
         if (onMainThread("read"))
-            return {Lookup::unreadable, {}};
+            return Reading::unreadable();
         ++asked;
-        Lookup how = Lookup::unreadable;
+        if (refuseReads) {
+            ++answered;
+            return Reading::unreadable(*refuseReads);
+        }
+        Answer how = Answer::unreadable;
         {
             std::unique_lock<std::mutex> held(lock);
             if (wake.wait_for(held, kBound, [this] { return !answers.empty(); })) {
@@ -68,9 +80,20 @@ struct WaitingKeychain final : SecretStore {
                 ADD_FAILURE() << "a keychain read waited for an answer the test never gave";
             }
         }
-        Reading reading = how == Lookup::unreadable ? Reading{Lookup::unreadable, {}} : SecretStore::lookup(service, account);
+        Reading reading;
+        switch (how) {
+        case Answer::unreadable: reading = Reading::unreadable(); break;
+        case Answer::locked: reading = Reading::stillLocked(); break;
+        case Answer::found:
+        case Answer::none: reading = SecretStore::lookup(service, account); break;
+        }
         ++answered;
         return reading;
+    }
+    Reading fetch(const QString& service, const QString& account, Prompt prompt) override
+    {
+        note(prompt);
+        return lookup(service, account);
     }
     bool write(const QString& service, const QString& account, const QByteArray& secret) override
     {
@@ -88,8 +111,22 @@ struct WaitingKeychain final : SecretStore {
             return items.remove(service, account);
         return heldWrite([&] { return items.remove(service, account); });
     }
+    Change store(const QString& service, const QString& account, const QByteArray& secret, Prompt prompt) override
+    {
+        note(prompt);
+        return SecretStore::store(service, account, secret, prompt);
+    }
+    Change erase(const QString& service, const QString& account, Prompt prompt) override
+    {
+        note(prompt);
+        return SecretStore::erase(service, account, prompt);
+    }
 
     void answer(Lookup how)
+    {
+        answer(how == Lookup::found ? Answer::found : how == Lookup::none ? Answer::none : Answer::unreadable);
+    }
+    void answer(Answer how)
     {
         {
             std::lock_guard<std::mutex> held(lock);
@@ -106,8 +143,18 @@ struct WaitingKeychain final : SecretStore {
         }
         wake.notify_all();
     }
+    std::vector<Prompt> promptsSoFar()
+    {
+        std::lock_guard<std::mutex> held(lock);
+        return prompts;
+    }
 
 private:
+    void note(Prompt prompt)
+    {
+        std::lock_guard<std::mutex> held(lock);
+        prompts.push_back(prompt);
+    }
     bool onMainThread(const char* what)
     {
         if (std::this_thread::get_id() != mainThread)

@@ -6,6 +6,12 @@
 
 #include <unistd.h>
 
+// glib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <glib.h>
+#pragma pop_macro("signals")
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -39,6 +45,33 @@ const QByteArray kInstalled = "[Desktop Entry]\n"
                               "[Desktop Action new-private-window]\n"
                               "Exec=/usr/bin/chromium --incognito\n";
 
+// The arguments a menu starts for the Exec line of a group, read as GLib's desktop app
+// info reads them: the key file's string value, split as a shell splits it. Nothing when
+// the file or the line cannot be read so.
+std::optional<QStringList> menuArguments(const QByteArray& entry, const char* group)
+{
+    GKeyFile* file = g_key_file_new();
+    GError* error = nullptr;
+    std::optional<QStringList> out;
+    if (g_key_file_load_from_data(file, entry.constData(), gsize(entry.size()), G_KEY_FILE_NONE, &error)) {
+        if (gchar* exec = g_key_file_get_string(file, group, "Exec", &error)) {
+            gint argc = 0;
+            gchar** argv = nullptr;
+            if (g_shell_parse_argv(exec, &argc, &argv, &error)) {
+                QStringList arguments;
+                for (gint i = 0; i < argc; ++i)
+                    arguments << QString::fromUtf8(argv[i]);
+                g_strfreev(argv);
+                out = arguments;
+            }
+            g_free(exec);
+        }
+    }
+    g_clear_error(&error);
+    g_key_file_free(file);
+    return out;
+}
+
 } // namespace
 
 // The marker line of an entry as written: its value is the digest of the rest.
@@ -52,7 +85,7 @@ QByteArray markerOf(const QByteArray& entry)
 
 TEST(BrowserPagesEntry, EveryExecLineGetsTheFlagAfterItsProgramOnce)
 {
-    const QByteArray out = BrowserPagesEntry::withPages(kInstalled);
+    const QByteArray out = BrowserPagesEntry::withPages(kInstalled).value();
     const QByteArray body = "[Desktop Entry]\n"
                             "Name=Chromium\n"
                             "Exec=/usr/bin/chromium --force-renderer-accessibility %U\n"
@@ -71,7 +104,8 @@ TEST(BrowserPagesEntry, EveryExecLineGetsTheFlagAfterItsProgramOnce)
     EXPECT_EQ(BrowserPagesEntry::withPages(out), out) << "never twice";
     EXPECT_EQ(BrowserPagesEntry::withoutPages(out), kInstalled) << "the way back";
     // A quoted program keeps its quotes; an entry of one group ends with the marker.
-    const QByteArray quoted = BrowserPagesEntry::withPages("[Desktop Entry]\nExec=\"/opt/my browser/chrome\" %U\n\n");
+    const QByteArray quoted =
+        BrowserPagesEntry::withPages("[Desktop Entry]\nExec=\"/opt/my browser/chrome\" %U\n\n").value();
     EXPECT_TRUE(quoted.startsWith("[Desktop Entry]\nExec=\"/opt/my browser/chrome\" --force-renderer-accessibility %U\n"
                                   "X-Vesk-Shows-Pages="))
         << quoted.toStdString();
@@ -79,42 +113,105 @@ TEST(BrowserPagesEntry, EveryExecLineGetsTheFlagAfterItsProgramOnce)
 }
 
 // The flag follows the program the line starts: past `env`, its options and its
-// settings, and past quotes and escapes of both kinds a desktop entry has. A line whose
-// program cannot be told is left as it is.
-TEST(BrowserPagesEntry, TheFlagFollowsTheProgramPastEnvAndItsSettings)
+// settings, past quotes and escapes of both kinds a desktop entry has, and, for a shell
+// given a command, inside that command. The written entry is read back as a menu reads
+// it (GLib's key file and its shell-like split, as its desktop app info does): the menu
+// starts the same program with the flag right after it. A line whose program cannot be
+// told is not guessed at: nothing is written, and the caller is told.
+TEST(BrowserPagesEntry, TheWrittenEntryStartsTheBrowserWithTheFlagAsAMenuReadsIt)
 {
+    const QString flag = QStringLiteral("--force-renderer-accessibility");
     struct Case {
-        const char* exec;
-        const char* expected;
+        const char* exec; // as the installed entry holds it, after "Exec="
+        std::optional<QStringList> menuStarts; // what a menu starts from the written entry; none: refused
+        bool crlf = false;
     };
+    const QString bin = QStringLiteral("/usr/bin/chromium");
     const Case cases[] = {
-        {"/usr/bin/chromium %U", "/usr/bin/chromium --force-renderer-accessibility %U"},
-        {"env GTK_THEME=Adwaita /usr/bin/chromium %U",
-         "env GTK_THEME=Adwaita /usr/bin/chromium --force-renderer-accessibility %U"},
+        {"/usr/bin/chromium %U", QStringList{bin, flag, "%U"}},
+        {"env GTK_THEME=Adwaita /usr/bin/chromium %U", QStringList{"env", "GTK_THEME=Adwaita", bin, flag, "%U"}},
         {"/usr/bin/env -u LANG A=1 B=\"two words\" chromium --incognito",
-         "/usr/bin/env -u LANG A=1 B=\"two words\" chromium --force-renderer-accessibility --incognito"},
-        {"env -i -- PATH=/usr/bin chromium", "env -i -- PATH=/usr/bin chromium --force-renderer-accessibility"},
-        {"env --unset=LANG chromium", "env --unset=LANG chromium --force-renderer-accessibility"},
-        {"\"/opt/my browser/chrome\" %U", "\"/opt/my browser/chrome\" --force-renderer-accessibility %U"},
-        {"\"/opt/say \\\\\"hi\\\\\"/chrome\" %U", "\"/opt/say \\\\\"hi\\\\\"/chrome\" --force-renderer-accessibility %U"},
+         QStringList{"/usr/bin/env", "-u", "LANG", "A=1", "B=two words", "chromium", flag, "--incognito"}},
+        {"env -i -- PATH=/usr/bin chromium", QStringList{"env", "-i", "--", "PATH=/usr/bin", "chromium", flag}},
+        {"env --unset=LANG chromium", QStringList{"env", "--unset=LANG", "chromium", flag}},
+        {"\"/opt/my browser/chrome\" %U", QStringList{"/opt/my browser/chrome", flag, "%U"}},
+        {"\"/opt/say \\\\\"hi\\\\\"/chrome\" %U", QStringList{"/opt/say \"hi\"/chrome", flag, "%U"}},
         // A string escape of a space inside quotes stays in the program's name.
-        {"\"/opt/my\\sbrowser/chrome\" %U", "\"/opt/my\\sbrowser/chrome\" --force-renderer-accessibility %U"},
-        {"/usr/bin/chromium --force-renderer-accessibility %U", "/usr/bin/chromium --force-renderer-accessibility %U"},
-        // Left alone: env taking its command from a string, env without a command, an
-        // open quote.
-        {"env -S \"chromium --incognito\"", "env -S \"chromium --incognito\""},
-        {"env A=1", "env A=1"},
-        {"\"/usr/bin/chromium %U", "\"/usr/bin/chromium %U"},
+        {"\"/opt/my\\sbrowser/chrome\" %U", QStringList{"/opt/my browser/chrome", flag, "%U"}},
+        {"/usr/bin/chromium --force-renderer-accessibility %U", QStringList{bin, flag, "%U"}},
+        // A shell given a command: the flag goes to the command's program.
+        {"sh -c \"exec /usr/bin/chromium \\\\\"\\\\$@\\\\\"\" sh %U",
+         QStringList{"sh", "-c", "exec /usr/bin/chromium " + flag + " \"$@\"", "sh", "%U"}},
+        {"/bin/bash -lc \"GTK_THEME=Adwaita exec env LANG=C chromium --incognito\"",
+         QStringList{"/bin/bash", "-lc", "GTK_THEME=Adwaita exec env LANG=C chromium " + flag + " --incognito"}},
+        {"sh -c \"chromium --force-renderer-accessibility\"",
+         QStringList{"sh", "-c", "chromium --force-renderer-accessibility"}},
+        // Line ends of another system: the carriage return stays out of the value.
+        {"/usr/bin/chromium", QStringList{bin, flag}, true},
+        {"sh -c \"exec chromium\" sh %U", QStringList{"sh", "-c", "exec chromium " + flag, "sh", "%U"}, true},
+        // Refused: env taking its command from a string, env without a command, a quote
+        // left open, a single quote outside double quotes, a shell running a script file,
+        // a command that starts with a variable, a list or a pipe.
+        {"env -S \"chromium --incognito\"", std::nullopt},
+        {"env A=1", std::nullopt},
+        {"\"/usr/bin/chromium %U", std::nullopt},
+        {"'/opt/my browser/chrome' %U", std::nullopt},
+        {"sh /opt/start-browser.sh %U", std::nullopt},
+        {"sh -c \"\\\\$BROWSER\"", std::nullopt},
+        {"sh -c \"cd /tmp; chromium\"", std::nullopt},
+        {"sh -c \"chromium | cat\"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const QString exec = QString::fromUtf8(c.exec);
-        EXPECT_EQ(BrowserPagesEntry::execWithFlag(exec), QString::fromUtf8(c.expected)) << c.exec;
-        // The way back gives the line as it was, where the flag was added.
-        const QByteArray entry = "[Desktop Entry]\nExec=" + QByteArray(c.exec) + "\n";
-        if (!QByteArray(c.exec).contains("--force-renderer-accessibility")) {
-            EXPECT_EQ(BrowserPagesEntry::withoutPages(BrowserPagesEntry::withPages(entry)), entry) << c.exec;
+        SCOPED_TRACE(c.exec);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString system = dir.filePath(QStringLiteral("usr"));
+        const QString mine = home + QStringLiteral("/applications/chromium.desktop");
+        QByteArray installed = "[Desktop Entry]\nName=Chromium\nExec=" + QByteArray(c.exec)
+                               + "\nActions=new-window;\n\n[Desktop Action new-window]\nExec=" + QByteArray(c.exec)
+                               + "\n";
+        if (c.crlf)
+            installed.replace("\n", "\r\n");
+        write(system + QStringLiteral("/applications/chromium.desktop"), installed);
+        BrowserPagesEntry entry(home, {system});
+        if (!c.menuStarts) {
+            EXPECT_FALSE(entry.apply(kChromium));
+            EXPECT_FALSE(QFile::exists(mine));
+            EXPECT_EQ(entry.state(kChromium), BrowserPagesEntry::State::off);
+            continue;
         }
+        ASSERT_TRUE(entry.apply(kChromium));
+        const QByteArray written = readAll(mine);
+        EXPECT_EQ(menuArguments(written, "Desktop Entry"), c.menuStarts) << written.toStdString();
+        EXPECT_EQ(menuArguments(written, "Desktop Action new-window"), c.menuStarts);
+        EXPECT_EQ(entry.state(kChromium), BrowserPagesEntry::State::on);
+        // The way back gives the installed entry as it was, where the flag was added.
+        if (!installed.contains("--force-renderer-accessibility")) {
+            EXPECT_EQ(BrowserPagesEntry::withoutPages(written).toStdString(), installed.toStdString());
+        }
+        ASSERT_TRUE(entry.undo(kChromium));
+        EXPECT_FALSE(QFile::exists(mine));
     }
+}
+
+// A link of the user's own that leads nowhere stands where the entry would go: it is
+// neither written through (which would make its target) nor replaced, and the caller is
+// told.
+TEST(BrowserPagesEntry, ALinkThatLeadsNowhereIsRefused)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString system = dir.filePath(QStringLiteral("usr"));
+    write(system + QStringLiteral("/applications/chromium.desktop"), kInstalled);
+    const QString mine = home + QStringLiteral("/applications/chromium.desktop");
+    const QString target = dir.filePath(QStringLiteral("elsewhere/chromium.desktop"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mine).path()));
+    ASSERT_TRUE(QFile::link(target, mine));
+    BrowserPagesEntry entry(home, {system});
+    EXPECT_FALSE(entry.apply(kChromium));
+    EXPECT_FALSE(entry.setShown(kChromium, true));
+    EXPECT_FALSE(QFile::exists(target)) << "its target was made";
+    EXPECT_TRUE(QFileInfo(mine).isSymLink()) << "the link is the user's";
 }
 
 TEST(BrowserPagesEntry, AppliedAndUndoneInTheUsersOwnFolderOnly)
@@ -130,7 +227,7 @@ TEST(BrowserPagesEntry, AppliedAndUndoneInTheUsersOwnFolderOnly)
     EXPECT_EQ(entry.state(kChromium), BrowserPagesEntry::State::off);
     ASSERT_TRUE(entry.apply(kChromium));
     const QString mine = home + QStringLiteral("/applications/chromium.desktop");
-    EXPECT_EQ(readAll(mine), BrowserPagesEntry::withPages(kInstalled));
+    EXPECT_EQ(readAll(mine), BrowserPagesEntry::withPages(kInstalled).value());
     EXPECT_EQ(entry.state(kChromium), BrowserPagesEntry::State::on);
     EXPECT_EQ(readAll(system + QStringLiteral("/applications/chromium.desktop")), kInstalled) << "untouched";
 
@@ -189,7 +286,7 @@ TEST(BrowserPagesEntry, UndoKeepsWhatTheUserChanged)
 
     // An entry an earlier version wrote (its marker "true") goes when it is the installed
     // one with the flag.
-    QByteArray earlier = BrowserPagesEntry::withPages(readAll(installed));
+    QByteArray earlier = BrowserPagesEntry::withPages(readAll(installed)).value();
     earlier.replace(markerOf(earlier), "X-Vesk-Shows-Pages=true");
     write(mine, earlier);
     ASSERT_TRUE(entry.undo(kChromium));

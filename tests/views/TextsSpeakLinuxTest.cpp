@@ -97,11 +97,13 @@ QList<Literal> literals(const QString& source)
     return out;
 }
 
-// The words of the Mac's own things, as a text would name them.
+// The words of the Mac's own things, as a text would name them, and its keys by their
+// Mac names (a Linux keyboard's caps say Ctrl, Alt and Super).
 const QRegularExpression& macWords()
 {
     static const QRegularExpression words(QStringLiteral(
-        R"(\b(macOS|Macs?|menu\s+bar|System\s+Settings|Finder|Safari|App\s+Store|VoiceOver|Keychain)\b)"));
+        R"(\b(macOS|Macs?|menu\s+bar|System\s+Settings|Finder|Safari|App\s+Store|VoiceOver|Keychain|)"
+        R"(Control(\s+or)?\s+Option|Command\s+(key|with))\b)"));
     return words;
 }
 
@@ -148,6 +150,9 @@ TEST(TextsSpeakLinux, TheReaderFindsTextsAndNothingElse)
         {"comments", QStringLiteral("// on a Mac\n/* macOS \"Finder\" */ int x; // \"Macs\""), {}},
         {"words inside other words", QStringLiteral(R"(f("Machine", "macs", "thisMacTitle", "Macsimum");)"), {}},
         {"application ids", QStringLiteral(R"(f("com.apple.Safari", "com.readdle.smartemail-Mac");)"), {}},
+        {"Mac key names", QStringLiteral(R"(f("Add Control or Option to the key.", "Back to Control Option Space");)"),
+         {QStringLiteral("1: \"Control or Option\" in \"Add Control or Option to the key.\""),
+          QStringLiteral("1: \"Control Option\" in \"Back to Control Option Space\"")}},
         {"characters and digit separators",
          QStringLiteral("f(u'\"', '\\'', 1'000'000, \"Mac\");"), {QStringLiteral("1: \"Mac\" in \"Mac\"")}},
     };

@@ -40,8 +40,9 @@ public:
     static BrowserPagesEntry forEnvironment(const Environment& env);
 
     State state(const QString& bundleID) const;
-    // Writes the copy (atomically); false when there is nothing to copy or it could not
-    // be written (a folder the user cannot write to).
+    // Writes the copy (atomically); false when there is nothing to copy, the flag cannot
+    // be placed in it, or it could not be written (a folder the user cannot write to, a
+    // link of the user's own that leads nowhere).
     bool apply(const QString& bundleID);
     // Takes the flag back: removes the copy this program wrote, or, when the user changed
     // it since, takes only the flag and the key out of it. False when there is none, or
@@ -56,14 +57,19 @@ public:
     // installed under.
     static QStringList desktopIds(const QString& bundleID);
     // The entry with the flag after the program of every Exec line (once) and the marker
-    // in its main group, whose value is the digest of the rest.
-    static QByteArray withPages(const QByteArray& entry);
+    // in its main group, whose value is the digest of the rest; nothing when the flag
+    // cannot be placed in one of its lines, or it has no main group.
+    static std::optional<QByteArray> withPages(const QByteArray& entry);
     // The entry without the flag right after the program of its Exec lines and without
     // the marker: the user's own entry again.
     static QByteArray withoutPages(const QByteArray& entry);
-    // The Exec value with the flag after the program it starts; unchanged when it holds
-    // the flag already or names no program (a quote left open, `env` with nothing after).
-    static QString execWithFlag(const QString& rawValue);
+    // The Exec value with the flag after the program it starts (for a shell given a
+    // command with -c, after the program of that command); unchanged when it holds the
+    // flag there already. Nothing when the program cannot be told: a quote left open, a
+    // single quote outside double quotes, `env` with nothing after or taking its command
+    // from a string (-S), a shell running a script file or a command that does not start
+    // with a plain program.
+    static std::optional<QString> execWithFlag(const QString& rawValue);
     // The marker's value for an entry without it.
     static QByteArray digest(const QByteArray& entryWithoutMarker);
 

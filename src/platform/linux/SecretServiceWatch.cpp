@@ -11,6 +11,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.secrets");
 const QString kPath = QStringLiteral("/org/freedesktop/secrets");
 const QString kInterface = QStringLiteral("org.freedesktop.Secret.Service");
+const QString kCollection = QStringLiteral("org.freedesktop.Secret.Collection");
 
 } // namespace
 
@@ -23,6 +24,12 @@ SecretServiceWatch::SecretServiceWatch(QObject* parent)
     m_watching = true;
     for (const char* signal : {"CollectionChanged", "CollectionCreated", "CollectionDeleted"})
         m_watching = bus.connect(kService, kPath, kInterface, QString::fromLatin1(signal), this,
+                                 SLOT(onCollection(QDBusObjectPath)))
+                     && m_watching;
+    // An item made, changed or removed in any collection: a write or a removal that the
+    // keyring finished after its caller stopped waiting shows this way.
+    for (const char* signal : {"ItemCreated", "ItemChanged", "ItemDeleted"})
+        m_watching = bus.connect(kService, QString(), kCollection, QString::fromLatin1(signal), this,
                                  SLOT(onCollection(QDBusObjectPath)))
                      && m_watching;
     m_service = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this);

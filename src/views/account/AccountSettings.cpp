@@ -72,6 +72,9 @@ AccountSettings::AccountSettings(Services services, bool wide, QObject* parent)
                         &AccountStore::keyringWaitingChanged, &AccountStore::keepingChanged})
         connect(&account, signal, this, &AccountSettings::storeChanged);
     storeChanged();
+    // The user came to the page of the sign-in: a keyring that could not be read or
+    // did not keep it may ask for its unlock again.
+    account.keychainWanted();
 }
 
 AccountSettings::~AccountSettings() = default;

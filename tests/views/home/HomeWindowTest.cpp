@@ -97,9 +97,9 @@ TEST_F(HomeWindowTest, SidebarRowsSpanTheColumnAndSelectTheirTab)
 }
 
 // A pause begun on an earlier day reads "Paused since <weekday> <time>": the label
-// stays whole (on two lines where one is too short) and the switch stays inside the
-// sidebar's column, short of its divider.
-TEST_F(HomeWindowTest, ALongPausedLabelKeepsTheSwitchInsideTheSidebar)
+// stays whole on one line (in smaller letters where the row is too short for it) and the
+// switch stays inside the sidebar's column, short of its divider.
+TEST_F(HomeWindowTest, ALongPausedLabelKeepsOneLineAndTheSwitchInsideTheSidebar)
 {
     brain->pause(false);
     t.clock.advance(36 * 3600);
@@ -113,10 +113,12 @@ TEST_F(HomeWindowTest, ALongPausedLabelKeepsTheSwitchInsideTheSidebar)
     ASSERT_TRUE(text.startsWith(QLatin1String("Paused since "))) << text.toStdString();
     ASSERT_GT(text.size(), QStringLiteral("Paused since 09:00").size()) << "an earlier day names its weekday";
     EXPECT_FALSE(label->property("truncated").toBool());
+    EXPECT_EQ(label->property("lineCount").toInt(), 1) << text.toStdString();
+    EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 0.5) << "the whole text shows";
     const double columnRight = 200 - 12; // the column, within the sidebar's padding
     const QRectF switchAt = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
     const QRectF labelAt = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
-    EXPECT_LE(switchAt.right(), columnRight - 10);
+    EXPECT_LE(switchAt.right(), columnRight);
     EXPECT_LE(labelAt.right(), switchAt.left());
     EXPECT_GE(labelAt.left(), 12);
     // Its lines stand within the switch's row, above the account item.

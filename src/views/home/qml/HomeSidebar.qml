@@ -86,12 +86,15 @@ Item {
                 id: switchLoader
                 objectName: "sidebarSwitch"
                 // Padded 10 at the sides; the trailing padding gives way to a label that
-                // then fits on one line beside the switch (a pause since this morning).
-                // A label too long even for that wraps inside the padding.
+                // then fits on one line beside the switch (a pause since this morning). A
+                // label too long even for that (a pause since another day) takes the
+                // whole column and keeps its one line in letters as much smaller as it
+                // needs.
                 readonly property real padded: bottom.width - 20
-                x: 10
+                readonly property bool fits: oneLineWidth <= bottom.width - 10
+                x: fits ? 10 : 0
                 y: 8
-                width: oneLineWidth > padded && oneLineWidth <= bottom.width - 10 ? oneLineWidth : padded
+                width: !fits ? bottom.width : oneLineWidth > padded ? oneLineWidth : padded
                 model: root.model ? root.model.lookingSwitchModel : null
             }
         }

@@ -32,9 +32,10 @@ public:
     static constexpr quint64 kFlagMask = 0x1E0000;
 
     static inline const QString kDefaultShortcut = QStringLiteral("control option space");
+    // The keys by the names their caps show (Ctrl, Alt, Super).
     static inline const QString kCommandRefusal =
-        QStringLiteral("Command with a key is taken by copy, paste and the like. Add Control or Option.");
-    static inline const QString kNoModifierRefusal = QStringLiteral("Add Control or Option to the key.");
+        QStringLiteral("Super with a key is taken by the desktop's own shortcuts. Add Ctrl or Alt.");
+    static inline const QString kNoModifierRefusal = QStringLiteral("Add Ctrl or Alt to the key.");
     static inline const QString kUnusableKeyRefusal =
         QStringLiteral("That key cannot be used. Try a letter, a number or Space.");
     // The program's own card key is held globally too; both would fire on one press.
@@ -54,7 +55,7 @@ public:
     QString problemLine() const;
     QString listeningText() const { return QStringLiteral("Press the keys you want"); }
     QString resetLabel() const { return QStringLiteral("Reset"); }
-    QString resetHelp() const { return QStringLiteral("Back to Control Option Space"); }
+    QString resetHelp() const { return QStringLiteral("Back to Ctrl Alt Space"); }
 
     Q_INVOKABLE void toggle();
     Q_INVOKABLE void start();

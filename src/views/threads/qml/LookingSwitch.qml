@@ -22,12 +22,13 @@ RowLayout {
         font.pixelSize: 13
         color: Design.textSecondary
         // One line at its own width; where the row is too short for it (a pause since
-        // another day in the Home sidebar) it wraps rather than push the switch out.
-        // The width asked for is the text's one-line width, measured apart: a wrapped
-        // text's own implicit width follows the width it was given. Spread, the label
-        // itself takes the room up to the switch, so that the flexible space between
-        // them gives way before the label wraps.
-        wrapMode: Text.Wrap
+        // another day in the Home sidebar) its letters get smaller until it fits, rather
+        // than wrap, be cut or push the switch out. The width asked for is the text's
+        // one-line width, measured apart. Spread, the label itself takes the room up to
+        // the switch, so that the flexible space between them gives way first.
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         Layout.fillWidth: true
         Layout.preferredWidth: oneLine.lineWidth
         Layout.maximumWidth: !!root.model && root.model.spread ? Number.POSITIVE_INFINITY : oneLine.lineWidth
@@ -57,11 +58,12 @@ RowLayout {
         text: root.model ? root.model.label : ""
         font.pixelSize: 13
         color: Design.textSecondary
-        // One line at its own width; where the row is too short for it (a pause since
-        // another day in the Home sidebar) it wraps rather than push the switch out.
-        // The width asked for is the text's one-line width, measured apart: a wrapped
-        // text's own implicit width follows the width it was given.
-        wrapMode: Text.Wrap
+        // One line at its own width; where the row is too short for it its letters get
+        // smaller until it fits. The width asked for is the text's one-line width,
+        // measured apart.
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
         Layout.fillWidth: true
         Layout.preferredWidth: oneLine.lineWidth
         Layout.maximumWidth: oneLine.lineWidth

@@ -187,6 +187,9 @@ int main(int argc, char** argv)
                 r.brain->pause(false);
                 r.t.clock.advance(600);
             }},
+        // A pause since another day names its weekday: still one line.
+        {QStringLiteral("window-1040-reflect-paused-weekday"), 1040, 560, true, HomeView::reflect,
+            [&](Run& r) { pausedSinceYesterday(r); }},
         {QStringLiteral("signedout-560-settings"), 560, 460, false, HomeView::settings, {}},
         {QStringLiteral("signedout-1260-settings"), 1260, 700, false, HomeView::settings, {}},
         // The keyring refused to forget the sign-in: said at the top of the page.

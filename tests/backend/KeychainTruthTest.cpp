@@ -1,0 +1,354 @@
+// What the keychain holds stays the truth of the last sign-in or sign-out across the end
+// of a run, a keychain that answers late or not at all, one that was started again, and
+// one that refuses everything while it keeps telling of changes.
+#include "StoreFixture.h"
+#include "WaitingKeychain.h"
+#include "backend/ClaudeClient.h"
+#include "backend/Keyring.h"
+#include "support/Watchdog.h"
+
+#include <QTest>
+
+#include <thread>
+
+using namespace vesk;
+using namespace vesk::test;
+using Stage = AccountStore::Stage;
+using Lookup = SecretStore::Lookup;
+using Prompt = SecretStore::Prompt;
+using Answer = WaitingKeychain::Answer;
+
+namespace {
+
+struct KeychainTruth : StoreFixture {
+    bool owes() { return t.rt().sharedDefaults().contains(AccountStore::kKeychainOwedKey); }
+    int linesWith(const QByteArray& text) { return int(debugLog().count(text)); }
+    // A store over this keychain, started, whose read of the stored session found it.
+    void startSignedInOver(WaitingKeychain& keychain)
+    {
+        store = std::make_unique<AccountStore>(services(keychain), config());
+        store->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 1; }));
+        keychain.answer(Lookup::found);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
+    }
+};
+
+// A keychain that fails every call with the words of a Secret Service whose secret
+// session is gone (the keyring was started again under the program) until it is back.
+struct RestartedKeychain final : SecretStore {
+    MemorySecretStore& items;
+    QString brokenWith;
+    explicit RestartedKeychain(MemorySecretStore& items) : items(items) {}
+    std::optional<QByteArray> read(const QString& s, const QString& a) override { return items.read(s, a); }
+    bool write(const QString& s, const QString& a, const QByteArray& secret) override { return items.write(s, a, secret); }
+    bool remove(const QString& s, const QString& a) override { return items.remove(s, a); }
+    Reading fetch(const QString& s, const QString& a, Prompt p) override
+    {
+        return brokenWith.isEmpty() ? SecretStore::fetch(s, a, p) : Reading::unreadable(brokenWith);
+    }
+    Change store(const QString& s, const QString& a, const QByteArray& secret, Prompt p) override
+    {
+        return brokenWith.isEmpty() ? SecretStore::store(s, a, secret, p) : Change{false, false, brokenWith};
+    }
+};
+
+} // namespace
+
+// The program ends (a stop signal, the display gone) while the keychain has not taken in
+// a sign-out, nor a sign-in after it: the keychain still holds the session of before.
+// The next start finishes what was left: it forgets that session, or takes the later
+// user's when the keychain did get it, and is never signed in as the user who signed out.
+TEST_F(KeychainTruth, ASignOutTheKeychainDidNotTakeInBeforeTheEndIsFinishedAtTheNextStart)
+{
+    Watchdog watchdog(120);
+    struct Case {
+        const char* name;
+        bool takeAnswers; // the end by a stop signal takes the answers in; a lost display does not
+        bool thenSignIn;  // bob signed in after the sign-out
+        bool laterLands;  // the keychain got bob's session after all
+    };
+    const Case cases[] = {
+        {"a sign-out, ended by a stop signal", true, false, false},
+        {"a sign-out, ended by a lost display", false, false, false},
+        {"a sign-out and a sign-in the keychain never got", true, true, false},
+        {"a sign-out and a sign-in the keychain got late", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        secrets.items.clear();
+        const AuthSession sam = sessionFor("sam@example.com");
+        AuthClient::saveSession(t.rt(), secrets, sam);
+        const AuthSession bob = sessionFor("bob@example.com");
+        {
+            WaitingKeychain stopped(secrets);
+            stopped.holdWrites = true;
+            startSignedInOver(stopped);
+            EXPECT_TRUE(run(store->signOut(false)));
+            EXPECT_EQ(store->stage(), Stage::signedOut());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.writesAsked == 1; }));
+            if (c.thenSignIn)
+                store->adoptSession(bob);
+            // The end gives the keychain its time, which passes without an answer.
+            store->finishKeychain(std::chrono::milliseconds(0), c.takeAnswers);
+            store.reset();
+            // The removal never reached the keychain.
+            stopped.answerWrite(false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.writesAnswered == 1; }));
+        }
+        if (c.laterLands)
+            AuthClient::saveSession(t.rt(), secrets, bob);
+        ASSERT_TRUE(keychain()) << "the keychain still holds a session";
+
+        WaitingKeychain next(secrets);
+        store = std::make_unique<AccountStore>(services(next), config());
+        store->start();
+        if (c.thenSignIn) {
+            // Whose session it holds decides.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next.asked == 1; }));
+            next.answer(Lookup::found);
+        }
+        if (c.laterLands) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
+            EXPECT_EQ(store->session(), bob);
+            EXPECT_EQ(keychain(), bob);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !keychain(); })) << "the next start finishes the sign-out";
+            EXPECT_EQ(store->stage(), Stage::signedOut());
+            EXPECT_FALSE(store->session());
+            EXPECT_FALSE(store->keyringWaiting());
+            if (!c.thenSignIn) {
+                EXPECT_EQ(next.asked, 0) << "a session signed out of is not even read";
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::kept && !owes(); }));
+        drain();
+        store.reset();
+    }
+}
+
+// The end of the run waits for a sign-out the keychain is still taking in, and the
+// answer it gets is the last word: nothing is left owed to the next start.
+TEST_F(KeychainTruth, TheEndWaitsForASignOutUnderWay)
+{
+    Watchdog watchdog(60);
+    AuthClient::saveSession(t.rt(), secrets, sessionFor("sam@example.com"));
+    WaitingKeychain keychain(secrets);
+    keychain.holdWrites = true;
+    startSignedInOver(keychain);
+    EXPECT_TRUE(run(store->signOut(false)));
+    EXPECT_TRUE(owes());
+    // The keychain answers while the end waits (the test's helper stands in for it).
+    std::thread keyring([&] {
+        while (keychain.writesAsked < 1)
+            std::this_thread::yield();
+        keychain.answerWrite(true);
+    });
+    store->finishKeychain(std::chrono::seconds(20));
+    keyring.join();
+    EXPECT_FALSE(this->keychain());
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::kept);
+    EXPECT_FALSE(owes());
+    drain();
+    store.reset();
+}
+
+// The keychain was locked at the start; the user signed in and out before it answered.
+// Its late answer, the session stored before, is not taken: the user stays signed out
+// and no heartbeat runs for that account.
+TEST_F(KeychainTruth, ALateReadAfterASignInAndASignOutIsNotAdopted)
+{
+    Watchdog watchdog(60);
+    AuthClient::saveSession(t.rt(), secrets, sessionFor("sam@example.com"));
+    WaitingKeychain keychain(secrets);
+    store = std::make_unique<AccountStore>(services(keychain), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 1; }));
+    store->adoptSession(sessionFor("kim@example.com"));
+    EXPECT_TRUE(run(store->signOut(false)));
+    keychain.answer(Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.answered == 1; }));
+    drain();
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+    EXPECT_FALSE(store->session());
+    EXPECT_FALSE(store->keyringWaiting());
+    EXPECT_EQ(count("PATCH", "/rest/v1/macs"), 0u) << "no heartbeat for the account read late";
+    EXPECT_FALSE(this->keychain()) << "the sign-out reached the keychain after the read";
+    store.reset();
+}
+
+// A write the keychain finished after the program stopped waiting for it (the D-Bus call
+// timed out, the keyring then went on): its item showing is a change the keychain tells,
+// and the session is then told as kept.
+TEST_F(KeychainTruth, AWriteTheKeychainFinishesLateIsToldAsKept)
+{
+    Watchdog watchdog(60);
+    WaitingKeychain keychain(secrets);
+    keychain.holdWrites = true;
+    store = std::make_unique<AccountStore>(services(keychain), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 1; }));
+    keychain.answer(Lookup::none);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->keyringWaiting(); }));
+    const AuthSession kim = sessionFor("kim@example.com");
+    store->adoptSession(kim);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.writesAsked == 1; }));
+    keychain.answerWrite(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::failed; }));
+    EXPECT_TRUE(owes());
+
+    // The keyring went on and stored it, and tells of the new item (more than once).
+    AuthClient::saveSession(t.rt(), secrets, kim);
+    keychainWatch.change();
+    keychainWatch.change();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.writesAsked == 2; }));
+    keychain.answerWrite(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->keeping() == AccountStore::Keeping::kept; }));
+    EXPECT_EQ(keychain.writesAsked, 2) << "the changes told during the pause asked once";
+    EXPECT_EQ(this->keychain(), kim);
+    EXPECT_FALSE(owes());
+    drain();
+    store.reset();
+}
+
+// The keyring was started again under the running program: a call on the connection of
+// before fails, and its words go to the debug log. Once the keyring is back, the session
+// is written again without a restart, and the user's model key is read.
+TEST_F(KeychainTruth, AKeyringStartedAgainIsWrittenAndReadAgainWithoutARestart)
+{
+    RestartedKeychain keyring(secrets);
+    secrets.write(QStringLiteral("anthropic"), QStringLiteral("tolm"), "sk-model-key");
+    store = std::make_unique<AccountStore>(services(keyring), config());
+    store->start();
+    drain();
+    const QString gone = QStringLiteral("No such interface “org.freedesktop.Secret.Session” on object at path "
+                                        "/org/freedesktop/secrets/session/s1");
+    keyring.brokenWith = gone;
+    const AuthSession kim = sessionFor("kim@example.com");
+    store->adoptSession(kim);
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::failed);
+    EXPECT_TRUE(debugLog().contains(("account: the keychain did not keep the session: " + gone).toUtf8()));
+    EXPECT_FALSE(run(storedModelKey(t.rt(), store->keyring())));
+    EXPECT_TRUE(debugLog().contains(("claude: the keychain could not be read: " + gone).toUtf8()));
+
+    // The new keyring takes its name on the bus: told as a change.
+    keyring.brokenWith.clear();
+    keychainWatch.change();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
+    EXPECT_EQ(store->keeping(), AccountStore::Keeping::kept);
+    EXPECT_EQ(keychain(), kim);
+    EXPECT_EQ(run(storedModelKey(t.rt(), store->keyring())), QStringLiteral("sk-model-key"));
+    drain();
+    store.reset();
+}
+
+// The store goes while it waits out the pause after a failed try (the end of the run):
+// the pause ends to nothing.
+TEST_F(KeychainTruth, AStoreThatGoesDuringThePauseLeavesNoTryBehind)
+{
+    RestartedKeychain keyring(secrets);
+    keyring.brokenWith = QStringLiteral("Timeout was reached");
+    store = std::make_unique<AccountStore>(services(keyring), config());
+    store->start();
+    store->adoptSession(sessionFor("kim@example.com"));
+    ASSERT_EQ(store->keeping(), AccountStore::Keeping::failed);
+    keychainWatch.change();
+    drain();
+    store.reset();
+    keyring.brokenWith.clear();
+    delays.advance(AccountStore::kKeychainLongestPauseSeconds);
+    EXPECT_FALSE(keychain());
+}
+
+// A Secret Service that refuses every call and keeps telling of changes is asked now and
+// then: one read at a time, a pause after each refusal that grows, and one line in the
+// debug log for as long as its refusal stays the same.
+TEST_F(KeychainTruth, ARefusingKeyringThatKeepsTellingOfChangesIsAskedNowAndThen)
+{
+    Watchdog watchdog(60);
+    AuthClient::saveSession(t.rt(), secrets, sessionFor("sam@example.com"));
+    WaitingKeychain keychain(secrets);
+    keychain.refuseReads = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied: refused");
+    store = std::make_unique<AccountStore>(services(keychain), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.answered == 1; }));
+    // A minute of changes, ten every tenth of a second.
+    for (int step = 0; step < 600; ++step) {
+        for (int i = 0; i < 10; ++i)
+            keychainWatch.change();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->runningTasks() == 0; }));
+        delays.advance(0.1);
+    }
+    // Tries at 0, 1, 3, 7, 15, 31 s (each pause twice the one before) and one more.
+    EXPECT_LE(keychain.asked, 8);
+    EXPECT_GE(keychain.asked, 6);
+    EXPECT_EQ(linesWith("account: the keychain could not be read: org.freedesktop.DBus.Error.AccessDenied: refused\n"), 1);
+    EXPECT_TRUE(store->keyringWaiting());
+    EXPECT_EQ(store->stage(), Stage::signedOut());
+
+    // Once it answers, a change reads it (after the pause) and the user is signed in.
+    keychain.refuseReads.reset();
+    keychain.answer(Lookup::found);
+    keychainWatch.change();
+    delays.advance(AccountStore::kKeychainLongestPauseSeconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
+    drain();
+    store.reset();
+}
+
+// A dismissed unlock prompt is not brought back by what the program does by itself (a
+// heartbeat, a change the keychain tells, the model key read at each new place): those
+// calls read only what is unlocked. The user's next step that needs the keychain
+// (opening the account page, a sign-in) asks again, and so does every call once the
+// keychain was found unlocked.
+TEST_F(KeychainTruth, ADismissedUnlockPromptIsAskedAgainOnlyAtTheUsersNextStep)
+{
+    Watchdog watchdog(60);
+    const AuthSession sam = sessionFor("sam@example.com");
+    AuthClient::saveSession(t.rt(), secrets, sam);
+    secrets.write(QStringLiteral("anthropic"), QStringLiteral("tolm"), "sk-model-key");
+    WaitingKeychain keychain(secrets);
+    store = std::make_unique<AccountStore>(services(keychain), config());
+    store->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 1; }));
+    keychain.answer(Answer::locked); // the prompt dismissed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.answered == 1; }));
+    drain();
+    EXPECT_TRUE(debugLog().contains("account: the keychain could not be read: it is locked\n"));
+
+    // The program by itself: a wake (after the pause that follows a failed read), three
+    // model key reads.
+    wake.wake();
+    delays.advance(AccountStore::kKeychainPauseSeconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 2; }));
+    keychain.answer(Answer::locked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.answered == 2; }));
+    for (int i = 0; i < 3; ++i) {
+        auto reading = storedModelKey(t.rt(), store->keyring());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 3 + i; }));
+        keychain.answer(Answer::locked);
+        EXPECT_FALSE(run(std::move(reading)));
+    }
+    EXPECT_EQ(linesWith("claude: the keychain could not be read: it is locked\n"), 1);
+    EXPECT_EQ(linesWith("account: the keychain could not be read: it is locked\n"), 1);
+
+    // The user opens the account page: asked again, and this time unlocked.
+    store->keychainWanted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 6; }));
+    keychain.answer(Lookup::found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->stage() == Stage::signedIn(); }));
+    EXPECT_EQ(store->session(), sam);
+    // Unlocked: the model key is read, and a later lock may ask again.
+    auto reading = storedModelKey(t.rt(), store->keyring());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keychain.asked == 7; }));
+    keychain.answer(Lookup::found);
+    EXPECT_EQ(run(std::move(reading)), QStringLiteral("sk-model-key"));
+    drain();
+
+    const std::vector<Prompt> expected{Prompt::allowed, Prompt::never, Prompt::never, Prompt::never,
+                                       Prompt::never,   Prompt::allowed, Prompt::allowed};
+    EXPECT_EQ(keychain.promptsSoFar(), expected);
+    store.reset();
+}
