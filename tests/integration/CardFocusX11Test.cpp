@@ -78,6 +78,8 @@ public:
             return;
         if (m_dialog)
             XDestroyWindow(m_display, m_dialog);
+        if (m_probe)
+            XDestroyWindow(m_display, m_probe);
         XDestroyWindow(m_display, m_window);
         XCloseDisplay(m_display);
     }
@@ -147,6 +149,36 @@ public:
         int revert = 0;
         XGetInputFocus(m_display, &focus, &revert);
         return focus;
+    }
+    // Waits until the window manager has handled every request sent to it before this one
+    // (a program's request to be activated among them): it answers a request for the
+    // frame of a window of ours that it does not manage.
+    bool windowManagerCaughtUp()
+    {
+        if (!m_probe)
+            m_probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        const Atom extents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
+        XDeleteProperty(m_display, m_probe, extents);
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = m_probe;
+        e.xclient.message_type = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        e.xclient.format = 32;
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(m_display, False);
+        return QTest::qWaitFor(
+            [&] {
+                Atom type = 0;
+                int format = 0;
+                unsigned long count = 0, left = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(
+                    m_display, m_probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count, &left, &data);
+                if (data)
+                    XFree(data);
+                return count == 4;
+            },
+            kWaitMs);
     }
     // The user clicks into this window with the pointer.
     void click()
@@ -232,6 +264,7 @@ private:
     Display* m_display = nullptr;
     Window m_window = 0;
     Window m_dialog = 0;
+    Window m_probe = 0;
     QString m_typed;
 };
 
@@ -301,10 +334,15 @@ struct CardFocus : ::testing::Test {
         s.closesOnBlur = closesOnBlur;
         return s;
     }
-    // The card's window has the keyboard, as the program and the server both tell it.
+    // The card's window has the keyboard, as the program and the server both tell it, also
+    // once the window manager has handled the card's requests to be activated: until then
+    // it may still move the keyboard back to the card after another program took it.
     bool hasKeyboard(CardPanel& panel)
     {
-        return panel.isShowing() && panel.panel()->isActive() && other->focus() == Window(panel.panel()->winId());
+        const auto has = [&] {
+            return panel.isShowing() && panel.panel()->isActive() && other->focus() == Window(panel.panel()->winId());
+        };
+        return has() && other->windowManagerCaughtUp() && has();
     }
     static QQuickItem* field(CardPanel& panel)
     {
@@ -324,6 +362,8 @@ struct CardFocus : ::testing::Test {
         other->press(XK_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !before.isShowing(); }, kWaitMs));
     }
+    // What the program told of the card, for a failure's message.
+    std::string debugText() { return debugLines().join(u'\n').toStdString(); }
     QStringList debugLines()
     {
         t.flush();
@@ -344,7 +384,7 @@ TEST_F(CardFocus, AnotherProgramMovingTheKeyboardKeepsItAndTheCardCloses)
             other->activate();
         else
             other->takeKeyboard();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
         EXPECT_TRUE(panel.blurClosedAt.isValid());
         EXPECT_TRUE(other->hasKeyboard());
         EXPECT_TRUE(debugLines().join(u'\n').contains(QStringLiteral("card resume lost the keyboard to another program's window")));
@@ -370,7 +410,7 @@ TEST_F(CardFocus, ADialogThatComesKeepsEveryKeyTypedIntoIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return other->dialogHasKeyboard(); }, kWaitMs));
         // The card has judged the loss before the user types: no press decides it.
         if (closesOnBlur) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return typedInto && typedInto->property("losses").toInt() == 1; }, kWaitMs));
             EXPECT_TRUE(panel.isShowing());
@@ -448,7 +488,7 @@ TEST_F(CardFocus, AProgramThatKeepsActivatingItsWindowIsNeverFought)
             ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel) || !panel.isShowing(); }, kWaitMs));
         }
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
     other->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasKeyboard(); }, kWaitMs));
     EXPECT_FALSE(panel.isShowing());
@@ -474,11 +514,11 @@ TEST_F(CardFocus, ACardWithoutTheKeyboardClosesAtTheNextPressOutsideIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel.panel()->isExposed(); }, kWaitMs));
         if (what.startsWith(u"a key")) {
             other->press(XK_k);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
             EXPECT_TRUE(other->hasKeyboard());
         } else if (what.startsWith(u"a click")) {
             other->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
         } else {
             other->scroll();
             other->keyDown(XK_Control_L);
@@ -532,7 +572,7 @@ TEST_F(CardFocus, ALateLossAfterTheNextCardHasTheKeyboardLeavesItShown)
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(panel); }, kWaitMs));
     panel.onClose = [] {};
     other->press(XK_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isShowing(); }, kWaitMs)) << debugText();
     EXPECT_FALSE(panel.blurClosedAt.isValid()) << "Escape is no loss of the keyboard";
 
     panel.showCard(card(QStringLiteral("Second")));
