@@ -339,8 +339,9 @@ TEST_F(Keyboard, AViewThatGoesWhileItsFieldHasTheKeyboardIsGoneForGood)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QPointer<QObject> field = openHeroField(*head, c.line, c.open);
         ASSERT_TRUE(field);
-        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"),
-            20000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"); },
+            20000));
         QTest::keyClick(window, Qt::Key_End);
         for (const char ch : QByteArray(" more"))
             QTest::keyClick(window, ch);
@@ -455,8 +456,9 @@ TEST_F(Keyboard, WordsTypedInAnOpenNoteAreKeptWhenTheProgramEndsOrTheWindowManag
         ASSERT_TRUE(head);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ASSERT_TRUE(openHeroField(*head, "noteMainLine", "beginEditing"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"),
-            20000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->activeFocusItem() && window->activeFocusItem()->inherits("QQuickTextInput"); },
+            20000));
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         for (const char ch : QByteArray("Book room"))
             QTest::keyClick(window, ch);

@@ -603,7 +603,8 @@ TEST_F(QmlFixture, AHomeRowsRenamePencilShowsOnlyItsOwnHelp)
     QTest::mouseMove(&window, centre(title));
     QQuickItem* pencil = find("renamePencil");
     ASSERT_TRUE(pencil);
-    QTRY_VERIFY(pencil->isVisible() && pencil->parentItem()->width() > pencil->x() + pencil->width() / 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pencil->isVisible() && pencil->parentItem()->width() > pencil->x() + pencil->width() / 2; }));
     QTest::mouseMove(&window, centre(pencil));
     EXPECT_EQ(shownTips(root.get()), QStringList{QStringLiteral("Rename")});
     root.reset();

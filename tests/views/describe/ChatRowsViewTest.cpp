@@ -77,7 +77,7 @@ TEST_F(ChatRowsView, ButtonsUntilTaughtAndTheirCalls)
                             " showName: function(id, name) { model.showName(id, name) } }",
                             &host);
     ASSERT_TRUE(view);
-    QTRY_COMPARE(all(QStringLiteral("chatRow")).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all(QStringLiteral("chatRow")).size() == 2; }));
     auto buttons = all(QStringLiteral("showNameButton"));
     ASSERT_EQ(buttons.size(), 2);
     click(buttons[1]);
@@ -86,7 +86,7 @@ TEST_F(ChatRowsView, ButtonsUntilTaughtAndTheirCalls)
     NameReader taught;
     taught.app = QStringLiteral("Claude");
     seeing.setReaders({{QStringLiteral("com.anthropic.claudefordesktop"), taught}});
-    QTRY_COMPARE(all(QStringLiteral("showNameButton")).size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all(QStringLiteral("showNameButton")).size() == 1; }));
     const auto reads = all(QStringLiteral("readsText"));
     ASSERT_EQ(reads.size(), 1);
     EXPECT_EQ(QQmlProperty::read(reads[0], QStringLiteral("text")).toString(), QStringLiteral("Reads the chat's name"));

@@ -53,7 +53,7 @@ TEST_F(DescribePanel, TypingTabAndCtrlReturn)
     EXPECT_FALSE(shown(QStringLiteral("describeHint")));
     EXPECT_EQ(find(QStringLiteral("describeBox"))->height(), 84);
     // The box takes the keyboard when the panel comes on screen.
-    QTRY_VERIFY(edit()->hasActiveFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit()->hasActiveFocus(); }));
     EXPECT_TRUE(model->focused());
 
     // Eleven visible characters: Ctrl+Return does nothing.
@@ -96,13 +96,14 @@ TEST_F(DescribePanel, TilesTickAndAddCreatesThreads)
                                         R"( {"title": "Licence pricing", "words": []}]})"));
     ASSERT_TRUE(model->choosing());
     EXPECT_FALSE(shown(QStringLiteral("describeBox")));
-    QTRY_VERIFY(shown(QStringLiteral("describeTiles")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("describeTiles")); }));
     QQuickItem* tile = find(QStringLiteral("tile"));
     ASSERT_TRUE(tile);
-    QTRY_VERIFY(tile->width() > 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->width() > 150; }));
     // Laid out: the tiles stand above the button row.
     QQuickItem* add = find(QStringLiteral("describeAdd"));
-    QTRY_VERIFY(add->mapToScene(QPointF(0, 0)).y() >= tile->mapToScene(QPointF(0, tile->height())).y());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return add->mapToScene(QPointF(0, 0)).y() >= tile->mapToScene(QPointF(0, tile->height())).y(); }));
     click(tile);
     // Ticking keeps the tiles (they are not made anew).
     EXPECT_EQ(find(QStringLiteral("tile")), tile);
@@ -142,7 +143,7 @@ TEST_F(DescribePanel, TheKeyboardFollowsTheProposalsByKeyboardAlone)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(show(c.compact));
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(edit()->hasActiveFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit()->hasActiveFocus(); }));
         typeText(QStringLiteral("Tax return and pricing"));
         if (c.onStart) {
             QTest::keyClick(&window, Qt::Key_Tab);
