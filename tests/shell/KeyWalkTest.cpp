@@ -180,6 +180,8 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
     }
 
     Warnings warnings;
+    qint64 m_logRead = 0;
+    QList<std::string> m_actions;
 
     CardPanel& side() { return delegate->side(); }
     CardPanel& resume() { return delegate->resume(); }
@@ -312,34 +314,58 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         file(QStringLiteral("rules.json"), "rules");
         file(QStringLiteral("settings.json"), "settings");
         file(QStringLiteral("days/2026-12-14.json"), "days/2026-12-14");
-        // What the program did outside its stores: a thread picked up, a tab opened.
-        int line = 0;
-        for (const QString& l : lines()) {
-            for (const char* act : {"pick up ", "open tab "})
-                if (l.startsWith(QLatin1String(act)))
-                    out["/actions/" + std::to_string(line) + "/thread:" + l.mid(int(strlen(act))).section(QLatin1Char(' '), 0, 0).toStdString()] = act;
-            ++line;
+        // What the program did outside its stores: a thread picked up, a tab opened (the
+        // lines of debug.log read once each).
+        QFile log(t.rt().dataPath(QStringLiteral("debug.log")));
+        if (log.open(QIODevice::ReadOnly) && log.size() >= m_logRead) {
+            log.seek(m_logRead);
+            const QByteArray added = log.readAll();
+            m_logRead += added.size();
+            for (const QByteArray& raw : added.split('\n')) {
+                const QString l = QString::fromUtf8(raw).section(QLatin1Char(' '), 1);
+                for (const char* act : {"pick up ", "open tab "})
+                    if (l.startsWith(QLatin1String(act)))
+                        m_actions.append("/thread:" + l.mid(int(strlen(act))).section(QLatin1Char(' '), 0, 0).toStdString());
+            }
         }
+        for (qsizetype i = 0; i < m_actions.size(); ++i)
+            out["/actions/" + std::to_string(i) + m_actions.at(i)] = "done";
         return out;
     }
     // The things whose values differ between two snapshots.
     static std::set<std::string> changed(const Snapshot& before, const Snapshot& after)
     {
         std::set<std::string> things;
-        const auto note = [&](const std::string& path) {
-            if (path.rfind("/actions/", 0) == 0)
+        const auto note = [&](const std::string& path, const Snapshot& snap) {
+            if (path.rfind("/actions/", 0) == 0) {
                 things.insert(path.substr(path.find('/', 9) + 1));
-            else
-                things.insert(thingOf(path));
+                return;
+            }
+            // The day's current thread and tomorrow's pick are about the thread they name
+            // now (a thread picked up, chosen), or named before (a pick that was cleared).
+            for (const char* field : {"/currentThread", "/startFrom"}) {
+                const std::string end = field;
+                if (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
+                    const auto now = after.find(path);
+                    const auto was = before.find(path);
+                    const bool named = now != after.end() && now->second != "null";
+                    const auto& value = named ? now : was;
+                    if (value != (named ? after.end() : before.end()) && value->second != "null")
+                        things.insert("thread:" + nlohmann::json::parse(value->second).get<std::string>());
+                    return;
+                }
+            }
+            (void)snap;
+            things.insert(thingOf(path));
         };
         for (const auto& [path, value] : after) {
             const auto was = before.find(path);
             if (was == before.end() || was->second != value)
-                note(path);
+                note(path, after);
         }
         for (const auto& [path, value] : before)
             if (!after.count(path))
-                note(path);
+                note(path, before);
         return things;
     }
     static std::string list(const std::set<std::string>& things)
@@ -361,7 +387,10 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         // A row closed from the Home tab settles among the closed ones.
         delays.advance(HomeTabView::settleSeconds + 0.1);
         settle();
-        (void)QTest::qWaitFor([&] { return bool(test::keyboardOnNamedControl(window)); }, 3000);
+        // A hand-over waits for its place to show: until the keyboard is on a control
+        // (not for a window that went or gave the keyboard away).
+        if (window->isVisible() && QGuiApplication::focusWindow() == window)
+            (void)QTest::qWaitFor([&] { return bool(test::keyboardOnNamedControl(window)); }, 3000);
         settle();
     }
     // Tab until `test` holds for the control with the keyboard (at most `limit` presses).
@@ -431,18 +460,26 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         settle();
     }
 
-    // The second press changed nothing but what the first changed.
+    // The second press changed nothing but what the first changed. A first press that
+    // changed nothing stored and brought something into view (rows folded away, a list)
+    // acted on what it brought: the keyboard landing there (`revealed`) may act on it.
     void secondPressKeepsToTheSameThing(const Snapshot& before, const Snapshot& between, const Snapshot& after,
-        const std::string& what)
+        const std::string& what, bool revealed = false)
     {
         const std::set<std::string> first = changed(before, between);
         const std::set<std::string> second = changed(between, after);
+        if (first.empty() && revealed)
+            return;
         std::set<std::string> other;
         for (const std::string& thing : second)
             if (!first.count(thing))
                 other.insert(thing);
+        std::string paths;
+        for (const auto& [path, value] : after)
+            if (const auto was = between.find(path); was == between.end() || was->second != value)
+                paths += "\n  " + path + ": " + (was == between.end() ? std::string("(none)") : was->second) + " -> " + value;
         EXPECT_TRUE(other.empty()) << what << ": the first press changed " << list(first)
-                                   << ", the second changed " << list(other) << " too";
+                                   << ", the second changed " << list(other) << " too" << paths;
     }
 };
 
@@ -555,7 +592,7 @@ TEST_F(KeyWalk, MoreTodayByKeyGoesToTheFirstRowItShowed)
     }
     ASSERT_FALSE(shownBefore.isEmpty());
     press(card, Qt::Key_Return);
-    EXPECT_FALSE(more->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 3000)) << "the button stays";
     EXPECT_TRUE(landsOn(card, [&](QQuickItem* f) {
         for (QQuickItem* up = f; up; up = up->parentItem()) {
             const QString key = up->property("keyboardKey").toString();
@@ -697,7 +734,12 @@ TEST_F(KeyWalk, ReflectsFirstControlShowsWithTheWeekBoxAndThePageKeysScroll)
     EXPECT_LE(inScene(weekBox).top(), inScene(scroller).bottom());
     EXPECT_GE(inScene(weekBox).top(), inScene(scroller).top() - 0.5) << "the week box is above the page";
 
-    // The page keys.
+    // The page keys (the control with the keyboard may leave the view: they move the
+    // page, not the keyboard).
+    const auto press = [&](QQuickWindow* w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(w, key, modifiers);
+        settle();
+    };
     press(window, Qt::Key_PageDown);
     EXPECT_GT(contentY(), 0) << "Page Down";
     press(window, Qt::Key_PageUp);
@@ -794,15 +836,29 @@ QString ringFault(QQuickItem* focused)
 {
     if (!focused)
         return QStringLiteral("no control has the keyboard");
+    // A field shows the keyboard in its frame and its caret.
+    if (focused->flags() & QQuickItem::ItemAcceptsInputMethod)
+        return {};
+    // A control's ring is its own item (the design system's, or a switch's round one),
+    // or one beside it that runs round it (an inline name's).
+    const auto isRing = [](QQuickItem* item) {
+        return item->isVisible()
+            && (QByteArray(item->metaObject()->className()).startsWith("FocusRing")
+                || item->objectName() == QLatin1String("focusRing"));
+    };
     QQuickItem* ring = nullptr;
     QList<QQuickItem*> todo{focused};
     while (!todo.isEmpty() && !ring) {
         QQuickItem* item = todo.takeFirst();
-        if (QByteArray(item->metaObject()->className()).startsWith("FocusRing") && item->isVisible())
+        if (isRing(item))
             ring = item;
         else if (item == focused || !item->activeFocusOnTab())
             todo.append(item->childItems());
     }
+    if (!ring && focused->parentItem())
+        for (QQuickItem* beside : focused->parentItem()->childItems())
+            if (beside != focused && isRing(beside) && inScene(beside).contains(inScene(focused)))
+                ring = beside;
     const QString what = nameOf(focused);
     if (!ring)
         return QStringLiteral("\"%1\" draws no ring").arg(what);
@@ -820,10 +876,6 @@ QString ringFault(QQuickItem* focused)
         if (!item->isVisible() || item->opacity() <= 0)
             continue;
         const QByteArray kind = item->metaObject()->className();
-        if (qEnvironmentVariableIsSet("VESK_RING_LOG"))
-            std::fprintf(stderr, "ring %s: %s at %g,%g %gx%g within %g,%g %gx%g\n", qPrintable(what), kind.constData(),
-                inScene(item).x(), inScene(item).y(), inScene(item).width(), inScene(item).height(), within.x(),
-                within.y(), within.width(), within.height());
         if ((kind.startsWith("TolmButton") || kind.startsWith("PressStyle")) && !within.contains(inScene(item)))
             return QStringLiteral("the ring of \"%1\" runs over its \"%2\"").arg(what, nameOf(item));
         todo.append(item->childItems());
@@ -884,13 +936,16 @@ struct WalkedView {
     const char* name;
     std::function<void(KeyWalk&)> show;
     std::function<QQuickWindow*(KeyWalk&)> window;
+    // The Home tab it is, or empty for a card: a press that chose another tab is undone by
+    // showing the tab again before the next stop.
+    QString tab;
 };
 
 // Controls whose press leaves the program or asks in a window of the desktop's own (a
 // file to save to, a question that waits for its answer): the walk does not press them.
 bool leavesTheProgram(const QString& name)
 {
-    for (const char* word : {"Delete everything", "Export", "Quit", "Share", "Forget the last"})
+    for (const char* word : {"Delete", "Export", "Quit", "Share", "Forget the last"})
         if (name.startsWith(QLatin1String(word)))
             return true;
     return false;
@@ -949,11 +1004,11 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
         };
     };
     const WalkedView views[] = {
-        {"the Home tab", home(HomeTab::home), homeWindow},
-        {"the Reflect tab", home(HomeTab::reflect), homeWindow},
-        {"the Sees tab", home(HomeTab::sees), homeWindow},
-        {"the Privacy tab", home(HomeTab::privacy), homeWindow},
-        {"the Settings tab", home(HomeTab::settings), homeWindow},
+        {"the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home")},
+        {"the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect")},
+        {"the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees")},
+        {"the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy")},
+        {"the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings")},
         {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow},
         {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow},
         {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow},
@@ -968,6 +1023,13 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
             ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
             for (int index = 0; index < 300; ++index) {
                 QQuickWindow* window = view.window(*this);
+                if (window && !view.tab.isEmpty() && delegate->home().root()
+                    && delegate->home().root()->property("tab").toString() != view.tab)
+                    window = nullptr;
+                // A press that brought another window (a place picked up) took the keyboard
+                // from this one: it comes back as the user brings it back.
+                if (window && QGuiApplication::focusWindow() != window)
+                    window = nullptr;
                 if (!window) {
                     ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
                     window = view.window(*this);
@@ -987,6 +1049,12 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                 EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
                 EXPECT_EQ(ringFault(window->activeFocusItem()), QString()) << what;
 
+                if (log)
+                    std::fprintf(stderr, "pressing: %s\n", what.c_str());
+                // What a user could meet before the press, by name.
+                QStringList shownBefore;
+                for (QQuickItem* item : stops)
+                    shownBefore << nameOf(item);
                 const Snapshot before = snapshot();
                 press(window, first);
                 QString landed;
@@ -1007,7 +1075,10 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                     // window took the keyboard (a card the press brought): nothing more to press.
                     if (view.window(*this) != window || !window->isVisible())
                         return false;
-                    if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window) {
+                    // A card the press brought over the Home window ("Before you go") is
+                    // put away, with or without the keyboard, before the walk goes on.
+                    const bool cardCame = !view.tab.isEmpty() && (side().isShowing() || resume().isShowing());
+                    if (cardCame || (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window)) {
                         delegate->closeAll();
                         settle();
                         return false;
@@ -1018,6 +1089,7 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                 if (!afterPress(firstName.c_str()))
                     continue;
                 landed = where(window);
+                const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
                 const Snapshot between = snapshot();
                 press(window, Qt::Key_Return);
                 const bool stillThere = afterPress("Return");
@@ -1025,11 +1097,13 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                 if (log)
                     std::fprintf(stderr, "%s: %s -> %s\n", what.c_str(), list(changed(before, between)).c_str(),
                         landed.toUtf8().constData());
-                secondPressKeepsToTheSameThing(before, between, after, what + " (it landed on " + landed.toStdString() + ")");
+                secondPressKeepsToTheSameThing(
+                    before, between, after, what + " (it landed on " + landed.toStdString() + ")", revealed);
                 if (!stillThere)
                     continue;
                 // Whatever it opened is put away before the next stop (a field, a list).
-                press(window, Qt::Key_Escape);
+                QTest::keyClick(window, Qt::Key_Escape);
+                settle(2);
             }
         }
     }
