@@ -109,10 +109,12 @@ QQuickItem* keeperKeyedStop(QQuickItem* scope, const QString& key)
         if (QQuickItem* heading = keeperFirstHeading(scope))
             return heading;
         // A line the view names as the place (a card's status, which says what a press
-        // did): read to the user as it is.
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(scope);
-            face && !face->text(QAccessible::Name).isEmpty())
-            return scope;
+        // did): read to the user as it is. A control that does not answer now (a resend
+        // button counting down) is no such line: the next place is taken instead.
+        if (!scope->activeFocusOnTab())
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(scope);
+                face && !face->text(QAccessible::Name).isEmpty())
+                return scope;
     }
     const QList<QQuickItem*> children = scope->childItems();
     for (QQuickItem* child : children)

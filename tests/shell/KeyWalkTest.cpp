@@ -336,7 +336,7 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
     static std::set<std::string> changed(const Snapshot& before, const Snapshot& after)
     {
         std::set<std::string> things;
-        const auto note = [&](const std::string& path, const Snapshot& snap) {
+        const auto note = [&](const std::string& path) {
             if (path.rfind("/actions/", 0) == 0) {
                 things.insert(path.substr(path.find('/', 9) + 1));
                 return;
@@ -355,17 +355,16 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
                     return;
                 }
             }
-            (void)snap;
             things.insert(thingOf(path));
         };
         for (const auto& [path, value] : after) {
             const auto was = before.find(path);
             if (was == before.end() || was->second != value)
-                note(path, after);
+                note(path);
         }
         for (const auto& [path, value] : before)
             if (!after.count(path))
-                note(path, before);
+                note(path);
         return things;
     }
     static std::string list(const std::set<std::string>& things)
@@ -945,8 +944,8 @@ struct WalkedView {
 // file to save to, a question that waits for its answer): the walk does not press them.
 bool leavesTheProgram(const QString& name)
 {
-    for (const char* word : {"Delete", "Export", "Quit", "Share", "Forget the last"})
-        if (name.startsWith(QLatin1String(word)))
+    for (const char* word : {"Delete everything", "Delete\u2026", "Export", "Quit", "Share", "Forget the last"})
+        if (name.startsWith(QString::fromUtf8(word)))
             return true;
     return false;
 }
@@ -1009,11 +1008,11 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
         {"the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees")},
         {"the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy")},
         {"the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings")},
-        {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow},
-        {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow},
-        {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow},
-        {"the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow},
-        {"the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow},
+        {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
+        {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
+        {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow, {}},
+        {"the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
+        {"the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
     };
     for (const WalkedView& view : views) {
         for (const Qt::Key first : {Qt::Key_Space, Qt::Key_Return}) {

@@ -246,7 +246,7 @@ TEST_F(SignedOutPageGui, TheFieldThatTakesTheKeyboardShowsWithTheHeadingAboveIt)
     ASSERT_TRUE(page);
     QQuickItem* email = field(QStringLiteral("Email"), page);
     ASSERT_TRUE(email);
-    QTRY_VERIFY_WITH_TIMEOUT(email->hasActiveFocus(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); }, 30000)) << "the address field";
     // The page stood far down (the account section of the settings) when the panel came
     // at its top and its field took the keyboard.
     QQuickItem* scroller = named(QStringLiteral("pageScroller"));
@@ -267,8 +267,7 @@ TEST_F(SignedOutPageGui, TheFieldThatTakesTheKeyboardShowsWithTheHeadingAboveIt)
         return at.top() >= -0.5 && at.bottom() <= 600.5;
     };
     // Once the page has followed the field.
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(email) && inView(heading) && inView(sentence); }, 5000));
     EXPECT_TRUE(inView(email)) << "the field";
     EXPECT_TRUE(inView(heading)) << "the heading";
     EXPECT_TRUE(inView(sentence)) << "the keyring sentence";
