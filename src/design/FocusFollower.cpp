@@ -1,5 +1,8 @@
 #include "design/FocusFollower.h"
 
+#include "design/KeyboardKeeper.h"
+
+#include <QKeyEvent>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -19,7 +22,11 @@ void FocusFollower::setFlickable(QQuickItem* flickable)
     QObject::disconnect(m_windowChange);
     QObject::disconnect(m_resize);
     QObject::disconnect(m_growth);
+    if (m_flickable)
+        m_flickable->removeEventFilter(this);
     m_flickable = flickable;
+    if (flickable)
+        flickable->installEventFilter(this);
     m_areaHeight = flickable ? flickable->height() : 0;
     if (flickable) {
         m_windowChange = connect(flickable, &QQuickItem::windowChanged, this, &FocusFollower::watchWindow);
@@ -178,17 +185,123 @@ void FocusFollower::reveal(QQuickItem* item)
         m_flickable->setProperty("contentY", to);
 }
 
+namespace {
+
+// The last heading before `item` in the items' order under `root`, and whether a Tab stop
+// comes before it there.
+struct Above {
+    QQuickItem* heading = nullptr;
+    bool stop = false;
+    bool reached = false;
+};
+
+void lookAbove(QQuickItem* at, const QQuickItem* item, Above& above)
+{
+    if (above.reached || !at->isVisible())
+        return;
+    if (at == item) {
+        above.reached = true;
+        return;
+    }
+    if (KeyboardKeeper::isHeading(at))
+        above.heading = at;
+    if (at->activeFocusOnTab() && at->isEnabled())
+        above.stop = true;
+    const QList<QQuickItem*> children = at->childItems();
+    for (QQuickItem* child : children) {
+        lookAbove(child, item, above);
+        if (above.reached)
+            return;
+    }
+}
+
+} // namespace
+
 QRectF FocusFollower::shownPlace(QQuickItem* item, const QRectF& own, qreal viewHeight) const
 {
     auto* content = m_flickable ? m_flickable->property("contentItem").value<QQuickItem*>() : nullptr;
+    const auto fits = [&](const QRectF& r) { return r.height() + 2 * m_margin <= viewHeight; };
+    QRectF shown = own;
     for (QQuickItem* up = item->parentItem(); up && up != content; up = up->parentItem()) {
         if (!up->property("keyboardShowsWhole").toBool())
             continue;
         const QRectF whole = up->mapRectToItem(content, QRectF(0, 0, up->width(), up->height())).united(own);
         // Too tall for the area: the control itself is what must show.
-        return whole.height() + 2 * m_margin <= viewHeight ? whole : own;
+        if (fits(whole))
+            shown = whole;
+        break;
     }
-    return own;
+    if (!content)
+        return shown;
+    // What stands above it: the first control of the area shows with all that lies above
+    // it, any other with the heading it stands under, where they fit with it.
+    Above above;
+    lookAbove(content, item, above);
+    if (!above.reached)
+        return shown;
+    if (!above.stop) {
+        const QRectF fromTop = shown.united(QRectF(shown.x(), 0, shown.width(), 1));
+        if (fits(fromTop))
+            return fromTop;
+    }
+    if (above.heading) {
+        const QRectF withHeading = shown.united(
+            above.heading->mapRectToItem(content, QRectF(0, 0, above.heading->width(), above.heading->height())));
+        if (fits(withHeading))
+            return withHeading;
+    }
+    return shown;
+}
+
+int FocusFollower::scrollStep(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && key == Qt::Key_PageUp)
+        return -1;
+    if (mods == Qt::NoModifier && key == Qt::Key_PageDown)
+        return 1;
+    if ((mods == Qt::NoModifier || mods == Qt::ControlModifier) && key == Qt::Key_Home)
+        return -2;
+    if ((mods == Qt::NoModifier || mods == Qt::ControlModifier) && key == Qt::Key_End)
+        return 2;
+    return 0;
+}
+
+void FocusFollower::scrollBy(int step)
+{
+    if (!m_flickable || !step)
+        return;
+    const qreal view = m_flickable->height();
+    const qreal lowest = std::max<qreal>(0, m_flickable->property("contentHeight").toReal() - view);
+    const qreal now = m_flickable->property("contentY").toReal();
+    // A page keeps a line of what showed, so the reader does not lose the place.
+    const qreal page = std::max<qreal>(view - 40, view / 2);
+    qreal to = now;
+    switch (step) {
+    case -2: to = 0; break;
+    case -1: to = now - page; break;
+    case 1: to = now + page; break;
+    case 2: to = lowest; break;
+    default: break;
+    }
+    to = std::clamp<qreal>(to, 0, lowest);
+    if (!qFuzzyCompare(to + 1, now + 1))
+        m_flickable->setProperty("contentY", to);
+}
+
+bool FocusFollower::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that reaches the area itself: no control inside took it (a field keeps Home
+    // and End for its caret).
+    if (watched == m_flickable && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (const int step = scrollStep(key->key(), key->modifiers())) {
+            scrollBy(step);
+            key->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vesk

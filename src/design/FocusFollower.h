@@ -21,7 +21,10 @@ namespace vesk {
 // the user scrolled away from stays where it is. A control inside a block that shows
 // whole (its `keyboardShowsWhole` is true: a page's heading with its first buttons, a
 // confirmation's question with its answers) brings the whole block into view where it
-// fits.
+// fits. A control shows with the heading it stands under where both fit (a section's
+// title above its first rows), and the first control of the area with everything above
+// it (a week box, a page's heading and sentence). Page Up, Page Down, Home and End (also
+// with Ctrl) that no control inside takes scroll the area by a page or to its ends.
 class FocusFollower : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
@@ -44,9 +47,17 @@ public:
     // What is shown for `item`: its own rectangle in the content, or its block's.
     QRectF shownPlace(QQuickItem* item, const QRectF& own, qreal viewHeight) const;
 
+    // Scrolls the area by a page (-1 up, +1 down) or to its top (-2) or bottom (+2).
+    void scrollBy(int step);
+    // The step a key makes, or 0 for a key that does not scroll a page.
+    static int scrollStep(int key, Qt::KeyboardModifiers modifiers);
+
 signals:
     void flickableChanged();
     void marginChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watchWindow(QQuickWindow* window);

@@ -69,20 +69,82 @@ QQuickItem* keeperFirstStop(QQuickItem* item)
     return nullptr;
 }
 
-// The first Tab stop that shows and answers in an item under `scope` keyed `key` (a
-// line that leaves may still hold the key while the new one comes).
+bool keeperIsHeading(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    // What the view declared for assistive tools (`Accessible.role`), read without making
+    // an accessible element for every item looked at.
+    for (const QObject* child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child->property("role").toInt() == QAccessible::Heading
+                && !child->property("name").toString().isEmpty();
+    return false;
+}
+
+// The first heading that shows in `item` or under it.
+QQuickItem* keeperFirstHeading(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (keeperIsHeading(item))
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = keeperFirstHeading(child))
+            return found;
+    return nullptr;
+}
+
+// Where the keyboard goes in an item under `scope` keyed `key`: its first Tab stop that
+// shows and answers, else its heading (a line that leaves may still hold the key while
+// the new one comes).
 QQuickItem* keeperKeyedStop(QQuickItem* scope, const QString& key)
 {
     if (!scope || !scope->isVisible())
         return nullptr;
-    if (scope->property("keyboardKey").toString() == key)
+    if (scope->property("keyboardKey").toString() == key) {
         if (QQuickItem* stop = keeperFirstStop(scope))
             return stop;
+        if (QQuickItem* heading = keeperFirstHeading(scope))
+            return heading;
+        // A line the view names as the place (a card's status, which says what a press
+        // did): read to the user as it is. A control that does not answer now (a resend
+        // button counting down) is no such line: the next place is taken instead.
+        if (!scope->activeFocusOnTab())
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(scope);
+                face && !face->text(QAccessible::Name).isEmpty())
+                return scope;
+    }
     const QList<QQuickItem*> children = scope->childItems();
     for (QQuickItem* child : children)
         if (QQuickItem* found = keeperKeyedStop(child, key))
             return found;
     return nullptr;
+}
+
+// The place a view names: "heading:<key>" the first heading in the item so keyed, any
+// other key the first Tab stop of the item so keyed (else its heading).
+QQuickItem* keeperPlace(QQuickItem* scope, const QString& key)
+{
+    static const QString heading = QStringLiteral("heading:");
+    if (key.startsWith(heading)) {
+        const QString holder = key.mid(heading.size());
+        if (!scope || !scope->isVisible())
+            return nullptr;
+        QList<QQuickItem*> todo{scope};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->property("keyboardKey").toString() == holder)
+                if (QQuickItem* found = keeperFirstHeading(item))
+                    return found;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+    return keeperKeyedStop(scope, key);
 }
 
 QQuickItem* keeperFindTwin(QQuickItem& under, const QQuickItem* gone, const QString& kind, const QString& name,
@@ -114,6 +176,7 @@ KeyboardKeeper::KeyboardKeeper(QQuickWindow* window)
     , m_window(window)
 {
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardKeeper::focusMoved);
+    connect(window, &QWindow::activeChanged, this, &KeyboardKeeper::scheduleStart);
     focusMoved();
 }
 
@@ -144,6 +207,7 @@ void KeyboardKeeper::clearMemory()
     m_watches.clear();
     m_control = nullptr;
     m_ancestors.clear();
+    m_keys.clear();
     m_near.clear();
     m_inBlock = false;
     m_block = nullptr;
@@ -216,23 +280,37 @@ QQuickItem* KeyboardKeeper::keyed(QQuickItem* scope, const QString& key)
     return nullptr;
 }
 
-void KeyboardKeeper::handOver(QQuickItem* from, QQuickItem* scope, const QString& to)
+QQuickItem* KeyboardKeeper::placeFor(QQuickItem* scope, const QString& key)
 {
-    if (!from || !scope || to.isEmpty() || !m_window)
+    return key.isEmpty() ? nullptr : keeperPlace(scope, key);
+}
+
+bool KeyboardKeeper::isHeading(QQuickItem* item) { return keeperIsHeading(item); }
+
+QQuickItem* KeyboardKeeper::firstStop(QQuickItem* item) { return keeperFirstStop(item); }
+
+void KeyboardKeeper::handOver(QQuickItem* from, const QString& fromKey, QQuickItem* scope, const QStringList& to)
+{
+    QStringList places = to;
+    places.removeAll(QString());
+    if ((!from && fromKey.isEmpty()) || !scope || places.isEmpty() || !m_window)
         return;
     // Only the keyboard of the place the user acted in moves: a click elsewhere leaves
-    // it where it was.
-    const bool wasThere = m_control && (m_control == from || keeperHolds(from, m_control));
-    const bool wasThereBefore = !m_control && m_ancestors.contains(QPointer<QQuickItem>(from));
-    if (!wasThere && !wasThereBefore)
+    // it where it was. The control may have gone already with the change (a list made
+    // anew): where it stood when it took the keyboard tells.
+    const bool wasThere = from && m_control && (m_control == from || keeperHolds(from, m_control));
+    const bool stoodThere = (from && m_ancestors.contains(QPointer<QQuickItem>(from)))
+        || (!fromKey.isEmpty() && m_keys.contains(fromKey));
+    if (!wasThere && !stoodThere)
         return;
     QQuickItem* now = m_window->activeFocusItem();
-    if (now && now != m_control && !fellThrough(now) && !keeperHolds(from, now))
+    if (now && now != m_control && !fellThrough(now) && !(from && keeperHolds(from, now)))
         return;
     m_handScope = scope;
-    m_handTo = to;
+    m_handTo = places;
     m_handFrom = from;
     m_handSince.start();
+    m_handTries = 0;
     QMetaObject::invokeMethod(this, &KeyboardKeeper::tryHandOver, Qt::QueuedConnection);
 }
 
@@ -245,10 +323,15 @@ void KeyboardKeeper::tryHandOver()
         return;
     }
     polishForKeeper(*m_handScope);
-    if (QQuickItem* target = keeperKeyedStop(m_handScope, m_handTo)) {
-        endHandOver();
-        target->forceActiveFocus(Qt::TabFocusReason);
-        return;
+    // The place the view named first, else, once the change has had its turn to show
+    // it, the next one.
+    ++m_handTries;
+    for (qsizetype i = 0; i < m_handTo.size() && (i == 0 || m_handTries > 2); ++i) {
+        if (QQuickItem* target = keeperPlace(m_handScope, m_handTo.at(i))) {
+            endHandOver();
+            target->forceActiveFocus(Qt::TabFocusReason);
+            return;
+        }
     }
     // The control never came: the keeper's own rules place the keyboard.
     if (m_handSince.elapsed() > 2500) {
@@ -264,6 +347,63 @@ void KeyboardKeeper::endHandOver()
     m_handScope = nullptr;
     m_handTo.clear();
     m_handFrom = nullptr;
+}
+
+void KeyboardKeeper::startIn(QQuickItem* scope, const QStringList& places)
+{
+    m_startScope = scope;
+    m_startPlaces = places;
+    scheduleStart();
+}
+
+bool KeyboardKeeper::keyboardNowhere(const QQuickItem* now) const
+{
+    if (!now || now == m_window->contentItem() || !now->isVisible())
+        return true;
+    // A card's or page's own item, or a scope left holding a gone control's keyboard:
+    // nothing a screen reader names or a key acts on.
+    const bool control = now->activeFocusOnTab() || (now->flags() & QQuickItem::ItemAcceptsInputMethod);
+    return !control && !keeperIsHeading(const_cast<QQuickItem*>(now));
+}
+
+void KeyboardKeeper::scheduleStart()
+{
+    if (m_startPending || !m_startScope)
+        return;
+    m_startPending = true;
+    // Two turns on: a page's own field takes the keyboard on the turn after it shows,
+    // and a control that went hands its keyboard on meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this] { QMetaObject::invokeMethod(this, &KeyboardKeeper::start, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+void KeyboardKeeper::start()
+{
+    m_startPending = false;
+    if (!m_window || !m_startScope || m_startScope->window() != m_window || !m_window->isActive()
+        || !m_window->isVisible() || handingOver())
+        return;
+    // A control that just went is mended first (its twin, its neighbour): the start place
+    // is for a keyboard that was nowhere.
+    if (m_checkPending) {
+        scheduleStart();
+        return;
+    }
+    if (!keyboardNowhere(m_window->activeFocusItem()))
+        return;
+    polishForKeeper(*m_startScope);
+    QQuickItem* target = nullptr;
+    for (const QString& place : std::as_const(m_startPlaces))
+        if ((target = placeFor(m_startScope, place)))
+            break;
+    if (!target)
+        target = keeperFirstStop(m_startScope);
+    if (!target)
+        target = keeperFirstHeading(m_startScope);
+    if (target)
+        target->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardKeeper::focusMoved()
@@ -318,6 +458,9 @@ void KeyboardKeeper::remember(QQuickItem* item)
     m_control = item;
     for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
         m_ancestors.append(up);
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (const QString key = up->property("keyboardKey").toString(); !key.isEmpty())
+            m_keys.append(key);
     // The neighbours are taken now, while the control is in the Tab order: nearest
     // first, the one before ahead of the one after at each distance.
     const Around near = around(item);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QQuickItem;
 class QQuickWindow;
@@ -28,7 +29,10 @@ namespace vesk {
 // nothing and the next Tab starts at the top of the window.
 //
 // A view that moves what the user acted on elsewhere (a thread closed into its closed
-// line, reopened into its row) says where the keyboard goes with `handOver`.
+// line, reopened into its row) says where the keyboard goes with `handOver`, and a window
+// or page that opens says where the keyboard starts with `startIn`: the keyboard stays on
+// the thing the user pressed, or on what now stands for it, never on a control that acts
+// on another thing.
 class KeyboardKeeper : public QObject {
     Q_OBJECT
 public:
@@ -43,14 +47,33 @@ public:
 
     // The keyboard, when it was last on `from` or on a control inside it and has not gone
     // on to another control since, goes to the control under `scope` whose `keyboardKey`
-    // is `to` (or the first Tab stop inside the item so keyed) as soon as that shows and
-    // answers; meanwhile the keeper hands it nowhere else. A control that never comes
-    // (within a couple of seconds) leaves the keyboard to the keeper's own rules.
-    void handOver(QQuickItem* from, QQuickItem* scope, const QString& to);
+    // is the first of `to` (or the first Tab stop inside the item so keyed, else its
+    // heading) as soon as that shows and answers; the later places of `to` are taken
+    // only when the first ones have not come by the turn after the change. Meanwhile the
+    // keeper hands the keyboard nowhere else. A place that never comes (within a couple
+    // of seconds) leaves the keyboard to the keeper's own rules.
+    // `from` may have gone already with the change (a list made anew): its key tells where
+    // the keyboard stood.
+    void handOver(QQuickItem* from, const QString& fromKey, QQuickItem* scope, const QStringList& to);
     bool handingOver() const { return !m_handTo.isEmpty(); }
+
+    // A window or page that opened under `scope`: whenever the window is the active one
+    // and the keyboard is nowhere a user could meet it (no item, the window's root, a
+    // hidden item, an item that is neither a control, a field nor a heading), it goes to
+    // the first of `places` (keys) that shows, else to the first Tab stop under `scope`,
+    // else to its first heading. A control or field that took the keyboard keeps it.
+    void startIn(QQuickItem* scope, const QStringList& places);
 
     // The item under `scope` (itself included) whose `keyboardKey` is `key`, shown or not.
     static QQuickItem* keyed(QQuickItem* scope, const QString& key);
+    // Where the keyboard goes in the item keyed `key` under `scope`: its first Tab stop
+    // that shows and answers, else the heading it is or holds; for "heading:<key>" the
+    // first heading in the item keyed <key>; none while nothing fits shows.
+    static QQuickItem* placeFor(QQuickItem* scope, const QString& key);
+    // Whether assistive tools read `item` as a heading with a name.
+    static bool isHeading(QQuickItem* item);
+    // The first Tab stop in `item` or under it, in Tab order, that shows and answers.
+    static QQuickItem* firstStop(QQuickItem* item);
     // Whether `a` comes before `b` in the item tree, which is the Tab order.
     static bool comesBefore(const QQuickItem* a, const QQuickItem* b);
     // The Tab stops around `item`, nearest first, `distance` of each side: the stops
@@ -82,10 +105,15 @@ private:
     bool blockWent() const;
     void tryHandOver();
     void endHandOver();
+    bool keyboardNowhere(const QQuickItem* now) const;
+    void scheduleStart();
+    void start();
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_control;
     QList<QPointer<QQuickItem>> m_ancestors;
+    // The keys (`keyboardKey`) of the control and the items around it, as it took the keyboard.
+    QStringList m_keys;
     QList<QPointer<QQuickItem>> m_near;
     // The block around the control that passes the keyboard on, and the stops just past it.
     bool m_inBlock = false;
@@ -100,9 +128,14 @@ private:
     bool m_checkPending = false;
     // A hand-over under way.
     QPointer<QQuickItem> m_handScope;
-    QString m_handTo;
+    QStringList m_handTo;
     QPointer<QQuickItem> m_handFrom;
     QElapsedTimer m_handSince;
+    int m_handTries = 0;
+    // Where the keyboard starts in the window's view.
+    QPointer<QQuickItem> m_startScope;
+    QStringList m_startPlaces;
+    bool m_startPending = false;
 };
 
 } // namespace vesk

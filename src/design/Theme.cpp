@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vesk {
 
@@ -452,12 +453,100 @@ void Theme::orderByPlace(QQuickItem& container)
         shown.at(i)->stackAfter(shown.at(i - 1));
 }
 
-void Theme::handKeyboard(QQuickItem* scope, const QString& from, const QString& to)
+void Theme::handKeyboard(QQuickItem* scope, const QString& from, const QStringList& to)
 {
     if (!scope || !scope->window())
         return;
-    if (QQuickItem* place = KeyboardKeeper::keyed(scope, from))
-        KeyboardKeeper::watch(scope->window())->handOver(place, scope, to);
+    KeyboardKeeper::watch(scope->window())->handOver(KeyboardKeeper::keyed(scope, from), from, scope, to);
+}
+
+void Theme::keyboardStartsIn(QQuickItem* scope, const QStringList& places)
+{
+    if (!scope)
+        return;
+    if (QQuickWindow* window = scope->window()) {
+        KeyboardKeeper::watch(window)->startIn(scope, places);
+        return;
+    }
+    // A view made before it is put into its window starts there once it is.
+    QObject::connect(
+        scope, &QQuickItem::windowChanged, scope,
+        [scope, places](QQuickWindow* window) {
+            if (window)
+                KeyboardKeeper::watch(window)->startIn(scope, places);
+        },
+        Qt::SingleShotConnection);
+}
+
+int Theme::radioDirection(int key, int modifiers)
+{
+    if ((Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+bool isRadioButton(QQuickItem* item)
+{
+    QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face && face->role() == QAccessible::RadioButton;
+}
+
+// The radio buttons of the set `item` belongs to, in the order they show: the radio
+// buttons under the nearest item above it that holds another one.
+QList<QQuickItem*> radioSet(QQuickItem* item)
+{
+    const std::function<void(QQuickItem*, QList<QQuickItem*>&)> collect = [&collect](QQuickItem* at,
+                                                                             QList<QQuickItem*>& out) {
+        for (QQuickItem* child : at->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (isRadioButton(child))
+                out.append(child);
+            else
+                collect(child, out);
+        }
+    };
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        QList<QQuickItem*> set;
+        collect(up, set);
+        if (set.size() > 1 && set.contains(item))
+            return set;
+    }
+    return {item};
+}
+
+} // namespace
+
+bool Theme::radioStep(QQuickItem* item, int key, int modifiers)
+{
+    const int step = radioDirection(key, modifiers);
+    if (!step || !item || !item->hasActiveFocus() || !isRadioButton(item))
+        return false;
+    const QList<QQuickItem*> set = radioSet(item);
+    // Never round the ends: a set's first and last choices are where the arrows stop.
+    QQuickItem* target = nullptr;
+    for (qsizetype i = set.indexOf(item) + step; i >= 0 && i < set.size() && !target; i += step)
+        if (isShownTabStop(set.at(i)))
+            target = set.at(i);
+    if (!target)
+        return false;
+    // The keyboard goes first, so a set drawn anew by the choice keeps it on the choice.
+    target->forceActiveFocus(Qt::TabFocusReason);
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target))
+        if (QAccessibleActionInterface* actions = face->actionInterface())
+            actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
 }
 
 } // namespace vesk

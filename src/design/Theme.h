@@ -202,9 +202,20 @@ public:
     // the keyboard goes to its nearest neighbour in the Tab order that is still shown.
     Q_INVOKABLE static void keepKeyboardNear(QQuickItem* control);
     // A view moved what the user acted on: the keyboard, when it was in the place keyed
-    // `from` under `scope` (an item's `keyboardKey`), goes to the control keyed `to` there
-    // once it shows (KeyboardKeeper::handOver).
-    Q_INVOKABLE static void handKeyboard(QQuickItem* scope, const QString& from, const QString& to);
+    // `from` under `scope` (an item's `keyboardKey`), goes to the first place keyed in
+    // `to` there that shows (KeyboardKeeper::handOver).
+    Q_INVOKABLE static void handKeyboard(QQuickItem* scope, const QString& from, const QStringList& to);
+    // The view under `scope` opened: while its window is the active one and the keyboard
+    // is nowhere, it starts on the first of `places` that shows, else on the first
+    // control (KeyboardKeeper::startIn).
+    Q_INVOKABLE static void keyboardStartsIn(QQuickItem* scope, const QStringList& places);
+    // An arrow key on a radio button of a set (the sidebar's tabs, the feelings, a sliding
+    // choice): the keyboard goes to the previous (Up, Left) or next (Down, Right) radio
+    // button of the set that shows, which is chosen as its press would choose it. False
+    // when the key is no such move (another key, the set's end).
+    Q_INVOKABLE static bool radioStep(QQuickItem* item, int key, int modifiers);
+    // The step an arrow key makes in a set of radio buttons: -1, +1, or 0 for none.
+    static int radioDirection(int key, int modifiers);
     // Keeps the children of a list's content in the order they show, top to bottom
     // (on the next turn): a list adds the item for a new row last, wherever the row
     // shows, and the Tab order and what a screen reader reads follow the children.

@@ -738,7 +738,7 @@ TEST_F(ComponentFixture, AViewSendsTheKeyboardWhereTheThingItMovedWent)
     // The keyboard on the control pressed: it follows the thing, once it shows.
     item("go")->forceActiveFocus();
     stops.clear();
-    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("there:x"));
+    Theme::handKeyboard(r, QStringLiteral("here:x"), {QStringLiteral("there:x")});
     QMetaObject::invokeMethod(r, "moveLater");
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardOn(window) == "there"; }, 5000)) << keyboardOn(window);
     EXPECT_EQ(stops, QStringList{QStringLiteral("there")});
@@ -746,7 +746,7 @@ TEST_F(ComponentFixture, AViewSendsTheKeyboardWhereTheThingItMovedWent)
     // Pressed with the pointer while the keyboard was elsewhere: it stays there.
     r->setProperty("moved", false);
     item("next")->forceActiveFocus();
-    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("there:x"));
+    Theme::handKeyboard(r, QStringLiteral("here:x"), {QStringLiteral("there:x")});
     QMetaObject::invokeMethod(r, "move");
     QTest::qWait(300);
     EXPECT_EQ(keyboardOn(window), "next");
@@ -754,7 +754,7 @@ TEST_F(ComponentFixture, AViewSendsTheKeyboardWhereTheThingItMovedWent)
     // The thing never shows again: the keeper hands the keyboard to a neighbour.
     r->setProperty("moved", false);
     item("go")->forceActiveFocus();
-    Theme::handKeyboard(r, QStringLiteral("here:x"), QStringLiteral("nowhere"));
+    Theme::handKeyboard(r, QStringLiteral("here:x"), {QStringLiteral("nowhere")});
     item("from")->setVisible(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardOn(window) == "next"; }, 6000)) << keyboardOn(window);
 }

@@ -24,6 +24,9 @@ Item {
             event.accepted = true;
             Design.keepKeyboardNear(root);
             root.clicked();
+        } else if (Design.radioStep(root, event.key, event.modifiers)) {
+            // An arrow in a set of radio buttons moves the choice, and the keyboard with it.
+            event.accepted = true;
         }
     }
     // The focused control takes its keys before the window's shortcuts for them.

@@ -61,6 +61,9 @@ Item {
             event.accepted = true;
             Design.keepKeyboardNear(root);
             root.clicked();
+        } else if (Design.radioStep(root, event.key, event.modifiers)) {
+            // An arrow in a set of radio buttons moves the choice, and the keyboard with it.
+            event.accepted = true;
         }
     }
     Keys.onShortcutOverride: (event) => { event.accepted = root.activeFocus && Design.pressesFocused(event.key, event.modifiers); }

@@ -82,6 +82,7 @@ Item {
     }
     // The keyboard focus ring around the track.
     Rectangle {
+        objectName: "focusRing"
         anchors.centerIn: parent
         width: track.width + 6
         height: track.height + 6

@@ -14,6 +14,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 namespace vesk {
 
 using Kind = AccountStore::Stage::Kind;
@@ -93,7 +95,15 @@ void AccountSettings::storeChanged()
     }
     if (m_account && m_account->stage().kind == Kind::signedIn)
         m_everywhereRefused = false;
+    const QString before = std::exchange(m_face, face());
     emit changed();
+    // The part the keyboard was in went with the face: the part that took its place takes it.
+    if (before == u"signedOut" && m_face == u"signedIn")
+        emit keyboardMoves(QStringLiteral("signIn"), {QStringLiteral("nameHeading")});
+    else if (before != u"deleted" && m_face == u"deleted")
+        // (The store signs out before the page shows the deletion: the keyboard was on
+        // the account's parts all the same.)
+        emit keyboardMoves(QStringLiteral("signedIn"), {QStringLiteral("quit")});
 }
 
 QString AccountSettings::face() const
@@ -267,7 +277,7 @@ void AccountSettings::askSignOut()
 {
     m_confirm = Confirm::thisMac;
     emit changed();
-    emit keyboardMoves(QStringLiteral("signOut"), QStringLiteral("thisMacCancel"));
+    emit keyboardMoves(QStringLiteral("signOut"), {QStringLiteral("thisMacCancel")});
 }
 
 void AccountSettings::changeEmail()
@@ -289,6 +299,8 @@ void AccountSettings::emailChangeDone(const std::optional<QString>& address)
     m_emailChangedTo = address;
     // The panel stays drawn while it fades out; the next change replaces it.
     emit changed();
+    // Done, cancelled or escaped: "Change" is back, and takes the keyboard the panel held.
+    emit keyboardMoves(QStringLiteral("emailChange"), {QStringLiteral("changeEmail")});
 }
 
 // ---- the computers ----
@@ -308,7 +320,7 @@ void AccountSettings::askSignOutEverywhere()
 {
     m_confirm = Confirm::allMacs;
     emit changed();
-    emit keyboardMoves(QStringLiteral("allMacs"), QStringLiteral("allMacsCancel"));
+    emit keyboardMoves(QStringLiteral("allMacs"), {QStringLiteral("allMacsCancel")});
 }
 
 void AccountSettings::cancelConfirm()
@@ -317,9 +329,9 @@ void AccountSettings::cancelConfirm()
     m_confirm.reset();
     emit changed();
     if (which == Confirm::thisMac)
-        emit keyboardMoves(QStringLiteral("thisMacConfirm"), QStringLiteral("signOut"));
+        emit keyboardMoves(QStringLiteral("thisMacConfirm"), {QStringLiteral("signOut")});
     else if (which == Confirm::allMacs)
-        emit keyboardMoves(QStringLiteral("allMacsConfirm"), QStringLiteral("allMacs"));
+        emit keyboardMoves(QStringLiteral("allMacsConfirm"), {QStringLiteral("allMacs")});
 }
 
 void AccountSettings::confirmRow()
@@ -371,8 +383,10 @@ void AccountSettings::setDeleteCode(const QString& code)
 
 void AccountSettings::startDeleting()
 {
-    if (!m_deleting)
-        setDeleting(DeleteStep::explain);
+    if (m_deleting)
+        return;
+    setDeleting(DeleteStep::explain);
+    emit keyboardMoves(QStringLiteral("deleteEntry"), {QStringLiteral("explainCancel")});
 }
 
 void AccountSettings::cancelDeleting()
@@ -382,7 +396,10 @@ void AccountSettings::cancelDeleting()
     } else if (m_deleting == DeleteStep::code) {
         setDeleting(std::nullopt);
         setDeleteCode(QString());
+    } else {
+        return;
     }
+    emit keyboardMoves(QStringLiteral("deleteSteps"), {QStringLiteral("deleteEntry")});
 }
 
 void AccountSettings::continueDeleting()
@@ -390,6 +407,9 @@ void AccountSettings::continueDeleting()
     if (m_deleting != DeleteStep::explain)
         return;
     setDeleting(DeleteStep::code);
+    // The code field takes no keyboard by itself (Shift+Tab reaches it): the first
+    // control after it does, the resend while it answers, else "Cancel".
+    emit keyboardMoves(QStringLiteral("explainStep"), {QStringLiteral("deleteResend"), QStringLiteral("codeCancel")});
     // An account that shares no address (a GitHub account can) gets no code sent to
     // nobody: the step asks for an address first.
     if (deleteHasAddress())

@@ -141,11 +141,18 @@ public:
 signals:
     void changed();
     void deleteCodeTextChanged();
-    // The keyboard, if it was on the control keyed `from` ("signOut", "allMacs", the
-    // confirmations "thisMacConfirm" and "allMacsConfirm"), goes to the one keyed `to`:
-    // a sign-out asked for by key lands on its confirmation's "Cancel" ("thisMacCancel",
-    // "allMacsCancel"), and a confirmation cancelled goes back to the button that asked.
-    void keyboardMoves(const QString& from, const QString& to);
+    // The keyboard, if it was on the control keyed `from` or inside the part so keyed,
+    // goes to the first place keyed in `to` that shows: a sign-out asked for by key lands
+    // on its confirmation's "Cancel" ("signOut" to "thisMacCancel", "allMacs" to
+    // "allMacsCancel") and a confirmation cancelled goes back to the button that asked;
+    // the sign-in panel ("signIn") signed in hands it to the name ("nameHeading"), the
+    // e-mail change panel ("emailChange") closing to "Change" ("changeEmail"), the
+    // account's parts ("signedIn") to the deleted page's "Quit Vesk" ("quit"); the
+    // deletion's entry ("deleteEntry") to its explain step's "Cancel" ("explainCancel"),
+    // that step ("explainStep") to the code step's first control after its code field
+    // ("deleteResend", else "codeCancel"), and a cancelled step ("deleteSteps") back to
+    // the entry.
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     void storeChanged();
@@ -171,6 +178,8 @@ private:
     std::optional<DeleteStep> m_deleting;
     QString m_deleteCode;
     bool m_everywhereRefused = false;
+    // The face shown at the last change, to tell which part took the place of which.
+    QString m_face;
     SignInPanel* m_signIn = nullptr;
     EmailChangePanel* m_emailChange = nullptr;
     InlineName* m_name = nullptr;

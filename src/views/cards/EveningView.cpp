@@ -604,6 +604,9 @@ void EveningView::pickThread(const QString& threadID)
     m_state->editToday([&](Day& d) { d.startFrom = threadID; });
     m_choosing = false;
     refreshNow();
+    // The list closes under the choice: the keyboard goes back to "Pick another", which
+    // opened it, never on to what follows the list (a closed thread's "Undo", a feeling).
+    emit keyboardMoves(QStringLiteral("choices"), QStringLiteral("pickAnother"));
 }
 
 void EveningView::toggleChoosing()
@@ -614,9 +617,23 @@ void EveningView::toggleChoosing()
 
 void EveningView::revealAll()
 {
+    const QList<Row> before = visibleRows();
     m_showAll = true;
     setRowsMove(true);
     refreshNow();
+    emit keyboardMoves(QStringLiteral("more"), keyboardAfterRevealing(before));
+}
+
+QString EveningView::keyboardAfterRevealing(const QList<Row>& shownBefore) const
+{
+    // The button goes with the rows it held back: the first of them takes the keyboard.
+    for (const Row& row : visibleRows()) {
+        const bool wasShown = std::any_of(shownBefore.begin(), shownBefore.end(),
+            [&row](const Row& r) { return r.threadID == row.threadID; });
+        if (!wasShown)
+            return QStringLiteral("row:") + row.threadID;
+    }
+    return {};
 }
 
 void EveningView::setHover(bool hovering, const QString& threadID)

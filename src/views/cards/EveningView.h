@@ -232,12 +232,15 @@ public:
 
     // --- Where the keyboard goes when a thread moves (the keys of the card's parts:
     // "block:<id>" a thread's block, "row:<id>" its row, "closed:<id>" its closed line,
-    // "undo:<id>" that line's "Undo", "more" the button that shows every block) ---
+    // "undo:<id>" that line's "Undo", "more" the button that shows every block,
+    // "choices" the list of "Pick another", "pickAnother" its button) ---
     // After the thread was closed: its line's "Undo", else the next row (the one before
     // when it was the last), else nowhere in particular (empty).
     QString keyboardAfterClosing(const QString& threadID) const;
     // After the thread was reopened: its row, or "more" while its block is folded away.
     QString keyboardAfterReopening(const QString& threadID) const;
+    // After "more" showed every block: the row of the first block it brought in.
+    QString keyboardAfterRevealing(const QList<Row>& shownBefore) const;
 
 signals:
     void changed();

@@ -59,6 +59,8 @@ void FlowButtons::choose(const QString& id)
     m_keyboardTo.clear();
     if (pick)
         pick(id);
+    if (!m_keyboardTo.isEmpty())
+        emit keyboardMoves(QStringLiteral("flowButtons"), {QStringLiteral("choice:") + m_keyboardTo});
 }
 
 } // namespace vesk

@@ -57,6 +57,10 @@ public:
 
 signals:
     void changed();
+    // A choice pressed by key went with the list it changed: the keyboard, if it was on
+    // a choice of the list (keyed `from`, "flowButtons"), goes to the choice keyed `to`
+    // ("choice:<id>").
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     bool m_numbered;

@@ -218,7 +218,12 @@ void ResumeModel::refresh()
     if (m_section.allClosed) {
         if (!m_allClosed) {
             m_allClosed = new AllClosedBlock(false, m_stores.runtime.clock(), this);
-            m_allClosed->reopen = [this](const QString& id) { m_stores.brain.reopenThread(id); };
+            m_allClosed->reopen = [this](const QString& id) {
+                m_stores.brain.reopenThread(id);
+                // Reopened by key: the keyboard follows the thread to the heading that
+                // takes the block's place.
+                emit keyboardMoves(QStringLiteral("closed:") + id, {QStringLiteral("hero:") + id});
+            };
             m_allClosed->openTab = [this](const WorkThread&, const WorkThread::Location& place) {
                 if (m_actions)
                     m_actions->openPlace(place);
@@ -399,6 +404,10 @@ void ResumeModel::statusChoose()
     case StatusLine::Choice::turnSortingOn:
         m_stores.state.editPrefs([](Preferences& p) { p.sortWithClaude = true; });
         m_stores.state.save();
+        // Pressed by key: the keyboard goes to the status line, which now says what Vesk
+        // does, or, with no line left, to "Your threads" in the footer; never to a thread
+        // below it or to a choice about another place.
+        emit keyboardMoves(QStringLiteral("statusChoice"), {QStringLiteral("statusText"), QStringLiteral("yourThreads")});
         break;
     case StatusLine::Choice::showName:
         if (m_actions)

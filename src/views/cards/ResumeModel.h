@@ -200,6 +200,11 @@ public:
 signals:
     void changed();
     void pickingChanged();
+    // The keyboard, if it was in the place keyed `from`, goes to the place keyed `to`: a
+    // thread reopened from a row of the all-closed block ("closed:<id>") to its heading
+    // ("hero:<id>"); the status line's choice ("statusChoice") that turned sorting on to
+    // the line's text ("statusText"), else "Your threads" ("yourThreads").
+    void keyboardMoves(const QString& from, const QStringList& to);
     void tabChoiceChanged();
     void tabChoiceMovesChanged();
 

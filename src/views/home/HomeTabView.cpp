@@ -405,7 +405,7 @@ void HomeTabView::closeOrReopen(const QString& threadID)
         brain.reopenThread(threadID);
         state.editToday([&](Day& d) { d.decisions.insert(threadID, kOpen); });
         state.save();
-        emit keyboardMoves(QStringLiteral("closed:") + threadID, QStringLiteral("row:") + threadID);
+        emit keyboardMoves(QStringLiteral("closed:") + threadID, keyboardAfterReopening(threadID));
         return;
     }
 
@@ -424,7 +424,12 @@ void HomeTabView::closeOrReopen(const QString& threadID)
     store.save();
     brain.offerUndo(thread->title + QStringLiteral(" is closed."),
         [brain = QPointer<Brain>(&brain), threads = QPointer<ThreadStore>(&store), state = QPointer<AppState>(&state),
-            threadID, savedStart] { undoClose(brain, threads, state, threadID, savedStart); });
+            self = QPointer<HomeTabView>(this), threadID, savedStart] {
+            undoClose(brain, threads, state, threadID, savedStart);
+            // "Undo" pressed by key: the keyboard follows the thread back to its row.
+            if (self)
+                emit self->keyboardMoves(QStringLiteral("undoLine"), keyboardAfterReopening(threadID));
+        });
     state.editToday([&](Day& d) {
         d.decisions.insert(threadID, QStringLiteral("closed"));
         if (d.startFrom == threadID)
@@ -432,6 +437,18 @@ void HomeTabView::closeOrReopen(const QString& threadID)
     });
     state.save();
     scheduleRefresh();
+    // Closed by key from its row: the keyboard goes to the "Undo" that brings this thread
+    // back, never to the row of another thread that moves into its place.
+    emit keyboardMoves(QStringLiteral("row:") + threadID, {QStringLiteral("undoLine")});
+}
+
+QStringList HomeTabView::keyboardAfterReopening(const QString& threadID)
+{
+    // Its row, else the hero that shows it; a row folded away under "See all" leaves the
+    // keyboard on that, and a thread listed nowhere on the page on the Today heading:
+    // never on another thread's control.
+    return {QStringLiteral("row:") + threadID, QStringLiteral("hero:") + threadID, QStringLiteral("todaySeeAll"),
+        QStringLiteral("todayHeading")};
 }
 
 void HomeTabView::closeIfOpen(const QString& threadID)
@@ -495,7 +512,7 @@ void HomeTabView::pickUpIfPlaced(const QString& threadID)
 void HomeTabView::reopenByID(const QString& threadID)
 {
     m_stores.brain.reopenThread(threadID);
-    emit keyboardMoves(QStringLiteral("closed:") + threadID, QStringLiteral("row:") + threadID);
+    emit keyboardMoves(QStringLiteral("closed:") + threadID, keyboardAfterReopening(threadID));
 }
 
 void HomeTabView::dismissReopened() { m_stores.brain.clearReopened(); }

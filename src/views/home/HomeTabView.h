@@ -249,9 +249,16 @@ signals:
     void viewStateChanged();
     void springsChanged();
     void narrowChanged();
-    // A thread moved out of the row keyed `from` (a closed thread's row, reopened): the
-    // keyboard, if it was there, goes to the row keyed `to`, the same thread's open row.
-    void keyboardMoves(const QString& from, const QString& to);
+    // A thread moved out of the place keyed `from`: the keyboard, if it was there, goes
+    // to the first of the places keyed `to` that shows, each standing for the same thread
+    // (keys: "row:<id>" an open thread's row, "closed:<id>" a closed one's, "hero:<id>"
+    // the pick-up hero's head, "undoLine" the line that undoes a close).
+    void keyboardMoves(const QString& from, const QStringList& to);
+
+public:
+    // Where the keyboard goes once the thread came back (reopened, or its close undone):
+    // its open row, else the hero that shows it, else Today's "See all" or heading.
+    static QStringList keyboardAfterReopening(const QString& threadID);
 
 private:
     // Flips the describe lead or the new-thread area, with or without their springs.

@@ -56,6 +56,9 @@ class HomeView final : public QObject {
     // The shared undo line's own model, over the same offer.
     Q_PROPERTY(QObject* undoLineModel READ undoLineObject CONSTANT)
     Q_PROPERTY(QVariantList tabRows READ tabRowsValue NOTIFY changed)
+    // Where the keyboard starts when the window opens, or comes back with the keyboard
+    // nowhere: the sidebar's row of the tab shown ("tab:<n>").
+    Q_PROPERTY(QStringList keyboardStart READ keyboardStart NOTIFY tabChanged)
     Q_PROPERTY(QVariant pill READ pillValue NOTIFY changed)
     Q_PROPERTY(QVariantMap lookingSwitch READ lookingSwitchValue NOTIFY changed)
     // The shared switch's own model, kept in step with `lookingSwitch`.
@@ -103,6 +106,7 @@ public:
     ~HomeView() override;
 
     int tab() const { return m_tab; }
+    QStringList keyboardStart() const { return {QStringLiteral("tab:") + QString::number(m_tab)}; }
     QString tabName() const { return HomeSidebar::tabName(m_tab); }
     int toTop() const { return m_toTop; }
     bool describing() const { return m_describing; }

@@ -189,6 +189,9 @@ void DescribeView::readProposals(const QString& answer)
             m_picked.insert(p.title);
         emit proposalsChanged();
         emit pickedChanged();
+        // The box and Start hide under the tiles: a keyboard that was in the view goes
+        // to the first tile.
+        emit keyboardMoves(QStringLiteral("describe"), {QStringLiteral("describeTiles")});
         break;
     }
     endRequest();
@@ -260,6 +263,8 @@ void DescribeView::describeAgain()
     m_picked.clear();
     emit proposalsChanged();
     emit pickedChanged();
+    // Pressed by key: the keyboard goes back into the box the description is written in.
+    emit keyboardMoves(QStringLiteral("describeChoosing"), {QStringLiteral("describeEdit")});
 }
 
 void DescribeView::setText(const QString& text)

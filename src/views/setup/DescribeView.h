@@ -154,6 +154,10 @@ signals:
     void proposalsChanged();
     void pickedChanged();
     void canStartChanged();
+    // The part the keyboard was in went: the keyboard, if it was in the place keyed
+    // `from` ("describe" the whole view, "describeChoosing" the buttons under the tiles),
+    // goes to the place keyed `to` ("describeTiles" the first tile, "describeEdit" the box).
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     QStringList openTitles() const;

@@ -13,33 +13,13 @@ Column {
     Component.onCompleted: root.model.focused = true
 
     // The part that shows hides the other, with the controls that may hold the keyboard:
-    // a hidden box would go on taking the typed keys. A keyboard that was in the writing
-    // part goes to the first tile once the proposals are back; "Describe again" pressed
-    // by key puts it back into the box. ("Add" ends the panel: its host closes it.)
-    readonly property bool choosing: root.model.choosing
-    // Whether the keyboard is in the writing part (the box or Start); kept while that
-    // part hides (the model has already switched when its controls let the keyboard go),
-    // so the handover below knows where it was.
-    property bool keyboardInWriting: false
-    function keyboardMoved(has) {
-        if (has)
-            root.keyboardInWriting = true;
-        else if (!root.model.choosing)
-            root.keyboardInWriting = false;
-    }
-    property bool againByKey: false
-    onChoosingChanged: {
-        if (root.choosing && root.keyboardInWriting) {
-            root.keyboardInWriting = false;
-            // The tiles are made on this turn; the first one takes the keyboard after.
-            Qt.callLater(() => {
-                if (root.choosing)
-                    tiles.focusFirst();
-            });
-        } else if (!root.choosing && root.againByKey) {
-            root.againByKey = false;
-            root.model.focused = true;
-        }
+    // a hidden box would go on taking the typed keys. Where the keyboard goes then is the
+    // model's (the first tile once the proposals are back; the box after "Describe again"
+    // pressed by key). ("Add" ends the panel: its host closes it.)
+    readonly property string keyboardKey: "describe"
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
     }
 
     // Ctrl+Return starts the request, as the button does (nothing while it is disabled).
@@ -108,6 +88,7 @@ Column {
                 TextEdit {
                     id: edit
                     objectName: "describeEdit"
+                    readonly property string keyboardKey: "describeEdit"
                     width: scroller.width
                     // Like the placeholder, the first line starts 11 below the top.
                     topPadding: 4
@@ -129,7 +110,6 @@ Column {
                     Accessible.name: root.model.title
                     onTextChanged: if (root.model.text !== text) root.model.text = text
                     onActiveFocusChanged: {
-                        root.keyboardMoved(activeFocus);
                         if (root.model.focused !== activeFocus)
                             root.model.focused = activeFocus;
                     }
@@ -202,7 +182,6 @@ Column {
                 keycap: root.model.startKeys
                 enabled: root.model.canStart
                 onClicked: root.model.requestStart()
-                onActiveFocusChanged: root.keyboardMoved(activeFocus)
             }
             Announces {
                 text: root.model.status === "failed" ? root.model.statusText : ""
@@ -251,6 +230,7 @@ Column {
     FlowTiles {
         id: tiles
         objectName: "describeTiles"
+        readonly property string keyboardKey: "describeTiles"
         visible: root.model.choosing
         width: root.width
         items: root.model.tiles
@@ -258,6 +238,7 @@ Column {
         toggle: function (id) { root.model.toggle(id); }
     }
     Row {
+        readonly property string keyboardKey: "describeChoosing"
         visible: root.model.choosing
         spacing: 10
         TolmButton {
@@ -273,10 +254,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             kind: "quiet"
             text: root.model.againTitle
-            onClicked: {
-                root.againByKey = activeFocus;
-                root.model.describeAgain();
-            }
+            onClicked: root.model.describeAgain()
         }
     }
 }

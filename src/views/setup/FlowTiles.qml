@@ -14,13 +14,6 @@ Item {
     implicitWidth: 480
     implicitHeight: grid.implicitHeight
 
-    // Gives the keyboard to the first tile.
-    function focusFirst() {
-        const first = tileRepeater.count > 0 ? tileRepeater.itemAt(0) : null;
-        if (first)
-            first.button.forceActiveFocus(Qt.OtherFocusReason);
-    }
-
     Grid {
         id: grid
         width: root.width

@@ -342,12 +342,28 @@ void SetupView::advance() { setStep(SetupSteps::advance(m_step, m_setup.numbers)
 
 void SetupView::goBack() { setStep(SetupSteps::goBack(m_step, m_setup.numbers)); }
 
-void SetupView::primaryAction()
+QStringList SetupView::keyboardAfterGoingOn() const
+{
+    const SetupSteps::Footer f = footer();
+    if (f.trailing == SetupSteps::Trailing::primary && f.enabled)
+        return {QStringLiteral("heading:page"), QStringLiteral("primary")};
+    return keyboardPlaces();
+}
+
+void SetupView::wentOn(bool byKey, qint64 stepBefore, bool askingBefore)
+{
+    if (byKey && (m_step != stepBefore || m_askingSkip != askingBefore))
+        emit keyboardMoves(QStringLiteral("footer"), keyboardAfterGoingOn());
+}
+
+void SetupView::primaryAction(bool byKey)
 {
     // Return reaches this too: nothing happens where no enabled button is shown.
     const SetupSteps::Footer f = footer();
     if (f.trailing != SetupSteps::Trailing::primary || !f.enabled)
         return;
+    const qint64 stepBefore = m_step;
+    const bool askingBefore = m_askingSkip;
     // The signed-in panel keeps the typed name in the preferences; the profile gets it
     // too. Without a backend there is no profile: the name stays on this computer.
     const QString name = m_s.state.prefs().firstName;
@@ -368,16 +384,18 @@ void SetupView::primaryAction()
         emit changed();
         break;
     }
+    wentOn(byKey, stepBefore, askingBefore);
 }
 
 void SetupView::learnAsIGo() { finish(); }
 
-void SetupView::describeMyWork()
+void SetupView::describeMyWork(bool byKey)
 {
     if (!m_askingSkip)
         return;
     m_askingSkip = false;
     emit changed();
+    wentOn(byKey, m_step, true);
 }
 
 void SetupView::finish()

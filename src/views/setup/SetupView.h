@@ -169,10 +169,12 @@ public:
 
     Q_INVOKABLE void advance();
     Q_INVOKABLE void goBack();
-    Q_INVOKABLE void primaryAction();
+    // `byKey`: the button that goes on was pressed by key (or Return reached it): the
+    // page that comes takes the keyboard where `keyboardAfterGoingOn` says.
+    Q_INVOKABLE void primaryAction(bool byKey = false);
     // The skip page's answers.
     Q_INVOKABLE void learnAsIGo();
-    Q_INVOKABLE void describeMyWork();
+    Q_INVOKABLE void describeMyWork(bool byKey = false);
     // One tick of the once-a-second poll.
     Q_INVOKABLE void pollAccessibility();
     // "Turn on accessibility": asks the session for its switch.
@@ -189,15 +191,29 @@ public:
     // not compact, and adding its threads ends the setup.
     Q_INVOKABLE QObject* makeDescribe(QObject* owner);
 
+    // Where the keyboard goes from the footer's button that went on as the page it
+    // brought comes: while that button stays under its new name (which a screen reader
+    // does not speak), the page's heading ("heading:page"), which it does; Return there
+    // still goes on and Tab comes into the page. When the button went with the step, the
+    // places that start the page (`keyboardPlaces`), never Back while the page offers
+    // more: its next Return would go back.
+    QStringList keyboardAfterGoingOn() const;
+
 signals:
     void changed();
     void panelsChanged();
+    // The keyboard, if it was on the footer (keyed "footer"), goes to the first of the
+    // places keyed `to`: "primary", "describe" and "back" in the footer, "page" the first
+    // control of the page, "heading:page" its heading.
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     // The browser line and its button, from the observation layer and the user's choice.
     void readBrowserLine();
     SetupSteps::Situation situation() const;
     void setStep(qint64 step);
+    // After a press of the footer by key: the page that came takes the keyboard.
+    void wentOn(bool byKey, qint64 stepBefore, bool askingBefore);
     void setAccessibility(bool on);
     void switchOffChatApps();
     void syncPanels();

@@ -160,7 +160,9 @@ void HomeThreadRow::toggleTabsIfAllowed()
 
 bool HomeThreadRow::keyPressed(int key, int modifiers, double x, double y)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // The row is pressed by Return, Enter or Space alike.
+    const bool alone = (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Space && alone)) {
         // A row with nothing to pick up closes on Return (a reopen-only row's close
         // reopens); a close is offered for undo like any other.
         if (picksUp())

@@ -122,4 +122,12 @@ bool ThreadName::returnPressed()
     return true;
 }
 
+bool ThreadName::keyPressed(int key, int modifiers)
+{
+    const bool alone = (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!alone || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
+        return false;
+    return returnPressed();
+}
+
 } // namespace vesk

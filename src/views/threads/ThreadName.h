@@ -82,6 +82,9 @@ public:
     Q_INVOKABLE void doubleClicked();
     // Return on the focused title: runs `opens`; false (not handled) without one.
     Q_INVOKABLE bool returnPressed();
+    // A key on the title that opens (Return, Enter or Space alone, as a click): whether
+    // it did anything.
+    Q_INVOKABLE bool keyPressed(int key, int modifiers);
 
 signals:
     void changed();

@@ -5,6 +5,8 @@
 #include "views/cards/ThreadChoice.h"
 #include "texts/PlaceTexts.h"
 #include "views/threads/TabFixer.h"
+#include "views/threads/ThreadTabs.h"
+#include "views/threads/TrailList.h"
 
 namespace vesk {
 
@@ -69,8 +71,17 @@ void TrailRow::setHover(bool hover)
 
 bool TrailRow::showsMove() const
 {
-    return m_fixer && (m_over || m_moving);
+    return m_fixer && (m_over || m_moving || m_keyboardIn);
 }
+
+void TrailRow::setKeyboardIn(bool in)
+{
+    if (in == m_keyboardIn)
+        return;
+    m_keyboardIn = in;
+    emit changed();
+}
+
 
 void TrailRow::activate()
 {
@@ -106,6 +117,15 @@ void TrailRow::setMoving(bool moving)
 
 void TrailRow::pickMoveTarget(const QString& threadID)
 {
+    // The chooser closes under the pick: "Move", which opened it, takes the keyboard; a
+    // tab that went to another thread leaves the list with its row, and the keyboard goes
+    // to the switch of the list it was in.
+    const auto* list = qobject_cast<const TrailList*>(parent());
+    const auto* owner = list ? qobject_cast<const ThreadTabs*>(list->parent()) : nullptr;
+    QStringList to{QStringLiteral("move:") + m_entry.tabKey()};
+    if (owner)
+        to << QStringLiteral("tabs:") + owner->id();
+    emit keyboardMoves(QStringLiteral("moveChooser:") + m_entry.tabKey(), to);
     setMoving(false);
     if (m_fixer)
         m_fixer->move(m_entry, threadID);

@@ -16,7 +16,8 @@ class ThreadChoice;
 // One place of an unfolded trail: the app's icon, the place's label and its time; a
 // click opens the place. With a `TabFixer` in the environment, hovering shows "Move",
 // which opens a chooser of threads (the shared thread choice, with "New thread" and
-// "Not work") that takes the tab to another thread.
+// "Not work") that takes the tab to another thread. "Move" is a Tab stop after the place
+// and shows while the keyboard is in the row too.
 class TrailRow final : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("views/cards/ThreadChoice.h")
@@ -29,7 +30,10 @@ class TrailRow final : public QObject {
     Q_PROPERTY(bool hover READ hover WRITE setHover NOTIFY changed)
     Q_PROPERTY(bool over READ over NOTIFY changed)
     Q_PROPERTY(bool moving READ moving NOTIFY changed)
+    Q_PROPERTY(bool movable READ movable NOTIFY changed)
+    Q_PROPERTY(bool keyboardIn READ keyboardIn WRITE setKeyboardIn NOTIFY changed)
     Q_PROPERTY(bool showsMove READ showsMove NOTIFY changed)
+    Q_PROPERTY(QString tabKey READ tabKey CONSTANT)
     Q_PROPERTY(vesk::ThreadChoice* choice READ choice NOTIFY changed)
 
 public:
@@ -50,7 +54,15 @@ public:
     void setHover(bool hover);
     bool over() const { return m_over; }
     bool moving() const { return m_moving; }
+    // "Move" is there (a Tab stop) wherever a tab fixer is; it shows under the pointer,
+    // while its chooser is open and while the keyboard is on the row or on "Move".
+    bool movable() const { return !m_fixer.isNull(); }
+    bool keyboardIn() const { return m_keyboardIn; }
+    void setKeyboardIn(bool in);
     bool showsMove() const;
+    // The tab's key, by which the keyboard finds the row's "Move" ("move:<key>") and its
+    // chooser ("moveChooser:<key>").
+    QString tabKey() const { return m_entry.tabKey(); }
     // The chooser while it is open: the open threads except the one the entry is in,
     // folded behind "Another thread" from four on, then "New thread" and "Not work".
     // Made each time it opens, so it opens folded.
@@ -65,6 +77,10 @@ public:
 
 signals:
     void changed();
+    // A pick in the chooser made by key: the keyboard, if it was in the chooser keyed
+    // `from`, goes to this row's "Move", or, when the tab left the list with its row, to
+    // the switch of the list it was in.
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     QObject* fixerObject() const;
@@ -78,6 +94,7 @@ private:
     bool m_hover = false;
     bool m_over = false;
     bool m_moving = false;
+    bool m_keyboardIn = false;
     QPointer<ThreadChoice> m_choice;
 };
 

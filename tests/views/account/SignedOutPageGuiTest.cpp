@@ -215,3 +215,63 @@ TEST_F(SignedOutPageGui, TheKeyringSentenceStandsAboveThePanelOnScreen)
     view.reset();
     account.reset();
 }
+
+// Signed out in a low window (as after "Sign out of this computer" by key, the account
+// page far down): the address field takes the keyboard, and the page shows it with the
+// keyring sentence and the heading "Sign in to Vesk" above it, not scrolled past them.
+TEST_F(SignedOutPageGui, TheFieldThatTakesTheKeyboardShowsWithTheHeadingAboveIt)
+{
+    WaitingKeychain waiting(secrets);
+    dropView();
+    view.reset();
+    account = std::make_unique<AccountStore>(AccountStore::Services{t.rt(), waiting, random, web, computer},
+        BackendConfig{QStringLiteral("https://backend.invalid"), QStringLiteral("key")});
+    account->start();
+    view = std::make_unique<HomeView>(t.rt(), HomeView::Stores{*brain, *store, *state, *layer, account.get()},
+        HomeView::Actions{}, HomeView::settings);
+    view->signInPanelMaker = [this](QObject* parent) -> QObject* {
+        return new SignInPanel(*account, t.clock, opener, apps, parent);
+    };
+    QCoreApplication::processEvents();
+    GuiWindow::window.resize(1000, 600);
+    ASSERT_TRUE(makeView("HomeView {\n"
+                         "    id: home\n"
+                         "    width: 1000; height: 600\n"
+                         "    signInPanel: Component { SignInPanel { model: home.model.makeSignInPanel(this) } }\n"
+                         "    Component { id: tall; Item { implicitHeight: 3000 } }\n"
+                         "    pages: [tall, tall, tall, tall, tall]\n"
+                         "}",
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())}}));
+    QQuickItem* page = named(QStringLiteral("signedOutPage"));
+    ASSERT_TRUE(page);
+    QQuickItem* email = field(QStringLiteral("Email"), page);
+    ASSERT_TRUE(email);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return email->hasActiveFocus(); }, 30000)) << "the address field";
+    // The page stood far down (the account section of the settings) when the panel came
+    // at its top and its field took the keyboard.
+    QQuickItem* scroller = named(QStringLiteral("pageScroller"));
+    ASSERT_TRUE(scroller);
+    QQuickItem* elsewhere = named(QStringLiteral("tabRow0"));
+    ASSERT_TRUE(elsewhere);
+    elsewhere->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(email->hasActiveFocus());
+    scroller->setProperty("contentY", 2000);
+    email->forceActiveFocus(Qt::OtherFocusReason);
+    QQuickItem* heading = first([](QQuickItem* i) {
+        return i->inherits("QQuickText") && i->property("text").toString() == QLatin1String("Sign in to Vesk");
+    }, page);
+    QQuickItem* sentence = named(QStringLiteral("signedOutKeyringLine"), page);
+    ASSERT_TRUE(heading && sentence && sentence->isVisible());
+    const auto inView = [](QQuickItem* item) {
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return at.top() >= -0.5 && at.bottom() <= 600.5;
+    };
+    // Once the page has followed the field.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(email) && inView(heading) && inView(sentence); }, 5000));
+    EXPECT_TRUE(inView(email)) << "the field";
+    EXPECT_TRUE(inView(heading)) << "the heading";
+    EXPECT_TRUE(inView(sentence)) << "the keyring sentence";
+    dropView();
+    view.reset();
+    account.reset();
+}

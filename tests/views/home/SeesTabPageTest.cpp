@@ -333,10 +333,10 @@ struct SeesKeyboardTest : SeesTabPageTest {
 
 } // namespace
 
-// A row's "Remove" pressed by key: the keyboard goes to a named control that shows, the
-// page stays where the row was (give or take the row), and the next keys go on from
-// there. The last row's remove and the only row's remove are the edge cases.
-TEST_F(SeesKeyboardTest, RemovingALeftAloneTabByKeyKeepsTheKeyboardAndThePagePlace)
+// A row's "Remove" pressed by key: the keyboard goes to the section's heading, never to
+// the "Remove" of another tab that a second press would take; with the last row gone,
+// to the next section's heading. It shows, and the next keys go on from there.
+TEST_F(SeesKeyboardTest, RemovingALeftAloneTabByKeyGivesTheKeyboardToTheSectionsHeading)
 {
     addLeftAlone({QStringLiteral("a.example.com"), QStringLiteral("b.example.com"), QStringLiteral("c.example.com")});
     ASSERT_TRUE(showInHome());
@@ -348,6 +348,7 @@ TEST_F(SeesKeyboardTest, RemovingALeftAloneTabByKeyKeepsTheKeyboardAndThePagePla
     };
     const Case cases[] = {{"the middle row, Space", 1, Qt::Key_Space}, {"the last row, Return", 1, Qt::Key_Return},
         {"the only row left, Space", 0, Qt::Key_Space}};
+    const QString heading = SeesTabView::leftAloneTitle();
     qsizetype left = brain->rules().rules().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,22 +356,23 @@ TEST_F(SeesKeyboardTest, RemovingALeftAloneTabByKeyKeepsTheKeyboardAndThePagePla
         ASSERT_TRUE(row);
         tabTo(named(QStringLiteral("remove"), row));
         ASSERT_GT(scrolled(), 0) << "the window is tall enough to show the row without scrolling";
-        const qreal before = scrolled();
-        const qreal rowHeight = row->height();
         press(c.key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return brain->rules().rules().size() == left - 1; }));
         --left;
         EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+        const QString expected = left > 0 ? heading : SeesTabView::sitesTitle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardName(HomeGuiFixture::window) == expected; }, 5000))
+            << keyboardName(HomeGuiFixture::window).toStdString();
         ASSERT_TRUE(drawn());
-        EXPECT_NEAR(scrolled(), before, rowHeight + 1) << "the page jumped";
         keysKeepItShown();
     }
     EXPECT_FALSE(shown(QStringLiteral("leftAloneSection")));
 }
 
-// A skipped site's remove pressed by key, and a site added by key: the keyboard stays on
-// a named control that shows, and adding keeps it in the field, ready for the next site.
-TEST_F(SeesKeyboardTest, RemovingAndAddingSitesByKeyKeepsTheKeyboardShown)
+// A skipped site's remove pressed by key, and a site added by key: the keyboard goes to
+// the field that adds a site (never to another site's "Remove"), which shows, and adding
+// keeps it in the field, ready for the next site.
+TEST_F(SeesKeyboardTest, RemovingAndAddingSitesByKeyKeepsTheKeyboardInTheSiteField)
 {
     layer->setSkipSites({QStringLiteral("a.example.com"), QStringLiteral("b.example.com"), QStringLiteral("c.example.com")});
     addLeftAlone({QStringLiteral("news.example.com")});
@@ -380,14 +382,17 @@ TEST_F(SeesKeyboardTest, RemovingAndAddingSitesByKeyKeepsTheKeyboardShown)
         QQuickItem* row = named(QStringLiteral("site-") + QString::fromLatin1(site));
         ASSERT_TRUE(row);
         tabTo(named(QStringLiteral("remove"), row));
-        const qreal before = scrolled();
-        const qreal rowHeight = row->height();
         press(Qt::Key_Space);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->skipSites().contains(QString::fromLatin1(site)); }));
         EXPECT_TRUE(keyboardSettlesOnAShownControl(HomeGuiFixture::window));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return HomeGuiFixture::window.activeFocusItem() == named(QStringLiteral("siteField"));
+        }, 5000)) << keyboardName(HomeGuiFixture::window).toStdString();
         ASSERT_TRUE(drawn());
-        EXPECT_NEAR(scrolled(), before, rowHeight + 1) << "the page jumped";
+        // The keys below type into the field: it is emptied for the next site.
         keysKeepItShown();
+        QTest::keyClick(&(HomeGuiFixture::window), Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
     }
     EXPECT_TRUE(layer->skipSites().isEmpty());
 

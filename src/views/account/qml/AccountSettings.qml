@@ -8,71 +8,17 @@ Item {
     property var model
     implicitHeight: model.face === "signedOut" ? signedOutFace.implicitHeight : signedInFace.implicitHeight
 
-    // Where on the page the keyboard last was (the part that held the last shown control
-    // to have it): when that part closes, the keyboard goes to the control that takes
-    // over. A keyboard that was elsewhere, or never on the page, stays where it is.
-    property string keyboardPart: ""
-    function partOf(item) {
-        let part = "";
-        for (let i = item; i && part === ""; i = i.parent) {
-            if (i === signedOutFace)
-                part = "signIn";
-            else if (i === changeLoader)
-                part = "emailChange";
-            else if (i === signedInFace)
-                part = "signedIn";
-        }
-        return part;
-    }
-    function heldBy(item) {
-        for (let i = root; i; i = i.parent) {
-            if (i === item)
-                return true;
-        }
-        return false;
-    }
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() {
-            const w = root.Window.window;
-            const item = w ? w.activeFocusItem : null;
-            // The window's root, a hidden control or a scope around the page (the
-            // loader that holds it) is where a gone control left it.
-            if (item && item !== w.contentItem && item.visible && !root.heldBy(item))
-                root.keyboardPart = root.partOf(item);
-        }
-    }
-    // A sign-out asked for or cancelled by key: the model names where the keyboard goes.
+    // What closes or comes by key hands the keyboard on where the model says (the part
+    // that took the place of the one the keyboard was in).
     Connections {
         target: root.model
         function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
     }
-    function handKeyboard(fromParts, to) {
-        if (fromParts.indexOf(root.keyboardPart) < 0)
-            return;
-        // The control that takes over shows on this turn; it takes the keyboard after
-        // (from wherever the gone control's keyboard fell meanwhile).
-        Qt.callLater(() => {
-            if (to.visible)
-                to.forceActiveFocus(Qt.OtherFocusReason);
-        });
-    }
-    // Signed in: the card takes the place of the sign-in panel, and its heading, the
-    // name, takes the keyboard the panel's code field held.
-    readonly property bool signedIn: root.model.face === "signedIn"
-    onSignedInChanged: if (root.signedIn) root.handKeyboard(["signIn"], nameEditor.heading)
-    // The e-mail change panel closed (done, cancelled or escaped): "Change" is back, and
-    // takes the keyboard the panel held.
-    readonly property bool changingEmail: root.model.changingEmail
-    onChangingEmailChanged: if (!root.changingEmail) root.handKeyboard(["emailChange"], changeButton)
-    // The deleted page replaces every section: its first button takes the keyboard that
-    // was on one of them.
-    readonly property bool deletedShown: root.model.face === "deleted"
-    onDeletedShownChanged: if (root.deletedShown) root.handKeyboard(["signedIn", "emailChange"], quitButton)
 
     // ---- signed out: the sign-in panel ----
     HomeSection {
         id: signedOutFace
+        readonly property string keyboardKey: "signIn"
         visible: root.model.face === "signedOut"
         width: root.width
         title: root.model.texts.account
@@ -101,6 +47,7 @@ Item {
     // ---- signed in, or the deleted page ----
     Column {
         id: signedInFace
+        readonly property string keyboardKey: "signedIn"
         visible: root.model.face !== "signedOut"
         width: root.width
         spacing: 40
@@ -139,7 +86,12 @@ Item {
                     }
                     Row {
                         spacing: 8
-                        TolmButton { id: quitButton; kind: "primary"; text: root.model.texts.quit; onClicked: root.model.quit() }
+                        TolmButton {
+                            readonly property string keyboardKey: "quit"
+                            kind: "primary"
+                            text: root.model.texts.quit
+                            onClicked: root.model.quit()
+                        }
                         TolmButton { kind: "plain"; text: root.model.texts.clear; onClicked: root.model.clearThisMac() }
                     }
                 }
@@ -247,6 +199,7 @@ Item {
                                     }
                                     TolmButton {
                                         id: changeButton
+                                        readonly property string keyboardKey: "changeEmail"
                                         visible: !root.model.changingEmail
                                         anchors.verticalCenter: parent.verticalCenter
                                         kind: "quiet"
@@ -274,6 +227,7 @@ Item {
                         Loader {
                             id: changeLoader
                             objectName: "emailChangeSlot"
+                            readonly property string keyboardKey: "emailChange"
                             width: parent.width
                             height: item ? item.implicitHeight : 0
                             visible: active

@@ -7,46 +7,19 @@ Column {
     property var model
     spacing: 14
 
-    // A step's button pressed while it has the keyboard takes the user to the step that
-    // takes its place, and the keyboard goes with them: to the explain step's first
-    // button, to the code step's first control after its code field (which takes no
-    // focus by itself; Shift+Tab reaches it), or back to the entry after "Cancel".
-    // Left to itself, it would fall to the nearest control above the steps.
-    property bool handOn: false
-    function press(control, action) {
-        root.handOn = control.activeFocus;
-        action();
-    }
-    readonly property string step: root.model.deleting
-    onStepChanged: {
-        if (!root.handOn)
-            return;
-        root.handOn = false;
-        // The step's controls show on this turn; the keyboard goes to one after.
-        Qt.callLater(root.giveKeyboard);
-    }
-    function giveKeyboard() {
-        if (root.step === "") {
-            entry.forceActiveFocus(Qt.OtherFocusReason);
-        } else if (root.step === "explain") {
-            explainCancel.forceActiveFocus(Qt.OtherFocusReason);
-        } else if (root.step === "code") {
-            let next = codeField.visible ? codeField.input.nextItemInFocusChain(true) : null;
-            let inStep = false;
-            for (let i = next; i && !inStep; i = i.parent)
-                inStep = i === codeStep;
-            (inStep ? next : codeCancel).forceActiveFocus(Qt.OtherFocusReason);
-        }
-    }
+    // Where each step's buttons send the keyboard is the model's (keys "deleteEntry",
+    // "deleteSteps", "explainStep", "explainCancel", "deleteResend", "codeCancel").
+    readonly property string keyboardKey: "deleteSteps"
 
     TolmButton {
         id: entry
+        readonly property string keyboardKey: "deleteEntry"
         visible: root.model.deleting === ""
         x: -9
         kind: "quiet"
         small: true
         text: root.model.texts.deleteEntry
-        onClicked: root.press(entry, () => root.model.startDeleting())
+        onClicked: root.model.startDeleting()
     }
     Bezel {
         id: stepPanel
@@ -62,6 +35,7 @@ Column {
 
             Column {
                 id: explainStep
+                readonly property string keyboardKey: "explainStep"
                 visible: root.model.deleting === "explain"
                 x: 16; y: 14
                 width: parent.width - 32
@@ -86,17 +60,18 @@ Column {
                     spacing: 8
                     TolmButton {
                         id: explainCancel
+                        readonly property string keyboardKey: "explainCancel"
                         kind: "quiet"
                         small: true
                         text: root.model.texts.cancel
-                        onClicked: root.press(explainCancel, () => root.model.cancelDeleting())
+                        onClicked: root.model.cancelDeleting()
                     }
                     TolmButton {
                         id: continueButton
                         kind: "primary"
                         small: true
                         text: root.model.texts["continue"]
-                        onClicked: root.press(continueButton, () => root.model.continueDeleting())
+                        onClicked: root.model.continueDeleting()
                     }
                 }
             }
@@ -133,15 +108,21 @@ Column {
                     onEdited: (text) => root.model.deleteCodeChanged(text)
                 }
                 ProblemLine { width: parent.width; text: root.model.problemText }
-                ResendButton { visible: root.model.deleteHasAddress; x: -9; model: root.model.deleteResend }
+                ResendButton {
+                    readonly property string keyboardKey: "deleteResend"
+                    visible: root.model.deleteHasAddress
+                    x: -9
+                    model: root.model.deleteResend
+                }
                 Row {
                     spacing: 8
                     TolmButton {
                         id: codeCancel
+                        readonly property string keyboardKey: "codeCancel"
                         kind: "quiet"
                         small: true
                         text: root.model.texts.cancel
-                        onClicked: root.press(codeCancel, () => root.model.cancelDeleting())
+                        onClicked: root.model.cancelDeleting()
                     }
                     TolmButton {
                         kind: "primary"

@@ -20,6 +20,8 @@ Item {
     Row {
         id: nameRow
         objectName: "inlineNameHeading"
+        // Where a view hands the keyboard to the name (the account page, signed in).
+        readonly property string keyboardKey: "nameHeading"
         visible: !root.model.editing
         spacing: 8
         transformOrigin: Item.Left

@@ -76,7 +76,9 @@ Column {
                         spacing: 10
                         Column {
                             id: texts
-                            width: line.width - reopen.width - 18
+                            // What the spacer and "Reopen" leave, with the row's two gaps:
+                            // "Reopen" ends at the row's inset, inside its focus ring.
+                            width: line.width - reopen.width - 8 - 2 * line.spacing
                             spacing: 4
                             PlainText {
                                 width: parent.width

@@ -244,6 +244,7 @@ Item {
                             EveningLabelButton {
                                 id: pickAnother
                                 objectName: "pickAnother"
+                                readonly property string keyboardKey: "pickAnother"
                                 visible: root.model.showPickAnother
                                 x: pickRow.width - 8 - width
                                 anchors.verticalCenter: parent.verticalCenter
@@ -260,6 +261,7 @@ Item {
                             x: 8
                             width: sections.width - 8
                             Column {
+                                readonly property string keyboardKey: "choices"
                                 width: sections.width - 8
                                 Repeater {
                                     model: root.model.choices

@@ -79,10 +79,13 @@ Item {
                 Accessible.onPressAction: block.card.pickUp(block.threadID)
                 actionNames: block.card ? block.card.rowActionNames : []
                 onActionTriggered: (index) => block.card.runRowAction(block.threadID, index)
-                Keys.onReturnPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
-                Keys.onEnterPressed: (event) => { block.card.pickUp(block.threadID); event.accepted = true; }
+                // Return, Enter and Space pick the thread up, as a click does.
                 Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                    if (Design.pressesFocused(event.key, event.modifiers)) {
+                        event.accepted = true;
+                        if (!event.isAutoRepeat)
+                            block.card.pickUp(block.threadID);
+                    } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                         const p = row.mapToGlobal(8, row.height);
                         block.card.showRowMenu(block.threadID, p.x, p.y, true);
                         event.accepted = true;
@@ -189,6 +192,8 @@ Item {
                         }
                     }
                 }
+                // The row itself with the keyboard: a ring on its edges, round its tab switch.
+                FocusRing { spread: 0 }
             }
         }
         SpringFold {

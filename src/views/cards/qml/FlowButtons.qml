@@ -7,22 +7,13 @@ import Vesk.Views
 Column {
     id: root
     property var model
+    readonly property string keyboardKey: "flowButtons"
     spacing: 6
-    // A choice pressed by key that went with the list it changed hands the keyboard to
-    // the one its model names.
-    function giveKeyboardTo(id) {
-        if (id.length === 0)
-            return;
-        for (let r = 0; r < root.children.length; ++r) {
-            const row = root.children[r];
-            for (let b = 0; b < row.children.length; ++b) {
-                const button = row.children[b];
-                if (button.objectName === "choice:" + id && button.visible) {
-                    button.forceActiveFocus(Qt.TabFocusReason);
-                    return;
-                }
-            }
-        }
+    // A choice pressed by key that went with the list it changed: the keyboard goes to
+    // the choice its model names.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
     }
     Repeater {
         model: root.model ? root.model.rows : []
@@ -36,6 +27,7 @@ Column {
                     id: button
                     required property var modelData
                     objectName: "choice:" + modelData.id
+                    readonly property string keyboardKey: "choice:" + modelData.id
                     kind: modelData.quiet ? "quiet" : "plain"
                     small: true
                     // A long title is cut short with an ellipsis to fit the list's width,
@@ -51,13 +43,7 @@ Column {
                         elide: Text.ElideRight
                         elideWidth: root.width > 0 ? Math.max(1, root.width - button.look.left - button.look.right) : 1e6
                     }
-                    onClicked: {
-                        const byKey = button.activeFocus;
-                        const flow = root;
-                        flow.model.choose(button.modelData.id);
-                        if (byKey)
-                            flow.giveKeyboardTo(flow.model ? flow.model.keyboardTo : "");
-                    }
+                    onClicked: root.model.choose(button.modelData.id)
                     Shortcut {
                         sequence: button.modelData.shortcut
                         enabled: button.modelData.shortcut.length > 0 && button.visible

@@ -17,6 +17,12 @@ Item {
     implicitWidth: 560
     implicitHeight: bezel.implicitHeight
 
+    // A thread reopened by key from the all-closed block: the keyboard follows it.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+    }
+
     Bezel {
         id: bezel
         lifted: false
@@ -59,6 +65,7 @@ Item {
                         id: statusText
                         horizontalAlignment: Text.AlignLeft
                         objectName: "statusText"
+                        readonly property string keyboardKey: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, bandRow.width - (bandRow.hasChoice ? choice.implicitWidth + 8 : 0)
                                         - (bandRow.standard || bandRow.place ? 24 : 0))
@@ -82,6 +89,7 @@ Item {
                         id: choice
                         horizontalAlignment: Text.AlignLeft
                         objectName: "statusChoice"
+                        readonly property string keyboardKey: "statusChoice"
                         visible: bandRow.hasChoice
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.model ? root.model.statusChoice : ""
@@ -209,6 +217,8 @@ Item {
                             spacing: 14
                             ThreadHero {
                                 objectName: "heroHead"
+                                // Where the keyboard follows the thread it shows.
+                                readonly property string keyboardKey: root.model ? "hero:" + root.model.heroID : ""
                                 width: parent.width
                                 model: root.model ? root.model.hero : null
                             }
@@ -344,6 +354,7 @@ Item {
                 TolmButton {
                     id: homeButton
                     objectName: "yourThreads"
+                    readonly property string keyboardKey: "yourThreads"
                     kind: "quiet"
                     icon: "home"
                     text: ""

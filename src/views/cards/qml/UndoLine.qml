@@ -10,6 +10,8 @@ RowLayout {
     // "Undo" pressed by key takes the line away: the keyboard goes to the control that
     // takes its place.
     readonly property bool keyboardGoesPast: true
+    // Where a view sends the keyboard of what it offers to undo (a thread closed by key).
+    readonly property string keyboardKey: "undoLine"
     visible: !!model && model.shown
     spacing: 8
 

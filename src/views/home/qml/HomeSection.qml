@@ -9,6 +9,8 @@ Item {
     property string title
     // The caption beside the title; empty or absent shows none and takes no room.
     property string small
+    // Where a view sends the keyboard to the section's heading (empty: nowhere).
+    property string headingKey: ""
     // The control at the trailing end of the heading line, if any.
     property alias accessory: accessorySlot.data
     // The rows, stacked as given, as wide as the section.
@@ -43,6 +45,7 @@ Item {
             color: Design.textPrimary
             Accessible.role: Accessible.Heading
             Accessible.name: root.title
+            readonly property string keyboardKey: root.headingKey
         }
         StyledText {
             id: caption

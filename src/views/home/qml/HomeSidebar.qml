@@ -44,6 +44,7 @@ Item {
                 width: upper.width
                 HomeTabRow {
                     objectName: "tabRow" + index
+                    readonly property string keyboardKey: "tab:" + index
                     width: upper.width
                     label: modelData.label
                     icon: modelData.icon

@@ -20,10 +20,13 @@ Item {
 
     implicitHeight: page.item ? page.item.implicitHeight : 1
 
-    // A thread reopened from its row by key: the keyboard follows it to its open row.
+    // A thread closed, reopened or brought back by key: the keyboard follows it (its
+    // "Undo" above the page, its row, the hero that shows it).
     Connections {
         target: root.model
-        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+        function onKeyboardMoves(from, to) {
+            Design.handKeyboard(root.Window.window ? root.Window.window.contentItem : root, from, to);
+        }
     }
 
     Loader {

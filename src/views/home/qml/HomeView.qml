@@ -31,6 +31,12 @@ Rectangle {
     implicitWidth: 560
     implicitHeight: 460
 
+    // The window opened (or came back) with the keyboard nowhere: it starts where the
+    // model says, on the tab shown.
+    readonly property var keyboardStart: model ? model.keyboardStart : []
+    onKeyboardStartChanged: Design.keyboardStartsIn(root, root.keyboardStart)
+    Component.onCompleted: Design.keyboardStartsIn(root, root.keyboardStart)
+
     Binding {
         target: root.model
         property: "width"

@@ -59,6 +59,8 @@ BezelPanel {
                         spacing: 12
                         ThreadHero {
                             objectName: "heroHead"
+                            // Where the keyboard follows the hero's thread (reopened by key).
+                            readonly property string keyboardKey: "hero:" + root.model.heroID
                             width: parent.width
                             model: root.model.hero
                         }

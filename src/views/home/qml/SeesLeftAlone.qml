@@ -10,13 +10,6 @@ BezelPanel {
     Column {
         id: rows
         width: root.width - 8
-        // A "Remove" pressed by key leaves the keyboard in the list, where the row was,
-        // and after the section once it goes with its last row.
-        SeesRowKeyboard {
-            id: rowKeyboard
-            rows: leftAloneRows
-            area: root
-        }
         Repeater {
             id: leftAloneRows
             model: root.model.leftAloneRows
@@ -25,6 +18,7 @@ BezelPanel {
                 required property var modelData
                 required property int index
                 objectName: "leftAloneRow-" + index
+                readonly property string keyboardKey: "leftAlone:" + index
                 width: rows.width
                 height: Math.max(badge.height, label.height, remove.height) + 10
 
@@ -54,10 +48,7 @@ BezelPanel {
                     small: true
                     text: root.model.removeText
                     spokenName: row.modelData.removeName
-                    onClicked: {
-                        rowKeyboard.pressed(remove, row.index);
-                        root.model.removeLeftAloneAt(row.index);
-                    }
+                    onClicked: root.model.removeLeftAloneAt(row.index)
                 }
             }
         }

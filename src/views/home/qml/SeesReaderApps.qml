@@ -17,6 +17,7 @@ BezelPanel {
                 id: row
                 required property var modelData
                 objectName: "readerRow-" + modelData.bundleID
+                readonly property string keyboardKey: "reader:" + modelData.bundleID
                 width: rows.width
                 height: Math.max(badge.height, texts.height, controls.height) + 18
 
@@ -61,6 +62,7 @@ BezelPanel {
                         kind: row.modelData.taught ? "quiet" : "plain"
                         small: true
                         text: row.modelData.pointLabel
+                        spokenName: row.modelData.pointName
                         onClicked: root.model.showName(row.modelData.bundleID)
                         PlainToolTip { text: row.modelData.taught ? "" : root.model.pointHelp; shown: point.hover }
                     }
@@ -81,7 +83,7 @@ BezelPanel {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "close"
                         help: root.model.stopHelp
-                        label: root.model.stopHelp
+                        label: row.modelData.stopName
                         onClicked: root.model.stopReader(row.modelData.bundleID)
                     }
                 }

@@ -9,13 +9,6 @@ BezelPanel {
     Column {
         id: rows
         width: root.width - 8
-        // A remove pressed by key leaves the keyboard in the list, where the row was,
-        // and in the field once no site is left.
-        SeesRowKeyboard {
-            id: rowKeyboard
-            rows: siteRows
-            otherwise: field
-        }
         Repeater {
             id: siteRows
             model: root.model.skippedSites
@@ -24,6 +17,7 @@ BezelPanel {
                 required property string modelData
                 required property int index
                 objectName: "site-" + modelData
+                readonly property string keyboardKey: "site:" + modelData
                 width: rows.width
                 height: Math.max(site.height, remove.height) + 12
                 PlainText {
@@ -44,10 +38,7 @@ BezelPanel {
                     icon: "close"
                     help: root.model.removeText
                     label: root.model.removeSiteLabel(row.modelData)
-                    onClicked: {
-                        rowKeyboard.pressed(remove, row.index);
-                        root.model.removeSkipSite(row.modelData);
-                    }
+                    onClicked: root.model.removeSkipSite(row.modelData)
                 }
             }
         }
@@ -60,6 +51,7 @@ BezelPanel {
                 id: field
                 activeFocusOnTab: true
                 objectName: "siteField"
+                readonly property string keyboardKey: "siteField"
                 x: 10
                 width: Math.max(0, add.x - 8 - x)
                 height: Math.ceil(font.pixelSize * 1.4)

@@ -13,6 +13,12 @@ Item {
     property var home: null
 
     implicitHeight: content.item ? content.item.implicitHeight : 0
+    // A row's button pressed by key that takes its row away: the keyboard goes where the
+    // model says.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
+    }
     Component.onCompleted: {
         if (!root.model && root.home)
             root.model = root.home.makePage(2, root);
@@ -98,6 +104,7 @@ Item {
             }
             HomeSection {
                 objectName: "readersSection"
+                headingKey: "readersHeading"
                 visible: sections.m.showsReaders
                 width: sections.width
                 title: sections.m.readersTitle
@@ -109,6 +116,7 @@ Item {
             }
             HomeSection {
                 objectName: "leftAloneSection"
+                headingKey: "leftAloneHeading"
                 visible: sections.m.showsLeftAlone
                 width: sections.width
                 title: sections.m.leftAloneTitle
@@ -120,6 +128,7 @@ Item {
             }
             HomeSection {
                 objectName: "sitesSection"
+                headingKey: "sitesHeading"
                 width: sections.width
                 title: sections.m.sitesTitle
                 SeesSkippedSites {

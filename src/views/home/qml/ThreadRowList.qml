@@ -17,10 +17,17 @@ Column {
         target: root.model
         function onRowsMoved() { root.reordered = !Design.reduceMotion; }
     }
+    function endReorder() {
+        if (!reorder.running)
+            root.reordered = false;
+    }
     move: Transition {
         id: reorder
         enabled: root.reordered
-        onRunningChanged: if (!running) root.reordered = false
+        // A move started while rows still move (a close undone at once) stops the running
+        // ones first: the motion ends only once none is left, after the rows were laid
+        // out, or the rows still to start would find no transition.
+        onRunningChanged: if (!running) Qt.callLater(root.endReorder)
         NumberAnimation { properties: "y"; duration: Design.smoothSpringMs; easing: Design.smoothSpring }
     }
 

@@ -12,6 +12,7 @@ HomeSection {
     property Component describeView: null
     title: model ? model.texts.today : ""
     small: model ? model.todaySmall : ""
+    headingKey: "todayHeading"
 
     accessory: PressStyle {
         id: newThread
@@ -171,6 +172,7 @@ HomeSection {
             }
             SeeAllButton {
                 objectName: "todaySeeAll"
+                readonly property string keyboardKey: "todaySeeAll"
                 visible: !!root.model && root.model.todaySeeAll
                 width: content.width
                 height: visible ? implicitHeight : 0

@@ -135,12 +135,14 @@ ReaderRow readerAppRow(const QString& bundleID, const QMap<QString, QString>& hi
     row.name = shortAppName(rawReaderName(bundleID, hidesNames, readers), bundleID);
     const QString word = chatOrNoteWord(bundleID);
     row.switchLabel = QStringLiteral("Remember the title in ") + row.name;
+    row.stopName = QStringLiteral("Stop remembering the title in ") + row.name;
     const auto reader = readers.constFind(bundleID);
     row.taught = reader != readers.constEnd();
     if (!row.taught) {
         row.subtitle = row.name + QStringLiteral(" doesn't show which ") + word
             + QStringLiteral(" is open, so Vesk can't tell them apart.");
         row.pointLabel = QStringLiteral("Point at the ") + word + QStringLiteral(" title");
+        row.pointName = row.pointLabel + QStringLiteral(" in ") + row.name;
         return row;
     }
     row.on = reader->on;
@@ -149,6 +151,7 @@ ReaderRow readerAppRow(const QString& bundleID, const QMap<QString, QString>& hi
         name = *last;
     row.subtitle = remembersTitleText(bundleID, name);
     row.pointLabel = QStringLiteral("Point again");
+    row.pointName = QStringLiteral("Point again at the title in ") + row.name;
     return row;
 }
 

@@ -57,6 +57,9 @@ struct ReaderRow {
     QString subtitle;
     QString pointLabel; // "Point at the chat title" (untaught) or "Point again" (taught)
     QString switchLabel;
+    // What assistive tools call the row's buttons: each names the app it acts on.
+    QString pointName;
+    QString stopName;
     bool operator==(const ReaderRow&) const = default;
 };
 ReaderRow readerAppRow(const QString& bundleID, const QMap<QString, QString>& hidesNames,

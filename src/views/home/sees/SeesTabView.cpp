@@ -155,6 +155,8 @@ QVariantList SeesTabView::readerRowsValue() const
             {QStringLiteral("subtitle"), row.subtitle},
             {QStringLiteral("pointLabel"), row.pointLabel},
             {QStringLiteral("switchLabel"), row.switchLabel},
+            {QStringLiteral("pointName"), row.pointName},
+            {QStringLiteral("stopName"), row.stopName},
         };
     return rows;
 }
@@ -232,6 +234,17 @@ void SeesTabView::storeReader(const QString& bundleID, const std::optional<NameR
     m_seeing.setReaders(std::move(readers));
 }
 
+void SeesTabView::stopReader(const QString& bundleID)
+{
+    // The row stays while the app hides its names: the keyboard stays in it, on the
+    // button that points at the title again. A row that goes gives it to its section's
+    // heading (or the next section's), never to a control of another app or site.
+    storeReader(bundleID, std::nullopt);
+    const QString row = QStringLiteral("reader:") + bundleID;
+    emit keyboardMoves(row, {row, QStringLiteral("readersHeading"), QStringLiteral("leftAloneHeading"),
+        QStringLiteral("sitesHeading")});
+}
+
 void SeesTabView::removeLeftAlone(const Rule& rule)
 {
     if (!m_brain)
@@ -246,7 +259,11 @@ void SeesTabView::removeLeftAloneAt(int index)
 {
     if (index < 0 || index >= m_leftAlone.shown.size())
         return;
+    // The rows are made anew: the keyboard goes to the section's heading (or, with the
+    // last rule gone, the next section's), never to the "Remove" of another tab.
     removeLeftAlone(m_leftAlone.shown.at(index));
+    emit keyboardMoves(QStringLiteral("leftAlone:") + QString::number(index),
+        {QStringLiteral("leftAloneHeading"), QStringLiteral("sitesHeading")});
 }
 
 void SeesTabView::toggleAllLeftAlone()
@@ -265,7 +282,9 @@ void SeesTabView::normaliseSkipSite()
 
 void SeesTabView::removeSkipSite(const QString& site)
 {
+    // The keyboard goes to the field that adds a site, never to another site's "Remove".
     m_seeing.setSkipSites(SeesLists::withoutSkipSite(m_seeing.skipSites(), site));
+    emit keyboardMoves(QStringLiteral("site:") + site, {QStringLiteral("siteField")});
 }
 
 } // namespace vesk

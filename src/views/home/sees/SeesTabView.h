@@ -193,7 +193,7 @@ public:
     Q_INVOKABLE void setReaderOn(bool on, const QString& bundleID);
     void storeReader(const QString& bundleID, const std::optional<NameReader>& reader);
     // The stop button of a reader row.
-    Q_INVOKABLE void stopReader(const QString& bundleID) { storeReader(bundleID, std::nullopt); }
+    Q_INVOKABLE void stopReader(const QString& bundleID);
     void removeLeftAlone(const Rule& rule);
     // The "Remove" button of the shown row at `index`.
     Q_INVOKABLE void removeLeftAloneAt(int index);
@@ -208,6 +208,12 @@ public:
 signals:
     void changed();
     void newSiteChanged();
+    // The keyboard, if it was in the place keyed `from` (a reader row "reader:<id>", a
+    // tab left alone "leftAlone:<n>", a skipped site "site:<host>"), goes to the first of
+    // the places keyed `to` that shows: the same row, the section's heading
+    // ("readersHeading", "leftAloneHeading", "sitesHeading") or the site field
+    // ("siteField"), never a control that acts on another app or site.
+    void keyboardMoves(const QString& from, const QStringList& to);
 
 private:
     void scheduleRefresh();

@@ -9,46 +9,18 @@ Item {
     objectName: "setupFooter"
     property var model
     readonly property var f: model.footer
-    readonly property bool primaryHasKeyboard: primary.activeFocus
     readonly property bool returnActs: f.returnKey && ((f.trailing === "primary" && f.enabled) || f.trailing === "skip")
     implicitHeight: 12 + Math.max(back.height, trailing.height) + 12
     height: implicitHeight
 
-    // The user pressed the button that goes on (or Return did): the page that comes
-    // takes the keyboard where the model says.
-    property bool wentOn: false
-    // Gives the keyboard to the first of `places` (the model's keyboardPlaces) that
-    // shows: the button that goes on, the skip question's "Describe my work", the first
-    // control of `page`, or Back.
-    function takeKeyboard(places, page) {
-        for (const place of places) {
-            const target = place === "primary" ? primary
-                : place === "describe" ? describe
-                : place === "back" ? back
-                : place === "page" ? root.firstStopIn(page) : null;
-            if (target && target.visible && target.enabled) {
-                target.forceActiveFocus(Qt.TabFocusReason);
-                return;
-            }
-        }
-    }
-    function holds(outer, item) {
-        for (let up = item; up; up = up.parent) {
-            if (up === outer)
-                return true;
-        }
-        return false;
-    }
-    function firstStopIn(page) {
-        if (!page)
-            return null;
-        const next = page.nextItemInFocusChain(true);
-        return next && root.holds(page, next) ? next : null;
-    }
+    // Where the keyboard goes as a page comes is the model's: the footer and its buttons
+    // are the places it names ("footer", "back", "describe", "primary").
+    readonly property string keyboardKey: "footer"
 
     TolmButton {
         id: back
         objectName: "backButton"
+        readonly property string keyboardKey: "back"
         x: 18
         anchors.verticalCenter: parent.verticalCenter
         visible: root.f.back
@@ -86,26 +58,22 @@ Item {
         TolmButton {
             id: describe
             objectName: "describeButton"
+            readonly property string keyboardKey: "describe"
             visible: root.f.trailing === "skip"
             kind: "primary"
             text: root.model.texts.describeMyWork
-            onClicked: {
-                root.wentOn = describe.activeFocus;
-                root.model.describeMyWork();
-            }
+            onClicked: root.model.describeMyWork(describe.activeFocus)
         }
         TolmButton {
             id: primary
             objectName: "primaryButton"
+            readonly property string keyboardKey: "primary"
             visible: root.f.trailing === "primary"
             kind: root.f.kind
             icon: root.f.icon
             text: root.f.title
             enabled: root.f.enabled
-            onClicked: {
-                root.wentOn = primary.activeFocus;
-                root.model.primaryAction();
-            }
+            onClicked: root.model.primaryAction(primary.activeFocus)
         }
     }
 
@@ -113,11 +81,10 @@ Item {
         sequences: ["Return", "Enter"]
         enabled: root.returnActs
         onActivated: {
-            root.wentOn = true;
             if (root.f.trailing === "skip")
-                root.model.describeMyWork();
+                root.model.describeMyWork(true);
             else
-                root.model.primaryAction();
+                root.model.primaryAction(true);
         }
     }
 }

@@ -45,43 +45,18 @@ Rectangle {
     readonly property real pageAreaHeight: Math.min(root.stepHeight, root.model.maxStepHeight)
     readonly property real frameHeight: band.height + progress.height + divider.height + footer.height
 
-    // A page that comes while nothing has the keyboard (the window just opened, or the
-    // sign-in's code field went with its page) takes it where the model says: the
-    // button that goes on, else the page's first control, else Back. A page that comes
-    // by the footer's button ("Set up Vesk", "Continue") pressed by key or by Return,
-    // while that button stays under a new name (which a screen reader does not speak),
-    // gives it to the page's heading, which it does; Return there still goes on (the
-    // footer's shortcut), and Tab reaches the page's controls. When the button went
-    // with the step (the skip question, a page that waits), the keyboard goes where the
-    // model says, never to Back while the page offers more: its next Return would go
-    // back. A page's own field that takes the keyboard as it comes still takes it.
-    function keyboardSomewhere() {
-        const w = root.Window.window;
-        const wentOn = footer.wentOn;
-        footer.wentOn = false;
-        if (!w || !w.active)
-            return;
-        if (wentOn && footer.primaryHasKeyboard) {
-            const heading = Design.firstHeading(pages);
-            if (heading) {
-                heading.forceActiveFocus(Qt.OtherFocusReason);
-                return;
-            }
-        }
-        const now = w.activeFocusItem;
-        const nowhere = !now || now === w.contentItem || !now.visible;
-        if (nowhere || (wentOn && !footer.holds(pages, now)))
-            footer.takeKeyboard(root.model.keyboardPlaces, pages);
+    // Where the keyboard goes as a page comes is the model's: a page that comes while
+    // nothing has the keyboard (the window just opened, the sign-in's code field gone
+    // with its page) starts it on the first of the model's places that shows; one that
+    // comes by the footer's button pressed by key takes it where the model says (the
+    // page's heading while that button stays). A page's own field that takes the
+    // keyboard as it comes keeps it.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) { Design.handKeyboard(root, from, to); }
     }
-    // Two turns on: the new page's field takes the keyboard on the turn after it comes,
-    // and a footer button that went hands the keyboard on meanwhile.
-    onPageKeyChanged: {
-        if (footer.primaryHasKeyboard)
-            footer.wentOn = true;
-        Qt.callLater(() => Qt.callLater(root.keyboardSomewhere));
-    }
-    Component.onCompleted: Qt.callLater(root.keyboardSomewhere)
-    Window.onActiveChanged: Qt.callLater(root.keyboardSomewhere)
+    onPageKeyChanged: Design.keyboardStartsIn(root, root.model.keyboardPlaces)
+    Component.onCompleted: Design.keyboardStartsIn(root, root.model.keyboardPlaces)
 
     color: Design.surface
     implicitWidth: 640
@@ -155,6 +130,7 @@ Rectangle {
 
             Column {
                 id: pages
+                readonly property string keyboardKey: "page"
                 width: pageArea.width
                 // One page at a time, made anew for every step: a new page starts at the top.
                 Repeater {

@@ -150,6 +150,7 @@ Column {
                 border.width: 1
                 border.color: picker.visualFocus ? Design.accent : Design.line
             }
+            FocusRing { cornerRadius: 6 }
             delegate: ItemDelegate {
                 id: timeOption
                 required property var modelData

@@ -33,7 +33,9 @@ NamedActions {
     Keys.onPressed: (event) => {
         // Return on one of the row's own buttons is that button's; it never reaches the
         // row's pick-up. The menu key opens the row's menu from anywhere in it.
-        if (!root.activeFocus && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter))
+        if (!root.activeFocus && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space))
+            return;
+        if (event.isAutoRepeat && event.key === Qt.Key_Space)
             return;
         const at = root.mapToGlobal(root.width / 2, root.height / 2);
         event.accepted = root.model.keyPressed(event.key, event.modifiers, at.x, at.y);
@@ -316,6 +318,9 @@ NamedActions {
             }
         }
     }
+    // The row itself with the keyboard: a ring just inside its edges, over its buttons
+    // backing, round the buttons.
+    FocusRing { spread: -1 }
     // One tooltip at a time: the title, the "new" tag, the tab icons, the place line and
     // the buttons show their own.
     PlainToolTip {

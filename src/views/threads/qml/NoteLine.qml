@@ -45,6 +45,11 @@ Column {
             }
         }
 
+        // The line with the keyboard (not its field, which shows its caret).
+        FocusRing {
+            cornerRadius: 6
+            shown: mainLine.activeFocus && !root.editing
+        }
         WordsTag {
             id: tag
             tag: root.model ? root.model.tag : ""

@@ -21,6 +21,8 @@ Item {
     PressStyle {
         id: button
         objectName: "tabsButton"
+        // Where a view sends the keyboard back to the thread's tab list.
+        readonly property string keyboardKey: root.model ? "tabs:" + root.model.id : ""
         x: -root.padX
         y: -root.padY
         width: root.width + 2 * root.padX

@@ -65,9 +65,14 @@ Item {
         activeFocusOnTab: root.opens
         Accessible.role: root.opens ? Accessible.Button : Accessible.StaticText
         Accessible.onPressAction: if (root.model) root.model.open()
-        Keys.onReturnPressed: (event) => { event.accepted = !!root.model && root.model.returnPressed(); }
-        Keys.onEnterPressed: (event) => { event.accepted = !!root.model && root.model.returnPressed(); }
+        // Return, Enter and Space open it, as a click does.
+        Keys.onPressed: (event) => {
+            if (!event.isAutoRepeat)
+                event.accepted = !!root.model && root.model.keyPressed(event.key, event.modifiers);
+        }
+        Keys.onShortcutOverride: (event) => { event.accepted = title.activeFocus && Design.pressesFocused(event.key, event.modifiers); }
         HoverHandler { id: titleHover }
+        FocusRing { cornerRadius: 6 }
         TapHandler {
             enabled: root.opens
             onTapped: if (root.model) root.model.open()
@@ -85,7 +90,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 0
         height: 22
-        clip: true
+        // Cut only while it slides: shown, the pencil's focus ring reaches past the slot.
+        clip: width < 28
         opacity: 0
         states: State {
             name: "shown"

@@ -18,6 +18,17 @@ Column {
     HoverHandler {
         onHoveredChanged: if (root.model) root.model.hoverChanged(hovered)
     }
+    // The keyboard on the place or on "Move" shows "Move", as the pointer does.
+    readonly property bool keysInside: place.activeFocus || moveButton.activeFocus
+    onKeysInsideChanged: if (root.model) root.model.keyboardIn = keysInside
+    // A pick in the chooser made by key: the keyboard goes where the model says. The row
+    // may go with the tab it moved: the window's view is where its places are found.
+    Connections {
+        target: root.model
+        function onKeyboardMoves(from, to) {
+            Design.handKeyboard(root.Window.window ? root.Window.window.contentItem : root, from, to);
+        }
+    }
 
     Item {
         id: line
@@ -73,8 +84,11 @@ Column {
             }
             PlainToolTip { text: root.model ? root.model.tooltip : ""; shown: hover.hovering && !moveButton.hover }
         }
+        // "Move" is a Tab stop wherever the tab can move: faded out, not hidden, until the
+        // pointer or the keyboard is on the row.
         Rectangle {
-            visible: root.model ? root.model.showsMove : false
+            visible: root.model ? root.model.movable : false
+            opacity: root.model && root.model.showsMove ? 1 : 0
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: moveButton.width + 6
@@ -83,6 +97,10 @@ Column {
             TolmButton {
                 id: moveButton
                 objectName: "moveButton"
+                readonly property string keyboardKey: root.model ? "move:" + root.model.tabKey : ""
+                // Faded out, it is no button a screen reader meets; with the keyboard on
+                // it, it shows.
+                Accessible.ignored: !(root.model && root.model.showsMove)
                 text: ThreadTexts.move
                 kind: "plain"
                 small: true
@@ -96,6 +114,7 @@ Column {
     // The chooser, padded 8 before and 6 below.
     Item {
         objectName: "moveChooser"
+        readonly property string keyboardKey: root.model ? "moveChooser:" + root.model.tabKey : ""
         visible: !!root.model && root.model.choice !== null
         width: root.width
         height: visible ? chooser.height + 6 : 0

@@ -1,0 +1,1109 @@
+// The whole program by keyboard alone, on a day with several threads, closed threads,
+// skipped sites, tabs left alone and an app whose window names are taught: every card
+// and every Home tab is walked stop by stop, each stop pressed with Space and with
+// Return and then Return again. After each press the keyboard must be on a named control
+// that shows inside the window, and the second press may change nothing but the thing
+// the first one acted on (a thread, a site, the day's feeling, a setting): a keyboard
+// left on another thread's button would reopen, close or pick up that other thread. The
+// cases reported by users come first, one test each.
+#include "ShellRig.h"
+#include "support/KeyboardPlace.h"
+
+#include "model/DayFile.h"
+#include "model/DayLog.h"
+#include "model/RuleBook.h"
+#include "model/ThreadStore.h"
+#include "seeing/SeeingLayer.h"
+#include "shell/HomeTab.h"
+#include "shell/HomeWindow.h"
+#include "sorting/Brain.h"
+#include "views/home/HomeTabView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace vesk;
+
+// Texts in failures as the user reads them.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kEditor = QStringLiteral("org.example.Editor");
+const QString kAgenda = QStringLiteral("com.momenta.agenda.macos");
+
+// Every warning printed while it lives (the offscreen screen's own words about what a
+// menu asks of it aside).
+class Warnings {
+public:
+    Warnings() { s_previous = qInstallMessageHandler(&Warnings::take); }
+    ~Warnings() { qInstallMessageHandler(s_previous); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    std::string text() const { return s_caught.join(QLatin1Char('\n')).toStdString(); }
+    bool none() const { return s_caught.isEmpty(); }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        // The test's offscreen screen has no tray and no window opacity, and says so.
+        const bool screen = message.startsWith(QLatin1String("This plugin does not support"))
+            || message.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"));
+        if (type != QtDebugMsg && type != QtInfoMsg && !screen)
+            s_caught.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QStringList s_caught;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+QString nameOf(QQuickItem* item)
+{
+    QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+bool inside(const QQuickItem* item, const QQuickItem* holder)
+{
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up == holder)
+            return true;
+    return false;
+}
+
+QRectF inScene(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// What the stores hold, each value under a path, and the thing each path is about.
+using Snapshot = std::map<std::string, std::string>;
+
+void flatten(const nlohmann::json& j, const std::string& path, Snapshot& out)
+{
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            flatten(it.value(), path + "/" + it.key(), out);
+        return;
+    }
+    if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const nlohmann::json& e = j[i];
+            // A list of records is keyed by what names them, so a record moving in its
+            // list is no change: threads by id, rules by app and place, sites by host.
+            std::string key = std::to_string(i);
+            if (e.is_object() && e.contains("id") && e["id"].is_string())
+                key = e["id"].get<std::string>();
+            else if (e.is_object() && e.contains("bundleID") && e.contains("place"))
+                key = e["bundleID"].get<std::string>() + "|" + e["place"].get<std::string>();
+            else if (e.is_object() && e.contains("start") && e.contains("title"))
+                key = e["title"].get<std::string>();
+            else if (e.is_string())
+                key = e.get<std::string>();
+            flatten(e, path + "/" + key, out);
+        }
+        return;
+    }
+    out[path] = j.dump();
+}
+
+// The thing a stored value is about: a thread, a site, a rule, a reader, the day's
+// feeling, tomorrow's pick, a setting.
+std::string thingOf(const std::string& path)
+{
+    const auto parts = [&] {
+        std::vector<std::string> p;
+        std::size_t at = 1;
+        while (at <= path.size()) {
+            const std::size_t next = path.find('/', at);
+            p.push_back(path.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            if (next == std::string::npos)
+                break;
+            at = next + 1;
+        }
+        return p;
+    }();
+    const auto part = [&](std::size_t i) { return i < parts.size() ? parts[i] : std::string(); };
+    const std::string file = part(0);
+    if (file == "threads")
+        return "thread:" + (part(1) == "threads" ? part(2) : part(1));
+    if (file == "state") {
+        const std::string field = part(1);
+        if ((field == "today" || field == "yesterday") && part(2) == "decisions")
+            return "thread:" + part(3);
+        if ((field == "today" && part(2) == "feeling") || field == "feelings")
+            return "feeling";
+        if (field == "today" || field == "yesterday")
+            return "day:" + part(2);
+        if (field == "prefs")
+            return "prefs:" + part(2);
+        return "state:" + field;
+    }
+    if (file == "rules")
+        return "rule:" + part(2);
+    if (file == "settings") {
+        if (part(1) == "skipSites")
+            return "site:" + part(2);
+        if (part(1) == "readers")
+            return "reader:" + part(2);
+        return "settings:" + part(1);
+    }
+    if (file == "days")
+        return "entry:" + part(3);
+    return file;
+}
+
+struct KeyWalk : ::testing::Test, test::ShellRig {
+    // A Monday in the afternoon, the pointer away from every card.
+    KeyWalk()
+        : ShellRig(test::local(2026, 12, 14, 16, 0))
+    {
+        screens.list = {{QRectF(0, 0, 1680, 1050), QRectF(0, 30, 1680, 1020)}};
+        screens.at = {100, 500};
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        settle();
+        EXPECT_TRUE(warnings.none()) << warnings.text();
+    }
+
+    Warnings warnings;
+    qint64 m_logRead = 0;
+    QList<std::string> m_actions;
+
+    CardPanel& side() { return delegate->side(); }
+    CardPanel& resume() { return delegate->resume(); }
+
+    // Runs what the event loop would: queued calls, the settling of a closed row (on the
+    // fake delays), and the views released with deleteLater.
+    void settle(int turns = 6)
+    {
+        for (int i = 0; i < turns; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // --- The day ---
+
+    WorkThread thread(const QString& id, const QString& title, int minutesAgo, bool placed = true)
+    {
+        WorkThread made;
+        made.id = id;
+        made.title = title;
+        made.lastTouched = t.clock.now().addSecs(-60 * minutesAgo);
+        if (placed)
+            made.lastLocation = editorPlace(title + QStringLiteral(" doc"), made.lastTouched.value());
+        return made;
+    }
+    void add(const QList<WorkThread>& threads)
+    {
+        delegate->threads().edit([&](QList<WorkThread>& list) { list.append(threads); });
+        delegate->threads().save();
+    }
+    // Today's entry in the thread, from `hour:minute` for ten minutes.
+    void entry(const QString& threadID, int hour, int minute, const QString& title)
+    {
+        DayEntry e;
+        e.start = test::local(2026, 12, 14, hour, minute);
+        e.end = e.start.addSecs(600);
+        e.app = QStringLiteral("Editor");
+        e.bundleID = kEditor;
+        e.title = title;
+        e.match.kind = Match::Kind::thread;
+        e.match.threadID = threadID;
+        DayLog& log = delegate->brain().dayLog();
+        log.day().entries.append(e);
+        log.save();
+    }
+    // Open threads worked on today, each with a place, newest last in the list.
+    void openThreads(const QStringList& titles)
+    {
+        QList<WorkThread> made;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const QString id = titles.at(i).toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            made.append(thread(id, titles.at(i), 20 + 5 * int(i)));
+        }
+        add(made);
+        for (qsizetype i = 0; i < made.size(); ++i)
+            entry(made.at(i).id, 9 + int(i) / 4, int(i % 4) * 12, made.at(i).title + QStringLiteral(" doc"));
+    }
+    void closedThread(const QString& id, const QString& title, int daysAgo, bool workedToday = false)
+    {
+        WorkThread w = thread(id, title, 60 * 24 * daysAgo + 60);
+        w.status = QStringLiteral("closed");
+        w.closedAt = t.clock.now().addDays(-daysAgo).addSecs(-600);
+        add({w});
+        if (workedToday) {
+            entry(id, 8, 10, title + QStringLiteral(" doc"));
+            delegate->state().editToday([&](Day& d) { d.decisions.insert(id, QStringLiteral("closed")); });
+            delegate->state().save();
+        }
+    }
+    Rule leftAlone(const QString& place, int minutesAgo)
+    {
+        Rule r;
+        r.bundleID = QStringLiteral("com.google.Chrome");
+        r.place = place;
+        r.confirmed = true;
+        r.at = t.clock.now().addSecs(-60 * minutesAgo);
+        return r;
+    }
+    // Sites skipped, tabs left alone, and an app that hides its window names with a
+    // taught reader beside one without.
+    void seeingFixture()
+    {
+        SeeingLayer& seeing = delegate->seeing();
+        seeing.setSkipSites({QStringLiteral("shop.example.com"), QStringLiteral("news.example.org")});
+        NameReader reader;
+        reader.app = QStringLiteral("Agenda");
+        reader.shownAt = t.clock.now();
+        reader.example = QStringLiteral("Weekly review");
+        seeing.setReaders({{kAgenda, reader}});
+        seeing.markHidesNames(kAgenda, QStringLiteral("Agenda"));
+        seeing.markHidesNames(QStringLiteral("md.obsidian"), QStringLiteral("Obsidian"));
+        seeing.saveSettings();
+        RuleBook& rules = delegate->brain().rules();
+        rules.rules().append({leftAlone(QStringLiteral("news.example.net"), 30), leftAlone(QStringLiteral("video.example.tv"), 60)});
+        rules.save();
+    }
+    // The whole day: eight open threads worked on today, a thread without a place, one
+    // closed today, three closed before, and what is seen.
+    void world()
+    {
+        openThreads({QStringLiteral("Quarterly plan"), QStringLiteral("Board deck"), QStringLiteral("Tax return"),
+            QStringLiteral("Garden"), QStringLiteral("Bike repair"), QStringLiteral("Fresh idea"),
+            QStringLiteral("Visa forms"), QStringLiteral("Call notes")});
+        add({thread(QStringLiteral("loose-ends"), QStringLiteral("Loose ends"), 300, false)});
+        closedThread(QStringLiteral("old-report"), QStringLiteral("Old report"), 0, true);
+        closedThread(QStringLiteral("old-flat"), QStringLiteral("Old flat"), 1);
+        closedThread(QStringLiteral("taxes-2025"), QStringLiteral("Taxes 2025"), 5);
+        closedThread(QStringLiteral("move-house"), QStringLiteral("Move house"), 9);
+        seeingFixture();
+        settle();
+    }
+
+    // --- What the stores hold ---
+
+    Snapshot snapshot()
+    {
+        t.flush();
+        Snapshot out;
+        const auto file = [&](const QString& relative, const std::string& name) {
+            QFile f(t.rt().dataPath(relative));
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            const auto parsed = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
+            if (!parsed.is_discarded())
+                flatten(parsed, "/" + name, out);
+        };
+        file(QStringLiteral("threads.json"), "threads");
+        file(QStringLiteral("state.json"), "state");
+        file(QStringLiteral("rules.json"), "rules");
+        file(QStringLiteral("settings.json"), "settings");
+        file(QStringLiteral("days/2026-12-14.json"), "days/2026-12-14");
+        // What the program did outside its stores: a thread picked up, a tab opened (the
+        // lines of debug.log read once each).
+        QFile log(t.rt().dataPath(QStringLiteral("debug.log")));
+        if (log.open(QIODevice::ReadOnly) && log.size() >= m_logRead) {
+            log.seek(m_logRead);
+            const QByteArray added = log.readAll();
+            m_logRead += added.size();
+            for (const QByteArray& raw : added.split('\n')) {
+                const QString l = QString::fromUtf8(raw).section(QLatin1Char(' '), 1);
+                for (const char* act : {"pick up ", "open tab "})
+                    if (l.startsWith(QLatin1String(act)))
+                        m_actions.append("/thread:" + l.mid(int(strlen(act))).section(QLatin1Char(' '), 0, 0).toStdString());
+            }
+        }
+        for (qsizetype i = 0; i < m_actions.size(); ++i)
+            out["/actions/" + std::to_string(i) + m_actions.at(i)] = "done";
+        return out;
+    }
+    // The things whose values differ between two snapshots.
+    static std::set<std::string> changed(const Snapshot& before, const Snapshot& after)
+    {
+        std::set<std::string> things;
+        const auto note = [&](const std::string& path) {
+            if (path.rfind("/actions/", 0) == 0) {
+                things.insert(path.substr(path.find('/', 9) + 1));
+                return;
+            }
+            // The day's current thread and tomorrow's pick are about the thread they name
+            // now (a thread picked up, chosen), or named before (a pick that was cleared).
+            for (const char* field : {"/currentThread", "/startFrom"}) {
+                const std::string end = field;
+                if (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
+                    const auto now = after.find(path);
+                    const auto was = before.find(path);
+                    const bool named = now != after.end() && now->second != "null";
+                    const auto& value = named ? now : was;
+                    if (value != (named ? after.end() : before.end()) && value->second != "null")
+                        things.insert("thread:" + nlohmann::json::parse(value->second).get<std::string>());
+                    return;
+                }
+            }
+            things.insert(thingOf(path));
+        };
+        for (const auto& [path, value] : after) {
+            const auto was = before.find(path);
+            if (was == before.end() || was->second != value)
+                note(path);
+        }
+        for (const auto& [path, value] : before)
+            if (!after.count(path))
+                note(path);
+        return things;
+    }
+    static std::string list(const std::set<std::string>& things)
+    {
+        std::string out;
+        for (const std::string& t : things)
+            out += (out.empty() ? "" : ", ") + t;
+        return out.empty() ? "nothing" : out;
+    }
+
+    // --- Keys ---
+
+    // Presses a key in the window and lets what it started run.
+    void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_TRUE(window);
+        QTest::keyClick(window, key, modifiers);
+        settle();
+        // A row closed from the Home tab settles among the closed ones.
+        delays.advance(HomeTabView::settleSeconds + 0.1);
+        settle();
+        // A hand-over waits for its place to show: until the keyboard is on a control
+        // (not for a window that went or gave the keyboard away).
+        if (window->isVisible() && QGuiApplication::focusWindow() == window)
+            (void)QTest::qWaitFor([&] { return bool(test::keyboardOnNamedControl(window)); }, 3000);
+        settle();
+    }
+    // Tab until `test` holds for the control with the keyboard (at most `limit` presses).
+    ::testing::AssertionResult tabTo(QQuickWindow* window, const std::function<bool(QQuickItem*)>& test,
+        Qt::Key key = Qt::Key_Tab, int limit = 120)
+    {
+        for (int i = 0; i < limit; ++i) {
+            QQuickItem* now = window->activeFocusItem();
+            if (now && test(now))
+                return ::testing::AssertionSuccess();
+            QTest::keyClick(window, key);
+            settle(2);
+        }
+        return ::testing::AssertionFailure() << "never reached after " << limit << " presses";
+    }
+    ::testing::AssertionResult tabToNamed(QQuickWindow* window, const QString& name)
+    {
+        return tabTo(window, [&](QQuickItem* f) { return nameOf(f) == name; });
+    }
+    static QString where(QQuickWindow* window)
+    {
+        QQuickItem* now = window ? window->activeFocusItem() : nullptr;
+        if (!now)
+            return QStringLiteral("nothing");
+        return QStringLiteral("\"%1\" (%2 %3)").arg(nameOf(now), QString::fromLatin1(now->metaObject()->className()),
+            now->objectName());
+    }
+    // Waits for the keyboard to be on a control that passes `test`.
+    ::testing::AssertionResult landsOn(QQuickWindow* window, const std::function<bool(QQuickItem*)>& test)
+    {
+        if (QTest::qWaitFor([&] { return window->activeFocusItem() && test(window->activeFocusItem()); }, 3000))
+            return ::testing::AssertionSuccess() << where(window).toStdString();
+        return ::testing::AssertionFailure() << "the keyboard is on " << where(window).toStdString();
+    }
+
+    QQuickWindow* homeWindow() { return delegate->home().window(); }
+    QQuickItem* homeItem(const QString& name)
+    {
+        QQuickItem* root = delegate->home().root();
+        QList<QQuickItem*> todo{root};
+        while (!todo.isEmpty()) {
+            QQuickItem* item = todo.takeFirst();
+            if (!item || !item->isVisible())
+                continue;
+            if (item->objectName() == name)
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    }
+    void showHome(HomeTab tab)
+    {
+        delegate->showHome(tab, false);
+        settle();
+        ASSERT_TRUE(homeWindow());
+        homeWindow()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(homeWindow()));
+        settle();
+    }
+    void showEvening()
+    {
+        delegate->showEvening(false);
+        settle();
+        ASSERT_TRUE(side().isShowing());
+        ASSERT_EQ(side().tag, QStringLiteral("evening"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(side().panel()));
+        settle();
+    }
+
+    // The second press changed nothing but what the first changed. A first press that
+    // changed nothing stored and brought something into view (rows folded away, a list)
+    // acted on what it brought: the keyboard landing there (`revealed`) may act on it.
+    void secondPressKeepsToTheSameThing(const Snapshot& before, const Snapshot& between, const Snapshot& after,
+        const std::string& what, bool revealed = false)
+    {
+        const std::set<std::string> first = changed(before, between);
+        const std::set<std::string> second = changed(between, after);
+        if (first.empty() && revealed)
+            return;
+        std::set<std::string> other;
+        for (const std::string& thing : second)
+            if (!first.count(thing))
+                other.insert(thing);
+        std::string paths;
+        for (const auto& [path, value] : after)
+            if (const auto was = between.find(path); was == between.end() || was->second != value)
+                paths += "\n  " + path + ": " + (was == between.end() ? std::string("(none)") : was->second) + " -> " + value;
+        EXPECT_TRUE(other.empty()) << what << ": the first press changed " << list(first)
+                                   << ", the second changed " << list(other) << " too" << paths;
+    }
+};
+
+} // namespace
+
+// The evening card's "Pick another" list, a choice in its lower half taken with Return:
+// the list closes and the keyboard goes back to "Pick another", which opened it, never
+// on to the "Undo" of a closed thread or a feeling below, which the next Return would
+// take.
+TEST_F(KeyWalk, AnEveningChoiceInTheLowerHalfGivesTheKeyboardBackToPickAnother)
+{
+    start();
+    world();
+    ASSERT_NO_FATAL_FAILURE(showEvening());
+    QQuickWindow* card = side().panel();
+    ASSERT_TRUE(tabToNamed(card, QStringLiteral("Pick another")));
+    press(card, Qt::Key_Space);
+    ASSERT_TRUE(landsOn(card, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Pick another"); }));
+    // A choice in the lower half of the list.
+    ASSERT_TRUE(tabToNamed(card, QStringLiteral("Fresh idea")));
+    QQuickItem* list = card->activeFocusItem()->parentItem();
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->childItems().indexOf(card->activeFocusItem()) * 2, list->childItems().size() - 1);
+    const Snapshot before = snapshot();
+    press(card, Qt::Key_Return);
+    EXPECT_EQ(delegate->state().today().startFrom, QStringLiteral("fresh-idea"));
+    EXPECT_TRUE(landsOn(card, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Pick another"); }));
+    const Snapshot between = snapshot();
+    press(card, Qt::Key_Return);
+    secondPressKeepsToTheSameThing(before, between, snapshot(), "a choice, then Return");
+    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("old-report"))->status, QStringLiteral("closed"));
+}
+
+// Return on a Home row whose thread has no place closes the thread; the keyboard goes to
+// the "Undo" that brings that thread back, never to the closed row of another thread.
+TEST_F(KeyWalk, ReturnOnAHomeRowWithoutAPlaceLeavesTheKeyboardOnItsUndo)
+{
+    start();
+    openThreads({QStringLiteral("Quarterly plan"), QStringLiteral("Board deck")});
+    add({thread(QStringLiteral("loose-ends"), QStringLiteral("Loose ends"), 300, false)});
+    entry(QStringLiteral("loose-ends"), 15, 0, QStringLiteral("Loose ends"));
+    closedThread(QStringLiteral("old-report"), QStringLiteral("Old report"), 0, true);
+    closedThread(QStringLiteral("old-flat"), QStringLiteral("Old flat"), 1);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f) == QLatin1String("Loose ends") && QByteArray(f->metaObject()->className()).startsWith("HomeThreadRow");
+    }));
+    const Snapshot before = snapshot();
+    press(window, Qt::Key_Return);
+    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("loose-ends"))->status, QStringLiteral("closed"));
+    EXPECT_TRUE(landsOn(window, [](QQuickItem* f) {
+        const QString name = nameOf(f);
+        return name.startsWith(QLatin1String("Undo")) && name.contains(QLatin1String("Loose ends"));
+    }));
+    const Snapshot between = snapshot();
+    press(window, Qt::Key_Return);
+    secondPressKeepsToTheSameThing(before, between, snapshot(), "Return on the row, then Return");
+    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("loose-ends"))->status, QStringLiteral("open"));
+}
+
+// "Stop remembering" on a reader row of the Sees tab: the row stays, untaught, and the
+// keyboard goes to its "Point at" button, which names the app, never to a skipped site's
+// "Remove" below, which the next Return would un-skip.
+TEST_F(KeyWalk, StopRememberingOnAReaderRowKeepsTheKeyboardInThatRow)
+{
+    start();
+    world();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::sees));
+    QQuickWindow* window = homeWindow();
+    QQuickItem* row = homeItem(QStringLiteral("readerRow-") + kAgenda);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(tabTo(window, [&](QQuickItem* f) { return f->objectName() == QLatin1String("stop") && inside(f, row); }));
+    // Each of the row's buttons says which app it acts on.
+    EXPECT_TRUE(nameOf(window->activeFocusItem()).contains(QLatin1String("Agenda"))) << where(window).toStdString();
+    const Snapshot before = snapshot();
+    press(window, Qt::Key_Return);
+    EXPECT_FALSE(delegate->seeing().readers().contains(kAgenda));
+    EXPECT_TRUE(landsOn(window, [&](QQuickItem* f) {
+        QQuickItem* now = homeItem(QStringLiteral("readerRow-") + kAgenda);
+        return f->objectName() == QLatin1String("point") && inside(f, now) && nameOf(f).contains(QLatin1String("Agenda"));
+    }));
+    const Snapshot between = snapshot();
+    press(window, Qt::Key_Return);
+    secondPressKeepsToTheSameThing(before, between, snapshot(), "Stop remembering, then Return");
+    EXPECT_EQ(delegate->seeing().skipSites().size(), 2);
+}
+
+// "2 more today" on the evening card by key: the keyboard goes to the first row it
+// brought in, not back up to the row above the button.
+TEST_F(KeyWalk, MoreTodayByKeyGoesToTheFirstRowItShowed)
+{
+    start();
+    world();
+    ASSERT_NO_FATAL_FAILURE(showEvening());
+    QQuickWindow* card = side().panel();
+    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
+    QQuickItem* more = card->activeFocusItem();
+    QStringList shownBefore;
+    QList<QQuickItem*> todo{side().panel()->card()};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!item->isVisible())
+            continue;
+        const QString key = item->property("keyboardKey").toString();
+        if (key.startsWith(QLatin1String("block:")))
+            shownBefore << key.mid(6);
+        todo.append(item->childItems());
+    }
+    ASSERT_FALSE(shownBefore.isEmpty());
+    press(card, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 3000)) << "the button stays";
+    EXPECT_TRUE(landsOn(card, [&](QQuickItem* f) {
+        for (QQuickItem* up = f; up; up = up->parentItem()) {
+            const QString key = up->property("keyboardKey").toString();
+            if (key.startsWith(QLatin1String("block:")))
+                return !shownBefore.contains(key.mid(6));
+        }
+        return false;
+    }));
+}
+
+// Every thread closed: Return on a row of the resume card's all-closed block reopens the
+// thread, and the keyboard goes to that thread's heading, which takes the block's place,
+// never to the "Which thread is this?" band above it. On Home the keyboard follows the
+// thread to its row, or to the hero when it has none.
+TEST_F(KeyWalk, ReopenInTheAllClosedBlockFollowsTheThreadToItsHeading)
+{
+    start();
+    closedThread(QStringLiteral("old-report"), QStringLiteral("Old report"), 1);
+    closedThread(QStringLiteral("old-flat"), QStringLiteral("Old flat"), 2);
+    closedThread(QStringLiteral("taxes-2025"), QStringLiteral("Taxes 2025"), 5);
+    delegate->brain().setQuestion(Brain::Stuck::unreadable(QStringLiteral("Editor"), kEditor, t.clock.now()));
+    settle();
+    delegate->showResume();
+    settle();
+    ASSERT_TRUE(resume().isShowing());
+    QQuickWindow* card = resume().panel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("closedRow:old-flat"); }));
+    const Snapshot before = snapshot();
+    press(card, Qt::Key_Return);
+    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("open"));
+    EXPECT_TRUE(landsOn(card, [&](QQuickItem* f) {
+        QQuickItem* hero = find(resume(), QStringLiteral("heroHead"));
+        return hero && inside(f, hero) && nameOf(f).contains(QLatin1String("Old flat"));
+    }));
+    const Snapshot between = snapshot();
+    QTest::keyClick(card, Qt::Key_Return);
+    settle();
+    secondPressKeepsToTheSameThing(before, between, snapshot(), "Reopen, then Return");
+    if (resume().isShowing())
+        resume().closeCard();
+    settle();
+
+    // On Home, a thread that has no row: its heading in the hero.
+    delegate->threads().editThread(QStringLiteral("old-flat"), [&](WorkThread& w) {
+        w.status = QStringLiteral("closed");
+        w.closedAt = t.clock.now().addDays(-2);
+    });
+    delegate->threads().save();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return f->objectName() == QLatin1String("closedRow:old-flat"); }));
+    press(window, Qt::Key_Return);
+    EXPECT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("open"));
+    EXPECT_TRUE(landsOn(window, [&](QQuickItem* f) {
+        for (QQuickItem* up = f; up; up = up->parentItem())
+            if (up->property("keyboardKey").toString() == QLatin1String("row:old-flat")
+                || up->property("keyboardKey").toString() == QLatin1String("hero:old-flat"))
+                return true;
+        return false;
+    }));
+}
+
+// The Home window opened by a command, as a test copy's "home" opens it, and at the end
+// of the setup: the keyboard starts on the tab it shows, a named control.
+TEST_F(KeyWalk, TheHomeWindowOpensWithTheKeyboardOnItsTab)
+{
+    start();
+    world();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    EXPECT_TRUE(landsOn(homeWindow(), [](QQuickItem* f) { return bool(test::keyboardOnNamedControl(f->window())); }));
+    EXPECT_TRUE(homeWindow()->activeFocusItem()
+        && homeWindow()->activeFocusItem()->objectName().startsWith(QLatin1String("tabRow")))
+        << where(homeWindow()).toStdString();
+    homeWindow()->close();
+    settle();
+
+    // The setup's "Done".
+    prefs([](Preferences& p) { p.setupDone = false; });
+    delegate.reset();
+    settle();
+    start(false);
+    add({thread(QStringLiteral("plan"), QStringLiteral("Quarterly plan"), 10)});
+    delegate->finishSetup();
+    settle();
+    ASSERT_TRUE(homeWindow() && homeWindow()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(homeWindow()));
+    EXPECT_TRUE(landsOn(homeWindow(), [](QQuickItem* f) { return bool(test::keyboardOnNamedControl(f->window())); }));
+}
+
+// The Reflect tab after a Tab round: the first control of the page shows with what
+// stands above it (the week box and the day's heading), and Page Up, Page Down, Home and
+// End scroll the page.
+TEST_F(KeyWalk, ReflectsFirstControlShowsWithTheWeekBoxAndThePageKeysScroll)
+{
+    start();
+    world();
+    for (int day = 1; day <= 8; ++day) {
+        DayEntry e;
+        e.start = test::local(2026, 12, 14 - day, 10, 0);
+        e.end = e.start.addSecs(3600);
+        e.app = QStringLiteral("Editor");
+        e.bundleID = kEditor;
+        e.title = QStringLiteral("Quarterly plan doc");
+        e.match.kind = Match::Kind::thread;
+        e.match.threadID = QStringLiteral("quarterly-plan");
+        DayFile file;
+        file.entries = {e};
+        const QString key = test::local(2026, 12, 14 - day, 10, 0).toString(QStringLiteral("yyyy-MM-dd"));
+        test::writeFile(t.rt().dataPath(QStringLiteral("days/%1.json").arg(key)), file.encode());
+    }
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::reflect));
+    QQuickWindow* window = homeWindow();
+    window->resize(900, 500);
+    settle();
+    QQuickItem* scroller = homeItem(QStringLiteral("pageScroller"));
+    ASSERT_TRUE(scroller);
+    const auto contentY = [&] { return scroller->property("contentY").toReal(); };
+    QQuickItem* weekBox = homeItem(QStringLiteral("weekBox"));
+    ASSERT_TRUE(weekBox);
+    // Round the window: down to the last control of the page, then on to the first.
+    QList<QQuickItem*> pageStops;
+    for (QQuickItem* i = window->contentItem()->nextItemInFocusChain(true); i && !pageStops.contains(i);
+         i = i->nextItemInFocusChain(true)) {
+        if (inside(i, scroller) && i->isVisible() && i->activeFocusOnTab())
+            pageStops.append(i);
+        if (i == window->contentItem())
+            break;
+    }
+    ASSERT_GT(pageStops.size(), 2);
+    for (QQuickItem* target : {pageStops.last(), pageStops.first()}) {
+        for (int i = 0; i < 300 && window->activeFocusItem() != target; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            settle(2);
+        }
+        ASSERT_EQ(window->activeFocusItem(), target) << where(window).toStdString();
+    }
+    settle();
+    EXPECT_LE(inScene(weekBox).top(), inScene(scroller).bottom());
+    EXPECT_GE(inScene(weekBox).top(), inScene(scroller).top() - 0.5) << "the week box is above the page";
+
+    // The page keys (the control with the keyboard may leave the view: they move the
+    // page, not the keyboard).
+    const auto press = [&](QQuickWindow* w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(w, key, modifiers);
+        settle();
+    };
+    press(window, Qt::Key_PageDown);
+    EXPECT_GT(contentY(), 0) << "Page Down";
+    press(window, Qt::Key_PageUp);
+    EXPECT_EQ(contentY(), 0) << "Page Up";
+    press(window, Qt::Key_End, Qt::ControlModifier);
+    const qreal bottom = contentY();
+    EXPECT_GT(bottom, 0) << "Ctrl+End";
+    press(window, Qt::Key_Home);
+    EXPECT_EQ(contentY(), 0) << "Home";
+    press(window, Qt::Key_End);
+    EXPECT_EQ(contentY(), bottom) << "End";
+    press(window, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(contentY(), 0) << "Ctrl+Home";
+}
+
+// "Move" on a trail row is a stop of its own that Space presses; Space on a Home row's
+// name picks its thread up as a click does; the arrow keys move the choice of the
+// sidebar's tabs, the evening's feelings and the appearance, and the keyboard with it.
+TEST_F(KeyWalk, MoveRowTitlesAndRadioArrowsWorkByKey)
+{
+    start();
+    world();
+    entry(QStringLiteral("board-deck"), 13, 0, QStringLiteral("Board deck notes"));
+    entry(QStringLiteral("board-deck"), 13, 20, QStringLiteral("Board deck figures"));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+
+    // Space on a row picks its thread up.
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f) == QLatin1String("Board deck") && QByteArray(f->metaObject()->className()).startsWith("HomeThreadRow");
+    }));
+    const qsizetype pickedBefore = lines().count(QStringLiteral("pick up board-deck"));
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(lines().count(QStringLiteral("pick up board-deck")), pickedBefore + 1) << "Space picked nothing up";
+
+    // "Move", on a row of the hero's tabs.
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    // A thread of three tabs, unfolded by Space on its switch.
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return f->objectName() == QLatin1String("tabsButton") && f->parentItem() && !f->parentItem()->property("oneForm").toBool();
+    }));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return f->objectName() == QLatin1String("trailPlace"); }));
+    press(window, Qt::Key_Tab);
+    QQuickItem* move = window->activeFocusItem();
+    ASSERT_TRUE(move && move->objectName() == QLatin1String("moveButton")) << where(window).toStdString();
+    for (QQuickItem* up = move; up; up = up->parentItem())
+        EXPECT_GT(up->opacity(), 0) << "Move is not shown";
+    press(window, Qt::Key_Space);
+    EXPECT_TRUE(homeItem(QStringLiteral("moveChooser"))) << "the chooser did not open";
+    EXPECT_EQ(window->activeFocusItem(), move) << where(window).toStdString();
+
+    // The sidebar's tabs.
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    QQuickItem* homeTab = homeItem(QStringLiteral("tabRow0"));
+    ASSERT_TRUE(homeTab);
+    homeTab->forceActiveFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Down);
+    EXPECT_EQ(delegate->home().root()->property("tab").toString(), QStringLiteral("reflect"));
+    EXPECT_EQ(window->activeFocusItem(), homeItem(QStringLiteral("tabRow1"))) << where(window).toStdString();
+    press(window, Qt::Key_Up);
+    EXPECT_EQ(delegate->home().root()->property("tab").toString(), QStringLiteral("home"));
+
+    // The appearance.
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::settings));
+    window = homeWindow();
+    QQuickItem* system = homeItem(QStringLiteral("option-system"));
+    ASSERT_TRUE(system);
+    system->forceActiveFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(delegate->state().prefs().appearance, QStringLiteral("light"));
+    EXPECT_EQ(nameOf(window->activeFocusItem()), QStringLiteral("Light")) << where(window).toStdString();
+    homeWindow()->close();
+    settle();
+
+    // The evening's feelings.
+    ASSERT_NO_FATAL_FAILURE(showEvening());
+    QQuickWindow* card = side().panel();
+    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("feeling-heavy"); }));
+    press(card, Qt::Key_Right);
+    EXPECT_EQ(delegate->state().today().feeling, QStringLiteral("okay"));
+    EXPECT_EQ(card->activeFocusItem() ? card->activeFocusItem()->objectName() : QString(), QStringLiteral("feeling-okay"))
+        << where(card).toStdString();
+}
+
+namespace {
+
+// Why the ring of the control with the keyboard is not whole, or empty when it is: it
+// shows, no area that clips cuts it, and it runs round every button the control holds.
+QString ringFault(QQuickItem* focused)
+{
+    if (!focused)
+        return QStringLiteral("no control has the keyboard");
+    // A field shows the keyboard in its frame and its caret.
+    if (focused->flags() & QQuickItem::ItemAcceptsInputMethod)
+        return {};
+    // A control's ring is its own item (the design system's, or a switch's round one),
+    // or one beside it that runs round it (an inline name's).
+    const auto isRing = [](QQuickItem* item) {
+        return item->isVisible()
+            && (QByteArray(item->metaObject()->className()).startsWith("FocusRing")
+                || item->objectName() == QLatin1String("focusRing"));
+    };
+    QQuickItem* ring = nullptr;
+    QList<QQuickItem*> todo{focused};
+    while (!todo.isEmpty() && !ring) {
+        QQuickItem* item = todo.takeFirst();
+        if (isRing(item))
+            ring = item;
+        else if (item == focused || !item->activeFocusOnTab())
+            todo.append(item->childItems());
+    }
+    if (!ring && focused->parentItem())
+        for (QQuickItem* beside : focused->parentItem()->childItems())
+            if (beside != focused && isRing(beside) && inScene(beside).contains(inScene(focused)))
+                ring = beside;
+    const QString what = nameOf(focused);
+    if (!ring)
+        return QStringLiteral("\"%1\" draws no ring").arg(what);
+    const QRectF at = inScene(ring);
+    for (QQuickItem* up = ring->parentItem(); up; up = up->parentItem())
+        if (up->clip() && !inScene(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(at))
+            return QStringLiteral("the ring of \"%1\" is cut by %2 %3").arg(what,
+                QString::fromLatin1(up->metaObject()->className()), up->objectName());
+    // The ring's line is 2 wide; what it runs round lies inside it.
+    const qreal line = 2;
+    const QRectF within = at.adjusted(line, line, -line, -line);
+    todo = focused->childItems();
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!item->isVisible() || item->opacity() <= 0)
+            continue;
+        const QByteArray kind = item->metaObject()->className();
+        if ((kind.startsWith("TolmButton") || kind.startsWith("PressStyle")) && !within.contains(inScene(item)))
+            return QStringLiteral("the ring of \"%1\" runs over its \"%2\"").arg(what, nameOf(item));
+        todo.append(item->childItems());
+    }
+    return {};
+}
+
+} // namespace
+
+// The hero's title, the Rename pencil beside a name and a row of the all-closed block
+// each draw their whole focus ring while they have the keyboard.
+TEST_F(KeyWalk, EveryFocusedControlDrawsAWholeRing)
+{
+    start();
+    world();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+    QQuickItem* heroName = homeItem(QStringLiteral("heroName"));
+    ASSERT_TRUE(heroName);
+    ASSERT_TRUE(tabTo(window, [&](QQuickItem* f) { return f->objectName() == QLatin1String("threadTitle") && inside(f, heroName); }));
+    EXPECT_EQ(ringFault(window->activeFocusItem()), QString());
+    press(window, Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("renamePencil")) << where(window).toStdString();
+    EXPECT_EQ(ringFault(window->activeFocusItem()), QString());
+
+    // Every thread closed.
+    homeWindow()->close();
+    settle();
+    for (const WorkThread& w : delegate->threads().threads())
+        if (w.status == QLatin1String("open"))
+            delegate->threads().editThread(w.id, [&](WorkThread& c) {
+                c.status = QStringLiteral("closed");
+                c.closedAt = t.clock.now().addSecs(-60);
+            });
+    delegate->threads().save();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return f->objectName().startsWith(QLatin1String("closedRow:")); }));
+    // Its "Reopen" shows with the keyboard on the row.
+    QQuickItem* row = window->activeFocusItem();
+    const QString id = row->objectName().mid(int(strlen("closedRow:")));
+    QQuickItem* reopen = nullptr;
+    for (QList<QQuickItem*> todo{row}; !todo.isEmpty() && !reopen;) {
+        QQuickItem* item = todo.takeFirst();
+        if (item->objectName() == QStringLiteral("reopen:") + id)
+            reopen = item;
+        todo.append(item->childItems());
+    }
+    ASSERT_TRUE(reopen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reopen->opacity() == 1; }, 3000));
+    EXPECT_EQ(ringFault(row), QString());
+}
+
+namespace {
+
+// A view the walk goes through: how it comes, the window that holds it, whether it shows.
+struct WalkedView {
+    const char* name;
+    std::function<void(KeyWalk&)> show;
+    std::function<QQuickWindow*(KeyWalk&)> window;
+    // The Home tab it is, or empty for a card: a press that chose another tab is undone by
+    // showing the tab again before the next stop.
+    QString tab;
+};
+
+// Controls whose press leaves the program or asks in a window of the desktop's own (a
+// file to save to, a question that waits for its answer): the walk does not press them.
+bool leavesTheProgram(const QString& name)
+{
+    for (const char* word : {"Delete everything", "Delete\u2026", "Export", "Quit", "Share", "Forget the last"})
+        if (name.startsWith(QString::fromUtf8(word)))
+            return true;
+    return false;
+}
+
+// The Tab stops of the window, in Tab order, that show and answer.
+QList<QQuickItem*> stopsOf(QQuickWindow* window)
+{
+    QList<QQuickItem*> out;
+    if (!window)
+        return out;
+    QQuickItem* start = window->contentItem();
+    QQuickItem* at = start;
+    for (int i = 0; i < 1000; ++i) {
+        at = at->nextItemInFocusChain(true);
+        if (!at || at == start || out.contains(at))
+            break;
+        if (at->isVisible() && at->isEnabled() && at->activeFocusOnTab())
+            out.append(at);
+    }
+    return out;
+}
+
+} // namespace
+
+// Every card and every Home tab, stop by stop: pressed with Space or with Return, then
+// Return again. The keyboard must land on a named control that shows inside the window
+// each time, and the second press must keep to the thing the first one acted on.
+TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
+{
+    start();
+    world();
+    const bool log = qEnvironmentVariableIsSet("VESK_WALK_LOG");
+    const auto home = [](HomeTab tab) {
+        return [tab](KeyWalk& w) { ASSERT_NO_FATAL_FAILURE(w.showHome(tab)); };
+    };
+    const auto homeWindow = [](KeyWalk& w) -> QQuickWindow* {
+        return w.homeWindow() && w.homeWindow()->isVisible() ? w.homeWindow() : nullptr;
+    };
+    const auto sideWindow = [](KeyWalk& w) -> QQuickWindow* {
+        return w.side().isShowing() ? w.side().panel() : nullptr;
+    };
+    const auto resumeWindow = [](KeyWalk& w) -> QQuickWindow* {
+        return w.resume().isShowing() ? w.resume().panel() : nullptr;
+    };
+    const auto card = [](std::function<void(KeyWalk&)> show, bool sidePanel) {
+        return [show, sidePanel](KeyWalk& w) {
+            w.delegate->closeAll();
+            w.settle();
+            show(w);
+            w.settle();
+            CardPanel& panel = sidePanel ? w.side() : w.resume();
+            ASSERT_TRUE(panel.isShowing());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel.panel()));
+            w.settle();
+        };
+    };
+    const WalkedView views[] = {
+        {"the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home")},
+        {"the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect")},
+        {"the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees")},
+        {"the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy")},
+        {"the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings")},
+        {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
+        {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
+        {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow, {}},
+        {"the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
+        {"the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
+    };
+    for (const WalkedView& view : views) {
+        for (const Qt::Key first : {Qt::Key_Space, Qt::Key_Return}) {
+            const std::string firstName = first == Qt::Key_Space ? "Space" : "Return";
+            if (homeWindow(*this))
+                homeWindow(*this)->close();
+            ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
+            for (int index = 0; index < 300; ++index) {
+                QQuickWindow* window = view.window(*this);
+                if (window && !view.tab.isEmpty() && delegate->home().root()
+                    && delegate->home().root()->property("tab").toString() != view.tab)
+                    window = nullptr;
+                // A press that brought another window (a place picked up) took the keyboard
+                // from this one: it comes back as the user brings it back.
+                if (window && QGuiApplication::focusWindow() != window)
+                    window = nullptr;
+                if (!window) {
+                    ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
+                    window = view.window(*this);
+                }
+                ASSERT_TRUE(window) << view.name;
+                const QList<QQuickItem*> stops = stopsOf(window);
+                if (index >= stops.size())
+                    break;
+                QPointer<QQuickItem> stop = stops.at(index);
+                const QString name = nameOf(stop);
+                const std::string what = std::string(view.name) + ", stop " + std::to_string(index) + " \""
+                    + name.toStdString() + "\", " + firstName + " then Return";
+                if (leavesTheProgram(name))
+                    continue;
+                stop->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
+                EXPECT_EQ(ringFault(window->activeFocusItem()), QString()) << what;
+
+                if (log)
+                    std::fprintf(stderr, "pressing: %s\n", what.c_str());
+                // What a user could meet before the press, by name.
+                QStringList shownBefore;
+                for (QQuickItem* item : stops)
+                    shownBefore << nameOf(item);
+                const Snapshot before = snapshot();
+                press(window, first);
+                QString landed;
+                const auto afterPress = [&](const char* which) -> bool {
+                    // A menu the control opened: Escape puts it away and gives the keyboard
+                    // back to the control.
+                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                        QTest::keyClick(menu, Qt::Key_Escape);
+                        settle();
+                        EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 3000));
+                        window->requestActivate();
+                        (void)QTest::qWaitForWindowActive(window);
+                        EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == stop.data(); }, 3000))
+                            << what << ": Escape in its menu left the keyboard on " << where(window).toStdString();
+                        return false;
+                    }
+                    // The view went (a card closes as it picks a thread up) or another
+                    // window took the keyboard (a card the press brought): nothing more to press.
+                    if (view.window(*this) != window || !window->isVisible())
+                        return false;
+                    // A card the press brought over the Home window ("Before you go") is
+                    // put away, with or without the keyboard, before the walk goes on.
+                    const bool cardCame = !view.tab.isEmpty() && (side().isShowing() || resume().isShowing());
+                    if (cardCame || (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window)) {
+                        delegate->closeAll();
+                        settle();
+                        return false;
+                    }
+                    EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ", after " << which;
+                    return true;
+                };
+                if (!afterPress(firstName.c_str()))
+                    continue;
+                landed = where(window);
+                const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
+                const Snapshot between = snapshot();
+                press(window, Qt::Key_Return);
+                const bool stillThere = afterPress("Return");
+                const Snapshot after = snapshot();
+                if (log)
+                    std::fprintf(stderr, "%s: %s -> %s\n", what.c_str(), list(changed(before, between)).c_str(),
+                        landed.toUtf8().constData());
+                secondPressKeepsToTheSameThing(
+                    before, between, after, what + " (it landed on " + landed.toStdString() + ")", revealed);
+                if (!stillThere)
+                    continue;
+                // Whatever it opened is put away before the next stop (a field, a list).
+                QTest::keyClick(window, Qt::Key_Escape);
+                settle(2);
+            }
+        }
+    }
+}
