@@ -1,5 +1,8 @@
 #include "design/NamedActionsItem.h"
 
+#include "design/AssistiveEvents.h"
+#include "platform/ReaderEvents.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QPointer>
@@ -8,6 +11,8 @@
 namespace vesk {
 
 namespace {
+
+ReaderEvents* g_readerEvents = nullptr;
 
 // The item's `Accessible` attached object (it lives among the item's children), or none
 // when the item sets no accessible property.
@@ -20,11 +25,14 @@ QObject* accessibleAttachedOf(const QQuickItem* item)
 }
 
 // The nearest descendants that assistive tools see, in the items' order: a child that is
-// not one of them hands on its own children, as one that says it is ignored does (a
-// button faded out while its row does not show it).
+// not one of them hands on its own children, as one that says it is ignored does. What
+// is faded out whole (a row's buttons while the row does not show them) is not shown,
+// its words neither.
 void collectAccessibleChildren(const QQuickItem* item, QList<QQuickItem*>& out)
 {
     for (QQuickItem* child : item->childItems()) {
+        if (qFuzzyIsNull(child->opacity()))
+            continue;
         const QObject* attached = accessibleAttachedOf(child);
         const bool ignored = attached && attached->property("ignored").toBool();
         if (!ignored && QAccessible::queryAccessibleInterface(child))
@@ -51,7 +59,10 @@ public slots:
         states.expanded = true;
         states.collapsed = true;
         QAccessibleStateChangeEvent event(parent(), states);
-        QAccessible::updateAccessibility(&event);
+        AssistiveEvents::send(event);
+        // Qt's bridge drops this one: told on its way too, so that it is heard at once.
+        if (g_readerEvents)
+            g_readerEvents->expandedChanged(parent(), parent()->property("expanded").toBool());
     }
 };
 
@@ -261,7 +272,7 @@ public slots:
     {
         auto* picker = static_cast<QQuickItem*>(parent());
         QAccessibleValueChangeEvent event(picker, picker->property("currentIndex"));
-        QAccessible::updateAccessibility(&event);
+        AssistiveEvents::send(event);
     }
 };
 
@@ -385,6 +396,11 @@ NamedActionsItem::NamedActionsItem(QQuickItem* parent)
     // The registered type offers only the item's first properties to QML, so the focus
     // by Tab that every such row wants is set here.
     setActiveFocusOnTab(true);
+}
+
+void NamedActionsItem::setReaderEvents(ReaderEvents* events)
+{
+    g_readerEvents = events;
 }
 
 void NamedActionsItem::setActionNames(const QStringList& names)

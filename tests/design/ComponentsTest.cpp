@@ -4,6 +4,7 @@
 #include "design/FocusFollower.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
+#include "support/AccessibleEvents.h"
 #include "support/FindItem.h"
 
 #include <QAccessible>
@@ -966,6 +967,7 @@ TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
             TextEdit { objectName: "box"; width: 200; height: 40; text: "" }
         })");
     ASSERT_TRUE(r);
+    test::AccessibleEvents events;
     FieldEcho* echo = FieldEcho::watch(&window);
     ASSERT_EQ(FieldEcho::watch(&window), echo) << "one a window";
     struct Told {
@@ -1000,6 +1002,33 @@ TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
     EXPECT_TRUE(is(told[2], field, 5, "!", ""));
     EXPECT_TRUE(is(told[3], find("box"), 0, "", "a"));
     EXPECT_TRUE(is(told[4], find("box"), 1, "", "b"));
+    // The events themselves, as a screen reader gets them: each where the text went in or
+    // came out, not where the caret is after the change.
+    struct Sent {
+        QAccessible::Event type;
+        QObject* field;
+        int position;
+        const char* text;
+    };
+    const Sent sent[] = {
+        {QAccessible::TextInserted, field, 4, "s"},
+        {QAccessible::TextInserted, field, 5, "!"},
+        {QAccessible::TextRemoved, field, 5, "!"},
+        {QAccessible::TextInserted, find("box"), 0, "a"},
+        {QAccessible::TextInserted, find("box"), 1, "b"},
+    };
+    QList<test::AccessibleEvents::Event> texts;
+    for (const auto& e : events.events)
+        if (e.type == QAccessible::TextInserted || e.type == QAccessible::TextRemoved)
+            texts.append(e);
+    ASSERT_EQ(texts.size(), qsizetype(std::size(sent)));
+    for (std::size_t i = 0; i < std::size(sent); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[qsizetype(i)].type, sent[i].type);
+        EXPECT_EQ(texts[qsizetype(i)].object, sent[i].field);
+        EXPECT_EQ(texts[qsizetype(i)].position, sent[i].position);
+        EXPECT_EQ(texts[qsizetype(i)].text, QLatin1String(sent[i].text));
+    }
 }
 
 TEST(FieldEcho, ChangeIsWhereTheTextsPart)

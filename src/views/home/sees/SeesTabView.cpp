@@ -1,5 +1,6 @@
 #include "views/home/sees/SeesTabView.h"
 
+#include "design/Theme.h"
 #include "model/RuleBook.h"
 #include "model/Runtime.h"
 #include "model/SeenLog.h"
@@ -265,7 +266,12 @@ void SeesTabView::normaliseSkipSite()
 
 void SeesTabView::removeSkipSite(const QString& site)
 {
-    m_seeing.setSkipSites(SeesLists::withoutSkipSite(m_seeing.skipSites(), site));
+    const QStringList before = m_seeing.skipSites();
+    m_seeing.setSkipSites(SeesLists::withoutSkipSite(before, site));
+    // The row goes and the keyboard moves on: what happened is said.
+    if (m_seeing.skipSites() != before)
+        if (Theme* theme = Theme::instance())
+            theme->announce(removedSiteText(site));
 }
 
 } // namespace vesk

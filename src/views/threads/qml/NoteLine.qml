@@ -170,6 +170,9 @@ Column {
         focusRadius: 5
         Accessible.role: Accessible.Button
         Accessible.name: root.model ? root.model.olderTitle : ""
+        // Read as expanded or collapsed, and each change told.
+        readonly property bool expandable: true
+        readonly property bool expanded: !!root.model && root.model.showOlder
         Accessible.onPressAction: if (root.model) root.model.toggleOlder()
         onClicked: if (root.model) root.model.toggleOlder()
         Row {

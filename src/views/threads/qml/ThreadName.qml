@@ -106,7 +106,7 @@ Item {
             pressScale: 0.9
             onClicked: if (root.model) root.model.startRename()
             Accessible.role: Accessible.Button
-            Accessible.name: root.model ? root.model.renameText : ""
+            Accessible.name: root.model ? root.model.renameName : ""
             Accessible.onPressAction: if (root.model) root.model.startRename()
             Item {
                 width: 22

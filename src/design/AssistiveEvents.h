@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+class QAccessibleEvent;
+
+namespace vesk {
+
+// The accessibility events the design system sends of its own (what is typed into a
+// field, a sentence to say, a fold opened or closed) all go out here: to Qt, which
+// passes them on to a screen reader while one listens, and to a listener a test may put
+// in place (Qt hands its own listeners nothing while no screen reader is active).
+class AssistiveEvents {
+public:
+    using Listener = std::function<void(QAccessibleEvent& event)>;
+
+    static void send(QAccessibleEvent& event);
+    // Hears every event sent from now on (none: stops); one at a time.
+    static void setListener(Listener listener);
+};
+
+} // namespace vesk
