@@ -12,6 +12,8 @@ AssistiveEvents::Listener& listener()
     return heard;
 }
 
+ReaderEvents* g_reader = nullptr;
+
 } // namespace
 
 void AssistiveEvents::send(QAccessibleEvent& event)
@@ -24,6 +26,16 @@ void AssistiveEvents::send(QAccessibleEvent& event)
 void AssistiveEvents::setListener(Listener heard)
 {
     listener() = std::move(heard);
+}
+
+ReaderEvents* AssistiveEvents::reader()
+{
+    return g_reader;
+}
+
+void AssistiveEvents::setReader(ReaderEvents* reader)
+{
+    g_reader = reader;
 }
 
 } // namespace vesk

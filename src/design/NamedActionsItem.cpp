@@ -12,8 +12,6 @@ namespace vesk {
 
 namespace {
 
-ReaderEvents* g_readerEvents = nullptr;
-
 // The item's `Accessible` attached object (it lives among the item's children), or none
 // when the item sets no accessible property.
 QObject* accessibleAttachedOf(const QQuickItem* item)
@@ -61,8 +59,8 @@ public slots:
         QAccessibleStateChangeEvent event(parent(), states);
         AssistiveEvents::send(event);
         // Qt's bridge drops this one: told on its way too, so that it is heard at once.
-        if (g_readerEvents)
-            g_readerEvents->expandedChanged(parent(), parent()->property("expanded").toBool());
+        if (ReaderEvents* reader = AssistiveEvents::reader())
+            reader->expandedChanged(parent(), parent()->property("expanded").toBool());
     }
 };
 
@@ -396,11 +394,6 @@ NamedActionsItem::NamedActionsItem(QQuickItem* parent)
     // The registered type offers only the item's first properties to QML, so the focus
     // by Tab that every such row wants is set here.
     setActiveFocusOnTab(true);
-}
-
-void NamedActionsItem::setReaderEvents(ReaderEvents* events)
-{
-    g_readerEvents = events;
 }
 
 void NamedActionsItem::setActionNames(const QStringList& names)

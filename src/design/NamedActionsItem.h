@@ -5,8 +5,6 @@
 
 namespace vesk {
 
-class ReaderEvents;
-
 // An item that assistive tools meet as one element with named actions of its own
 // beside its press: a screen reader lists `actionNames` after "Press" and runs one by
 // emitting `actionTriggered` with its position, on the next turn of the event loop (an
@@ -30,9 +28,6 @@ public:
 
     // Makes assistive tools use this item's interface; once per run is enough.
     static void installAccessibleFactory();
-    // Where the changes that Qt's accessibility bridge leaves out (a fold opened or
-    // closed) are told; none: only Qt's own event is sent.
-    static void setReaderEvents(ReaderEvents* events);
 
 signals:
     void actionNamesChanged();

@@ -1,5 +1,6 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "platform/ReaderEvents.h"
 #include "design/FieldEcho.h"
 #include "design/FocusFollower.h"
 #include "design/KeyboardKeeper.h"
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -946,8 +948,25 @@ TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
     }
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("plain"))->state().expandable);
 
-    // (The change is told as a state change, heard in orca_x11.)
+    // Each change is told as it happens: as Qt's state change, and to the screen reader
+    // on the way Qt's bridge leaves out (heard in orca_x11).
+    struct Told final : ReaderEvents {
+        QList<std::pair<QObject*, bool>> changes;
+        void expandedChanged(QObject* control, bool expanded) override { changes.append({control, expanded}); }
+        void windowComing(QObject*) override {}
+    } told;
+    AssistiveEvents::setReader(&told);
+    test::AccessibleEvents events;
     find("more")->setProperty("expanded", true);
+    find("tabs")->setProperty("open", true);
+    find("tabs")->setProperty("open", false);
+    AssistiveEvents::setReader(nullptr);
+    const QList<std::pair<QObject*, bool>> expected{{find("more"), true}, {find("tabs"), true}, {find("tabs"), false}};
+    EXPECT_EQ(told.changes, expected);
+    const auto changes = events.of(QAccessible::StateChanged);
+    ASSERT_EQ(changes.size(), 3);
+    for (const auto& change : changes)
+        EXPECT_TRUE(change.states.expanded && change.states.collapsed);
     find("tabs")->setProperty("open", true);
     for (const char* name : {"more", "tabs"}) {
         SCOPED_TRACE(name);
@@ -1063,4 +1082,32 @@ TEST(FieldEcho, ChangeIsWhereTheTextsPart)
     EXPECT_EQ(change.position, 0);
     EXPECT_EQ(change.removed, one);
     EXPECT_EQ(change.inserted, two);
+}
+
+// A line beside its announcer is said once as the view comes, whatever order the view's
+// bindings settle in, and again each time it turns to another line or comes back.
+TEST_F(ComponentFixture, AnnouncesSaysEachLineOnce)
+{
+    settings.screenReader = true;
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
+    // The announcer's binding is read before the line it follows is set.
+    QQuickItem* r = make(R"(
+        Item {
+            Announces { text: line.text }
+            Text { id: line; objectName: "line"; text: "You are signed out." }
+        })");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("You are signed out."));
+    QQuickItem* line = find("line");
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    EXPECT_EQ(said.count(), 2);
+    line->setProperty("text", QString());
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    EXPECT_EQ(said.count(), 3) << "a line that went and came back is said again";
+    // Without a screen reader nothing is said.
+    settings.screenReader = false;
+    line->setProperty("text", QStringLiteral("Paused."));
+    EXPECT_EQ(said.count(), 3);
 }

@@ -234,11 +234,18 @@ TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)
     QQuickItem* field = find(QStringLiteral("noteField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Half done"));
+    // Opened with text, the field has it selected: what is typed replaces it.
+    EXPECT_EQ(focused(), field);
+    EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("Half done"));
+    type("Done");
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Done"));
+    press(Qt::Key_Escape);
+    openNote(QStringLiteral("a"));
     // Closing the day writes what was kept.
     press(Qt::Key_Escape);
     click(find(QStringLiteral("closeDayButton")));
     EXPECT_TRUE(state->today().closedAt);
-    EXPECT_EQ(note("a"), QStringLiteral("Half done"));
+    EXPECT_EQ(note("a"), QStringLiteral("Done"));
 }
 
 TEST_F(EveningCardFixture, TabReachesTheRowsAndReturnPicksTheFocusedOneUp)

@@ -55,6 +55,7 @@ Column {
         // where the user is and Tab goes on from the line (a card's Escape still closes
         // the card from it).
         TakeKeyboard {
+            id: keeper
             anchors.fill: field
             active: root.editing
             field: field
@@ -74,7 +75,7 @@ Column {
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
             width: mainLine.width - x
-            text: root.model ? root.model.draft : ""
+            // The note goes in as the field takes the keyboard (openField), selected.
             onTextEdited: if (root.model) root.model.draft = text
             font.family: Design.textFamily
             font.pixelSize: Design.sizeSmall
@@ -100,10 +101,10 @@ Column {
             // that still had the keyboard says so, so that leaving it saves).
             onVisibleChanged: if (visible) Qt.callLater(() => {
                 // The card may have gone in between.
-                if (!field)
+                if (!field || !root.model)
                     return;
-                field.forceActiveFocus();
-                if (root.model && field.activeFocus)
+                keeper.openField(root.model.draft);
+                if (field.activeFocus)
                     root.model.focusChanged(true);
             })
             PlainText {
