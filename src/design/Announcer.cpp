@@ -108,8 +108,10 @@ void Announcer::say(const QString& text)
     m_text = text;
     emit said(text);
     m_waiting.append(text);
-    if (!m_speaking)
-        showNext();
+    if (!m_speaking) {
+        m_speaking = true;
+        after(kSettleSeconds);
+    }
 }
 
 void Announcer::showNext()

@@ -21,7 +21,10 @@ class Delays;
 // No sentence hides another: each has an element of its own (a reader reads the name
 // when it comes to the event, and two sentences on one element read the second twice),
 // and a sentence waits until the one before it has had the time to be spoken, since a
-// screen reader stops speaking a notification for the next one.
+// screen reader stops speaking a notification for the next one. A sentence also waits a
+// moment before it goes out: what the user just did often moves the keyboard too (a
+// card closed, a control gone), and a screen reader stops speaking for the control that
+// takes the keyboard; said after it, the sentence is heard.
 class Announcer final : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
 
     // About how long a screen reader takes to say the sentence as a notification.
     static double speakingSeconds(const QString& text);
+    // How long a sentence waits for the keyboard to settle before it goes out.
+    static constexpr double kSettleSeconds = 0.4;
     // The elements of the sentences shown so far, oldest first (the last few).
     QList<QObject*> shownElements() const;
 

@@ -269,6 +269,11 @@ public slots:
     void moved()
     {
         auto* picker = static_cast<QQuickItem*>(parent());
+        // No time shown (the list still being filled, a stored time not on it): nothing
+        // to tell, and Qt's bridge warns of a value change without a value.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picker);
+        if (!face || !face->valueInterface())
+            return;
         QAccessibleValueChangeEvent event(picker, picker->property("currentIndex"));
         AssistiveEvents::send(event);
     }

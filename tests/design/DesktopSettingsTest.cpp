@@ -153,8 +153,9 @@ TEST(Announcer, EachSentenceIsANotificationNamedByItsWords)
     Announcer announcer;
     announcer.setDelays(&delays);
     announcer.say(QStringLiteral("Pick a thread first."));
-    delays.advance(Announcer::speakingSeconds(QStringLiteral("Pick a thread first.")));
+    delays.advance(Announcer::kSettleSeconds + Announcer::speakingSeconds(QStringLiteral("Pick a thread first.")));
     announcer.say(QStringLiteral("Welcome back"));
+    delays.advance(Announcer::kSettleSeconds);
     const QList<QObject*> elements = announcer.shownElements();
     ASSERT_EQ(elements.size(), 2);
     const QStringList words{QStringLiteral("Pick a thread first."), QStringLiteral("Welcome back")};
@@ -183,6 +184,9 @@ TEST(Announcer, SentencesAreShownOnceInTurn)
     announcer.say(QStringLiteral("Good morning"));
     announcer.say(QStringLiteral("Pick a thread first."));
     EXPECT_EQ(said.count(), 3) << "asked for at once";
+    // The first waits for the keyboard to settle (a control that takes it is read first).
+    EXPECT_TRUE(events.shownNames().isEmpty());
+    delays.advance(Announcer::kSettleSeconds);
     EXPECT_EQ(events.shownNames(), QStringList{saved}) << "the next waits while the first is spoken";
     delays.advance(Announcer::speakingSeconds(saved) - 0.1);
     EXPECT_EQ(events.shownNames().size(), 1);
@@ -191,8 +195,9 @@ TEST(Announcer, SentencesAreShownOnceInTurn)
     delays.advance(10);
     EXPECT_EQ(events.shownNames(),
         (QStringList{saved, QStringLiteral("Good morning"), QStringLiteral("Pick a thread first.")}));
-    // Quiet again: the next is shown at once.
+    // Quiet again: the next waits only for the keyboard to settle.
     announcer.say(QStringLiteral("Welcome back"));
+    delays.advance(Announcer::kSettleSeconds);
     EXPECT_EQ(events.shownNames().last(), QStringLiteral("Welcome back"));
     EXPECT_EQ(events.shownNames().size(), 4);
     // A long sentence holds the next back for a while, never for long.

@@ -23,6 +23,7 @@ public:
         int position = -1; // where a text change is
         QString text; // the text inserted or removed
         QAccessible::State states; // the states a state change names
+        bool hasValue = false; // whether the element had a value then
     };
 
     AccessibleEvents()
@@ -58,8 +59,10 @@ private:
         Event e;
         e.type = event.type();
         e.object = event.object();
-        if (QAccessibleInterface* face = event.accessibleInterface())
+        if (QAccessibleInterface* face = event.accessibleInterface()) {
             e.name = face->text(QAccessible::Name);
+            e.hasValue = face->valueInterface() != nullptr;
+        }
         if (e.type == QAccessible::TextInserted) {
             const auto& inserted = static_cast<QAccessibleTextInsertEvent&>(event);
             e.position = inserted.changePosition();

@@ -8,6 +8,9 @@ Item {
     property var model
     implicitHeight: model.face === "signedOut" ? signedOutFace.implicitHeight : signedInFace.implicitHeight
 
+    // A sign-out's question is said as it comes; the keyboard goes to its answers.
+    Announces { text: root.model.confirmQuestion }
+
     // Where on the page the keyboard last was (the part that held the last shown control
     // to have it): when that part closes, the keyboard goes to the control that takes
     // over. A keyboard that was elsewhere, or never on the page, stays where it is.

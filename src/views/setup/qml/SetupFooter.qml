@@ -17,6 +17,8 @@ Item {
     // The user pressed the button that goes on (or Return did): the page that comes
     // takes the keyboard where the model says.
     property bool wentOn: false
+    // Return went on from a control of the page (a field), not from the footer's button.
+    property bool wentOnByReturn: false
     // Gives the keyboard to the first of `places` (the model's keyboardPlaces) that
     // shows: the button that goes on, the skip question's "Describe my work", the first
     // control of `page`, or Back.
@@ -114,6 +116,7 @@ Item {
         enabled: root.returnActs
         onActivated: {
             root.wentOn = true;
+            root.wentOnByReturn = true;
             if (root.f.trailing === "skip")
                 root.model.describeMyWork();
             else

@@ -59,9 +59,13 @@ Rectangle {
         const w = root.Window.window;
         const wentOn = footer.wentOn;
         footer.wentOn = false;
+        // Gone on by Return in one of the page's fields (the name): as by the footer's
+        // button, the new page's heading takes the keyboard.
+        const byReturn = footer.wentOnByReturn;
+        footer.wentOnByReturn = false;
         if (!w || !w.active)
             return;
-        if (wentOn && footer.primaryHasKeyboard) {
+        if (wentOn && (footer.primaryHasKeyboard || byReturn)) {
             const heading = Design.firstHeading(pages);
             if (heading) {
                 heading.forceActiveFocus(Qt.OtherFocusReason);
@@ -227,7 +231,16 @@ Rectangle {
         id: nameOnlyPage
         Reveal {
             index: 0
-            NamePanel { width: parent ? parent.width : 0; panel: root.model; onSubmitted: root.model.primaryAction() }
+            NamePanel {
+                width: parent ? parent.width : 0
+                panel: root.model
+                // Return in the name goes on as the footer's Return does.
+                onSubmitted: {
+                    footer.wentOn = true;
+                    footer.wentOnByReturn = true;
+                    root.model.primaryAction();
+                }
+            }
         }
     }
     Component { id: workdayPage; WorkdayPage { model: root.model } }
