@@ -164,6 +164,17 @@ expect_heard "the welcome-back card" "$mark" "Welcome back"
 
 # --- The quick note: a field that takes text, echoed as it is typed.
 timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+# Orca 43.1 says nothing for the first control that gets the keyboard after the one it
+# last heard went with its window (the first quick note's field: "newAncestors is not
+# defined" in its debug log), unless it took that window's going as the user's own. A
+# user who went on to any other window in between hears the next card whole: here the
+# Home window, a Tab into it heard before the note comes.
+timeout 20 "$vesk" --testcopy home >>"$work/out.txt" 2>&1 || fail "handing over home failed"
+home=$(window_named '^Vesk$') || fail "no Home window"
+front "$home"
+mark=$(said_count)
+xdotool key Tab
+wait_until 150 eval '[ "$(said_count)" -gt "$mark" ]' || fail "a Tab in the Home window was not heard"
 mark=$(said_count)
 show note note
 expect_heard "the quick note" "$mark" "text"
