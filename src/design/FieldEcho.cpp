@@ -1,5 +1,7 @@
 #include "design/FieldEcho.h"
 
+#include "design/AssistiveEvents.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -73,11 +75,11 @@ void FieldEcho::textChanged()
     emit told(m_field, c.position, c.removed, c.inserted);
     if (!c.removed.isEmpty()) {
         QAccessibleTextRemoveEvent removed(m_field, c.position, c.removed);
-        QAccessible::updateAccessibility(&removed);
+        AssistiveEvents::send(removed);
     }
     if (!c.inserted.isEmpty()) {
         QAccessibleTextInsertEvent inserted(m_field, c.position, c.inserted);
-        QAccessible::updateAccessibility(&inserted);
+        AssistiveEvents::send(inserted);
     }
 }
 

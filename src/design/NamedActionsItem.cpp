@@ -1,5 +1,8 @@
 #include "design/NamedActionsItem.h"
 
+#include "design/AssistiveEvents.h"
+#include "platform/ReaderEvents.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QPointer>
@@ -20,11 +23,14 @@ QObject* accessibleAttachedOf(const QQuickItem* item)
 }
 
 // The nearest descendants that assistive tools see, in the items' order: a child that is
-// not one of them hands on its own children, as one that says it is ignored does (a
-// button faded out while its row does not show it).
+// not one of them hands on its own children, as one that says it is ignored does. What
+// is faded out whole (a row's buttons while the row does not show them) is not shown,
+// its words neither.
 void collectAccessibleChildren(const QQuickItem* item, QList<QQuickItem*>& out)
 {
     for (QQuickItem* child : item->childItems()) {
+        if (qFuzzyIsNull(child->opacity()))
+            continue;
         const QObject* attached = accessibleAttachedOf(child);
         const bool ignored = attached && attached->property("ignored").toBool();
         if (!ignored && QAccessible::queryAccessibleInterface(child))
@@ -51,7 +57,10 @@ public slots:
         states.expanded = true;
         states.collapsed = true;
         QAccessibleStateChangeEvent event(parent(), states);
-        QAccessible::updateAccessibility(&event);
+        AssistiveEvents::send(event);
+        // Qt's bridge drops this one: told on its way too, so that it is heard at once.
+        if (ReaderEvents* reader = AssistiveEvents::reader())
+            reader->expandedChanged(parent(), parent()->property("expanded").toBool());
     }
 };
 
@@ -260,8 +269,13 @@ public slots:
     void moved()
     {
         auto* picker = static_cast<QQuickItem*>(parent());
+        // No time shown (the list still being filled, a stored time not on it): nothing
+        // to tell, and Qt's bridge warns of a value change without a value.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picker);
+        if (!face || !face->valueInterface())
+            return;
         QAccessibleValueChangeEvent event(picker, picker->property("currentIndex"));
-        QAccessible::updateAccessibility(&event);
+        AssistiveEvents::send(event);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppCatalog.h"
 #include "platform/DesktopSettings.h"
+#include "design/AnnouncesItem.h"
 #include "design/ApplicationAccessible.h"
 #include "design/CornerMaskItem.h"
 #include "design/DesignImageProvider.h"
@@ -78,6 +79,7 @@ void Theme::install(QQmlEngine& engine)
         NamedActionsItem::installAccessibleFactory();
         ApplicationAccessible::install();
         qmlRegisterType<FocusFollower>("Vesk.Design", 1, 0, "FocusFollower");
+        qmlRegisterType<AnnouncesItem>("Vesk.Design", 1, 0, "Announces");
         // Every component file in the design folder becomes a type of the module.
         QDirIterator it(QStringLiteral(":/vesk/design/qml"), {QStringLiteral("*.qml")});
         while (it.hasNext()) {

@@ -82,6 +82,7 @@ AppDelegate::AppDelegate(Runtime& runtime, Platform platform, QObject* parent)
     m_threads = std::make_unique<ThreadStore>(m_runtime);
     m_state = std::make_unique<AppState>(m_runtime);
     m_theme = std::make_unique<Theme>(m_platform.desktop, m_platform.apps);
+    m_theme->announcer().setDelays(&m_platform.delays);
     // No updater is built in: a feed named at build time still finds nothing to run.
     // One question at a time: asking again while it shows brings it to the front.
     confirmDelete = [question = QPointer<QMessageBox>()](std::function<void(bool)> answer) mutable {
@@ -295,6 +296,10 @@ void AppDelegate::startUp(const LaunchRequest& launch)
             return;
         m_screenReaderWas = on;
         debugLog(m_runtime, on ? QStringLiteral("screen reader on") : QStringLiteral("screen reader off"));
+        // A side card that came before the screen reader is said now, as if it had just
+        // come (the morning card at login, shown before the reader was found).
+        if (on && m_side && m_side->isShowing() && !m_sideWords.isEmpty() && announcer)
+            announcer(m_sideWords);
     });
 
     const bool setupDone = m_state->prefs().setupDone;

@@ -298,6 +298,10 @@ public:
     void showWelcomeBack(int minutes, bool immediately);
     void presentWelcomeBack(const std::optional<DayEntry>& place, double delay);
     void reshowWelcomeBack();
+    // What a side card says as it comes: said once per asking (a card that stepped aside
+    // and comes back says nothing again), and again when a screen reader starts while it
+    // shows.
+    void announceSideCard(const QString& words);
     CardPanel::Showing makeWelcomeBackView();
     void resumeFromWelcome(const std::optional<DayEntry>& place);
     int welcomeMinutes() const { return m_welcomeMinutes; }
@@ -378,6 +382,9 @@ private:
     std::unique_ptr<HomeWindow> m_setup;
     std::function<void()> m_sideShown;
     std::function<void()> m_sideWaiting;
+    // The words of the side card asked for last, and whether they were said.
+    QString m_sideWords;
+    bool m_sideAnnounced = false;
     std::optional<QDateTime> m_workingSince;
     int m_welcomeMinutes = 0;
     std::optional<DayEntry> m_welcomePlace;

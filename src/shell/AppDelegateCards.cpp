@@ -19,6 +19,7 @@
 #include "views/cards/EveningActions.h"
 #include "views/cards/EveningView.h"
 #include "views/cards/MorningModel.h"
+#include "views/cards/StartBlocks.h"
 #include "views/cards/WelcomeBackModel.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,7 @@ void AppDelegate::closePanelCard(CardPanel& panel)
 void AppDelegate::showSideCard(std::function<void()> reshow)
 {
     m_sideShown = reshow;
+    m_sideAnnounced = false;
     if (resume().isShowing()) {
         m_sideWaiting = std::move(reshow);
         return;
@@ -215,6 +217,7 @@ void AppDelegate::showEvening(bool scheduled)
         if (self)
             self->presentEvening(scheduled);
     };
+    m_sideAnnounced = false;
     if (scheduled) {
         m_sideShown = reshow;
         if (resume().isShowing()) {
@@ -235,8 +238,8 @@ void AppDelegate::showEvening(bool scheduled)
 void AppDelegate::presentEvening(bool scheduled)
 {
     side().showCard(makeEveningView(scheduled));
-    if (scheduled && announcer)
-        announcer(QStringLiteral("Before you go"));
+    // The card the user asked for takes the keyboard and is read as it comes.
+    announceSideCard(scheduled ? QStringLiteral("Before you go") : QString());
 }
 
 CardPanel::Showing AppDelegate::makeEveningView(bool scheduled)
@@ -311,8 +314,7 @@ void AppDelegate::showMorning()
 void AppDelegate::reshowMorning()
 {
     side().showCard(makeMorningView());
-    if (announcer)
-        announcer(QStringLiteral("Good morning"));
+    announceSideCard(QStringLiteral("Good morning"));
 }
 
 CardPanel::Showing AppDelegate::makeMorningView()
@@ -429,8 +431,21 @@ void AppDelegate::presentWelcomeBack(const std::optional<DayEntry>& place, doubl
 void AppDelegate::reshowWelcomeBack()
 {
     side().showCard(makeWelcomeBackView());
+    // The card's greeting with the time away, which it shows under it.
+    QString words = QStringLiteral("Welcome back");
+    if (const auto away = StartBlocks::awayLine(m_welcomeMinutes))
+        words += QStringLiteral(". ") + *away;
+    announceSideCard(words);
+}
+
+void AppDelegate::announceSideCard(const QString& words)
+{
+    m_sideWords = words;
+    if (m_sideAnnounced || words.isEmpty())
+        return;
+    m_sideAnnounced = true;
     if (announcer)
-        announcer(QStringLiteral("Welcome back"));
+        announcer(words);
 }
 
 QList<WorkThread> AppDelegate::alsoToday(const std::optional<QString>& cardThreadID)

@@ -1,8 +1,10 @@
 #include "views/PanelWindow.h"
 
+#include "design/AssistiveEvents.h"
 #include "design/FieldEcho.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
+#include "platform/ReaderEvents.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
@@ -127,6 +129,11 @@ void PanelWindow::dropLater(QQuickItem* tree)
 
 bool PanelWindow::event(QEvent* event)
 {
+    // A card that comes again in the same window is read as the new card it is, with
+    // its name, also when the screen reader never heard that the last one went.
+    if (event->type() == QEvent::Show)
+        if (ReaderEvents* reader = AssistiveEvents::reader())
+            reader->windowComing(this);
     if (event->type() == QEvent::PlatformSurface && handle()
         && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
             == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {

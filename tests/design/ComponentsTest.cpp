@@ -1,9 +1,11 @@
 #include "platform/fake/FakeAppCatalog.h"
 #include "platform/fake/FakeDesktopSettings.h"
+#include "platform/ReaderEvents.h"
 #include "design/FieldEcho.h"
 #include "design/FocusFollower.h"
 #include "design/KeyboardKeeper.h"
 #include "design/Theme.h"
+#include "support/AccessibleEvents.h"
 #include "support/FindItem.h"
 
 #include <QAccessible>
@@ -12,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -945,8 +948,25 @@ TEST_F(ComponentFixture, DisclosuresSayExpandedAndCollapsed)
     }
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("plain"))->state().expandable);
 
-    // (The change is told as a state change, heard in orca_x11.)
+    // Each change is told as it happens: as Qt's state change, and to the screen reader
+    // on the way Qt's bridge leaves out (heard in orca_x11).
+    struct Told final : ReaderEvents {
+        QList<std::pair<QObject*, bool>> changes;
+        void expandedChanged(QObject* control, bool expanded) override { changes.append({control, expanded}); }
+        void windowComing(QObject*) override {}
+    } told;
+    AssistiveEvents::setReader(&told);
+    test::AccessibleEvents events;
     find("more")->setProperty("expanded", true);
+    find("tabs")->setProperty("open", true);
+    find("tabs")->setProperty("open", false);
+    AssistiveEvents::setReader(nullptr);
+    const QList<std::pair<QObject*, bool>> expected{{find("more"), true}, {find("tabs"), true}, {find("tabs"), false}};
+    EXPECT_EQ(told.changes, expected);
+    const auto changes = events.of(QAccessible::StateChanged);
+    ASSERT_EQ(changes.size(), 3);
+    for (const auto& change : changes)
+        EXPECT_TRUE(change.states.expanded && change.states.collapsed);
     find("tabs")->setProperty("open", true);
     for (const char* name : {"more", "tabs"}) {
         SCOPED_TRACE(name);
@@ -966,6 +986,7 @@ TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
             TextEdit { objectName: "box"; width: 200; height: 40; text: "" }
         })");
     ASSERT_TRUE(r);
+    test::AccessibleEvents events;
     FieldEcho* echo = FieldEcho::watch(&window);
     ASSERT_EQ(FieldEcho::watch(&window), echo) << "one a window";
     struct Told {
@@ -1000,6 +1021,33 @@ TEST_F(ComponentFixture, FieldsTellWhatIsTyped)
     EXPECT_TRUE(is(told[2], field, 5, "!", ""));
     EXPECT_TRUE(is(told[3], find("box"), 0, "", "a"));
     EXPECT_TRUE(is(told[4], find("box"), 1, "", "b"));
+    // The events themselves, as a screen reader gets them: each where the text went in or
+    // came out, not where the caret is after the change.
+    struct Sent {
+        QAccessible::Event type;
+        QObject* field;
+        int position;
+        const char* text;
+    };
+    const Sent sent[] = {
+        {QAccessible::TextInserted, field, 4, "s"},
+        {QAccessible::TextInserted, field, 5, "!"},
+        {QAccessible::TextRemoved, field, 5, "!"},
+        {QAccessible::TextInserted, find("box"), 0, "a"},
+        {QAccessible::TextInserted, find("box"), 1, "b"},
+    };
+    QList<test::AccessibleEvents::Event> texts;
+    for (const auto& e : events.events)
+        if (e.type == QAccessible::TextInserted || e.type == QAccessible::TextRemoved)
+            texts.append(e);
+    ASSERT_EQ(texts.size(), qsizetype(std::size(sent)));
+    for (std::size_t i = 0; i < std::size(sent); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[qsizetype(i)].type, sent[i].type);
+        EXPECT_EQ(texts[qsizetype(i)].object, sent[i].field);
+        EXPECT_EQ(texts[qsizetype(i)].position, sent[i].position);
+        EXPECT_EQ(texts[qsizetype(i)].text, QLatin1String(sent[i].text));
+    }
 }
 
 TEST(FieldEcho, ChangeIsWhereTheTextsPart)
@@ -1034,4 +1082,32 @@ TEST(FieldEcho, ChangeIsWhereTheTextsPart)
     EXPECT_EQ(change.position, 0);
     EXPECT_EQ(change.removed, one);
     EXPECT_EQ(change.inserted, two);
+}
+
+// A line beside its announcer is said once as the view comes, whatever order the view's
+// bindings settle in, and again each time it turns to another line or comes back.
+TEST_F(ComponentFixture, AnnouncesSaysEachLineOnce)
+{
+    settings.screenReader = true;
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
+    // The announcer's binding is read before the line it follows is set.
+    QQuickItem* r = make(R"(
+        Item {
+            Announces { text: line.text }
+            Text { id: line; objectName: "line"; text: "You are signed out." }
+        })");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("You are signed out."));
+    QQuickItem* line = find("line");
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    EXPECT_EQ(said.count(), 2);
+    line->setProperty("text", QString());
+    line->setProperty("text", QStringLiteral("Vesk can't reach its server."));
+    EXPECT_EQ(said.count(), 3) << "a line that went and came back is said again";
+    // Without a screen reader nothing is said.
+    settings.screenReader = false;
+    line->setProperty("text", QStringLiteral("Paused."));
+    EXPECT_EQ(said.count(), 3);
 }

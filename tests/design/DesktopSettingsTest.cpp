@@ -3,6 +3,9 @@
 #include "platform/linux/ScreenReaderWatch.h"
 #include "platform/fake/FakeAppCatalog.h"
 #include "design/Theme.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDelays.h"
+#include "support/AccessibleEvents.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -139,19 +142,67 @@ TEST(Theme, AnnouncesOnlyWhileAScreenReaderRuns)
     EXPECT_EQ(theme.announcer().text(), "Welcome back");
 }
 
-// The announcer is an element assistive tools meet: a notification named by what it
-// says, that is not hidden.
-TEST(Announcer, IsANotificationNamedByItsWords)
+// Each sentence is an element assistive tools meet: a notification named by what it
+// says, that is not hidden, and keeps its words when the next sentence comes (a screen
+// reader reads the name only when it comes to the event).
+TEST(Announcer, EachSentenceIsANotificationNamedByItsWords)
 {
+    test::AccessibleEvents events;
+    FakeClock clock;
+    FakeDelays delays(clock);
     Announcer announcer;
+    announcer.setDelays(&delays);
     announcer.say(QStringLiteral("Pick a thread first."));
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&announcer);
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->role(), QAccessible::Notification);
-    EXPECT_EQ(face->text(QAccessible::Name), "Pick a thread first.");
-    EXPECT_FALSE(face->state().invisible);
+    delays.advance(Announcer::kSettleSeconds + Announcer::speakingSeconds(QStringLiteral("Pick a thread first.")));
     announcer.say(QStringLiteral("Welcome back"));
-    EXPECT_EQ(face->text(QAccessible::Name), "Welcome back");
+    delays.advance(Announcer::kSettleSeconds);
+    const QList<QObject*> elements = announcer.shownElements();
+    ASSERT_EQ(elements.size(), 2);
+    const QStringList words{QStringLiteral("Pick a thread first."), QStringLiteral("Welcome back")};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(elements.at(i));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Notification);
+        EXPECT_EQ(face->text(QAccessible::Name), words.at(i));
+        EXPECT_FALSE(face->state().invisible);
+    }
+    EXPECT_EQ(events.shownNames(), words);
+}
+
+// No sentence hides another: what comes while one is being spoken waits for it, and
+// each is shown once, in the order asked.
+TEST(Announcer, SentencesAreShownOnceInTurn)
+{
+    test::AccessibleEvents events;
+    FakeClock clock;
+    FakeDelays delays(clock);
+    Announcer announcer;
+    announcer.setDelays(&delays);
+    QSignalSpy said(&announcer, &Announcer::said);
+    const QString saved = QStringLiteral("Saved to Quarterly plan.");
+    announcer.say(saved);
+    announcer.say(QStringLiteral("Good morning"));
+    announcer.say(QStringLiteral("Pick a thread first."));
+    EXPECT_EQ(said.count(), 3) << "asked for at once";
+    // The first waits for the keyboard to settle (a control that takes it is read first).
+    EXPECT_TRUE(events.shownNames().isEmpty());
+    delays.advance(Announcer::kSettleSeconds);
+    EXPECT_EQ(events.shownNames(), QStringList{saved}) << "the next waits while the first is spoken";
+    delays.advance(Announcer::speakingSeconds(saved) - 0.1);
+    EXPECT_EQ(events.shownNames().size(), 1);
+    delays.advance(0.1);
+    EXPECT_EQ(events.shownNames(), (QStringList{saved, QStringLiteral("Good morning")}));
+    delays.advance(10);
+    EXPECT_EQ(events.shownNames(),
+        (QStringList{saved, QStringLiteral("Good morning"), QStringLiteral("Pick a thread first.")}));
+    // Quiet again: the next waits only for the keyboard to settle.
+    announcer.say(QStringLiteral("Welcome back"));
+    delays.advance(Announcer::kSettleSeconds);
+    EXPECT_EQ(events.shownNames().last(), QStringLiteral("Welcome back"));
+    EXPECT_EQ(events.shownNames().size(), 4);
+    // A long sentence holds the next back for a while, never for long.
+    EXPECT_GT(Announcer::speakingSeconds(saved), Announcer::speakingSeconds(QStringLiteral("Good morning")));
+    EXPECT_LE(Announcer::speakingSeconds(QString(400, QLatin1Char('a'))), 6.0);
 }
 
 TEST(Theme, ColoursFollowTheDesktopAndThePreference)

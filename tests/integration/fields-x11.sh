@@ -64,7 +64,7 @@ open_evening_note() { # <what> <words>
   point_at "push button" "Quarterly plan" "$1" || return
   # The button says "Change" once the thread has a note; its name names the thread.
   if [ -n "$(note_of plan)" ]; then
-    click_found "push button" "Change Quarterly plan" "$1" || return
+    click_found "push button" "Change note for Quarterly plan" "$1" || return
   else
     click_found "push button" "Note Quarterly plan" "$1" || return
   fi
@@ -118,8 +118,8 @@ resume_case() { # <what> <close command...>
   # The pencil shows while the pointer is on the thread's name: point there first and
   # wait until it is there to be found.
   point_at "push button" "Quarterly plan" "$what" || return
-  found "push button" "Rename" || { fail "$what: no \"Rename\" shown on the thread's name"; return; }
-  click_found "push button" "Rename" "$what" || return
+  found "push button" "Rename Quarterly plan" || { fail "$what: no \"Rename\" shown on the thread's name"; return; }
+  click_found "push button" "Rename Quarterly plan" "$what" || return
   type_into_field "$what" " draft"
   "$@"
   still_answers "$what" resume "$closes"

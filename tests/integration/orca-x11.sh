@@ -4,14 +4,22 @@
 # run-atspi-session.sh, speaking through speech-dispatcher and espeak-ng to libao's null
 # output, its debug log read for the lines it speaks ("SPEECH OUTPUT: ..."). The program
 # is a test copy started after Orca, with the keyboard alone:
-# - the program knows that a screen reader runs (its debug log says so);
+# - started as the session starts it with the morning card due, it knows that a screen
+#   reader runs before the card comes, and the card is announced;
+# - the quick note opened over the morning card sets it aside; the note saved, "Saved to
+#   ..." is heard and the card comes back without its greeting said again;
 # - a toast is spoken once, its title and detail together;
 # - the welcome-back card is announced as it shows, without taking the keyboard;
 # - the quick note's field is heard as a field that takes text, what is typed into it is
 #   echoed, and Return with no thread for the note says "Pick a thread first.";
+# - on the resume card, the thread's note line opens its field heard with its name and
+#   the note, and "Rename" opens the name's field heard with its name and the old name,
+#   selected: what is typed replaces it;
+# - a fold ("Earlier notes") says expanded and collapsed as Space opens and closes it;
 # - on the setup's workday page, a day is a check box that Space switches on and off, each
-#   heard; a time picker says its time, and Down moves it to the next time, heard.
-# Our program prints no Qt warning.
+#   heard; a time picker says its time, and Up moves it to the later time, Down back.
+# Our program prints no Qt warning. An Orca of the same user that already runs (the
+# user's own, or another run of this test) leaves no room for ours: the run is skipped.
 # usage: run-atspi-session.sh orca-x11.sh <vesk binary> <atspi find tool> <window tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -44,8 +52,11 @@ stop_speech() {
 # Orca writes its debug log in blocks to a file, and line by line to a terminal: it
 # writes to the terminal that `script` gives it, and `script` copies each line to the log.
 # Orca refuses to start while another copy of it runs for the same user, in any session
-# (another test run): that one is waited for.
-wait_until 600 eval '! pgrep -u "$(id -u)" -x orca >/dev/null' || { fail "another Orca kept running"; finish; }
+# (the user's own screen reader, another run of this test): the run is skipped.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "$script_name: an Orca of this user already runs; skipped"
+  exit 77
+fi
 script -qfec "orca --debug-file /dev/tty" "$work/orca-tty.txt" </dev/null >/dev/null 2>&1 &
 orca_pid=$!
 helpers+=("$orca_pid")
@@ -64,17 +75,32 @@ expect_heard() {
   hears "$from" "$text" || fail "$what: Orca did not say \"$text\"; it said: $(spoken "$from" | tr '\n' '|')"
 }
 
+# Types <text> into the field that has the keyboard and waits (bounded) until Orca has
+# taken in its last character, as a user who hears each one before going on. Orca drops
+# what it has not come to, notifications among them, once more than 50 events wait: on a
+# loaded machine a burst of typing followed at once by the note's "Saved to ..." left the
+# sentence unsaid.
+taken_in() { grep -ac "Dequeued object:text-changed:insert" "$work/orca-tty.txt"; }
+type_heard() {
+  local text=$1 before
+  before=$(taken_in)
+  xdotool type --delay 120 "$text"
+  wait_until 150 eval '[ "$(taken_in)" -ge $(( before + ${#text} )) ]' || fail "Orca never took in \"$text\""
+}
+
 # No key closes a card here: while a screen reader listens to keys, Qt's bridge keeps a
 # copy of each key until the reader lets it through, and never frees a copy whose window
 # went in the meantime (a card closed by its own key), which the leak check would blame
 # on the program. Cards are closed by command instead.
 # Ends the test copy with SIGTERM: it ends cleanly and printed no Qt warning. Qt's bridge
 # waits a short while for the screen reader to say whether it takes each key, then hands
-# the key on and says so: Orca answering late is not a fault of the program.
+# the key on and says so, and says so again when the late answer comes: Orca answering
+# late (a loaded machine) is not a fault of the program.
 stop_copy_quietly() {
   kill -TERM "$pid"
   wait "$pid" || fail "SIGTERM ended it with status $?"
-  grep -v "QSpiApplication::keyEventError" "$work/out.txt" >"$work/out-own.txt"
+  grep -vE "QSpiApplication::keyEventError|QSpiApplication::notifyKeyboardListenerCallback with no queued key called" \
+    "$work/out.txt" >"$work/out-own.txt"
   no_qt_warnings "$work/out-own.txt"
   cat "$log" >>"$work/debug-logs.txt" 2>/dev/null
   cat "$work/out.txt" >>"$work/outputs.txt"
@@ -82,16 +108,46 @@ stop_copy_quietly() {
 }
 
 mkdir -p "$data/days"
-# Every day a workday from midnight, so that the window in front is noted.
-echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
-  >"$data/state.json"
 now=$(date -u +%s)
 . "$(dirname "$0")/card-helpers.sh"
-printf '{"threads": [%s]}\n' "$(thread plan "Quarterly plan" 30)" >"$data/threads.json"
+# Every day a workday that began two minutes ago, so that the morning card is due and the
+# window in front is noted. The thread has a note from an earlier day.
+begins=$(date -d '-2 min' +%H:%M)
+[ "$begins" \< "00:03" ] && begins="00:00"
+echo "{\"prefs\": {\"setupDone\": true, \"openAtLogin\": false, \"morningCard\": true, \"workdays\": [1, 2, 3, 4, 5, 6, 7], \"startTime\": \"$begins\", \"stopTime\": \"23:59\"}}" \
+  >"$data/state.json"
+earlier=$(printf ', "notes": [{"at": "%s", "text": "draft the outline"}]' "$(iso $((now - 3 * 86400)))")
+printf '{"threads": [%s]}\n' "$(thread plan "Quarterly plan" 30 | sed "s/}\$/$earlier}/")" >"$data/threads.json"
 printf '{"entries": [%s], "candidates": []}\n' "$(entry plan "Plan.odt" 40 30)" \
   >"$data/days/$(date -d '-4 hours' +%Y-%m-%d).json"
-start_test_copy
-wait_for_line "$log" "screen reader on" || fail "the program did not notice the screen reader"
+
+# --- The morning card at login: the program, started as the session starts it while
+# Orca runs, knows of the screen reader before the card comes, and the card is heard.
+xdotool mousemove 10 10 mousemove 20 20 # the user is at the computer
+mark=$(said_count)
+start_test_copy --autostart
+wait_for_line "$log" "card morning shown" || fail "no morning card at login"
+grep -m1 -nE "screen reader on|card morning shown" "$log" | grep -q "screen reader on" \
+  || fail "the morning card came before the program knew of the screen reader: $(grep -E "screen reader|card morning" "$log" | tr '\n' '|')"
+expect_heard "the morning card at login" "$mark" "Good morning"
+
+# --- The quick note over the morning card: the card steps aside and comes back when the
+# note is saved; "Saved to ..." is heard and the greeting is not said again. Return is
+# held until the card went, so that its release reaches no window of the program that
+# went (see above).
+mornings=$(count "card morning shown")
+mark=$(said_count)
+show note note
+type_heard "ring Anna"
+xdotool keydown Return
+more_lines "card note close requested" 0 || fail "Return did not save the note"
+xdotool keyup Return
+expect_heard "the saved note" "$mark" "Saved to Quarterly plan."
+more_lines "card morning shown" "$mornings" || fail "the morning card did not come back after the note"
+sleep 2
+[ "$(spoken "$mark" | grep -cF "Good morning")" = 0 ] \
+  || fail "the morning card that came back was announced again: $(spoken "$mark" | tr '\n' '|')"
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
 
 # --- A toast: its title and detail, said once.
 mark=$(said_count)
@@ -108,6 +164,17 @@ expect_heard "the welcome-back card" "$mark" "Welcome back"
 
 # --- The quick note: a field that takes text, echoed as it is typed.
 timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+# Orca 43.1 says nothing for the first control that gets the keyboard after the one it
+# last heard went with its window (the first quick note's field: "newAncestors is not
+# defined" in its debug log), unless it took that window's going as the user's own. A
+# user who went on to any other window in between hears the next card whole: here the
+# Home window, a Tab into it heard before the note comes.
+timeout 20 "$vesk" --testcopy home >>"$work/out.txt" 2>&1 || fail "handing over home failed"
+home=$(window_named '^Vesk$') || fail "no Home window"
+front "$home"
+mark=$(said_count)
+xdotool key Tab
+wait_until 150 eval '[ "$(said_count)" -gt "$mark" ]' || fail "a Tab in the Home window was not heard"
 mark=$(said_count)
 show note note
 expect_heard "the quick note" "$mark" "text"
@@ -127,8 +194,8 @@ refused=false
 for _ in $(seq 10); do
   show note note
   if wait_until 10 no_target; then
+    type_heard "idea"
     mark=$(said_count)
-    xdotool type --delay 120 "idea"
     xdotool key Return
     expect_heard "Return with no thread" "$mark" "Pick a thread first."
     refused=true
@@ -140,6 +207,43 @@ for _ in $(seq 10); do
 done
 $refused || fail "the quick note always had a thread to go to"
 timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+
+# --- The resume card: the note line opens its field, heard with its name and the note;
+# the field is closed by command (no key closes a card here).
+show resume resume
+walk_to "push button|Your note ring Anna|" || fail "Tab never reached the note line: $(focus_now)"
+mark=$(said_count)
+xdotool key space
+expect_heard "the resume card's note field" "$mark" "Your note text"
+expect_heard "the resume card's note" "$mark" "ring Anna"
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+
+# --- "Rename": the field opens heard with its name and the old name, selected, and what
+# is typed replaces it.
+show resume resume
+walk_to "push button|Rename Quarterly plan|" || fail "Tab never reached \"Rename\": $(focus_now)"
+mark=$(said_count)
+xdotool key space
+expect_heard "the rename field" "$mark" "Rename text"
+expect_heard "the old name in the rename field" "$mark" "Quarterly plan"
+xdotool type --delay 120 "Q1 plan"
+xdotool key Return
+renamed() { grep -qF '"title": "Q1 plan"' "$data/threads.json"; }
+wait_until 100 renamed || fail "the typed name did not replace the old one: $(grep -o '"title": "[^"]*"' "$data/threads.json" | tr '\n' ' ')"
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+
+# --- A fold says expanded and collapsed as Space opens and closes it: the thread's
+# earlier notes on the Home window.
+timeout 20 "$vesk" --testcopy home >>"$work/out.txt" 2>&1 || fail "handing over home failed"
+home=$(window_named '^Vesk$') || fail "no Home window"
+front "$home"
+walk_to "push button|Earlier notes (1)|" || fail "Tab never reached \"Earlier notes (1)\": $(focus_now)"
+mark=$(said_count)
+xdotool key space
+expect_heard "Space on \"Earlier notes\"" "$mark" "expanded"
+mark=$(said_count)
+xdotool key space
+expect_heard "Space on \"Earlier notes\" again" "$mark" "collapsed"
 
 stop_copy_quietly
 
@@ -161,11 +265,11 @@ mark=$(said_count)
 walk_to "spin button|I usually start|" || fail "Tab never reached the start time: $(focus_now)"
 expect_heard "the start time" "$mark" "I usually start 09:00 spin button"
 mark=$(said_count)
-xdotool key Down
-expect_heard "Down on the start time" "$mark" "09:30"
-mark=$(said_count)
 xdotool key Up
-expect_heard "Up on the start time" "$mark" "09:00"
+expect_heard "Up on the start time" "$mark" "09:30"
+mark=$(said_count)
+xdotool key Down
+expect_heard "Down on the start time" "$mark" "09:00"
 stop_copy_quietly
 
 show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/outputs.txt"

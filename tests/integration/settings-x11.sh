@@ -42,7 +42,7 @@ if [ -n "$id" ]; then
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove --sync $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
   for _ in $(seq 30); do
-    spot=$("$finder" vesk "push button" "Change" 2>/dev/null) && break
+    spot=$("$finder" vesk "push button" "Change the quick note shortcut" 2>/dev/null) && break
     xdotool click --repeat 3 5
     sleep 0.2
   done
@@ -52,7 +52,7 @@ if [ -z "$spot" ]; then
 else
   read -r x y <<<"$spot"
   xdotool mousemove --sync "$x" "$y" click 1
-  wait_until 300 "$finder" vesk "push button" "Cancel" >/dev/null 2>&1 || fail "Change did not start recording"
+  wait_until 300 "$finder" vesk "push button" "Cancel the new shortcut" >/dev/null 2>&1 || fail "Change did not start recording"
   xdotool key ctrl+alt+k
   wait_for_line "$data/state.json" '"shortcut": "control option k"' || fail "the recorded shortcut was not stored"
   wait_for_line "$log" "shortcut registered: control option k" || fail "the recorded shortcut was not registered"

@@ -307,6 +307,30 @@ TEST_F(SetupGui, APageThatComesByItsButtonGivesTheKeyboardToItsHeading)
     }
 }
 
+// Return in the name field goes on as the footer's button does: the next page's heading
+// takes the keyboard (a screen reader reads where the user is), not the footer's button.
+TEST_F(SetupGui, APageThatComesByReturnInAFieldGivesTheKeyboardToItsHeading)
+{
+    StoreFixture::make();
+    SetupView& v = model("2", false);
+    ASSERT_TRUE(show(v));
+    QQuickItem* name = field(QStringLiteral("Your name"));
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus(); }));
+    type(QStringLiteral("Sam"));
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(v.step(), 3);
+    const auto onHeading = [&] {
+        QQuickItem* f = window.activeFocusItem();
+        QAccessibleInterface* a = f ? QAccessible::queryAccessibleInterface(f) : nullptr;
+        return a && a->role() == QAccessible::Heading && f->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(onHeading, 5000))
+        << (window.activeFocusItem() ? window.activeFocusItem()->objectName().toStdString() : "nothing");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(window.activeFocusItem())->text(QAccessible::Name).isEmpty());
+}
+
 // The whole setup with the keyboard alone, as a screen-reader user goes through it: on
 // each page Tab goes round every control, each one shown, inside the window and named
 // for assistive tools, and Return on the footer's primary button goes on, from the

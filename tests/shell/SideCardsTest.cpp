@@ -4,9 +4,11 @@
 #include "model/ThreadStore.h"
 #include "seeing/SeeingLayer.h"
 #include "shell/CommandBarPanel.h"
+#include "design/Theme.h"
 #include "sorting/Brain.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -295,7 +297,7 @@ TEST_F(SideCards, WelcomeBackOffersThePlaceOfTheThreadTouchedLastOrFallsBack)
         EXPECT_TRUE(side().isShowing()) << c.name;
         EXPECT_EQ(side().tag, QStringLiteral("welcome")) << c.name;
     }
-    EXPECT_EQ(said.count(QStringLiteral("Welcome back")), 3);
+    EXPECT_EQ(said.count(QStringLiteral("Welcome back. You were away for 25 min.")), 3);
 }
 
 TEST_F(SideCards, WelcomeBackWaitsTwentySecondsAndDropsTheCardWhenBackInTheThread)
@@ -345,6 +347,90 @@ TEST_F(SideCards, WelcomeBackWaitsTwentySecondsAndDropsTheCardWhenBackInTheThrea
     QCoreApplication::processEvents();
     ASSERT_TRUE(side().isShowing());
     EXPECT_EQ(side().tag, QStringLiteral("welcome"));
+}
+
+// With a screen reader each card and toast is said once, in the order they come, through
+// the program's one announcer: a card set aside for the quick note or the resume card
+// says nothing again as it comes back, and the note's "Saved to …" is said.
+TEST_F(SideCards, EachCardAndToastIsSaidOnceAndASetAsideCardNotAgain)
+{
+    desktop.screenReader = true;
+    start();
+    QSignalSpy said(&Theme::instance()->announcer(), &Announcer::said);
+    // What was said, a sentence after another.
+    const auto words = [&] {
+        QStringList out;
+        for (const QList<QVariant>& s : said)
+            out << s.at(0).toString();
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    addThread(QStringLiteral("plan"), QStringLiteral("open"), test::local(2026, 12, 14, 9, 50));
+
+    delegate->showMorning();
+    ASSERT_TRUE(side().isShowing());
+    EXPECT_EQ(words(), "Good morning");
+
+    // The quick note sets the card aside; saved, the note's toast is said and the card
+    // comes back without its greeting.
+    delegate->showNote();
+    EXPECT_FALSE(side().isShowing());
+    delegate->saveNote(QStringLiteral("ring Anna"), QStringLiteral("plan"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(side().isShowing());
+    EXPECT_EQ(side().tag, QStringLiteral("morning"));
+    // The same over the resume card, opened and closed.
+    delegate->showResume();
+    EXPECT_FALSE(side().isShowing());
+    resume().closeCard();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(side().isShowing());
+    delegate->showToast(QStringLiteral("Opened VS Code"), QStringLiteral("Look for the window."));
+    EXPECT_EQ(words(), "Good morning | Saved to PLAN. | Opened VS Code Look for the window.");
+
+    // Asked for anew, a card is said anew; the welcome-back card says the time away too.
+    side().closeCard();
+    addEntry(QStringLiteral("plan"), 9, 40);
+    delegate->showWelcomeBack(21, true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(side().isShowing());
+    EXPECT_EQ(said.last().at(0).toString(), QStringLiteral("Welcome back. You were away for 21 min."));
+    // The evening card the user opens takes the keyboard and is read as it comes.
+    const qsizetype before = said.count();
+    delegate->showEvening(false);
+    EXPECT_EQ(said.count(), before);
+}
+
+// A screen reader found while a card shows (started with the session, found a moment
+// after the morning card) hears the card as if it had just come; one found later, or a
+// card the user opened, says nothing more.
+TEST_F(SideCards, AScreenReaderFoundWhileACardShowsHearsIt)
+{
+    start();
+    QSignalSpy said(&Theme::instance()->announcer(), &Announcer::said);
+    delegate->showMorning();
+    ASSERT_TRUE(side().isShowing());
+    EXPECT_EQ(said.count(), 0) << "no screen reader yet";
+    desktop.screenReader = true;
+    desktop.announceChange();
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("Good morning"));
+    desktop.announceChange(); // nothing changed
+    EXPECT_EQ(said.count(), 1);
+
+    // Off and on again over the evening card the user opened: nothing to say.
+    desktop.screenReader = false;
+    desktop.announceChange();
+    delegate->showEvening(false);
+    desktop.screenReader = true;
+    desktop.announceChange();
+    EXPECT_EQ(said.count(), 1);
+    // Nor with no card at all.
+    side().closeCard();
+    desktop.screenReader = false;
+    desktop.announceChange();
+    desktop.screenReader = true;
+    desktop.announceChange();
+    EXPECT_EQ(said.count(), 1);
 }
 
 TEST_F(SideCards, AlsoTodayListsTheThreeOtherOpenThreadsWorkedOnLatest)

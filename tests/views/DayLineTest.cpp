@@ -211,6 +211,23 @@ TEST_F(DayLineView, ATimeOffTheMenuShowsAsStored)
     EXPECT_EQ(start->property("displayText").toString(), QStringLiteral("09:07"));
 }
 
+// The time pickers read as spin buttons, and their keys go as a spin button's do: Up to
+// the later time, Down to the earlier one, each chosen at once.
+TEST_F(DayLineView, UpOnATimePickerGoesToTheLaterTime)
+{
+    state.editPrefs([](Preferences& p) { p.startTime = QStringLiteral("09:00"); });
+    DayLine line(state, DayLine::halfHourTimes(), DayLine::weekFromMonday());
+    ASSERT_TRUE(make("DayLine { width: 384 }", &line));
+    QQuickItem* start = find(QStringLiteral("picker-start"));
+    ASSERT_TRUE(start);
+    start->forceActiveFocus();
+    QTest::keyClick(start->window(), Qt::Key_Up);
+    EXPECT_EQ(state.prefs().startTime.toStdString(), "09:30");
+    QTest::keyClick(start->window(), Qt::Key_Down);
+    QTest::keyClick(start->window(), Qt::Key_Down);
+    EXPECT_EQ(state.prefs().startTime.toStdString(), "08:30");
+}
+
 // The working day's gradient follows a change of appearance with the stops it has: the
 // day ramp's eight colours, evenly spaced, and no new stops however often it changes.
 TEST_F(DayLineView, TheWorkingDayGradientFollowsTheAppearance)

@@ -219,3 +219,54 @@ TEST_F(InlineFields, AnAccountNameThatClosedLeavesTheKeysToItsPage)
         root.reset();
     }
 }
+
+// A field that opens with text (the old name, the note) opens with it selected whole,
+// as fields do that take the keyboard: what is typed replaces it, not added to its end.
+TEST_F(InlineFields, AFieldOpensWithItsTextSelectedAndTypingReplacesIt)
+{
+    TestRuntime store{local(2026, 3, 5, 15, 0)};
+    ThreadStore threads(store.rt());
+    QStringList written;
+    const struct {
+        const char* what;
+        QString before; // the text the field opens with
+        std::function<QObject*()> model;
+        std::function<void(QObject*)> open;
+        std::function<QString()> after; // the text stored once Return was pressed
+    } cases[] = {
+        {"a thread's name", QStringLiteral("Quarterly plan"),
+            [&]() -> QObject* { return new ThreadName(annaThread(), threads, 26, true, true); },
+            [](QObject* m) { static_cast<ThreadName*>(m)->startRename(); },
+            [&] { return threads.threadWithID(QStringLiteral("plan"))->title; }},
+        {"a note", QStringLiteral("Call Anna"),
+            [&]() -> QObject* { return new NoteLine(annaThread(), threads, store.clock, true); },
+            [](QObject* m) { static_cast<NoteLine*>(m)->beginEditing(); },
+            [&] { return threads.threadWithID(QStringLiteral("plan"))->noteForNextTime().value_or(QString()); }},
+        {"the account's name", QStringLiteral("Ada"),
+            [&]() -> QObject* {
+                return new InlineName(QStringLiteral("Ada"), QStringLiteral("Your name"),
+                    [&](const QString& text) { written << text; }, nullptr);
+            },
+            [](QObject* m) { static_cast<InlineName*>(m)->beginEditing(); },
+            [&] { return written.value(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        threads.setThreads({annaThread()});
+        written.clear();
+        std::unique_ptr<QObject> model(c.model());
+        const QByteArray component = QByteArray(model->metaObject()->className()).split(':').last();
+        ASSERT_TRUE(make(fieldPage("  " + component + " { model: page.m; width: 400 }\n"), model.get()));
+        c.open(model.get());
+        QCoreApplication::processEvents(); // the keyboard goes into the field on the next turn
+        QQuickItem* field = window.activeFocusItem();
+        ASSERT_TRUE(field && field->inherits("QQuickTextInput"));
+        EXPECT_EQ(field->property("text").toString().toStdString(), c.before.toStdString());
+        EXPECT_EQ(field->property("selectedText").toString().toStdString(), c.before.toStdString());
+        type("Q1 plan");
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.after().toStdString(), "Q1 plan");
+        root.reset();
+    }
+}

@@ -122,7 +122,7 @@ LinuxDesktopSettings::LinuxDesktopSettings(QObject* parent)
         if (!QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
             readGSettings(runGSettings);
     }
-    followScreenReaders(new ScreenReaderWatch(ScreenReaderWatch::accessibilityBusAddress()));
+    followScreenReaders(new ScreenReaderWatch(QDBusConnection::sessionBus()));
     recompute();
 }
 

@@ -4,7 +4,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QFile>
+#include <QList>
 #include <QPointer>
 
 namespace vesk {
@@ -22,21 +24,21 @@ std::optional<QString> procName(quint32 pid)
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 const QString kBusInterface = QStringLiteral("org.freedesktop.DBus");
+// The session's accessibility bus is handed out by its launcher under this name.
+const QString kLauncher = QStringLiteral("org.a11y.Bus");
+
+// How long a question to a bus daemon may take before the answer counts as none.
+constexpr int kAskMs = 2000;
+
+QDBusMessage processQuestion(const QString& busName)
+{
+    auto call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
+        QStringLiteral("GetConnectionUnixProcessID"));
+    call << busName;
+    return call;
+}
 
 } // namespace
-
-QString ScreenReaderWatch::accessibilityBusAddress()
-{
-    auto session = QDBusConnection::sessionBus();
-    if (!session.isConnected())
-        return {};
-    const auto call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    const QDBusMessage reply = session.call(call, QDBus::Block, 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return reply.arguments().first().toString();
-}
 
 bool ScreenReaderWatch::isScreenReader(const QString& processName)
 {
@@ -50,41 +52,124 @@ ScreenReaderWatch::ScreenReaderWatch(ProcessName processName, QObject* parent)
 {
 }
 
-ScreenReaderWatch::ScreenReaderWatch(const QString& address, QObject* parent)
-    : QObject(parent)
-    , m_processName(procName)
+ScreenReaderWatch::ScreenReaderWatch(const QDBusConnection& session, QObject* parent)
+    : ScreenReaderWatch(session, procName, parent)
 {
-    if (address.isEmpty())
+}
+
+ScreenReaderWatch::ScreenReaderWatch(const QDBusConnection& session, ProcessName processName, QObject* parent)
+    : QObject(parent)
+    , m_processName(std::move(processName))
+{
+    if (!session.isConnected())
         return;
-    static int serial = 0;
-    m_connectionName = QStringLiteral("vesk-screen-reader-watch-%1").arg(++serial);
-    QDBusConnection bus = QDBusConnection::connectToBus(address, m_connectionName);
-    if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(m_connectionName);
-        return;
-    }
-    m_bus = bus;
-    bus.connect(kBusService, kBusPath, kBusInterface, QStringLiteral("NameOwnerChanged"), this,
-        SLOT(onNameOwnerChanged(QString, QString, QString)));
-    // The clients already there.
-    auto* watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface, QStringLiteral("ListNames"))),
-        this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *w;
-        if (reply.isError())
-            return;
-        for (const QString& name : reply.value())
-            if (name.startsWith(QLatin1Char(':')))
-                askProcess(name);
-    });
+    m_session = session;
+    // The launcher leaving takes its bus with it; a new launcher brings a new bus.
+    m_launcher = new QDBusServiceWatcher(kLauncher, session, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_launcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString&, const QString& oldOwner, const QString& newOwner) { busOwnerChanged(oldOwner, newOwner); });
+    // The bus there now, read at once (asking may start its launcher).
+    const auto call = QDBusMessage::createMethodCall(kLauncher, QStringLiteral("/org/a11y/bus"), kLauncher,
+        QStringLiteral("GetAddress"));
+    const QDBusMessage reply = m_session->call(call, QDBus::Block, 1000);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        join(reply.arguments().first().toString(), true);
 }
 
 ScreenReaderWatch::~ScreenReaderWatch()
 {
     if (m_bus)
         QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+void ScreenReaderWatch::busOwnerChanged(const QString& oldOwner, const QString& newOwner)
+{
+    if (!oldOwner.isEmpty())
+        leave();
+    if (!newOwner.isEmpty())
+        askAddress();
+}
+
+void ScreenReaderWatch::askAddress()
+{
+    if (!m_session)
+        return;
+    const auto call = QDBusMessage::createMethodCall(kLauncher, QStringLiteral("/org/a11y/bus"), kLauncher,
+        QStringLiteral("GetAddress"));
+    auto* watcher = new QDBusPendingCallWatcher(m_session->asyncCall(call, kAskMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QString> reply = *w;
+        if (!reply.isError())
+            join(reply.value(), false);
+    });
+}
+
+void ScreenReaderWatch::join(const QString& address, bool wait)
+{
+    if (address.isEmpty() || (m_bus && address == m_address))
+        return;
+    leave();
+    static int serial = 0;
+    const QString connectionName = QStringLiteral("vesk-screen-reader-watch-%1").arg(++serial);
+    QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(connectionName);
+        return;
+    }
+    m_bus = bus;
+    m_address = address;
+    m_connectionName = connectionName;
+    m_ownName = bus.baseService();
+    bus.connect(kBusService, kBusPath, kBusInterface, QStringLiteral("NameOwnerChanged"), this,
+        SLOT(onNameOwnerChanged(QString, QString, QString)));
+    const auto list = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface, QStringLiteral("ListNames"));
+    if (!wait) {
+        // The clients already there.
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(list, kAskMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, connectionName](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *w;
+            if (reply.isError() || connectionName != m_connectionName)
+                return;
+            for (const QString& name : reply.value())
+                if (name.startsWith(QLatin1Char(':')))
+                    askProcess(name);
+        });
+        return;
+    }
+    // Read before start-up goes on, so that the first card knows whether it is heard:
+    // every client is asked about at once and the answers are waited for together.
+    const QDBusMessage names = bus.call(list, QDBus::Block, kAskMs);
+    if (names.type() != QDBusMessage::ReplyMessage || names.arguments().isEmpty())
+        return;
+    QList<std::pair<QString, QDBusPendingCall>> asked;
+    for (const QString& name : names.arguments().first().toStringList())
+        if (name.startsWith(QLatin1Char(':')) && name != m_ownName)
+            asked.append({name, bus.asyncCall(processQuestion(name), kAskMs)});
+    for (auto& [name, call] : asked) {
+        call.waitForFinished();
+        const QDBusPendingReply<quint32> reply = call;
+        if (!reply.isError())
+            connectionCame(name, reply.value());
+    }
+}
+
+void ScreenReaderWatch::leave()
+{
+    const bool was = running();
+    if (m_bus) {
+        m_bus->disconnect(kBusService, kBusPath, kBusInterface, QStringLiteral("NameOwnerChanged"), this,
+            SLOT(onNameOwnerChanged(QString, QString, QString)));
+        m_bus.reset();
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    }
+    m_connectionName.clear();
+    m_address.clear();
+    m_ownName.clear();
+    m_readers.clear();
+    if (was)
+        emit runningChanged(false);
 }
 
 void ScreenReaderWatch::onNameOwnerChanged(const QString& name, const QString&, const QString& newOwner)
@@ -99,18 +184,17 @@ void ScreenReaderWatch::onNameOwnerChanged(const QString& name, const QString&, 
 
 void ScreenReaderWatch::askProcess(const QString& busName)
 {
-    if (!m_bus)
+    if (!m_bus || busName == m_ownName)
         return;
-    auto call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
-        QStringLiteral("GetConnectionUnixProcessID"));
-    call << busName;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, busName](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<quint32> reply = *w;
-        if (!reply.isError())
-            connectionCame(busName, reply.value());
-    });
+    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(processQuestion(busName), kAskMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, busName, connectionName = m_connectionName](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<quint32> reply = *w;
+            // An answer from a bus since left tells nothing of the one followed now.
+            if (!reply.isError() && connectionName == m_connectionName)
+                connectionCame(busName, reply.value());
+        });
 }
 
 void ScreenReaderWatch::connectionCame(const QString& busName, quint32 pid)

@@ -123,6 +123,15 @@ void AccountSettings::setWide(bool wide)
     emit changed();
 }
 
+QString AccountSettings::confirmQuestion() const
+{
+    if (!m_confirm)
+        return {};
+    return texts().value(*m_confirm == Confirm::thisMac ? QStringLiteral("thisMacQuestion")
+                                                          : QStringLiteral("allMacsQuestion"))
+        .toString();
+}
+
 QString AccountSettings::confirmName() const
 {
     if (!m_confirm)

@@ -31,6 +31,7 @@ class AccountSettings final : public QObject {
     Q_PROPERTY(QString face READ face NOTIFY changed)
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
     Q_PROPERTY(QString confirm READ confirmName NOTIFY changed)
+    Q_PROPERTY(QString confirmQuestion READ confirmQuestion NOTIFY changed)
     Q_PROPERTY(bool changingEmail READ changingEmail NOTIFY changed)
     Q_PROPERTY(QString doneLine READ doneLine NOTIFY changed)
     Q_PROPERTY(QString deleting READ deletingName NOTIFY changed)
@@ -82,6 +83,9 @@ public:
     void setWide(bool wide);
     std::optional<Confirm> confirm() const { return m_confirm; }
     QString confirmName() const;
+    // The question of the confirmation that shows (a screen reader is told it as it
+    // comes, the keyboard going to its answers), or empty.
+    QString confirmQuestion() const;
     bool changingEmail() const { return m_changingEmail; }
     const std::optional<QString>& emailChangedTo() const { return m_emailChangedTo; }
     QString doneLine() const;

@@ -67,7 +67,8 @@ QVariant EveningRowList::data(const QModelIndex& index, int role) const
     case CloseNameRole:
         return QStringLiteral("Close ") + (thread ? thread->title : QString());
     case NoteButtonNameRole:
-        return (note ? QStringLiteral("Change ") : QStringLiteral("Note ")) + (thread ? thread->title : QString());
+        // "Change" changes the note, not the thread: said with what it changes.
+        return (note ? QStringLiteral("Change note for ") : QStringLiteral("Note ")) + (thread ? thread->title : QString());
     case NoteIconRole:
         return note ? QStringLiteral("rename") : QStringLiteral("add");
     case IsLastRole:

@@ -53,7 +53,7 @@ EveningView::EveningView(Runtime& runtime, Brain& brain, ThreadStore& threads, A
 {
     m_unfolded = new OpenThreadID(this);
     m_rowList = new EveningRowList(*this, *m_unfolded, runtime.clock());
-    m_closedList = new KeyedRows({"threadID", "title", "canUndo"}, this);
+    m_closedList = new KeyedRows({"threadID", "title", "canUndo", "undoName"}, this);
     connect(&threads, &ThreadStore::threadsChanged, this, &EveningView::scheduleRefresh);
     connect(&state, &AppState::changed, this, &EveningView::scheduleRefresh);
     connect(&brain, &Brain::dayLogChanged, this, &EveningView::scheduleEntryCheck);
@@ -229,6 +229,16 @@ std::optional<WorkThread> EveningView::pickUpThread() const
 
 std::optional<QString> EveningView::feeling() const { return m_state ? m_state->today().feeling : std::nullopt; }
 
+QString EveningView::doneWords() const
+{
+    if (!doneShown())
+        return {};
+    QString words = doneTitle();
+    if (!youPickUpTitle().isEmpty())
+        words += QLatin1Char(' ') + youPickUpLead() + youPickUpTitle() + QLatin1Char('.');
+    return words;
+}
+
 bool EveningView::doneShown() const { return m_done || (m_state && m_state->today().closedAt); }
 
 // --- Texts ---
@@ -300,7 +310,9 @@ QVariantList EveningView::closedRows() const
     QVariantList out;
     for (const WorkThread& t : closedThreads())
         out.append(QVariantMap{{QStringLiteral("threadID"), t.id}, {QStringLiteral("title"), t.title},
-            {QStringLiteral("canUndo"), closedOnDay(t)}});
+            {QStringLiteral("canUndo"), closedOnDay(t)},
+            // "Undo" names what it undoes for assistive tools.
+            {QStringLiteral("undoName"), QStringLiteral("Undo closing ") + t.title}});
     return out;
 }
 

@@ -66,7 +66,7 @@ class EveningView final : public QObject {
     Q_PROPERTY(bool choosing READ choosing NOTIFY changed)
     Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
     Q_PROPERTY(QString closedHeading READ closedHeading NOTIFY changed)
-    // The closed lines (roles threadID, title, canUndo), each kept while it stays listed.
+    // The closed lines (roles threadID, title, canUndo, undoName), each kept while it stays listed.
     Q_PROPERTY(QAbstractItemModel* closedList READ closedList CONSTANT)
     // The last change of the blocks and closed lines came from the user closing or
     // reopening a thread or showing every block: they come and go with the standard
@@ -79,6 +79,8 @@ class EveningView final : public QObject {
     Q_PROPERTY(QString youPickUpLead READ youPickUpLead NOTIFY changed)
     Q_PROPERTY(QString youPickUpTitle READ youPickUpTitle NOTIFY changed)
     Q_PROPERTY(QString staysOnLine READ staysOnLine NOTIFY changed)
+    Q_PROPERTY(QString doneWords READ doneWords NOTIFY changed)
+    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT)
     Q_PROPERTY(QString focusedField READ focusedFieldText NOTIFY focusChanged)
     Q_PROPERTY(QStringList rowActionNames READ rowActionNames CONSTANT)
 
@@ -171,6 +173,9 @@ public:
     QString youPickUpLead() const;
     QString youPickUpTitle() const;
     QString staysOnLine() const;
+    // What the done state says as it comes: its title and where the user picks up.
+    QString doneWords() const;
+    static QString doneTitle() { return QStringLiteral("Your threads are where you left them."); }
     // What one row shows (the row list's roles).
     QString rowTimeText(const Row& row) const;
 

@@ -249,6 +249,11 @@ void NoteModel::choose(const QString& id)
     m_focused = true;
     emit focusedChanged();
     emit changed();
+    // Where the note goes now is said: a choice by its number key shows nowhere the
+    // keyboard is.
+    if (const auto t = target())
+        if (Theme* theme = Theme::instance())
+            theme->announce(goesToLabel() + QLatin1Char(' ') + t->title);
 }
 
 void NoteModel::togglePicker() { showPicker(!m_picking, true); }

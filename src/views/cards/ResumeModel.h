@@ -55,6 +55,7 @@ class ResumeModel final : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString statusChoice READ statusChoice NOTIFY changed)
     Q_PROPERTY(QString statusChoiceHelp READ statusChoiceHelp NOTIFY changed)
+    Q_PROPERTY(bool statusChoiceFolds READ statusChoiceFolds NOTIFY changed)
     Q_PROPERTY(QString statusBadge READ statusBadge NOTIFY changed)
     // Body slots above the threads section.
     Q_PROPERTY(bool missedShown READ missedShown NOTIFY changed)
@@ -133,6 +134,8 @@ public:
     QString statusIcon() const { return m_status ? m_status->icon : QString(); }
     QString statusText() const { return m_status ? m_status->text : QString(); }
     QString statusChoice() const { return m_status ? m_status->choiceLabel : QString(); }
+    // The choice opens and closes the tab choice ("Which thread is this?", "Wrong thread?").
+    bool statusChoiceFolds() const { return m_status && m_status->choice == StatusLine::Choice::togglePicking; }
     QString statusChoiceHelp() const { return m_status ? m_status->choiceHelp : QString(); }
     QString statusBadge() const { return m_status ? m_status->badgeBundleID : QString(); }
     bool missedShown() const { return m_missed.has_value(); }

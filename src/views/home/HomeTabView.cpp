@@ -4,6 +4,7 @@
 #include "model/DayKey.h"
 #include "model/Runtime.h"
 #include "model/ThreadStore.h"
+#include "design/Theme.h"
 #include "platform/Delays.h"
 #include "seeing/SeeingLayer.h"
 #include "texts/Sentences.h"
@@ -403,6 +404,8 @@ void HomeTabView::closeOrReopen(const QString& threadID)
         if (!HomeTabLists::isClosed(*thread))
             return;
         brain.reopenThread(threadID);
+        if (const QUuid offer = m_closeOffers.take(threadID); !offer.isNull())
+            brain.expireUndo(offer);
         state.editToday([&](Day& d) { d.decisions.insert(threadID, kOpen); });
         state.save();
         emit keyboardMoves(QStringLiteral("closed:") + threadID, keyboardAfterReopening(threadID));
@@ -430,6 +433,8 @@ void HomeTabView::closeOrReopen(const QString& threadID)
             if (self)
                 emit self->keyboardMoves(QStringLiteral("undoLine"), keyboardAfterReopening(threadID));
         });
+    if (brain.undoOffer())
+        m_closeOffers.insert(threadID, brain.undoOffer()->id);
     state.editToday([&](Day& d) {
         d.decisions.insert(threadID, QStringLiteral("closed"));
         if (d.startFrom == threadID)
@@ -620,6 +625,9 @@ bool HomeTabView::addNamedThread()
     if (m_describeOpen)
         setOpen(m_describeOpen, false, false);
     emit viewStateChanged();
+    // The area closes with the field: what was made is said, as it shows only further down.
+    if (Theme* theme = Theme::instance())
+        theme->announce(addedText(thread.title));
     return true;
 }
 

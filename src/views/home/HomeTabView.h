@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -238,6 +239,8 @@ public:
     Q_INVOKABLE QObject* makeDescribe(QObject* owner, bool inNewThreadArea);
     // Starts a thread by the typed name; false when the name is blank.
     Q_INVOKABLE bool addNamedThread();
+    // What a screen reader is told of a thread started by name.
+    static QString addedText(const QString& title) { return QStringLiteral("Added ") + title + QLatin1Char('.'); }
     Q_INVOKABLE void toggleShowAllToday();
     Q_INVOKABLE void toggleShowAllClosed();
     Q_INVOKABLE void toggleShowResting();
@@ -286,6 +289,9 @@ private:
     bool m_showAllClosed = false;
     bool m_showResting = false;
     QSet<QString> m_settling;
+    // The undo offer each close from here made, by thread: reopened another way, the
+    // thread's "… is closed." is no longer true and goes.
+    QHash<QString, QUuid> m_closeOffers;
     QString m_newThreadName;
     OpenThreadID* m_openTabs;
 

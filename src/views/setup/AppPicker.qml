@@ -199,10 +199,13 @@ Column {
             look: root.look
         }
         PlainText {
+            id: noMatch
             visible: root.picker.otherTiles.length === 0
             text: root.picker.noMatchText
             font.pixelSize: 15
             color: Design.textPrimary
+            // Said as it comes: the search field keeps the keyboard.
+            Announces { text: noMatch.visible ? noMatch.text : "" }
         }
     }
 

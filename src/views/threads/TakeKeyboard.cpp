@@ -64,6 +64,20 @@ void TakeKeyboard::takeKeyboard(QWindow* window)
         window->requestActivate();
 }
 
+void TakeKeyboard::openField(const QString& text)
+{
+    openField(m_field, text);
+}
+
+void TakeKeyboard::openField(QQuickItem* field, const QString& text)
+{
+    if (!field)
+        return;
+    field->forceActiveFocus(Qt::OtherFocusReason);
+    field->setProperty("text", text);
+    QMetaObject::invokeMethod(field, "selectAll");
+}
+
 void TakeKeyboard::giveBack(QQuickItem* field, QQuickItem* home)
 {
     QQuickWindow* window = field ? field->window() : nullptr;

@@ -34,6 +34,13 @@ public:
     // or when nothing in the window does. A keyboard that went on elsewhere (the user
     // tabbed or clicked into another field) stays there.
     static void giveBack(QQuickItem* field, QQuickItem* home);
+    // Opens the field with `text`, selected whole, so that typing replaces it: the field
+    // takes the keyboard first and gets its text after. A screen reader hears the field
+    // take the keyboard (its name and role) and then its text; a text already in the
+    // field as it took the keyboard moved its caret first, and Orca took that for the
+    // keyboard's arrival and said nothing of the field.
+    Q_INVOKABLE void openField(const QString& text);
+    static void openField(QQuickItem* field, const QString& text);
 
 signals:
     void activeChanged();

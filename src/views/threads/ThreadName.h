@@ -33,6 +33,7 @@ class ThreadName final : public QObject {
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QString renameText READ renameText CONSTANT)
+    Q_PROPERTY(QString renameName READ renameName NOTIFY changed)
 
 public:
     // The title's face and weight by size (points 11, 13, 15, 20, 26): the display face
@@ -66,6 +67,8 @@ public:
     QString tooltip() const { return tooltipText(m_thread.title, opens()); }
     static QString placeholder() { return QStringLiteral("Rename"); }
     static QString renameText() { return QStringLiteral("Rename"); }
+    // The pencil as assistive tools name it: what it renames ("Rename Quarterly plan").
+    QString renameName() const { return renameText() + QLatin1Char(' ') + m_thread.title; }
 
     static QString tooltipText(const QString& title, bool opens);
     // The title a rename writes: the draft trimmed, unless that is empty or exactly the

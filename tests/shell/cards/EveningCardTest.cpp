@@ -213,7 +213,7 @@ void closingTheFieldGivesTheKeyboardBack(EveningCardFixture& t, int closingKey, 
 
 TEST_F(EveningCardFixture, ReturnInANoteFieldWritesItAndGivesTheKeyboardBackToItsButton)
 {
-    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna", "Change A");
+    closingTheFieldGivesTheKeyboardBack(*this, Qt::Key_Return, "Call Anna", "Change note for A");
 }
 
 TEST_F(EveningCardFixture, EscapeInANoteFieldKeepsItUnwrittenAndGivesTheKeyboardBackToItsButton)
@@ -234,11 +234,18 @@ TEST_F(EveningCardFixture, EscapeInTheNoteFieldKeepsTheTextAndWritesNothing)
     QQuickItem* field = find(QStringLiteral("noteField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Half done"));
+    // Opened with text, the field has it selected: what is typed replaces it.
+    EXPECT_EQ(focused(), field);
+    EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("Half done"));
+    type("Done");
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Done"));
+    press(Qt::Key_Escape);
+    openNote(QStringLiteral("a"));
     // Closing the day writes what was kept.
     press(Qt::Key_Escape);
     click(find(QStringLiteral("closeDayButton")));
     EXPECT_TRUE(state->today().closedAt);
-    EXPECT_EQ(note("a"), QStringLiteral("Half done"));
+    EXPECT_EQ(note("a"), QStringLiteral("Done"));
 }
 
 TEST_F(EveningCardFixture, TabReachesTheRowsAndReturnPicksTheFocusedOneUp)
@@ -759,6 +766,9 @@ TEST_F(EveningCardFixture, CloseByKeyLeavesTheKeyboardOnItsUndoAndReturnKeepsThe
         EXPECT_EQ(status(thread), QStringLiteral("closed"));
         EXPECT_EQ(stopOf(focused()), QStringLiteral("undoButton:") + thread);
         EXPECT_TRUE(keyboardOnNamedControl(window())) << stopOf(focused()).toStdString();
+        // It names what it undoes.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name),
+            QStringLiteral("Undo closing ") + thread.toUpper());
         press(Qt::Key_Return);
         finishMotion();
         EXPECT_FALSE(state->today().closedAt);
@@ -867,25 +877,30 @@ TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThe
     step(Qt::Key_Tab);
     EXPECT_TRUE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("b"))));
     EXPECT_FALSE(find(QStringLiteral("rowTime"), 0, rowOf(QStringLiteral("a"))));
-    // Faded out, they are not met by assistive tools either (the row names their actions).
-    const auto buttonsIn = [](QQuickItem* row) {
+    // Faded out, they are not met by assistive tools either, nor their words (the row
+    // names their actions).
+    const auto namesIn = [](QQuickItem* row) {
         QStringList names;
-        QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(row)};
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+        QList<QAccessibleInterface*> todo;
+        for (int i = 0; face && i < face->childCount(); ++i)
+            todo << face->child(i);
         while (!todo.isEmpty()) {
-            QAccessibleInterface* face = todo.takeFirst();
+            face = todo.takeFirst();
             if (!face)
                 continue;
-            if (face->role() == QAccessible::Button)
-                names << face->text(QAccessible::Name);
+            names << face->text(QAccessible::Name);
             for (int i = 0; i < face->childCount(); ++i)
                 todo << face->child(i);
         }
         return names;
     };
-    EXPECT_FALSE(buttonsIn(rowOf(QStringLiteral("b"))).contains(QStringLiteral("Close B")))
-        << buttonsIn(rowOf(QStringLiteral("b"))).join(u',').toStdString();
-    EXPECT_TRUE(buttonsIn(rowOf(QStringLiteral("a"))).contains(QStringLiteral("Close A")))
-        << buttonsIn(rowOf(QStringLiteral("a"))).join(u',').toStdString();
+    const QStringList faded = namesIn(rowOf(QStringLiteral("b")));
+    for (const char* word : {"Close", "Close B", "Note", "Note B"})
+        EXPECT_FALSE(faded.contains(QString::fromLatin1(word))) << word << " in " << faded.join(u',').toStdString();
+    const QStringList shown = namesIn(rowOf(QStringLiteral("a")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Close A"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Note A"))) << shown.join(u',').toStdString();
 
     // "Note" by key opens the row's field with the keyboard in it.
     ASSERT_EQ(step(Qt::Key_Tab), QStringLiteral("noteButton:a"));
@@ -898,6 +913,10 @@ TEST_F(EveningCardFixture, ARowsCloseAndNoteAreReachedByTabAndShiftTabWithoutThe
     press(Qt::Key_Return);
     finishMotion();
     EXPECT_EQ(note("a"), QStringLiteral("Call Anna"));
+    // Back on its button, which now changes the note, and says so.
+    ASSERT_EQ(stopOf(focused()), QStringLiteral("noteButton:a"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name),
+        QStringLiteral("Change note for A"));
 
     // "Close" by key closes the thread; the keyboard stays on the card's controls.
     QString now;

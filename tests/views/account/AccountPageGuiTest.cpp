@@ -14,6 +14,7 @@
 #include "support/StepDriver.h"
 #include "support/KeyboardPlace.h"
 
+#include <QSignalSpy>
 #include <QCoroTask>
 
 using namespace vesk;
@@ -679,6 +680,8 @@ TEST_F(AccountPageKeys, TheDeletionStepsTakeTheKeyboardInTurn)
 // to the button that asked.
 TEST_F(AccountPageKeys, ASignOutByKeyLandsOnItsConfirmationAndCancelComesBack)
 {
+    settings.screenReader = true;
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
     startSignedIn();
     ASSERT_TRUE(showPage());
     const struct {
@@ -698,6 +701,10 @@ TEST_F(AccountPageKeys, ASignOutByKeyLandsOnItsConfirmationAndCancelComesBack)
         if (c.confirmation) {
             EXPECT_TRUE(named(QString::fromLatin1(c.confirmation))->isAncestorOf(focused()));
         }
+        // The question is said: the keyboard is on its "Cancel".
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last().at(0).toString(), page->confirmQuestion());
+        said.clear();
         // Its title button is the next stop.
         ASSERT_TRUE(press(Qt::Key_Tab));
         EXPECT_TRUE(onName().startsWith(QLatin1String("Sign out of "))) << onName().toStdString();

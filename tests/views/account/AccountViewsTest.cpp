@@ -439,12 +439,16 @@ TEST_F(AccountViews, PageFacesFollowTheStage)
     EXPECT_EQ(p->email(), QStringLiteral("sam@example.com"));
 
     // Signing out brings a fresh sign-in panel.
+    // Each confirmation's question, said to a screen reader as it comes.
     p->askSignOut();
     EXPECT_EQ(p->confirmName(), QStringLiteral("thisMac"));
+    EXPECT_TRUE(p->confirmQuestion().startsWith(QStringLiteral("Sign out of this computer?")));
     p->askSignOutEverywhere();
     EXPECT_EQ(p->confirmName(), QStringLiteral("allMacs")) << "one confirmation at a time";
+    EXPECT_TRUE(p->confirmQuestion().startsWith(QStringLiteral("Sign out everywhere")));
     p->cancelConfirm();
     EXPECT_EQ(p->confirmName(), QString());
+    EXPECT_EQ(p->confirmQuestion(), QString());
     EXPECT_EQ(store->stage(), Stage::signedIn()) << "Cancel calls nothing";
     p->askSignOut();
     p->confirmRow();

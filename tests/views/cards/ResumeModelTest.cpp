@@ -138,6 +138,8 @@ TEST_F(ResumeCard, TabChoiceMovesTheWindowAndClosesAtOnce)
     stay(editor(QStringLiteral("Draft a")), 20);
     model->refresh();
     ASSERT_EQ(model->statusChoice(), "Wrong thread?");
+    // It folds the tab choice out: read as expanded or collapsed.
+    EXPECT_TRUE(model->statusChoiceFolds());
     model->statusChoose();
     ASSERT_TRUE(model->tabChoice());
     QStringList ids;

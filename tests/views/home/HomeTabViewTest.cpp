@@ -1,6 +1,7 @@
 // The Home tab's page model over real stores: the page's form and blocks, closing and
 // reopening with its undo, the settling delay, a thread started by name and the
 // coalesced refresh.
+#include "design/Theme.h"
 #include "model/AppState.h"
 #include "model/DayLog.h"
 #include "model/SeenLog.h"
@@ -10,8 +11,11 @@
 #include "views/home/HomeRowList.h"
 #include "views/home/SeeAllControl.h"
 #include "views/home/HomeTabView.h"
+#include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +223,28 @@ TEST_F(HomeTabFixture, RowActionsDecideOnTheStoredThreadNotTheRowsCopy)
     EXPECT_FALSE(state->today().startFrom);
 }
 
+// Closed, then reopened from its closed row before the offer ran out: "… is closed." is
+// no longer true and goes; the offer of another close stays.
+TEST_F(HomeTabFixture, ReopeningFromItsRowWithdrawsTheCloseOffer)
+{
+    addThreads({makeThreadRecord("a", "A"), makeThreadRecord("b", "B")});
+    HomeTabView& p = makePage();
+    p.closeOrReopen(QStringLiteral("a"));
+    delays.advance(1);
+    ASSERT_TRUE(brain->undoOffer());
+    p.closeThreadAction(QStringLiteral("a"));
+    EXPECT_EQ(thread("a")->status, QStringLiteral("open"));
+    EXPECT_FALSE(brain->undoOffer());
+
+    p.closeOrReopen(QStringLiteral("a"));
+    p.closeOrReopen(QStringLiteral("b"));
+    delays.advance(1);
+    ASSERT_TRUE(brain->undoOffer());
+    p.closeThreadAction(QStringLiteral("a"));
+    ASSERT_TRUE(brain->undoOffer());
+    EXPECT_EQ(brain->undoOffer()->text, QStringLiteral("B is closed."));
+}
+
 TEST_F(HomeTabFixture, ASettlingThreadKeepsItsPlaceForALittleWhile)
 {
     addThreads({makeThreadRecord("a", "A"), makeThreadRecord("b", "B")});
@@ -246,6 +272,11 @@ TEST_F(HomeTabFixture, ASettleTimerFiringAfterThePageIsGoneDoesNothing)
 
 TEST_F(HomeTabFixture, NewThreadByName)
 {
+    FakeDesktopSettings desktop;
+    desktop.screenReader = true;
+    FakeAppCatalog apps;
+    Theme theme(desktop, &apps);
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
     addThreads({makeThreadRecord("tax-return", "Tax return", "closed")});
     HomeTabView& p = makePage();
     p.toggleNewThread();
@@ -263,6 +294,9 @@ TEST_F(HomeTabFixture, NewThreadByName)
     EXPECT_EQ(store->threads().last().hints, QList<QString>({QStringLiteral("tax return")}));
     EXPECT_TRUE(p.newThreadName().isEmpty());
     EXPECT_FALSE(p.describeOpen());
+    // The area closed with the field: what was made is said.
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("Added Tax Return."));
 
     p.setNewThreadName(QStringLiteral("?!…"));
     EXPECT_TRUE(p.addNamedThread());

@@ -1,8 +1,10 @@
 // The Sees tab's model over real stores: which sections it shows, the coalesced
 // refresh, and every change it makes through the observation layer, the rule book and
 // the desktop.
+#include "design/Theme.h"
 #include "model/RuleBook.h"
 #include "platform/fake/FakeAppCatalog.h"
+#include "platform/fake/FakeDesktopSettings.h"
 #include "platform/fake/FakeOpener.h"
 #include "sorting/BrainFixture.h"
 #include "views/home/sees/SeesTabView.h"
@@ -149,6 +151,12 @@ TEST_F(SeesTabFixture, TypedSitesAreAddedOnceAndTheFieldEmptiesEveryTime)
 
 TEST_F(SeesTabFixture, RemovingASiteRemovesEveryCopyAndSaves)
 {
+    // With a screen reader the removal is said, once; a site not on the list says nothing.
+    FakeDesktopSettings desktop;
+    desktop.screenReader = true;
+    FakeAppCatalog apps;
+    Theme theme(desktop, &apps);
+    QSignalSpy said(&theme.announcer(), &Announcer::said);
     layer->setSkipSites({QStringLiteral("a.example"), QStringLiteral("b.example"), QStringLiteral("a.example")});
     SeesTabView& v = makeView();
     v.removeSkipSite(QStringLiteral("a.example"));
@@ -156,6 +164,9 @@ TEST_F(SeesTabFixture, RemovingASiteRemovesEveryCopyAndSaves)
     EXPECT_FALSE(settingsFile().contains("a.example"));
     settle();
     EXPECT_EQ(v.skippedSites(), QStringList{QStringLiteral("b.example")});
+    v.removeSkipSite(QStringLiteral("a.example"));
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("Removed a.example."));
 }
 
 TEST_F(SeesTabFixture, ReadersAreSwitchedStoppedAndTaughtThroughTheLayer)

@@ -218,9 +218,12 @@ TEST_F(Note, ARefusedNoteIsSaidToAScreenReader)
     model->commit();
     ASSERT_EQ(said.count(), 2);
     EXPECT_EQ(said.at(0).at(0).toString(), QStringLiteral("Pick a thread first."));
+    // A thread chosen (by its number key or by the list) says where the note goes.
     model->choose(QStringLiteral("a"));
+    ASSERT_EQ(said.count(), 3);
+    EXPECT_EQ(said.at(2).at(0).toString(), QStringLiteral("Goes to A"));
     model->commit();
-    EXPECT_EQ(said.count(), 2) << "a kept note says nothing";
+    EXPECT_EQ(said.count(), 3) << "a kept note says nothing";
 }
 
 TEST_F(Note, ThePickerListsTheOtherOpenThreadsAndAChoiceShutsIt)

@@ -8,6 +8,9 @@ Item {
     property var model
     implicitHeight: model.face === "signedOut" ? signedOutFace.implicitHeight : signedInFace.implicitHeight
 
+    // A sign-out's question is said as it comes; the keyboard goes to its answers.
+    Announces { text: root.model.confirmQuestion }
+
     // What closes or comes by key hands the keyboard on where the model says (the part
     // that took the place of the one the keyboard was in).
     Connections {

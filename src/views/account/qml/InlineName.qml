@@ -81,6 +81,7 @@ Item {
     // Gives the keyboard back to the heading when the field closes, so Return, Escape
     // and a click elsewhere leave it where the editing began.
     TakeKeyboard {
+        id: keeper
         anchors.fill: frame
         active: root.model.editing
         field: field
@@ -96,7 +97,7 @@ Item {
             width: frame.width - 20
             height: Math.ceil(font.pixelSize * 1.35)
             verticalAlignment: TextInput.AlignVCenter
-            text: root.model.draft
+            // The draft goes in as the field takes the keyboard (openField), selected.
             onTextEdited: root.model.draft = text
             font.family: Design.displayFamily
             font.pixelSize: 20
@@ -125,7 +126,7 @@ Item {
                 color: Design.textTertiary
             }
         }
-        onVisibleChanged: if (visible) Qt.callLater(() => { if (field) field.forceActiveFocus(); })
+        onVisibleChanged: if (visible) Qt.callLater(() => { if (field) keeper.openField(root.model.draft); })
     }
     // A click on empty space or on a button takes no focus by itself: a press outside
     // the field takes it away, and losing it commits.

@@ -251,6 +251,8 @@ Item {
                                 text: "Pick another"
                                 trailingIcon: "down"
                                 iconTurn: root.model.choosing ? 180 : 0
+                                expandable: true
+                                expanded: root.model.choosing
                                 onClicked: root.model.toggleChoosing()
                             }
                         }
@@ -319,6 +321,7 @@ Item {
                                     required property string threadID
                                     required property string title
                                     required property bool canUndo
+                                    required property string undoName
                                     readonly property string keyboardKey: "closed:" + threadID
                                     // Newest first on screen, and so for Tab and a screen reader.
                                     onYChanged: if (parent) Design.keepScreenOrder(parent)
@@ -366,6 +369,7 @@ Item {
                                         kind: "quiet"
                                         small: true
                                         text: "Undo"
+                                        spokenName: closedLine.undoName
                                         onClicked: root.model.reopenThread(closedLine.threadID)
                                     }
                                 }
@@ -460,9 +464,11 @@ Item {
                         CardTitle {
                             width: doneText.width
                             icon: "moon"
-                            text: "Your threads are where you left them."
+                            text: root.model.doneTitle
                             time: "blueHour"
                         }
+                        // The day closed: said as the card turns to it.
+                        Announces { text: root.model.doneWords }
                     }
                     Reveal {
                         index: 1

@@ -13,6 +13,9 @@ Item {
     property string trailingIcon: ""
     property real iconTurn: 0
     property string tooltip: ""
+    // A button that folds something out reads as expanded or collapsed.
+    property bool expandable: false
+    property bool expanded: false
     property bool hover: false
     readonly property var look: {
         Design.dark; Design.highContrast;

@@ -211,6 +211,7 @@ Item {
                 // The field that closes gives the keyboard back to the button that
                 // opened it ("Note", or "Change" once there is a note).
                 TakeKeyboard {
+                    id: keeper
                     anchors.fill: field
                     active: frame.focused
                     field: field
@@ -220,12 +221,7 @@ Item {
                     id: field
                     objectName: "noteField"
                     width: frame.width - 20
-                    text: {
-                        if (!block.card)
-                            return "";
-                        block.card.focusedField;
-                        return block.card.draftText(block.threadID);
-                    }
+                    // The draft goes in as the field takes the keyboard (openField), selected.
                     onTextEdited: block.card.setDraftText(block.threadID, text)
                     // Found by a screen reader as the field it is, named by what it asks for.
                     Accessible.role: Accessible.EditableText
@@ -241,7 +237,7 @@ Item {
                     // to the next control, not to the card's first one.
                     activeFocusOnTab: true
                     readonly property bool wanted: !!block.card && block.card.focusedField === block.threadID
-                    onWantedChanged: if (wanted && !activeFocus) forceActiveFocus()
+                    onWantedChanged: if (wanted && !activeFocus) keeper.openField(block.card.draftText(block.threadID))
                     Keys.onReturnPressed: block.card.submitNote(block.threadID)
                     Keys.onEnterPressed: block.card.submitNote(block.threadID)
                     Keys.onEscapePressed: block.card.cancelNote(block.threadID)

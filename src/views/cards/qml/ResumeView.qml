@@ -94,6 +94,9 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.model ? root.model.statusChoice : ""
                         Accessible.name: text
+                        // "Which thread is this?" and "Wrong thread?" fold the tab choice out.
+                        readonly property bool expandable: !!root.model && root.model.statusChoiceFolds
+                        readonly property bool expanded: !!root.model && root.model.picking
                         onClicked: if (root.model) root.model.statusChoose()
                         HoverHandler { id: choiceArea }
                         PlainToolTip { text: root.model ? root.model.statusChoiceHelp : ""; shown: choiceArea.hovered }

@@ -63,6 +63,8 @@ BezelPanel {
                 kind: "quiet"
                 small: true
                 text: root.model.leftAloneButton
+                expandable: true
+                expanded: root.model.allLeftAlone
                 onClicked: root.model.toggleAllLeftAlone()
             }
         }

@@ -32,6 +32,9 @@ Item {
                 border.width: 1
                 border.color: Design.line
             }
+            // "Change" pressed: the invitation is said, as the keys it asks for are pressed
+            // where no control shows them.
+            Announces { text: root.model.recording ? root.model.listeningText : "" }
             PlainText {
                 id: listening
                 anchors.centerIn: parent
@@ -49,6 +52,7 @@ Item {
         TolmButton {
             objectName: "shortcutToggle"
             text: root.model.toggleLabel
+            spokenName: root.model.toggleName
             anchors.verticalCenter: parent.verticalCenter
             onClicked: root.model.toggle()
         }
@@ -72,6 +76,8 @@ Item {
         y: keysRow.height + 6
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignRight
+        // A refused shortcut, or the shell's problem with it, is said as it shows.
+        Announces { text: message.text }
         font.pixelSize: 13
         color: Design.textSecondary
     }

@@ -1,5 +1,6 @@
 #include "views/home/sees/SeesTabView.h"
 
+#include "design/Theme.h"
 #include "model/RuleBook.h"
 #include "model/Runtime.h"
 #include "model/SeenLog.h"
@@ -282,8 +283,13 @@ void SeesTabView::normaliseSkipSite()
 
 void SeesTabView::removeSkipSite(const QString& site)
 {
-    // The keyboard goes to the field that adds a site, never to another site's "Remove".
-    m_seeing.setSkipSites(SeesLists::withoutSkipSite(m_seeing.skipSites(), site));
+    const QStringList before = m_seeing.skipSites();
+    m_seeing.setSkipSites(SeesLists::withoutSkipSite(before, site));
+    // The row goes: what happened is said, and the keyboard goes to the field that adds a
+    // site, never to another site's "Remove".
+    if (m_seeing.skipSites() != before)
+        if (Theme* theme = Theme::instance())
+            theme->announce(removedSiteText(site));
     emit keyboardMoves(QStringLiteral("site:") + site, {QStringLiteral("siteField")});
 }
 

@@ -202,6 +202,8 @@ public:
     // empties the field in every case.
     Q_INVOKABLE void normaliseSkipSite();
     Q_INVOKABLE void removeSkipSite(const QString& site);
+    // What a screen reader is told of a site taken off the list.
+    static QString removedSiteText(const QString& site) { return QStringLiteral("Removed ") + site + QLatin1Char('.'); }
     // The browser line's button: makes the browser show its pages, or undoes that.
     Q_INVOKABLE void pressBrowserButton();
 

@@ -42,6 +42,11 @@ QString ShortcutRecorder::toggleLabel() const
     return m_recording ? QStringLiteral("Cancel") : QStringLiteral("Change");
 }
 
+QString ShortcutRecorder::toggleName() const
+{
+    return m_recording ? QStringLiteral("Cancel the new shortcut") : QStringLiteral("Change the quick note shortcut");
+}
+
 bool ShortcutRecorder::resetEnabled() const
 {
     return !m_recording && m_state && m_state->prefs().shortcut != kDefaultShortcut;

@@ -21,6 +21,7 @@ class ShortcutRecorder final : public QObject {
     Q_PROPERTY(bool recording READ recording NOTIFY changed)
     Q_PROPERTY(QStringList keyCaps READ keyCaps NOTIFY changed)
     Q_PROPERTY(QString toggleLabel READ toggleLabel NOTIFY changed)
+    Q_PROPERTY(QString toggleName READ toggleName NOTIFY changed)
     Q_PROPERTY(bool resetEnabled READ resetEnabled NOTIFY changed)
     Q_PROPERTY(QString problemLine READ problemLine NOTIFY changed)
     Q_PROPERTY(QString listeningText READ listeningText CONSTANT)
@@ -54,6 +55,8 @@ public:
     // The refusal, else the shell's problem with the stored shortcut, else empty.
     QString problemLine() const;
     QString listeningText() const { return QStringLiteral("Press the keys you want"); }
+    // "Change" and "Cancel" as assistive tools name them: with what they act on.
+    QString toggleName() const;
     QString resetLabel() const { return QStringLiteral("Reset"); }
     QString resetHelp() const { return QStringLiteral("Back to Ctrl Alt Space"); }
 

@@ -203,7 +203,12 @@ Rectangle {
         id: nameOnlyPage
         Reveal {
             index: 0
-            NamePanel { width: parent ? parent.width : 0; panel: root.model; onSubmitted: root.model.primaryAction() }
+            NamePanel {
+                width: parent ? parent.width : 0
+                panel: root.model
+                // Return in the name goes on as the footer's Return does: by key.
+                onSubmitted: root.model.primaryAction(true)
+            }
         }
     }
     Component { id: workdayPage; WorkdayPage { model: root.model } }

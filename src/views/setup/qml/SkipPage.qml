@@ -13,6 +13,8 @@ Column {
         width: root.width
         PageTitle { width: root.width; text: root.model.texts.skipTitle }
     }
+    // The question is said as it comes, the keyboard on its first answer.
+    Announces { text: root.model.texts.skipTitle + " " + root.model.texts.skipBody }
     Reveal {
         index: 1
         width: root.width

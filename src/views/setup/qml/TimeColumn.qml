@@ -30,6 +30,10 @@ Column {
         Accessible.name: root.label
         // Heard as a spin button: its time, and each time Up, Down or the list moves to.
         readonly property bool readsAsSpinButton: true
+        // As a spin button's, Up goes to the later time and Down to the earlier one; the
+        // open list keeps its own keys.
+        Keys.onUpPressed: (event) => { event.accepted = !box.popup.visible; if (event.accepted) box.incrementCurrentIndex(); }
+        Keys.onDownPressed: (event) => { event.accepted = !box.popup.visible; if (event.accepted) box.decrementCurrentIndex(); }
         // The platform's pop-up in the program's colours.
         palette.button: Design.surfaceRaised
         palette.buttonText: Design.textPrimary

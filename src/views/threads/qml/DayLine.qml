@@ -130,6 +130,10 @@ Column {
             Accessible.name: row.texts.title
             // Heard as a spin button: its time, and each time Up, Down or the list moves to.
             readonly property bool readsAsSpinButton: true
+            // As a spin button's, Up goes to the later time and Down to the earlier one;
+            // the open list keeps its own keys.
+            Keys.onUpPressed: (event) => { event.accepted = !picker.popup.visible; if (event.accepted) picker.incrementCurrentIndex(); }
+            Keys.onDownPressed: (event) => { event.accepted = !picker.popup.visible; if (event.accepted) picker.decrementCurrentIndex(); }
             contentItem: PlainText {
                 text: picker.displayText
                 font: picker.font

@@ -60,6 +60,7 @@ Column {
         // where the user is and Tab goes on from the line (a card's Escape still closes
         // the card from it).
         TakeKeyboard {
+            id: keeper
             anchors.fill: field
             active: root.editing
             field: field
@@ -79,7 +80,7 @@ Column {
             x: tag.width + 8
             y: Math.max(0, tag.baselineOffset - baselineOffset)
             width: mainLine.width - x
-            text: root.model ? root.model.draft : ""
+            // The note goes in as the field takes the keyboard (openField), selected.
             onTextEdited: if (root.model) root.model.draft = text
             font.family: Design.textFamily
             font.pixelSize: Design.sizeSmall
@@ -105,10 +106,10 @@ Column {
             // that still had the keyboard says so, so that leaving it saves).
             onVisibleChanged: if (visible) Qt.callLater(() => {
                 // The card may have gone in between.
-                if (!field)
+                if (!field || !root.model)
                     return;
-                field.forceActiveFocus();
-                if (root.model && field.activeFocus)
+                keeper.openField(root.model.draft);
+                if (field.activeFocus)
                     root.model.focusChanged(true);
             })
             PlainText {
@@ -175,6 +176,9 @@ Column {
         focusRadius: 5
         Accessible.role: Accessible.Button
         Accessible.name: root.model ? root.model.olderTitle : ""
+        // Read as expanded or collapsed, and each change told.
+        readonly property bool expandable: true
+        readonly property bool expanded: !!root.model && root.model.showOlder
         Accessible.onPressAction: if (root.model) root.model.toggleOlder()
         onClicked: if (root.model) root.model.toggleOlder()
         Row {

@@ -12,6 +12,9 @@ PressStyle {
     onClicked: root.model.toggle(Design.reduceMotion)
     Accessible.role: Accessible.Button
     Accessible.name: root.model.label
+    // Read as expanded or collapsed, and each change told.
+    readonly property bool expandable: true
+    readonly property bool expanded: root.model.open
     Accessible.onPressAction: root.model.toggle(Design.reduceMotion)
 
     RowHover {

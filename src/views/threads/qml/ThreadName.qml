@@ -112,7 +112,7 @@ Item {
             pressScale: 0.9
             onClicked: if (root.model) root.model.startRename()
             Accessible.role: Accessible.Button
-            Accessible.name: root.model ? root.model.renameText : ""
+            Accessible.name: root.model ? root.model.renameName : ""
             Accessible.onPressAction: if (root.model) root.model.startRename()
             Item {
                 width: 22
@@ -133,6 +133,7 @@ Item {
     // the pencil that opened the field when it closes, where the user was: a card's or
     // page's own item names nothing to a screen reader and would start Tab at the top.
     TakeKeyboard {
+        id: keeper
         anchors.fill: field
         active: root.editing
         field: field
@@ -144,7 +145,8 @@ Item {
         visible: root.editing
         y: 1
         width: root.width
-        text: root.model ? root.model.draft : ""
+        // The old name goes in as the field takes the keyboard (openField), selected:
+        // what is typed replaces it.
         onTextEdited: if (root.model) root.model.draft = text
         // Found by a screen reader as the field it is, named by what it does.
         Accessible.role: Accessible.EditableText
@@ -164,8 +166,8 @@ Item {
         Keys.onReturnPressed: if (root.model) root.model.commitRename()
         Keys.onEnterPressed: if (root.model) root.model.commitRename()
         Keys.onEscapePressed: if (root.model) root.model.cancelRename()
-        // The caret is in the field at once, on the turn after it shows.
-        onVisibleChanged: if (visible) Qt.callLater(() => { if (field) field.forceActiveFocus(); })
+        // The keyboard is in the field at once, on the turn after it shows.
+        onVisibleChanged: if (visible) Qt.callLater(() => { if (field && root.model) keeper.openField(root.model.draft); })
         PlainText {
             visible: field.text.length === 0
             text: root.model ? root.model.placeholder : ""
