@@ -60,7 +60,8 @@ fi
 script -qfec "orca --debug-file /dev/tty" "$work/orca-tty.txt" </dev/null >/dev/null 2>&1 &
 orca_pid=$!
 helpers+=("$orca_pid")
-line_wait_seconds=60 wait_for_line "$work/orca-tty.txt" "ORCA: ATSPI registry initialized" \
+# Orca takes well over a minute to start on a busy machine.
+line_wait_seconds=180 wait_for_line "$work/orca-tty.txt" "ORCA: ATSPI registry initialized" \
   || { fail "Orca did not start"; tail -n 30 "$work/orca-tty.txt"; stop_speech; finish; }
 
 # What Orca said, a line each, from line <from> of its log on.

@@ -350,13 +350,17 @@ QStringList SetupView::keyboardAfterGoingOn() const
     return keyboardPlaces();
 }
 
-void SetupView::wentOn(bool byKey, qint64 stepBefore, bool askingBefore)
+void SetupView::wentOn(bool byKey, qint64 stepBefore, bool askingBefore, const QString& from)
 {
     if (byKey && (m_step != stepBefore || m_askingSkip != askingBefore))
-        emit keyboardMoves(QStringLiteral("footer"), keyboardAfterGoingOn());
+        emit keyboardMoves(from, keyboardAfterGoingOn());
 }
 
-void SetupView::primaryAction(bool byKey)
+void SetupView::primaryAction(bool byKey) { goOn(byKey, QStringLiteral("footer")); }
+
+void SetupView::submitPage() { goOn(true, QStringLiteral("page")); }
+
+void SetupView::goOn(bool byKey, const QString& from)
 {
     // Return reaches this too: nothing happens where no enabled button is shown.
     const SetupSteps::Footer f = footer();
@@ -384,7 +388,7 @@ void SetupView::primaryAction(bool byKey)
         emit changed();
         break;
     }
-    wentOn(byKey, stepBefore, askingBefore);
+    wentOn(byKey, stepBefore, askingBefore, from);
 }
 
 void SetupView::learnAsIGo() { finish(); }

@@ -172,6 +172,9 @@ public:
     // `byKey`: the button that goes on was pressed by key (or Return reached it): the
     // page that comes takes the keyboard where `keyboardAfterGoingOn` says.
     Q_INVOKABLE void primaryAction(bool byKey = false);
+    // Return in one of the page's own fields (the name): goes on as the footer's button
+    // does, and the keyboard, which was in the page, moves as it would from the button.
+    Q_INVOKABLE void submitPage();
     // The skip page's answers.
     Q_INVOKABLE void learnAsIGo();
     Q_INVOKABLE void describeMyWork(bool byKey = false);
@@ -213,7 +216,9 @@ private:
     SetupSteps::Situation situation() const;
     void setStep(qint64 step);
     // After a press of the footer by key: the page that came takes the keyboard.
-    void wentOn(bool byKey, qint64 stepBefore, bool askingBefore);
+    // `from` keys where the keyboard was: the footer, or the page for one of its fields.
+    void wentOn(bool byKey, qint64 stepBefore, bool askingBefore, const QString& from = QStringLiteral("footer"));
+    void goOn(bool byKey, const QString& from);
     void setAccessibility(bool on);
     void switchOffChatApps();
     void syncPanels();

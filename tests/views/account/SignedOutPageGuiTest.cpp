@@ -149,11 +149,11 @@ TEST_F(SignedOutPageGui, TheKeyboardGoesToThePanelOnScreenNotToTheOneBelow)
         {{QStringLiteral("model"), QVariant::fromValue<QObject*>(view.get())},
          {QStringLiteral("accountPage"), QVariant::fromValue<QObject*>(&page)}}));
     view->selectTab(HomeView::settings);
-    QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("signedOutPage")), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("signedOutPage")); }, 30000));
     QQuickItem* onScreen = field(QStringLiteral("Email"), named(QStringLiteral("signedOutPage")));
     QQuickItem* below = field(QStringLiteral("Email"), named(QStringLiteral("page")));
     ASSERT_TRUE(onScreen && below) << "two sign-in panels";
-    QTRY_VERIFY_WITH_TIMEOUT(onScreen->hasActiveFocus(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen->hasActiveFocus(); }, 30000));
     // Both panels asked on the same turn; let every queued request run before typing.
     QCoreApplication::processEvents();
     EXPECT_FALSE(below->hasActiveFocus());
@@ -210,7 +210,7 @@ TEST_F(SignedOutPageGui, TheKeyringSentenceStandsAboveThePanelOnScreen)
     // The keyring answers: the sentence goes.
     waiting.answer(SecretStore::Lookup::none);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !account->keyringWaiting(); }));
-    QTRY_VERIFY_WITH_TIMEOUT(!sentence->isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentence->isVisible(); }, 10000));
     dropView();
     view.reset();
     account.reset();

@@ -260,7 +260,7 @@ TEST_F(SeesTabPageTest, TheBrowserLineAndItsButtonFollowTheLayerAndTheChoice)
         settle();
     }
     ASSERT_TRUE(layer->hiddenPages());
-    QTRY_VERIFY(shown(QStringLiteral("browserLine")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("browserLine")); }));
     QQuickItem* text = named(QStringLiteral("browserText"));
     QQuickItem* button = named(QStringLiteral("browserButton"));
     ASSERT_TRUE(text && button);
@@ -268,14 +268,15 @@ TEST_F(SeesTabPageTest, TheBrowserLineAndItsButtonFollowTheLayerAndTheChoice)
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Show Chromium's pages to Vesk"));
 
     click(button);
-    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Undo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->property("text").toString() == QStringLiteral("Undo"); }));
     EXPECT_EQ(switched, QList<bool>{true});
 
     // The keyboard: the button takes it and Space presses it.
     button->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_EQ(HomeGuiFixture::window.activeFocusItem(), button);
     QTest::keyClick(&(HomeGuiFixture::window), Qt::Key_Space);
-    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Show Chromium's pages to Vesk"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return button->property("text").toString() == QStringLiteral("Show Chromium's pages to Vesk"); }));
     EXPECT_EQ(switched, (QList<bool>{true, false}));
     EXPECT_EQ(HomeGuiFixture::window.activeFocusItem(), button) << "the keyboard stays on the button";
 }

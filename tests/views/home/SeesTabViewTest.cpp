@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -306,9 +307,13 @@ TEST_F(SeesTabFixture, ABrowserThatHidesItsPagesGetsALineWithAFixThatCanBeUndone
     };
     read(FrontTabAnswer{QString(), QString(), true});
     ASSERT_TRUE(layer->hiddenPages());
-    EXPECT_EQ(view->browserLine(),
-              QStringLiteral("Chromium does not show its pages to Vesk, so their addresses stay unknown and a window "
-                             "that cannot be told private is not noted."));
+    // The view takes the layer's change in on a later turn of the loop.
+    const auto lineBecomes = [&](const QString& line) {
+        return QTest::qWaitFor([&] { return view->browserLine() == line; });
+    };
+    EXPECT_TRUE(lineBecomes(QStringLiteral("Chromium does not show its pages to Vesk, so their addresses stay unknown "
+                                           "and a window that cannot be told private is not noted.")))
+        << view->browserLine().toStdString();
     EXPECT_EQ(view->browserButton(), QStringLiteral("Show Chromium's pages to Vesk"));
 
     view->pressBrowserButton();
@@ -333,7 +338,8 @@ TEST_F(SeesTabFixture, ABrowserThatHidesItsPagesGetsALineWithAFixThatCanBeUndone
     fix = true;
     read(FrontTabAnswer{QStringLiteral("https://docs.example.com/plan"), QStringLiteral("normal")});
     EXPECT_FALSE(layer->hiddenPages());
-    EXPECT_EQ(view->browserLine(), QStringLiteral("Chromium started from your desktop's menu shows its pages to Vesk."));
+    EXPECT_TRUE(lineBecomes(QStringLiteral("Chromium started from your desktop's menu shows its pages to Vesk.")))
+        << view->browserLine().toStdString();
     EXPECT_EQ(view->browserButton(), QStringLiteral("Undo"));
 }
 
@@ -367,7 +373,8 @@ TEST_F(SeesTabFixture, AnEntryThatCouldNotBeWrittenIsToldInTheLine)
     ASSERT_TRUE(layer->hiddenPages());
     const QString why = QStringLiteral("Chromium does not show its pages to Vesk, so their addresses stay unknown and a "
                                        "window that cannot be told private is not noted.");
-    EXPECT_EQ(view->browserLine(), why);
+    // The view takes the layer's change in on a later turn of the loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->browserLine() == why; })) << view->browserLine().toStdString();
 
     view->pressBrowserButton();
     EXPECT_EQ(view->browserLine(), why + QStringLiteral(" Vesk could not change the menu entry that starts it. Start it "

@@ -206,8 +206,8 @@ Rectangle {
             NamePanel {
                 width: parent ? parent.width : 0
                 panel: root.model
-                // Return in the name goes on as the footer's Return does: by key.
-                onSubmitted: root.model.primaryAction(true)
+                // Return in the name goes on as the footer's Return does.
+                onSubmitted: root.model.submitPage()
             }
         }
     }
