@@ -60,9 +60,19 @@ fi
 script -qfec "orca --debug-file /dev/tty" "$work/orca-tty.txt" </dev/null >/dev/null 2>&1 &
 orca_pid=$!
 helpers+=("$orca_pid")
+# Orca outlives the terminal it writes to for a moment: the run ends only once it is
+# gone, so that the next Orca of this user (the next run) is not refused.
+end_orca() {
+  local own
+  own=$(pgrep -P "$orca_pid" -x orca)
+  kill "$orca_pid" 2>/dev/null
+  [ -n "$own" ] && kill "$own" 2>/dev/null
+  [ -n "$own" ] && ! wait_until 100 eval '! kill -0 "$own" 2>/dev/null' && kill -KILL "$own" 2>/dev/null
+  stop_speech
+}
 # Orca takes well over a minute to start on a busy machine.
 line_wait_seconds=180 wait_for_line "$work/orca-tty.txt" "ORCA: ATSPI registry initialized" \
-  || { fail "Orca did not start"; tail -n 30 "$work/orca-tty.txt"; stop_speech; finish; }
+  || { fail "Orca did not start"; tail -n 30 "$work/orca-tty.txt"; end_orca; finish; }
 
 # What Orca said, a line each, from line <from> of its log on.
 spoken() { grep -a "SPEECH OUTPUT: '" "$work/orca-tty.txt" | sed -n "$(( ${1:-0} + 1 )),\$p" | sed -E "s/.*SPEECH OUTPUT: '(.*)'.*/\1/" | tr -d '\r'; }
@@ -274,6 +284,5 @@ expect_heard "Down on the start time" "$mark" "09:00"
 stop_copy_quietly
 
 show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/outputs.txt"
-kill "$orca_pid" 2>/dev/null
-stop_speech
+end_orca
 finish
