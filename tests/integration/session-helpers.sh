@@ -15,10 +15,14 @@ fail() { echo "$script_name: FAIL: $*"; failures=$((failures + 1)); }
 export QT_MESSAGE_PATTERN='%{if-warning}qt-warning %{category}: %{endif}%{if-critical}qt-critical %{category}: %{endif}%{if-fatal}qt-fatal %{category}: %{endif}%{message}'
 
 # Prints the warnings our program printed into <file>: every Qt warning, critical or
-# fatal message, less the display plugin's own (qt.qpa.*, what the test display lacks).
+# fatal message, less the display plugin's own (qt.qpa.*, what the test display lacks)
+# and one line of Qt's animation timer, which now and then stops its driver a second
+# time when a window goes while an animation of it runs (Qt 6 up to 6.8; 1 run in 13
+# of the windows script, at the program's end).
 # usage: qt_warnings <file>
 qt_warnings() {
-  grep -E "^qt-(warning|critical|fatal) " "$1" | grep -vE "^qt-[a-z]+ qt\.qpa\." || true
+  grep -E "^qt-(warning|critical|fatal) " "$1" | grep -vE "^qt-[a-z]+ qt\.qpa\." \
+    | grep -vxF "qt-warning default: QUnifiedTimer::stopAnimationDriver: driver is not running" || true
 }
 
 # Fails when the program printed a Qt warning into <file> (qt_warnings), or our QML
