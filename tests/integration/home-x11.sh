@@ -54,6 +54,9 @@ choose_tab() {
   wait_until 300 chosen "$1" || fail "a click on \"$1\" did not choose its tab"
 }
 
+# The walk takes minutes: at a real hour it could cross the half hour before the workday
+# (the sidebar's switch changes its name and the page its stops under the keyboard).
+noon_clock
 test_copy_folders
 echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false}}' >"$data/state.json"
 # Two open threads with a place, one closed this month; today's day file puts time on

@@ -414,10 +414,12 @@ go_round() {
 }
 
 # The app picker: an app's tile, met on the page's Tab round ($1), is a check box, and
-# Space turns it off and on again.
+# Space turns it off and on again. The Home window's switch, also a check box, comes
+# right after the sidebar's tab rows: it is not a tile.
 check_a_tile() {
   local tile before
-  tile=$(grep -m1 "^check box|" <<<"$1") || { fail "no app tile as a check box on the page: $(tr '\n' ';' <<<"$1")"; return; }
+  tile=$(awk '/^check box\|/ && previous !~ /^radio button\|/ { print; exit } { previous = $0 }' <<<"$1") || true
+  [ -n "$tile" ] || { fail "no app tile as a check box on the page: $(tr '\n' ';' <<<"$1")"; return; }
   walk_to "$(cut -d'|' -f1-2 <<<"$tile")|" || { fail "Tab did not come back to the tile $tile"; return; }
   before=$(focus_now | head -n1)
   xdotool key space
