@@ -1399,6 +1399,71 @@ TEST_F(KeyWalk, RemovingAThreadByKeyHandsTheKeyboardToItsUndo)
     secondPressKeepsToTheSameThing(before, between, snapshot(), "Remove from Vesk, then Return");
 }
 
+// The "Undo" of a removal taken by key: the keyboard follows the thread back to what
+// stands for it now (its row or closed line, else the hero that shows it, else Today's
+// "See all" or heading), never to the hero's title or another thread's control; a second
+// Return there changes nothing but that thread.
+TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
+{
+    start();
+    world();
+    delegate->threads().editThread(QStringLiteral("fresh-idea"), [&](WorkThread& w) { w.startedByTolm = t.clock.now().addDays(-1); });
+    delegate->threads().save();
+    settle();
+    // The places that stand for `id` on the page; the keyboard must be on one of them or
+    // on a control inside one.
+    const auto standsFor = [](const QString& id) {
+        return [id](QQuickItem* f) {
+            const QStringList keys{QStringLiteral("row:") + id, QStringLiteral("closed:") + id,
+                QStringLiteral("hero:") + id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (keys.contains(up->property("keyboardKey").toString()))
+                    return true;
+            return false;
+        };
+    };
+    const auto undoByKey = [&](QQuickWindow* window, const QString& id, const QString& status, const char* what) {
+        ASSERT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); })) << what;
+        const Snapshot before = snapshot();
+        press(window, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(id)->status, status) << what;
+        EXPECT_TRUE(landsOn(window, standsFor(id))) << what;
+        const Snapshot between = snapshot();
+        EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:" + id.toStdString()})) << what;
+        press(window, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), what);
+    };
+
+    // An open thread, by "Not a thread".
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f).startsWith(QLatin1String("Not a thread")) || f->objectName() == QLatin1String("notAThread");
+    }, Qt::Key_Tab, 200));
+    press(window, Qt::Key_Return);
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("fresh-idea"))->status, QStringLiteral("dismissed"));
+    undoByKey(window, QStringLiteral("fresh-idea"), QStringLiteral("open"), "Not a thread Fresh idea, then Undo");
+
+    // A closed thread, through its row's menu: back among the closed ones.
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Remove from Vesk Old flat"); },
+        Qt::Key_Tab, 200));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("dismissed"));
+    undoByKey(window, QStringLiteral("old-flat"), QStringLiteral("closed"), "Remove from Vesk Old flat, then Undo");
+}
+
 // The question block answered by key ("Skip for today", "Not work") and a reopen block
 // answered ("Close it again", "OK"), on the resume card and on Home: the block goes and
 // the keyboard rests on a line or heading, so a second Return picks no thread up, files
