@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -987,20 +988,23 @@ TEST_F(KeyWalk, EveryFocusedControlDrawsAWholeRing)
 
 namespace {
 
+// The walk in parts, each a test of its own (and a ctest entry of its own, so that a
+// parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
+// other cards.
+enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards };
+
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
 struct WalkedView {
+    WalkPart part;
     const char* name;
     std::function<void(KeyWalk&)> show;
     std::function<QQuickWindow*(KeyWalk&)> window;
     // The Home tab it is, or empty for a card: a press that chose another tab is undone by
     // showing the tab again before the next stop.
     QString tab;
-    // Each stop pressed with Space then Return, with Return then Return, and held down
-    // (the cards: the Home window's tabs take a long time to walk, and their held Return
-    // is the same one filter's as the cards'); a state one action away from a view's
-    // start is walked without Space.
+    // Each stop pressed with Space then Return, with Return then Return, and held down; a
+    // state one action away from a view's start is walked without Space.
     bool space = true;
-    bool held = true;
 };
 
 // Controls whose press leaves the program or asks in a window of the desktop's own (a
@@ -1035,8 +1039,13 @@ QList<QQuickItem*> stopsOf(QQuickWindow* window)
 
 // Every card and every Home tab, stop by stop: pressed with Space or with Return, then
 // Return again. The keyboard must land on a named control that shows inside the window
-// each time, and the second press must keep to the thing the first one acted on.
-TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
+// each time, and the second press must keep to the thing the first one acted on. Return
+// held down on each stop changes the stores as one Return did there.
+struct KeyWalkRound : KeyWalk {
+    void walk(WalkPart part);
+};
+
+void KeyWalkRound::walk(WalkPart part)
 {
     start();
     world();
@@ -1065,47 +1074,73 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
             w.settle();
         };
     };
-    const WalkedView views[] = {
-        {"the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home"), true, false},
-        {"the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect"), true, false},
-        {"the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees"), true, false},
-        {"the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy"), true, false},
-        {"the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings"), true, false},
-        {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
-        {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
-        {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow, {}},
-        {"the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
-        {"the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
+    using P = WalkPart;
+    const WalkedView all[] = {
+        {P::homeTab, "the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home")},
+        {P::otherTabs, "the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect")},
+        {P::otherTabs, "the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees")},
+        {P::otherTabs, "the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy")},
+        {P::otherTabs, "the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings")},
+        {P::otherCards, "the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
+        {P::otherCards, "the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
+        {P::otherCards, "the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true),
+            sideWindow, {}},
+        {P::eveningCard, "the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
+        {P::otherCards, "the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
         // A state one action away that the blocks bring in: a thread that reopened by
         // itself above the which-thread question (on Home, a test of its own).
-        {"the resume card with a reopen and a question block",
+        {P::otherCards, "the resume card with a reopen and a question block",
             card([](KeyWalk& w) { w.blocks(); w.delegate->showResume(); }, false), resumeWindow, {}, false},
     };
+    std::vector<const WalkedView*> views;
+    for (const WalkedView& view : all)
+        if (view.part == part)
+            views.push_back(&view);
+    ASSERT_FALSE(views.empty());
     // What a single Return did on each stop, by view and stop: a held Return there may
     // change no more, and act (pick up, open) no more often.
     std::map<std::string, std::pair<std::set<std::string>, qsizetype>> oneReturn;
-    for (const WalkedView& view : views) {
+    for (const WalkedView* walked : views) {
+        const WalkedView& view = *walked;
+        // The view's window as the walk needs it: showing its tab and with the keyboard. A
+        // press that brought another window (a place picked up) took the keyboard from
+        // this one: it comes back as the user brings it back.
+        const auto onItsTab = [&](const WalkedView& v) {
+            return v.tab.isEmpty() || !delegate->home().root()
+                || delegate->home().root()->property("tab").toString() == v.tab;
+        };
+        const auto showing = [&](const WalkedView& v) -> QQuickWindow* {
+            QQuickWindow* window = v.window(*this);
+            if (window && !onItsTab(v))
+                window = nullptr;
+            if (window && QGuiApplication::focusWindow() != window)
+                window = nullptr;
+            if (!window) {
+                v.show(*this);
+                if (HasFatalFailure())
+                    return nullptr;
+                window = v.window(*this);
+            }
+            return window;
+        };
+        // The stops whose Return brought new stops in, with the names of those.
+        struct Opened {
+            int index;
+            QString name;
+            QStringList brought;
+        };
+        std::vector<Opened> opened;
+        QSet<QString> walkedAgain;
         for (const Qt::Key first : {Qt::Key_Space, Qt::Key_Return, Qt::Key_unknown}) {
             const bool held = first == Qt::Key_unknown;
-            if ((first == Qt::Key_Space && !view.space) || (held && !view.held))
+            if (first == Qt::Key_Space && !view.space)
                 continue;
             const std::string firstName = first == Qt::Key_Space ? "Space" : held ? "held Return" : "Return";
             if (homeWindow(*this))
                 homeWindow(*this)->close();
             ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
             for (int index = 0; index < 300; ++index) {
-                QQuickWindow* window = view.window(*this);
-                if (window && !view.tab.isEmpty() && delegate->home().root()
-                    && delegate->home().root()->property("tab").toString() != view.tab)
-                    window = nullptr;
-                // A press that brought another window (a place picked up) took the keyboard
-                // from this one: it comes back as the user brings it back.
-                if (window && QGuiApplication::focusWindow() != window)
-                    window = nullptr;
-                if (!window) {
-                    ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
-                    window = view.window(*this);
-                }
+                QQuickWindow* window = showing(view);
                 ASSERT_TRUE(window) << view.name;
                 const QList<QQuickItem*> stops = stopsOf(window);
                 if (index >= stops.size())
@@ -1205,6 +1240,23 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                     continue;
                 landed = where(window);
                 const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
+                if (first == Qt::Key_Return && onItsTab(view)) {
+                    // What the press brought in (a field, a chooser, an "Undo", rows, a
+                    // block) is walked once more from this state, after the round; once
+                    // for each kind of press (the "Undo" that every "Close" brings is the
+                    // same control). A press that went to another tab went to a view of
+                    // its own.
+                    const QString kind = name.section(QLatin1Char(' '), 0, 0);
+                    QStringList brought;
+                    for (QQuickItem* item : stopsOf(window))
+                        if (const QString n = nameOf(item); !n.isEmpty() && !shownBefore.contains(n)
+                            && !brought.contains(n) && !leavesTheProgram(n) && !walkedAgain.contains(kind + n)) {
+                            brought << n;
+                            walkedAgain.insert(kind + n);
+                        }
+                    if (!brought.isEmpty())
+                        opened.push_back({index, name, brought});
+                }
                 const Snapshot between = snapshot();
                 press(window, Qt::Key_Return);
                 const bool stillThere = afterPress("Return");
@@ -1221,8 +1273,109 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                 settle(2);
             }
         }
+
+        // One action further: each stop a Return brought in is reached again (the stop
+        // that brought it pressed anew) and pressed with Return, then Return again.
+        for (const Opened& from : opened) {
+            for (const QString& name : from.brought) {
+                QQuickWindow* window = showing(view);
+                ASSERT_TRUE(window) << view.name;
+                // The walk's state drifts (a thread closed stays closed): the stop that
+                // brought it is found by its name, and what it brings may differ now.
+                QList<QQuickItem*> stops = stopsOf(window);
+                QPointer<QQuickItem> opener = from.index < stops.size() && nameOf(stops.at(from.index)) == from.name
+                    ? stops.at(from.index)
+                    : nullptr;
+                for (qsizetype i = 0; !opener && i < stops.size(); ++i)
+                    if (nameOf(stops.at(i)) == from.name)
+                        opener = stops.at(i);
+                if (!opener)
+                    continue;
+                opener->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                }
+                if (view.window(*this) != window || !window->isVisible() || QGuiApplication::focusWindow() != window)
+                    continue;
+                QStringList shownBefore;
+                QPointer<QQuickItem> stop;
+                for (QQuickItem* item : stopsOf(window)) {
+                    shownBefore << nameOf(item);
+                    if (!stop && nameOf(item) == name)
+                        stop = item;
+                }
+                if (!stop)
+                    continue;
+                const std::string what = std::string(view.name) + ", \"" + from.name.toStdString() + "\" then \""
+                    + name.toStdString() + "\", Return then Return";
+                if (log)
+                    std::fprintf(stderr, "pressing: %s\n", what.c_str());
+                // What came in may still be fading in.
+                (void)QTest::qWaitFor([&] {
+                    for (const QQuickItem* up = stop; up; up = up->parentItem())
+                        if (up->opacity() <= 0)
+                            return false;
+                    return true;
+                }, 3000);
+                if (!stop)
+                    continue;
+                stop->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
+                const Snapshot before = snapshot();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                    continue;
+                }
+                const auto stillThere = [&] {
+                    if (view.window(*this) != window || !window->isVisible())
+                        return false;
+                    const bool cardCame = !view.tab.isEmpty() && (side().isShowing() || resume().isShowing());
+                    if (cardCame || (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window)) {
+                        delegate->closeAll();
+                        settle();
+                        return false;
+                    }
+                    return true;
+                };
+                if (!stillThere())
+                    continue;
+                EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ", after Return";
+                const QString landed = where(window);
+                const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
+                const Snapshot between = snapshot();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                }
+                const bool there = stillThere();
+                if (there) {
+                    EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ", after the second Return";
+                }
+                if (log)
+                    std::fprintf(stderr, "%s: %s -> %s\n", what.c_str(), list(changed(before, between)).c_str(),
+                        landed.toUtf8().constData());
+                secondPressKeepsToTheSameThing(
+                    before, between, snapshot(), what + " (it landed on " + landed.toStdString() + ")", revealed);
+                if (there) {
+                    QTest::keyClick(window, Qt::Key_Escape);
+                    settle(2);
+                }
+            }
+        }
     }
 }
+
+TEST_F(KeyWalkRound, EveryStopOfTheHomeTabPressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeTab); }
+TEST_F(KeyWalkRound, EveryStopOfTheOtherHomeTabsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherTabs); }
+TEST_F(KeyWalkRound, EveryStopOfTheEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningCard); }
+TEST_F(KeyWalkRound, EveryStopOfTheOtherCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherCards); }
 
 // --- Keys held down ---
 
