@@ -4,8 +4,9 @@
 // Return and then Return again. After each press the keyboard must be on a named control
 // that shows inside the window, and the second press may change nothing but the thing
 // the first one acted on (a thread, a site, the day's feeling, a setting): a keyboard
-// left on another thread's button would reopen, close or pick up that other thread. The
-// cases reported by users come first, one test each.
+// left on another thread's button would reopen, close or pick up that other thread. Each
+// stop is held down with Return too, and the stops a Return brought in are walked once
+// more. The cases reported by users come first, one test each.
 #include "ShellRig.h"
 #include "support/KeyboardPlace.h"
 
@@ -37,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace vesk;
 
@@ -644,20 +646,28 @@ TEST_F(KeyWalk, MoreTodayByKeyGoesToTheHeadingOfTheRows)
 {
     start();
     world();
-    ASSERT_NO_FATAL_FAILURE(showEvening());
-    QQuickWindow* card = side().panel();
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
-    QQuickItem* more = card->activeFocusItem();
-    const Snapshot before = snapshot();
-    press(card, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 3000)) << "the button stays";
-    EXPECT_TRUE(landsOn(card, [](QQuickItem* f) {
-        return KeyboardKeeper::isHeading(f) && nameOf(f) == QLatin1String("Where you've been");
-    }));
-    const Snapshot between = snapshot();
-    press(card, Qt::Key_Return);
-    secondPressKeepsToTheSameThing(before, between, snapshot(), "more, then Return");
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        delegate->closeAll();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(showEvening());
+        QQuickWindow* card = side().panel();
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
+        QPointer<QQuickItem> more = card->activeFocusItem();
+        const Snapshot before = snapshot();
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !more || !more->isVisible(); }, 3000)) << "the button stays";
+        EXPECT_TRUE(landsOn(card, [](QQuickItem* f) {
+            return KeyboardKeeper::isHeading(f) && nameOf(f) == QLatin1String("Where you've been");
+        }));
+        const Snapshot between = snapshot();
+        press(card, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), "more, then Return");
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value());
+    }
 }
 
 // Every thread closed: Return on a row of the resume card's all-closed block reopens the
@@ -1575,10 +1585,14 @@ TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
             return false;
         };
     };
+    bool held = false;
     const auto undoByKey = [&](QQuickWindow* window, const QString& id, const QString& status, const char* what) {
         ASSERT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); })) << what;
         const Snapshot before = snapshot();
-        press(window, Qt::Key_Return);
+        if (held)
+            hold(window, Qt::Key_Return);
+        else
+            press(window, Qt::Key_Return);
         ASSERT_EQ(delegate->threads().threadWithID(id)->status, status) << what;
         EXPECT_TRUE(landsOn(window, standsFor(id))) << what;
         const Snapshot between = snapshot();
@@ -1615,6 +1629,26 @@ TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
     settle();
     ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("dismissed"));
     undoByKey(window, QStringLiteral("old-flat"), QStringLiteral("closed"), "Remove from Vesk Old flat, then Undo");
+
+    // Fresh idea, back, removed and brought back again with Return held down each time
+    // (unsettled again: the Return on its row above picked it up, which settles it).
+    held = true;
+    delegate->threads().editThread(QStringLiteral("fresh-idea"), [](WorkThread& w) {
+        w.settled = false;
+        w.adopted = false;
+    });
+    delegate->threads().save();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f).startsWith(QLatin1String("Not a thread")) || f->objectName() == QLatin1String("notAThread");
+    }, Qt::Key_Tab, 200));
+    const Snapshot before = snapshot();
+    hold(window, Qt::Key_Return);
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("fresh-idea"))->status, QStringLiteral("dismissed"));
+    EXPECT_EQ(changed(before, snapshot()), (std::set<std::string>{"thread:fresh-idea"}));
+    undoByKey(window, QStringLiteral("fresh-idea"), QStringLiteral("open"), "Not a thread Fresh idea held, then Undo held");
 }
 
 // The question block answered by key ("Skip for today", "Not work") and a reopen block
@@ -1637,9 +1671,11 @@ TEST_F(KeyWalk, AnsweringAQuestionOrReopenBlockByKeyActsOnNothingElse)
     };
     // A thread reopens by itself once a day: each reopen block is about a thread of its own.
     int reopens = 0;
+    for (const bool held : {false, true})
     for (const bool onHome : {false, true}) {
         for (const auto& a : answers) {
-            const std::string what = std::string(a.name) + (onHome ? " on Home" : " on the resume card");
+            const std::string what = std::string(a.name) + (onHome ? " on Home" : " on the resume card")
+                + (held ? ", Return held" : "");
             delegate->closeAll();
             if (homeWindow())
                 homeWindow()->close();
@@ -1665,7 +1701,10 @@ TEST_F(KeyWalk, AnsweringAQuestionOrReopenBlockByKeyActsOnNothingElse)
             }
             ASSERT_TRUE(tabTo(window, a.control, Qt::Key_Tab, 200)) << what;
             const Snapshot before = snapshot();
-            press(window, Qt::Key_Return);
+            if (held)
+                hold(window, Qt::Key_Return);
+            else
+                press(window, Qt::Key_Return);
             if (!window->isVisible() || QGuiApplication::focusWindow() != window) {
                 ADD_FAILURE() << what << ": the press closed the view";
                 continue;
@@ -1692,33 +1731,47 @@ TEST_F(KeyWalk, TheEveningCardOpenedOrTurnedByKeyRestsOnItsTitle)
     world();
     t.clock.set(test::local(2026, 12, 14, 17, 10));
     settle();
-    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
-    QQuickWindow* window = homeWindow();
-    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Before you go"); }, Qt::Key_Tab, 200));
-    QTest::keyClick(window, Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return side().isShowing() && side().tag == QLatin1String("evening"); }, 3000));
-    QQuickWindow* card = side().panel();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day";
+    // Each press made once, then with Return held down (its repeats go to the window that
+    // has the keyboard by then: the card, once it opened).
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        const auto act = [&](QQuickWindow* window) {
+            if (held)
+                hold(window, Qt::Key_Return);
+            else
+                QTest::keyClick(window, Qt::Key_Return);
+            settle();
+        };
+        delegate->closeAll();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+        QQuickWindow* window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Before you go"); }, Qt::Key_Tab, 200));
+        act(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return side().isShowing() && side().tag == QLatin1String("evening"); }, 3000));
+        QQuickWindow* card = side().panel();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "opening the card closed the day";
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day";
 
-    // "See you tomorrow", then Return.
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("closeDayButton"); }));
-    press(card, Qt::Key_Return);
-    ASSERT_TRUE(delegate->state().today().closedAt.has_value());
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_TRUE(delegate->state().today().closedAt.has_value()) << "a second Return opened the day again";
+        // "See you tomorrow", then Return.
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("closeDayButton"); }));
+        act(card);
+        ASSERT_TRUE(delegate->state().today().closedAt.has_value());
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_TRUE(delegate->state().today().closedAt.has_value()) << "a second Return opened the day again";
 
-    // "Back to my day", then Return.
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("backButton"); }));
-    press(card, Qt::Key_Return);
-    ASSERT_FALSE(delegate->state().today().closedAt.has_value());
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day again";
+        // "Back to my day", then Return.
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("backButton"); }));
+        act(card);
+        ASSERT_FALSE(delegate->state().today().closedAt.has_value());
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day again";
+    }
 }
 
 // On an evening card whose middle scrolls (every row shown), the feeling "heavy" chosen
@@ -1734,12 +1787,17 @@ TEST_F(KeyWalk, AFeelingOnAScrollingEveningCardKeepsTheKeyboard)
     QQuickWindow* card = side().panel();
     ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
     press(card, Qt::Key_Return);
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    // Space, Return, and Return held down (Qt::Key_unknown).
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_unknown}) {
+        SCOPED_TRACE(key == Qt::Key_unknown ? "Return held" : key == Qt::Key_Space ? "Space" : "Return");
         delegate->state().editToday([](Day& d) { d.feeling.reset(); });
         settle();
         ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("feeling-heavy"); }));
         const Snapshot before = snapshot();
-        press(card, key);
+        if (key == Qt::Key_unknown)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, key);
         EXPECT_EQ(delegate->state().today().feeling.value_or(QString()), QStringLiteral("heavy"));
         EXPECT_TRUE(landsOn(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("feeling-heavy"); }));
         const Snapshot between = snapshot();
@@ -1759,14 +1817,24 @@ TEST_F(KeyWalk, AThreadClosedOnYesterdaysEveningCardLeavesTheKeyboardOnTheHeadin
     t.clock.set(test::local(2026, 12, 15, 4, 30));
     settle();
     QQuickWindow* card = side().panel();
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Close Board deck")); }));
-    const Snapshot before = snapshot();
-    press(card, Qt::Key_Return);
-    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("board-deck"))->status, QStringLiteral("closed"));
-    const QString landed = where(card);
-    const Snapshot between = snapshot();
-    press(card, Qt::Key_Return);
-    secondPressKeepsToTheSameThing(before, between, snapshot(), "Close, then Return (it landed on " + landed.toStdString() + ")");
+    // Board deck closed by a Return, Garden with Return held down.
+    for (const auto& [id, title, held] : {std::tuple("board-deck", "Board deck", false), std::tuple("garden", "Garden", true)}) {
+        const QString closeName = QStringLiteral("Close ") + QLatin1String(title);
+        ASSERT_TRUE(tabTo(card, [&](QQuickItem* f) { return nameOf(f).startsWith(closeName); })) << title;
+        const Snapshot before = snapshot();
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(QLatin1String(id))->status, QStringLiteral("closed")) << title;
+        EXPECT_EQ(changed(before, snapshot()), (std::set<std::string>{std::string("thread:") + id}))
+            << title << (held ? ", Return held" : "");
+        const QString landed = where(card);
+        const Snapshot between = snapshot();
+        press(card, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(),
+            std::string(held ? "Close held" : "Close") + ", then Return (it landed on " + landed.toStdString() + ")");
+    }
 }
 
 // A rename on the morning and welcome-back cards committed by Return: the keyboard goes
@@ -1782,7 +1850,9 @@ TEST_F(KeyWalk, ARenameCommittedByReturnStaysOnItsRenameButton)
         {"the morning card", [](AppDelegate& d) { d.showMorning(); }},
         {"the welcome-back card", [](AppDelegate& d) { d.showWelcomeBack(25, true); }},
     };
+    for (const bool held : {false, true})
     for (const auto& c : cards) {
+        SCOPED_TRACE(held ? "committed with Return held" : "committed with Return");
         delegate->closeAll();
         settle();
         c.show(*delegate);
@@ -1798,7 +1868,10 @@ TEST_F(KeyWalk, ARenameCommittedByReturnStaysOnItsRenameButton)
         for (const char letter : {'N', 'e', 'w'})
             QTest::keyClick(card, letter);
         settle();
-        press(card, Qt::Key_Return);
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
         EXPECT_TRUE(landsOn(card, [&](QQuickItem* f) { return f == pencil || f->objectName() == QLatin1String("renamePencil"); }))
             << c.name;
     }
