@@ -1562,6 +1562,50 @@ TEST_F(KeyWalk, RemovingAThreadByKeyHandsTheKeyboardToItsUndo)
     secondPressKeepsToTheSameThing(before, between, snapshot(), "Remove from Vesk, then Return");
 }
 
+// The last resting thread removed by key from under its fold: the fold goes with it,
+// and the keyboard goes to the "Undo" that brings it back, never on to a place of
+// another thread, which a second Return would open. Pressed once, then held.
+TEST_F(KeyWalk, RemovingTheLastRestingThreadByKeyHandsTheKeyboardToItsUndo)
+{
+    start();
+    world();
+    // Last touched on Thursday: two workdays before this Monday, it rests.
+    WorkThread book = thread(QStringLiteral("book-club"), QStringLiteral("Book club"), 60 * 24 * 4);
+    book.startedByTolm = book.lastTouched;
+    add({book});
+    settle();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+        QQuickWindow* window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Resting (1)")); },
+            Qt::Key_Tab, 200));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+            return nameOf(f).startsWith(QLatin1String("Not a thread")) && nameOf(f).contains(QLatin1String("Book club"));
+        }, Qt::Key_Tab, 200));
+        const Snapshot before = snapshot();
+        if (held)
+            hold(window, Qt::Key_Return);
+        else
+            press(window, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("book-club"))->status, QStringLiteral("dismissed"));
+        EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); }));
+        const QString landed = where(window);
+        const Snapshot between = snapshot();
+        EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:book-club"}));
+        press(window, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), "Not a thread Book club, then Return (it landed on "
+            + landed.toStdString() + ")");
+        // Back as it was, resting and unsettled, for the held round.
+        delegate->threads().editThread(QStringLiteral("book-club"), [&](WorkThread& w) {
+            w = book;
+        });
+        delegate->threads().save();
+        settle();
+    }
+}
+
 // The "Undo" of a removal taken by key: the keyboard follows the thread back to what
 // stands for it now (its row or closed line, else the hero that shows it, else Today's
 // "See all" or heading), never to the hero's title or another thread's control; a second
