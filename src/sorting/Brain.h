@@ -317,7 +317,7 @@ public:
 
     // Publishes a new undo offer, replacing any shown; it expires after 30 seconds.
     void offerUndo(const QString& text, std::function<void()> undo);
-    // Takes the offer shown and runs its action (at most once).
+    // Takes the offer shown and runs its action (at most once), then tells `undoTaken`.
     void undo();
     // The end of an offer's 30 seconds: withdraws it when it is still the one shown.
     // Called by the offer's delay.
@@ -363,6 +363,9 @@ public:
 signals:
     void currentChanged();
     void undoOfferChanged();
+    // The offer `id` was taken and its action has run: a view that made the change can
+    // hand the keyboard to what the undo brought back.
+    void undoTaken(const QUuid& id);
     void currentSightingChanged();
     void candidatesChanged();
     void recentChanged();

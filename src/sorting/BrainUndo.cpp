@@ -35,8 +35,11 @@ void Brain::undo()
         return;
     const UndoOffer taken = *m_undoOffer;
     setUndoOffer(std::nullopt);
+    const QPointer<Brain> self(this);
     if (taken.undo)
         taken.undo();
+    if (self)
+        emit undoTaken(taken.id);
 }
 
 void Brain::removeThread(const WorkThread& thread)

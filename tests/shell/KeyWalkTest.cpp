@@ -4,8 +4,9 @@
 // Return and then Return again. After each press the keyboard must be on a named control
 // that shows inside the window, and the second press may change nothing but the thing
 // the first one acted on (a thread, a site, the day's feeling, a setting): a keyboard
-// left on another thread's button would reopen, close or pick up that other thread. The
-// cases reported by users come first, one test each.
+// left on another thread's button would reopen, close or pick up that other thread. Each
+// stop is held down with Return too, and the stops a Return brought in are walked once
+// more. The cases reported by users come first, one test each.
 #include "ShellRig.h"
 #include "support/KeyboardPlace.h"
 
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace vesk;
 
@@ -643,20 +646,28 @@ TEST_F(KeyWalk, MoreTodayByKeyGoesToTheHeadingOfTheRows)
 {
     start();
     world();
-    ASSERT_NO_FATAL_FAILURE(showEvening());
-    QQuickWindow* card = side().panel();
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
-    QQuickItem* more = card->activeFocusItem();
-    const Snapshot before = snapshot();
-    press(card, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 3000)) << "the button stays";
-    EXPECT_TRUE(landsOn(card, [](QQuickItem* f) {
-        return KeyboardKeeper::isHeading(f) && nameOf(f) == QLatin1String("Where you've been");
-    }));
-    const Snapshot between = snapshot();
-    press(card, Qt::Key_Return);
-    secondPressKeepsToTheSameThing(before, between, snapshot(), "more, then Return");
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        delegate->closeAll();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(showEvening());
+        QQuickWindow* card = side().panel();
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
+        QPointer<QQuickItem> more = card->activeFocusItem();
+        const Snapshot before = snapshot();
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !more || !more->isVisible(); }, 3000)) << "the button stays";
+        EXPECT_TRUE(landsOn(card, [](QQuickItem* f) {
+            return KeyboardKeeper::isHeading(f) && nameOf(f) == QLatin1String("Where you've been");
+        }));
+        const Snapshot between = snapshot();
+        press(card, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), "more, then Return");
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value());
+    }
 }
 
 // Every thread closed: Return on a row of the resume card's all-closed block reopens the
@@ -987,20 +998,23 @@ TEST_F(KeyWalk, EveryFocusedControlDrawsAWholeRing)
 
 namespace {
 
+// The walk in parts, each a test of its own (and a ctest entry of its own, so that a
+// parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
+// other cards.
+enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards };
+
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
 struct WalkedView {
+    WalkPart part;
     const char* name;
     std::function<void(KeyWalk&)> show;
     std::function<QQuickWindow*(KeyWalk&)> window;
     // The Home tab it is, or empty for a card: a press that chose another tab is undone by
     // showing the tab again before the next stop.
     QString tab;
-    // Each stop pressed with Space then Return, with Return then Return, and held down
-    // (the cards: the Home window's tabs take a long time to walk, and their held Return
-    // is the same one filter's as the cards'); a state one action away from a view's
-    // start is walked without Space.
+    // Each stop pressed with Space then Return, with Return then Return, and held down; a
+    // state one action away from a view's start is walked without Space.
     bool space = true;
-    bool held = true;
 };
 
 // Controls whose press leaves the program or asks in a window of the desktop's own (a
@@ -1035,8 +1049,13 @@ QList<QQuickItem*> stopsOf(QQuickWindow* window)
 
 // Every card and every Home tab, stop by stop: pressed with Space or with Return, then
 // Return again. The keyboard must land on a named control that shows inside the window
-// each time, and the second press must keep to the thing the first one acted on.
-TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
+// each time, and the second press must keep to the thing the first one acted on. Return
+// held down on each stop changes the stores as one Return did there.
+struct KeyWalkRound : KeyWalk {
+    void walk(WalkPart part);
+};
+
+void KeyWalkRound::walk(WalkPart part)
 {
     start();
     world();
@@ -1065,47 +1084,73 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
             w.settle();
         };
     };
-    const WalkedView views[] = {
-        {"the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home"), true, false},
-        {"the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect"), true, false},
-        {"the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees"), true, false},
-        {"the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy"), true, false},
-        {"the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings"), true, false},
-        {"the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
-        {"the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
-        {"the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true), sideWindow, {}},
-        {"the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
-        {"the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
+    using P = WalkPart;
+    const WalkedView all[] = {
+        {P::homeTab, "the Home tab", home(HomeTab::home), homeWindow, QStringLiteral("home")},
+        {P::otherTabs, "the Reflect tab", home(HomeTab::reflect), homeWindow, QStringLiteral("reflect")},
+        {P::otherTabs, "the Sees tab", home(HomeTab::sees), homeWindow, QStringLiteral("sees")},
+        {P::otherTabs, "the Privacy tab", home(HomeTab::privacy), homeWindow, QStringLiteral("privacy")},
+        {P::otherTabs, "the Settings tab", home(HomeTab::settings), homeWindow, QStringLiteral("settings")},
+        {P::otherCards, "the resume card", card([](KeyWalk& w) { w.delegate->showResume(); }, false), resumeWindow, {}},
+        {P::otherCards, "the morning card", card([](KeyWalk& w) { w.delegate->showMorning(); }, true), sideWindow, {}},
+        {P::otherCards, "the welcome-back card", card([](KeyWalk& w) { w.delegate->showWelcomeBack(25, true); }, true),
+            sideWindow, {}},
+        {P::eveningCard, "the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
+        {P::otherCards, "the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
         // A state one action away that the blocks bring in: a thread that reopened by
         // itself above the which-thread question (on Home, a test of its own).
-        {"the resume card with a reopen and a question block",
+        {P::otherCards, "the resume card with a reopen and a question block",
             card([](KeyWalk& w) { w.blocks(); w.delegate->showResume(); }, false), resumeWindow, {}, false},
     };
+    std::vector<const WalkedView*> views;
+    for (const WalkedView& view : all)
+        if (view.part == part)
+            views.push_back(&view);
+    ASSERT_FALSE(views.empty());
     // What a single Return did on each stop, by view and stop: a held Return there may
     // change no more, and act (pick up, open) no more often.
     std::map<std::string, std::pair<std::set<std::string>, qsizetype>> oneReturn;
-    for (const WalkedView& view : views) {
+    for (const WalkedView* walked : views) {
+        const WalkedView& view = *walked;
+        // The view's window as the walk needs it: showing its tab and with the keyboard. A
+        // press that brought another window (a place picked up) took the keyboard from
+        // this one: it comes back as the user brings it back.
+        const auto onItsTab = [&](const WalkedView& v) {
+            return v.tab.isEmpty() || !delegate->home().root()
+                || delegate->home().root()->property("tab").toString() == v.tab;
+        };
+        const auto showing = [&](const WalkedView& v) -> QQuickWindow* {
+            QQuickWindow* window = v.window(*this);
+            if (window && !onItsTab(v))
+                window = nullptr;
+            if (window && QGuiApplication::focusWindow() != window)
+                window = nullptr;
+            if (!window) {
+                v.show(*this);
+                if (HasFatalFailure())
+                    return nullptr;
+                window = v.window(*this);
+            }
+            return window;
+        };
+        // The stops whose Return brought new stops in, with the names of those.
+        struct Opened {
+            int index;
+            QString name;
+            QStringList brought;
+        };
+        std::vector<Opened> opened;
+        QSet<QString> walkedAgain;
         for (const Qt::Key first : {Qt::Key_Space, Qt::Key_Return, Qt::Key_unknown}) {
             const bool held = first == Qt::Key_unknown;
-            if ((first == Qt::Key_Space && !view.space) || (held && !view.held))
+            if (first == Qt::Key_Space && !view.space)
                 continue;
             const std::string firstName = first == Qt::Key_Space ? "Space" : held ? "held Return" : "Return";
             if (homeWindow(*this))
                 homeWindow(*this)->close();
             ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
             for (int index = 0; index < 300; ++index) {
-                QQuickWindow* window = view.window(*this);
-                if (window && !view.tab.isEmpty() && delegate->home().root()
-                    && delegate->home().root()->property("tab").toString() != view.tab)
-                    window = nullptr;
-                // A press that brought another window (a place picked up) took the keyboard
-                // from this one: it comes back as the user brings it back.
-                if (window && QGuiApplication::focusWindow() != window)
-                    window = nullptr;
-                if (!window) {
-                    ASSERT_NO_FATAL_FAILURE(view.show(*this)) << view.name;
-                    window = view.window(*this);
-                }
+                QQuickWindow* window = showing(view);
                 ASSERT_TRUE(window) << view.name;
                 const QList<QQuickItem*> stops = stopsOf(window);
                 if (index >= stops.size())
@@ -1205,6 +1250,23 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                     continue;
                 landed = where(window);
                 const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
+                if (first == Qt::Key_Return && onItsTab(view)) {
+                    // What the press brought in (a field, a chooser, an "Undo", rows, a
+                    // block) is walked once more from this state, after the round; once
+                    // for each kind of press (the "Undo" that every "Close" brings is the
+                    // same control). A press that went to another tab went to a view of
+                    // its own.
+                    const QString kind = name.section(QLatin1Char(' '), 0, 0);
+                    QStringList brought;
+                    for (QQuickItem* item : stopsOf(window))
+                        if (const QString n = nameOf(item); !n.isEmpty() && !shownBefore.contains(n)
+                            && !brought.contains(n) && !leavesTheProgram(n) && !walkedAgain.contains(kind + n)) {
+                            brought << n;
+                            walkedAgain.insert(kind + n);
+                        }
+                    if (!brought.isEmpty())
+                        opened.push_back({index, name, brought});
+                }
                 const Snapshot between = snapshot();
                 press(window, Qt::Key_Return);
                 const bool stillThere = afterPress("Return");
@@ -1221,8 +1283,109 @@ TEST_F(KeyWalk, EveryStopOfEveryViewPressedTwiceKeepsToTheSameThing)
                 settle(2);
             }
         }
+
+        // One action further: each stop a Return brought in is reached again (the stop
+        // that brought it pressed anew) and pressed with Return, then Return again.
+        for (const Opened& from : opened) {
+            for (const QString& name : from.brought) {
+                QQuickWindow* window = showing(view);
+                ASSERT_TRUE(window) << view.name;
+                // The walk's state drifts (a thread closed stays closed): the stop that
+                // brought it is found by its name, and what it brings may differ now.
+                QList<QQuickItem*> stops = stopsOf(window);
+                QPointer<QQuickItem> opener = from.index < stops.size() && nameOf(stops.at(from.index)) == from.name
+                    ? stops.at(from.index)
+                    : nullptr;
+                for (qsizetype i = 0; !opener && i < stops.size(); ++i)
+                    if (nameOf(stops.at(i)) == from.name)
+                        opener = stops.at(i);
+                if (!opener)
+                    continue;
+                opener->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                }
+                if (view.window(*this) != window || !window->isVisible() || QGuiApplication::focusWindow() != window)
+                    continue;
+                QStringList shownBefore;
+                QPointer<QQuickItem> stop;
+                for (QQuickItem* item : stopsOf(window)) {
+                    shownBefore << nameOf(item);
+                    if (!stop && nameOf(item) == name)
+                        stop = item;
+                }
+                if (!stop)
+                    continue;
+                const std::string what = std::string(view.name) + ", \"" + from.name.toStdString() + "\" then \""
+                    + name.toStdString() + "\", Return then Return";
+                if (log)
+                    std::fprintf(stderr, "pressing: %s\n", what.c_str());
+                // What came in may still be fading in.
+                (void)QTest::qWaitFor([&] {
+                    for (const QQuickItem* up = stop; up; up = up->parentItem())
+                        if (up->opacity() <= 0)
+                            return false;
+                    return true;
+                }, 3000);
+                if (!stop)
+                    continue;
+                stop->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
+                const Snapshot before = snapshot();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                    continue;
+                }
+                const auto stillThere = [&] {
+                    if (view.window(*this) != window || !window->isVisible())
+                        return false;
+                    const bool cardCame = !view.tab.isEmpty() && (side().isShowing() || resume().isShowing());
+                    if (cardCame || (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != window)) {
+                        delegate->closeAll();
+                        settle();
+                        return false;
+                    }
+                    return true;
+                };
+                if (!stillThere())
+                    continue;
+                EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ", after Return";
+                const QString landed = where(window);
+                const bool revealed = !shownBefore.contains(nameOf(window->activeFocusItem()));
+                const Snapshot between = snapshot();
+                press(window, Qt::Key_Return);
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    settle();
+                }
+                const bool there = stillThere();
+                if (there) {
+                    EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ", after the second Return";
+                }
+                if (log)
+                    std::fprintf(stderr, "%s: %s -> %s\n", what.c_str(), list(changed(before, between)).c_str(),
+                        landed.toUtf8().constData());
+                secondPressKeepsToTheSameThing(
+                    before, between, snapshot(), what + " (it landed on " + landed.toStdString() + ")", revealed);
+                if (there) {
+                    QTest::keyClick(window, Qt::Key_Escape);
+                    settle(2);
+                }
+            }
+        }
     }
 }
+
+TEST_F(KeyWalkRound, EveryStopOfTheHomeTabPressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeTab); }
+TEST_F(KeyWalkRound, EveryStopOfTheOtherHomeTabsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherTabs); }
+TEST_F(KeyWalkRound, EveryStopOfTheEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningCard); }
+TEST_F(KeyWalkRound, EveryStopOfTheOtherCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherCards); }
 
 // --- Keys held down ---
 
@@ -1399,6 +1562,139 @@ TEST_F(KeyWalk, RemovingAThreadByKeyHandsTheKeyboardToItsUndo)
     secondPressKeepsToTheSameThing(before, between, snapshot(), "Remove from Vesk, then Return");
 }
 
+// The last resting thread removed by key from under its fold: the fold goes with it,
+// and the keyboard goes to the "Undo" that brings it back, never on to a place of
+// another thread, which a second Return would open. Pressed once, then held.
+TEST_F(KeyWalk, RemovingTheLastRestingThreadByKeyHandsTheKeyboardToItsUndo)
+{
+    start();
+    world();
+    // Last touched on Thursday: two workdays before this Monday, it rests.
+    WorkThread book = thread(QStringLiteral("book-club"), QStringLiteral("Book club"), 60 * 24 * 4);
+    book.startedByTolm = book.lastTouched;
+    add({book});
+    settle();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+        QQuickWindow* window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Resting (1)")); },
+            Qt::Key_Tab, 200));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+            return nameOf(f).startsWith(QLatin1String("Not a thread")) && nameOf(f).contains(QLatin1String("Book club"));
+        }, Qt::Key_Tab, 200));
+        const Snapshot before = snapshot();
+        if (held)
+            hold(window, Qt::Key_Return);
+        else
+            press(window, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("book-club"))->status, QStringLiteral("dismissed"));
+        EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); }));
+        const QString landed = where(window);
+        const Snapshot between = snapshot();
+        EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:book-club"}));
+        press(window, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), "Not a thread Book club, then Return (it landed on "
+            + landed.toStdString() + ")");
+        // Back as it was, resting and unsettled, for the held round.
+        delegate->threads().editThread(QStringLiteral("book-club"), [&](WorkThread& w) {
+            w = book;
+        });
+        delegate->threads().save();
+        settle();
+    }
+}
+
+// The "Undo" of a removal taken by key: the keyboard follows the thread back to what
+// stands for it now (its row or closed line, else the hero that shows it, else Today's
+// "See all" or heading), never to the hero's title or another thread's control; a second
+// Return there changes nothing but that thread.
+TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
+{
+    start();
+    world();
+    delegate->threads().editThread(QStringLiteral("fresh-idea"), [&](WorkThread& w) { w.startedByTolm = t.clock.now().addDays(-1); });
+    delegate->threads().save();
+    settle();
+    // The places that stand for `id` on the page; the keyboard must be on one of them or
+    // on a control inside one.
+    const auto standsFor = [](const QString& id) {
+        return [id](QQuickItem* f) {
+            const QStringList keys{QStringLiteral("row:") + id, QStringLiteral("closed:") + id,
+                QStringLiteral("hero:") + id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (keys.contains(up->property("keyboardKey").toString()))
+                    return true;
+            return false;
+        };
+    };
+    bool held = false;
+    const auto undoByKey = [&](QQuickWindow* window, const QString& id, const QString& status, const char* what) {
+        ASSERT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); })) << what;
+        const Snapshot before = snapshot();
+        if (held)
+            hold(window, Qt::Key_Return);
+        else
+            press(window, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(id)->status, status) << what;
+        EXPECT_TRUE(landsOn(window, standsFor(id))) << what;
+        const Snapshot between = snapshot();
+        EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:" + id.toStdString()})) << what;
+        press(window, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), what);
+    };
+
+    // An open thread, by "Not a thread".
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    QQuickWindow* window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f).startsWith(QLatin1String("Not a thread")) || f->objectName() == QLatin1String("notAThread");
+    }, Qt::Key_Tab, 200));
+    press(window, Qt::Key_Return);
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("fresh-idea"))->status, QStringLiteral("dismissed"));
+    undoByKey(window, QStringLiteral("fresh-idea"), QStringLiteral("open"), "Not a thread Fresh idea, then Undo");
+
+    // A closed thread, through its row's menu: back among the closed ones.
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Remove from Vesk Old flat"); },
+        Qt::Key_Tab, 200));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("dismissed"));
+    undoByKey(window, QStringLiteral("old-flat"), QStringLiteral("closed"), "Remove from Vesk Old flat, then Undo");
+
+    // Fresh idea, back, removed and brought back again with Return held down each time
+    // (unsettled again: the Return on its row above picked it up, which settles it).
+    held = true;
+    delegate->threads().editThread(QStringLiteral("fresh-idea"), [](WorkThread& w) {
+        w.settled = false;
+        w.adopted = false;
+    });
+    delegate->threads().save();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+    window = homeWindow();
+    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) {
+        return nameOf(f).startsWith(QLatin1String("Not a thread")) || f->objectName() == QLatin1String("notAThread");
+    }, Qt::Key_Tab, 200));
+    const Snapshot before = snapshot();
+    hold(window, Qt::Key_Return);
+    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("fresh-idea"))->status, QStringLiteral("dismissed"));
+    EXPECT_EQ(changed(before, snapshot()), (std::set<std::string>{"thread:fresh-idea"}));
+    undoByKey(window, QStringLiteral("fresh-idea"), QStringLiteral("open"), "Not a thread Fresh idea held, then Undo held");
+}
+
 // The question block answered by key ("Skip for today", "Not work") and a reopen block
 // answered ("Close it again", "OK"), on the resume card and on Home: the block goes and
 // the keyboard rests on a line or heading, so a second Return picks no thread up, files
@@ -1419,9 +1715,11 @@ TEST_F(KeyWalk, AnsweringAQuestionOrReopenBlockByKeyActsOnNothingElse)
     };
     // A thread reopens by itself once a day: each reopen block is about a thread of its own.
     int reopens = 0;
+    for (const bool held : {false, true})
     for (const bool onHome : {false, true}) {
         for (const auto& a : answers) {
-            const std::string what = std::string(a.name) + (onHome ? " on Home" : " on the resume card");
+            const std::string what = std::string(a.name) + (onHome ? " on Home" : " on the resume card")
+                + (held ? ", Return held" : "");
             delegate->closeAll();
             if (homeWindow())
                 homeWindow()->close();
@@ -1447,7 +1745,10 @@ TEST_F(KeyWalk, AnsweringAQuestionOrReopenBlockByKeyActsOnNothingElse)
             }
             ASSERT_TRUE(tabTo(window, a.control, Qt::Key_Tab, 200)) << what;
             const Snapshot before = snapshot();
-            press(window, Qt::Key_Return);
+            if (held)
+                hold(window, Qt::Key_Return);
+            else
+                press(window, Qt::Key_Return);
             if (!window->isVisible() || QGuiApplication::focusWindow() != window) {
                 ADD_FAILURE() << what << ": the press closed the view";
                 continue;
@@ -1474,33 +1775,47 @@ TEST_F(KeyWalk, TheEveningCardOpenedOrTurnedByKeyRestsOnItsTitle)
     world();
     t.clock.set(test::local(2026, 12, 14, 17, 10));
     settle();
-    ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
-    QQuickWindow* window = homeWindow();
-    ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Before you go"); }, Qt::Key_Tab, 200));
-    QTest::keyClick(window, Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return side().isShowing() && side().tag == QLatin1String("evening"); }, 3000));
-    QQuickWindow* card = side().panel();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day";
+    // Each press made once, then with Return held down (its repeats go to the window that
+    // has the keyboard by then: the card, once it opened).
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Return held" : "Return pressed");
+        const auto act = [&](QQuickWindow* window) {
+            if (held)
+                hold(window, Qt::Key_Return);
+            else
+                QTest::keyClick(window, Qt::Key_Return);
+            settle();
+        };
+        delegate->closeAll();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home));
+        QQuickWindow* window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Before you go"); }, Qt::Key_Tab, 200));
+        act(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return side().isShowing() && side().tag == QLatin1String("evening"); }, 3000));
+        QQuickWindow* card = side().panel();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "opening the card closed the day";
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day";
 
-    // "See you tomorrow", then Return.
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("closeDayButton"); }));
-    press(card, Qt::Key_Return);
-    ASSERT_TRUE(delegate->state().today().closedAt.has_value());
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_TRUE(delegate->state().today().closedAt.has_value()) << "a second Return opened the day again";
+        // "See you tomorrow", then Return.
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("closeDayButton"); }));
+        act(card);
+        ASSERT_TRUE(delegate->state().today().closedAt.has_value());
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_TRUE(delegate->state().today().closedAt.has_value()) << "a second Return opened the day again";
 
-    // "Back to my day", then Return.
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("backButton"); }));
-    press(card, Qt::Key_Return);
-    ASSERT_FALSE(delegate->state().today().closedAt.has_value());
-    EXPECT_TRUE(landsOn(card, isHeading));
-    press(card, Qt::Key_Return);
-    EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day again";
+        // "Back to my day", then Return.
+        ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("backButton"); }));
+        act(card);
+        ASSERT_FALSE(delegate->state().today().closedAt.has_value());
+        EXPECT_TRUE(landsOn(card, isHeading));
+        press(card, Qt::Key_Return);
+        EXPECT_FALSE(delegate->state().today().closedAt.has_value()) << "a second Return closed the day again";
+    }
 }
 
 // On an evening card whose middle scrolls (every row shown), the feeling "heavy" chosen
@@ -1516,12 +1831,17 @@ TEST_F(KeyWalk, AFeelingOnAScrollingEveningCardKeepsTheKeyboard)
     QQuickWindow* card = side().panel();
     ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).contains(QLatin1String(" more today")); }));
     press(card, Qt::Key_Return);
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    // Space, Return, and Return held down (Qt::Key_unknown).
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_unknown}) {
+        SCOPED_TRACE(key == Qt::Key_unknown ? "Return held" : key == Qt::Key_Space ? "Space" : "Return");
         delegate->state().editToday([](Day& d) { d.feeling.reset(); });
         settle();
         ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("feeling-heavy"); }));
         const Snapshot before = snapshot();
-        press(card, key);
+        if (key == Qt::Key_unknown)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, key);
         EXPECT_EQ(delegate->state().today().feeling.value_or(QString()), QStringLiteral("heavy"));
         EXPECT_TRUE(landsOn(card, [](QQuickItem* f) { return f->objectName() == QLatin1String("feeling-heavy"); }));
         const Snapshot between = snapshot();
@@ -1541,14 +1861,24 @@ TEST_F(KeyWalk, AThreadClosedOnYesterdaysEveningCardLeavesTheKeyboardOnTheHeadin
     t.clock.set(test::local(2026, 12, 15, 4, 30));
     settle();
     QQuickWindow* card = side().panel();
-    ASSERT_TRUE(tabTo(card, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Close Board deck")); }));
-    const Snapshot before = snapshot();
-    press(card, Qt::Key_Return);
-    ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("board-deck"))->status, QStringLiteral("closed"));
-    const QString landed = where(card);
-    const Snapshot between = snapshot();
-    press(card, Qt::Key_Return);
-    secondPressKeepsToTheSameThing(before, between, snapshot(), "Close, then Return (it landed on " + landed.toStdString() + ")");
+    // Board deck closed by a Return, Garden with Return held down.
+    for (const auto& [id, title, held] : {std::tuple("board-deck", "Board deck", false), std::tuple("garden", "Garden", true)}) {
+        const QString closeName = QStringLiteral("Close ") + QLatin1String(title);
+        ASSERT_TRUE(tabTo(card, [&](QQuickItem* f) { return nameOf(f).startsWith(closeName); })) << title;
+        const Snapshot before = snapshot();
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(QLatin1String(id))->status, QStringLiteral("closed")) << title;
+        EXPECT_EQ(changed(before, snapshot()), (std::set<std::string>{std::string("thread:") + id}))
+            << title << (held ? ", Return held" : "");
+        const QString landed = where(card);
+        const Snapshot between = snapshot();
+        press(card, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(),
+            std::string(held ? "Close held" : "Close") + ", then Return (it landed on " + landed.toStdString() + ")");
+    }
 }
 
 // A rename on the morning and welcome-back cards committed by Return: the keyboard goes
@@ -1564,7 +1894,9 @@ TEST_F(KeyWalk, ARenameCommittedByReturnStaysOnItsRenameButton)
         {"the morning card", [](AppDelegate& d) { d.showMorning(); }},
         {"the welcome-back card", [](AppDelegate& d) { d.showWelcomeBack(25, true); }},
     };
+    for (const bool held : {false, true})
     for (const auto& c : cards) {
+        SCOPED_TRACE(held ? "committed with Return held" : "committed with Return");
         delegate->closeAll();
         settle();
         c.show(*delegate);
@@ -1580,7 +1912,10 @@ TEST_F(KeyWalk, ARenameCommittedByReturnStaysOnItsRenameButton)
         for (const char letter : {'N', 'e', 'w'})
             QTest::keyClick(card, letter);
         settle();
-        press(card, Qt::Key_Return);
+        if (held)
+            hold(card, Qt::Key_Return);
+        else
+            press(card, Qt::Key_Return);
         EXPECT_TRUE(landsOn(card, [&](QQuickItem* f) { return f == pencil || f->objectName() == QLatin1String("renamePencil"); }))
             << c.name;
     }

@@ -376,15 +376,24 @@ TEST_F(Corrections, AnOlderOffersExpiryLeavesTheNewerOneShown)
     EXPECT_EQ(first + second, 0);
 }
 
+// Taking an offer tells which one, once and after its action ran (a view follows what
+// the action brought back); an offer that expired or was replaced is never told taken.
 TEST_F(Corrections, UndoPressedTwiceRunsTheActionOnce)
 {
     start();
     int runs = 0;
+    QList<std::pair<QUuid, int>> taken;
+    QObject::connect(brain.get(), &Brain::undoTaken, [&](const QUuid& id) { taken.append({id, runs}); });
+    brain->offerUndo(QStringLiteral("gone"), [] {});
+    brain->expireUndo(brain->undoOffer()->id);
+    brain->offerUndo(QStringLiteral("replaced"), [] {});
     brain->offerUndo(QStringLiteral("one"), [&] { ++runs; });
+    const QUuid id = brain->undoOffer()->id;
     brain->undo();
     brain->undo();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(brain->undoOffer());
+    EXPECT_EQ(taken, (QList<std::pair<QUuid, int>>{{id, 1}}));
 }
 
 TEST_F(Corrections, AnUndoAfterTheBrainIsGoneDoesNothing)

@@ -76,6 +76,7 @@ HomeTabView::HomeTabView(Stores stores, Actions actions, bool narrow, bool descr
     connect(&stores.state, &AppState::changed, this, &HomeTabView::scheduleRefresh);
     connect(&stores.seeing, &SeeingLayer::accessibilityChanged, this, &HomeTabView::scheduleRefresh);
     connect(&stores.seeing, &SeeingLayer::offHoursChanged, this, &HomeTabView::scheduleRefresh);
+    connect(&brain, &Brain::undoTaken, this, &HomeTabView::undoTaken);
     refresh();
 }
 
@@ -493,7 +494,7 @@ void HomeTabView::removeOpenThread(const QString& threadID)
     const auto thread = storedThread(threadID);
     if (!thread)
         return;
-    m_stores.brain.removeThread(*thread);
+    remove(*thread);
     AppState& state = m_stores.state;
     if (state.today().startFrom == threadID) {
         state.editToday([](Day& d) { d.startFrom.reset(); });
@@ -505,9 +506,31 @@ void HomeTabView::removeOpenThread(const QString& threadID)
 void HomeTabView::removeThreadAction(const QString& threadID)
 {
     if (const auto thread = storedThread(threadID)) {
-        m_stores.brain.removeThread(*thread);
+        remove(*thread);
         keyboardAfterRemoving(threadID);
     }
+}
+
+void HomeTabView::remove(const WorkThread& thread)
+{
+    Brain& brain = m_stores.brain;
+    brain.removeThread(thread);
+    // The undo lives in the sorting engine, which knows nothing of the page: the page
+    // remembers which offer brings this thread back, to follow it when taken.
+    if (brain.undoOffer())
+        m_removeOffer = RemoveOffer{brain.undoOffer()->id, thread.id};
+}
+
+void HomeTabView::undoTaken(const QUuid& offer)
+{
+    if (!m_removeOffer || m_removeOffer->offer != offer)
+        return;
+    const QString threadID = m_removeOffer->threadID;
+    m_removeOffer.reset();
+    // "Undo" pressed by key: the keyboard follows the thread back to what stands for it
+    // now, a closed one to its closed line.
+    emit keyboardMoves(QStringLiteral("undoLine"),
+        QStringList{QStringLiteral("closed:") + threadID} + keyboardAfterReopening(threadID));
 }
 
 void HomeTabView::keyboardAfterRemoving(const QString& threadID)
