@@ -113,7 +113,8 @@ type_heard() {
 # No key closes a card here: while a screen reader listens to keys, Qt's bridge keeps a
 # copy of each key until the reader lets it through, and never frees a copy whose window
 # went in the meantime (a card closed by its own key), which the leak check would blame
-# on the program. Cards are closed by command instead.
+# on the program. Cards are closed by command instead, or by a key held down until the
+# card went, so that its release reaches another window.
 # Ends the test copy with SIGTERM: it ends cleanly and printed no Qt warning. Qt's bridge
 # waits a short while for the screen reader to say whether it takes each key, then hands
 # the key on and says so, and says so again when the late answer comes: Orca answering
