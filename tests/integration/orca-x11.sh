@@ -12,6 +12,10 @@
 # - the welcome-back card is announced as it shows, without taking the keyboard;
 # - the quick note's field is heard as a field that takes text, what is typed into it is
 #   echoed, and Return with no thread for the note says "Pick a thread first.";
+# - the quick note typed into, then another program's window takes the keyboard (one that
+#   was there, brought to the front; a new one that takes it as it comes): "Quick note
+#   closed." is heard, the keys typed next reach that window, and the note brought back
+#   is heard again, its field read, its draft in it;
 # - on the resume card, the thread's note line opens its field heard with its name and
 #   the note, and "Rename" opens the name's field heard with its name and the old name,
 #   selected: what is typed replaces it;
@@ -20,6 +24,9 @@
 #   heading and a thread's line, no fold when it has one place;
 # - the shortcut recorder says the shortcut it took, once;
 # - the evening card opened by its link is heard each time it comes;
+# - the card key (Ctrl+Alt+Return) pressed from another program's window, Escape, the
+#   key again: the resume card is announced each time, in the program itself (a test copy
+#   has no global keys), started as at login in the script's own home;
 # - on the setup's workday page, a day is a check box that Space switches on and off, each
 #   heard; a time picker says its time, and Up moves it to the later time, Down back.
 # Our program prints no Qt warning. An Orca of the same user that already runs (the
@@ -106,7 +113,8 @@ type_heard() {
 # No key closes a card here: while a screen reader listens to keys, Qt's bridge keeps a
 # copy of each key until the reader lets it through, and never frees a copy whose window
 # went in the meantime (a card closed by its own key), which the leak check would blame
-# on the program. Cards are closed by command instead.
+# on the program. Cards are closed by command instead, or by a key held down until the
+# card went, so that its release reaches another window.
 # Ends the test copy with SIGTERM: it ends cleanly and printed no Qt warning. Qt's bridge
 # waits a short while for the screen reader to say whether it takes each key, then hands
 # the key on and says so, and says so again when the late answer comes: Orca answering
@@ -223,6 +231,53 @@ done
 $refused || fail "the quick note always had a thread to go to"
 timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
 
+# --- The quick note typed into, then another program's window takes the keyboard: a
+# window that was there, brought to the front as a click or Alt+Tab brings it, and a new
+# one that takes the keyboard as it comes (a password prompt). Each time the note's
+# closing is heard, what the user types next goes to that window, and the note brought
+# back by its link is heard again, its field read as the keyboard's place, with its draft.
+"$window" --title "Editor" --class editor,Editor --keys "$work/editor-keys.txt" >"$work/editor.id" &
+helpers+=($!)
+wait_until 100 test -s "$work/editor.id" || fail "the editor window did not open"
+editor=$(head -n1 "$work/editor.id")
+keyboard_in() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+front "$editor"
+show note note
+for way in brought new; do
+  typed="call Bo $way"
+  type_heard " $typed"
+  mark=$(said_count)
+  closes=$(count "card note close requested, open=true")
+  if [ "$way" = brought ]; then
+    other=$editor keys="$work/editor-keys.txt"
+    xdotool windowactivate "$editor" 2>/dev/null
+  else
+    keys="$work/prompt-keys.txt"
+    "$window" --title "Password" --class prompt,Prompt --keys "$keys" --take-keyboard >"$work/prompt.id" &
+    prompt_pid=$!
+    helpers+=("$prompt_pid")
+    wait_until 100 test -s "$work/prompt.id" || fail "the password prompt did not open"
+    other=$(head -n1 "$work/prompt.id")
+  fi
+  more_lines "card note close requested, open=true" "$closes" || fail "the quick note stayed as a $way window came"
+  expect_heard "the quick note closed by a $way window" "$mark" "Quick note closed."
+  wait_until 100 keyboard_in "$other" || fail "the $way window did not get the keyboard: it is on $(xdotool getwindowfocus 2>/dev/null)"
+  xdotool type --delay 120 "later $way"
+  xdotool key Return
+  wait_until 150 grep -qxF "later $way" "$keys" \
+    || fail "the $way window read \"$(tr '\n' '|' <"$keys" 2>/dev/null)\", not what was typed after the note closed"
+  [ "$way" = new ] && { kill "$prompt_pid" 2>/dev/null; wait "$prompt_pid" 2>/dev/null; front "$editor"; }
+  mark=$(said_count)
+  show note note
+  expect_heard "the quick note brought back after a $way window" "$mark" "notification Quick note"
+  expect_heard "the quick note's field brought back after a $way window" "$mark" "Quick note text"
+  # Orca 43 reads no line of a Qt field's text as the field takes the keyboard (its
+  # current line comes back empty): the draft is there to read, as AT-SPI shows it.
+  wait_until 50 eval '"$finder" --text vesk "text" "*" 2>/dev/null | grep -qF -- "$typed"' \
+    || fail "the quick note came back without its draft: \"$("$finder" --text vesk "text" "*" 2>/dev/null)\""
+done
+timeout 20 "$vesk" --testcopy close >>"$work/out.txt" 2>&1
+
 # --- The resume card: the note line opens its field, heard with its name and the note;
 # the field is closed by command (no key closes a card here).
 show resume resume
@@ -326,6 +381,43 @@ expect_heard "Up on the start time" "$mark" "09:30"
 mark=$(said_count)
 xdotool key Down
 expect_heard "Down on the start time" "$mark" "09:00"
+stop_copy_quietly
+
+# --- The card key, pressed from another program's window: a test copy has no global
+# keys, so this part runs the program itself, started as at login in the script's own
+# home (its data folder there, its keys on the private display). Ctrl+Alt+Return, Escape,
+# Ctrl+Alt+Return: the resume card is announced each time it comes, by its name ("Vesk":
+# the card shows no heading over its one thread, and is named by its window). Escape is
+# held until the card went, so that its release reaches the editor, not a window of the
+# program that went (see above).
+unset TOLM_DATA_DIR TOLM_SETUP_STEP
+data="$HOME/.local/share/Halvorn"
+log="$data/debug.log"
+rm -rf "$data"
+mkdir -p "$data/days"
+echo '{"prefs": {"setupDone": true, "openAtLogin": false, "morningCard": false, "workdays": [1, 2, 3, 4, 5, 6, 7], "startTime": "00:00", "stopTime": "23:59"}}' \
+  >"$data/state.json"
+printf '{"threads": [%s]}\n' "$(thread plan "Quarterly plan" 5)" >"$data/threads.json"
+printf '{"entries": [%s], "candidates": []}\n' "$(entry plan "Plan.odt" 60 5)" \
+  >"$data/days/$(date -d '-4 hours' +%Y-%m-%d).json"
+front "$editor"
+"$vesk" --autostart >"$work/out.txt" 2>&1 &
+pid=$!
+helpers+=("$pid")
+wait_for_line "$log" "shortcut registered: control option space" || fail "the program's keys were not registered"
+for round in first second; do
+  wait_until 100 keyboard_in "$editor" || fail "the editor did not have the keyboard before the card key, the $round time"
+  mark=$(said_count)
+  shown=$(count "card resume shown frame=(")
+  closes=$(count "card resume close requested, open=true")
+  xdotool key ctrl+alt+Return
+  more_lines "card resume shown frame=(" "$shown" || fail "the card key showed no card, the $round time"
+  expect_heard "the resume card by its key, the $round time" "$mark" "notification Vesk."
+  xdotool keydown Escape
+  more_lines "card resume close requested, open=true" "$closes" || fail "Escape did not close the card, the $round time"
+  xdotool keyup Escape
+done
+wait_until 100 keyboard_in "$editor" || fail "the editor did not get the keyboard back after the card"
 stop_copy_quietly
 
 show_logs orca "$work/orca-tty.txt" debug.log "$work/debug-logs.txt" output "$work/outputs.txt"

@@ -93,6 +93,7 @@ void NoteModel::setText(const QString& text)
         return;
     const bool wasBlank = m_text.trimmed().isEmpty();
     m_text = text;
+    m_inField = true;
     unsavedNoteText() = text;
     // Words cleared away take their waiting thread with them.
     if (m_text.trimmed().isEmpty())
@@ -100,6 +101,29 @@ void NoteModel::setText(const QString& text)
     emit textChanged();
     if (wasBlank != m_text.trimmed().isEmpty())
         emit changed();
+}
+
+void NoteModel::windowTookKeyboard()
+{
+    if (m_inField)
+        return;
+    m_inField = true;
+    if (!m_text.isEmpty())
+        emit textChanged();
+}
+
+void NoteModel::edit(const QString& text)
+{
+    if (!m_inField) {
+        const QString whole = m_text + text;
+        m_inField = true;
+        if (whole == m_text)
+            emit textChanged();
+        else
+            setText(whole);
+        return;
+    }
+    setText(text);
 }
 
 void NoteModel::setPicking(bool open)

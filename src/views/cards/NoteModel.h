@@ -33,6 +33,7 @@ std::function<bool()>& noteEscapeHandler();
 class NoteModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString fieldText READ fieldText NOTIFY textChanged)
     // The card window's name for assistive tools: what the card is.
     Q_PROPERTY(QString windowName READ windowName CONSTANT)
     Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY pickingChanged)
@@ -74,6 +75,17 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // What the field shows: the text kept from an earlier note only once the card's
+    // window has had the keyboard (a text set since shows at once). A field that holds text before its window takes the
+    // keyboard tells a screen reader of it as it is made; Orca then takes the field for
+    // the control the user is in, in silence, and does not read it (nor the draft) when
+    // the window comes.
+    QString fieldText() const { return m_inField ? m_text : QString(); }
+    // The card's window has the keyboard: the kept text comes into the field.
+    Q_INVOKABLE void windowTookKeyboard();
+    // The user changed the field's text to `text`. Typed before the kept text came in,
+    // it goes after the kept text: nothing kept is lost.
+    Q_INVOKABLE void edit(const QString& text);
     bool picking() const { return m_picking; }
     void setPicking(bool open);
     bool focused() const { return m_focused; }
@@ -133,6 +145,7 @@ private:
     QPointer<ThreadStore> m_threads;
     Runtime& m_runtime;
     QString m_text;
+    bool m_inField = false;
     bool m_picking = false;
     bool m_pickerMoves = false;
     bool m_focused = false;

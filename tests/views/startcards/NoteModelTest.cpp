@@ -138,6 +138,37 @@ TEST_F(Note, CommittingTrimsAndSavesToTheTarget)
     EXPECT_FALSE(debugText().contains(QStringLiteral("Ana"))) << "the log holds what the user typed";
 }
 
+// The words kept from a note closed unsaved come into the field only once the card's
+// window has the keyboard: a field made with them is told to a screen reader before the
+// window comes, and Orca then reads neither the field nor the words. Keys typed before
+// (the window not yet told it has the keyboard) go after the kept words; nothing is lost.
+TEST_F(Note, KeptWordsComeIntoTheFieldOnceTheWindowHasTheKeyboard)
+{
+    addThreads({placed(QStringLiteral("a"))});
+    start();
+    {
+        auto first = card();
+        first->edit(QStringLiteral("call Ana"));
+        EXPECT_EQ(first->fieldText(), QStringLiteral("call Ana")) << "typed words show at once";
+    }
+    auto model = card();
+    model->prepare();
+    EXPECT_EQ(model->text(), QStringLiteral("call Ana"));
+    EXPECT_TRUE(model->fieldText().isEmpty());
+    int changes = 0;
+    QObject::connect(model.get(), &NoteModel::textChanged, [&] { ++changes; });
+    model->windowTookKeyboard();
+    EXPECT_EQ(model->fieldText(), QStringLiteral("call Ana"));
+    EXPECT_EQ(changes, 1);
+    model->windowTookKeyboard();
+    EXPECT_EQ(changes, 1) << "once";
+
+    auto early = card();
+    early->edit(QStringLiteral(" at 5"));
+    EXPECT_EQ(early->fieldText(), QStringLiteral("call Ana at 5"));
+    EXPECT_EQ(unsavedNoteText(), QStringLiteral("call Ana at 5"));
+}
+
 TEST_F(Note, ABlankCommitClosesWithoutSavingAndKeepsTheField)
 {
     addThreads({placed(QStringLiteral("a"))});

@@ -194,8 +194,10 @@ Item {
                         // The field's own limit (32767) would cut a long paste without a
                         // word and save what is left: a note keeps every character.
                         maximumLength: 2147483647
-                        text: root.model ? root.model.text : ""
-                        onTextEdited: if (root.model) root.model.text = text
+                        text: root.model ? root.model.fieldText : ""
+                        onTextEdited: if (root.model) root.model.edit(text)
+                        Window.onActiveChanged: if (Window.active && root.model) root.model.windowTookKeyboard()
+                        Component.onCompleted: if (Window.active && root.model) root.model.windowTookKeyboard()
                         onActiveFocusChanged: if (root.model) root.model.focused = activeFocus
                         Accessible.role: Accessible.EditableText
                         Accessible.editable: true
