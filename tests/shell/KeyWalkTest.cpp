@@ -496,7 +496,40 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         return ::testing::AssertionFailure() << "the keyboard is on " << where(window).toStdString();
     }
 
+    // The setup window on the page of `step`, with the keyboard: a new setup view each
+    // time (a test copy's setup starts on the step it is told).
+    void showSetupPage(qint64 step)
+    {
+        delegate->closeAll();
+        if (QQuickWindow* window = delegate->setupWindow().window(); window && window->isVisible())
+            window->close();
+        settle();
+        t.env.vars[QStringLiteral("TOLM_SETUP_STEP")] = QString::number(step);
+        delegate->showSetup();
+        settle();
+        QQuickWindow* window = delegate->setupWindow().window();
+        ASSERT_TRUE(window && window->isVisible());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        ASSERT_TRUE(setupModel());
+        ASSERT_EQ(setupModel()->step(), step);
+        // The page fades in: its stops are met once they show whole.
+        (void)QTest::qWaitFor([&] {
+            for (const QQuickItem* stop : stopsOf(window))
+                for (const QQuickItem* up = stop; up; up = up->parentItem())
+                    if (up->opacity() < 1)
+                        return false;
+            return true;
+        }, 3000);
+    }
     QQuickWindow* homeWindow() { return delegate->home().window(); }
+    // The model of the setup view shown, if one is.
+    SetupView* setupModel()
+    {
+        QQuickItem* root = delegate->setupWindow().root();
+        return root ? qobject_cast<SetupView*>(root->property("model").value<QObject*>()) : nullptr;
+    }
     QQuickItem* homeItem(const QString& name)
     {
         QQuickItem* root = delegate->home().root();
@@ -1000,8 +1033,8 @@ namespace {
 
 // The walk in parts, each a test of its own (and a ctest entry of its own, so that a
 // parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
-// other cards.
-enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards };
+// other cards, the setup's pages.
+enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards, setupPages };
 
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
 struct WalkedView {
@@ -1015,6 +1048,9 @@ struct WalkedView {
     // Each stop pressed with Space then Return, with Return then Return, and held down; a
     // state one action away from a view's start is walked without Space.
     bool space = true;
+    // The setup page it is (its step), or -1: like a tab, a press that went to another
+    // page is undone by showing the page again before the next stop.
+    qint64 setupStep = -1;
 };
 
 // Controls whose press leaves the program or asks in a window of the desktop's own (a
@@ -1102,7 +1138,32 @@ void KeyWalkRound::walk(WalkPart part)
         {P::otherCards, "the resume card with a reopen and a question block",
             card([](KeyWalk& w) { w.blocks(); w.delegate->showResume(); }, false), resumeWindow, {}, false},
     };
+    // The setup window on one of its pages, with the keyboard; a new setup view each time
+    // (a test copy's setup starts on the step it is told).
+    const auto setupWindow = [](KeyWalk& w) -> QQuickWindow* {
+        QQuickWindow* window = w.delegate->setupWindow().window();
+        return window && window->isVisible() ? window : nullptr;
+    };
+    const auto setupPage = [](qint64 step) {
+        return [step](KeyWalk& w) { ASSERT_NO_FATAL_FAILURE(w.showSetupPage(step)); };
+    };
+    const auto setup = [&](const char* name, qint64 step) {
+        WalkedView v{P::setupPages, name, setupPage(step), setupWindow, {}};
+        v.setupStep = step;
+        return v;
+    };
+    const WalkedView setupPages[] = {
+        setup("the setup's welcome page", 0),
+        setup("the setup's seeing page", 1),
+        setup("the setup's account page", 2),
+        setup("the setup's workday page", 3),
+        setup("the setup's apps page", 4),
+        setup("the setup's describe page", 6),
+    };
     std::vector<const WalkedView*> views;
+    for (const WalkedView& view : setupPages)
+        if (view.part == part)
+            views.push_back(&view);
     for (const WalkedView& view : all)
         if (view.part == part)
             views.push_back(&view);
@@ -1116,6 +1177,8 @@ void KeyWalkRound::walk(WalkPart part)
         // press that brought another window (a place picked up) took the keyboard from
         // this one: it comes back as the user brings it back.
         const auto onItsTab = [&](const WalkedView& v) {
+            if (v.setupStep >= 0)
+                return setupModel() && setupModel()->step() == v.setupStep;
             return v.tab.isEmpty() || !delegate->home().root()
                 || delegate->home().root()->property("tab").toString() == v.tab;
         };
@@ -1177,7 +1240,19 @@ void KeyWalkRound::walk(WalkPart part)
                 if (held) {
                     // Held down: the stores change as one Return changed them on this stop.
                     const qsizetype actedBefore = m_actions.size();
+                    // The setup's pages the hold went through: at most one on.
+                    QList<qint64> steps;
+                    QMetaObject::Connection pages;
+                    if (SetupView* model = view.setupStep >= 0 ? setupModel() : nullptr) {
+                        steps << model->step();
+                        pages = QObject::connect(model, &SetupView::changed, model, [&steps, model] {
+                            if (steps.last() != model->step())
+                                steps.append(model->step());
+                        });
+                    }
                     hold(window, Qt::Key_Return, nullptr, 6);
+                    QObject::disconnect(pages);
+                    EXPECT_LE(steps.size(), 2) << what << ": the hold went through " << steps.size() - 1 << " pages";
                     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                         QTest::keyClick(menu, Qt::Key_Escape);
                         settle();
@@ -1268,14 +1343,24 @@ void KeyWalkRound::walk(WalkPart part)
                         opened.push_back({index, name, brought});
                 }
                 const Snapshot between = snapshot();
+                const qint64 stepBetween = view.setupStep >= 0 && setupModel() ? setupModel()->step() : -1;
                 press(window, Qt::Key_Return);
                 const bool stillThere = afterPress("Return");
                 const Snapshot after = snapshot();
                 if (log)
                     std::fprintf(stderr, "%s: %s -> %s\n", what.c_str(), list(changed(before, between)).c_str(),
                         landed.toUtf8().constData());
-                secondPressKeepsToTheSameThing(
-                    before, between, after, what + " (it landed on " + landed.toStdString() + ")", revealed);
+                if (stillThere && stepBetween >= 0 && setupModel() && setupModel()->step() > stepBetween) {
+                    // A second Return on a control that takes none (a switch after Space)
+                    // is the page's own Return, which goes on as the page's button does:
+                    // the page it opened takes the keyboard on its heading. (Back pressed
+                    // again goes back again: the same control acting once more.)
+                    EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return KeyboardKeeper::isHeading(f); }))
+                        << what << ": the page's own Return went on";
+                } else {
+                    secondPressKeepsToTheSameThing(
+                        before, between, after, what + " (it landed on " + landed.toStdString() + ")", revealed);
+                }
                 if (!stillThere)
                     continue;
                 // Whatever it opened is put away before the next stop (a field, a list).
@@ -1386,6 +1471,7 @@ TEST_F(KeyWalkRound, EveryStopOfTheHomeTabPressedTwiceKeepsToTheSameThing) { wal
 TEST_F(KeyWalkRound, EveryStopOfTheOtherHomeTabsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherTabs); }
 TEST_F(KeyWalkRound, EveryStopOfTheEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningCard); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherCards); }
+TEST_F(KeyWalkRound, EveryStopOfTheSetupPagesPressedTwiceKeepsToTheSameThing) { walk(WalkPart::setupPages); }
 
 // --- Keys held down ---
 
@@ -1472,6 +1558,25 @@ TEST_F(KeyWalk, HeldReturnInTheSetupGoesOnePage)
     });
     hold(window, Qt::Key_Return);
     EXPECT_EQ(steps.size(), 2) << "the hold went through " << steps.size() - 1 << " pages";
+}
+
+// Return on a setup page's control that takes no Return (a switch, a time picker) is
+// the page's own Return: it goes on, and the keyboard lands on the new page's heading,
+// not on Back, which the next Return would press.
+TEST_F(KeyWalk, ReturnOnASetupControlThatTakesNoReturnLandsOnTheNextPagesHeading)
+{
+    start(false);
+    for (const char* name : {"I usually start", "Open at login"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(showSetupPage(3));
+        QQuickWindow* window = delegate->setupWindow().window();
+        ASSERT_TRUE(tabToNamed(window, QString::fromUtf8(name)));
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(setupModel()->step(), 4);
+        EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return KeyboardKeeper::isHeading(f); }));
+        press(window, Qt::Key_Return);
+        EXPECT_EQ(setupModel()->step(), 4) << "a second Return went " << (setupModel()->step() < 4 ? "back" : "on");
+    }
 }
 
 // A card that closes at the first Return (its thread picked up) passes none of the key's

@@ -360,6 +360,21 @@ void SetupView::primaryAction(bool byKey) { goOn(byKey, QStringLiteral("footer")
 
 void SetupView::submitPage() { goOn(true, QStringLiteral("page")); }
 
+void SetupView::pressReturn()
+{
+    const qint64 stepBefore = m_step;
+    const bool askingBefore = m_askingSkip;
+    if (footer().trailing == SetupSteps::Trailing::skipButtons)
+        describeMyWork(true);
+    else
+        goOn(true, QStringLiteral("footer"));
+    // The keyboard on the footer moved with the step; one on a control of the page that
+    // went with it moves too, to the new page's heading, never on to Back, which the
+    // next Return would press.
+    if (m_step != stepBefore || m_askingSkip != askingBefore)
+        emit keyboardMoves(QStringLiteral("page"), keyboardAfterGoingOn());
+}
+
 void SetupView::goOn(bool byKey, const QString& from)
 {
     // Return reaches this too: nothing happens where no enabled button is shown.

@@ -175,6 +175,11 @@ public:
     // Return in one of the page's own fields (the name): goes on as the footer's button
     // does, and the keyboard, which was in the page, moves as it would from the button.
     Q_INVOKABLE void submitPage();
+    // The window's own Return, which reached no control that answers it (the keyboard on
+    // the footer, a heading, or a page control that takes no Return: a switch, a time
+    // picker): the skip question's "Describe my work", else the button that goes on. The
+    // keyboard, wherever in the window it was, goes where `keyboardAfterGoingOn` says.
+    Q_INVOKABLE void pressReturn();
     // The skip page's answers.
     Q_INVOKABLE void learnAsIGo();
     Q_INVOKABLE void describeMyWork(bool byKey = false);

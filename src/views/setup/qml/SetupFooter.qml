@@ -80,11 +80,6 @@ Item {
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: root.returnActs
-        onActivated: {
-            if (root.f.trailing === "skip")
-                root.model.describeMyWork(true);
-            else
-                root.model.primaryAction(true);
-        }
+        onActivated: root.model.pressReturn()
     }
 }

@@ -83,6 +83,8 @@ Column {
             highlighted: box.highlightedIndex === index
             hoverEnabled: box.hoverEnabled
         }
+        // The ring every control draws when it has the keyboard, round the box.
+        FocusRing { cornerRadius: 6 }
         onActivated: (index) => root.chosen(root.times[index])
     }
 }
