@@ -1033,8 +1033,9 @@ namespace {
 
 // The walk in parts, each a test of its own (and a ctest entry of its own, so that a
 // parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
-// other cards, the setup's pages.
-enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards, setupPages };
+// other cards, the setup's pages, the evening card's other times and forms, the Home tab
+// with its blocks.
+enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards, setupPages, eveningTimes, eveningStates, homeStates };
 
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
 struct WalkedView {
@@ -1160,7 +1161,94 @@ void KeyWalkRound::walk(WalkPart part)
         setup("the setup's apps page", 4),
         setup("the setup's describe page", 6),
     };
+    // The evening card at the times and on the days that change it, each shown anew from
+    // its own state (the screen, the workdays, the clock; before "Before you go" it is
+    // the evening card's own part): at 17:10, at 18:05, on the week's last workday, with its middle scrolling after "2
+    // more today" on a low screen, and left open past 04:00.
+    const QList<ScreenArea> tall = screens.list;
+    const QList<ScreenArea> low{{QRectF(0, 0, 1280, 640), QRectF(0, 30, 1280, 610)}};
+    const auto eveningAt = [=](int hour, int minute, bool lastWorkday, bool scrolls, bool pastFour) {
+        return card([=](KeyWalk& w) {
+            w.screens.list = scrolls ? low : tall;
+            w.delegate->state().editPrefs([&](Preferences& p) {
+                p.workdays = lastWorkday ? QList<int>{2} : QList<int>{2, 3, 4, 5, 6};
+            });
+            w.t.clock.set(test::local(2026, 12, 14, hour, minute));
+            w.settle();
+            // A day closed in the view before (a held "See you tomorrow") is open again:
+            // each view starts from the day's card, not its done state.
+            w.delegate->state().editToday([](Day& d) { d.closedAt.reset(); });
+            QStringList days = w.delegate->state().closedDays();
+            days.removeAll(QStringLiteral("2026-12-14"));
+            w.delegate->state().setClosedDays(days);
+            w.delegate->state().save();
+            w.settle();
+            w.delegate->showEvening(false);
+            w.settle();
+            if (pastFour) {
+                w.t.clock.set(test::local(2026, 12, 15, 4, 30));
+                w.settle();
+            }
+            if (scrolls && w.side().isShowing()) {
+                QQuickWindow* panel = w.side().panel();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+                // Once the day's rows are all shown (a view before opened them) there is no
+                // "more" left to press.
+                QQuickItem* more = nullptr;
+                for (QQuickItem* stop : stopsOf(panel))
+                    if (!more && nameOf(stop).contains(QLatin1String(" more today")))
+                        more = stop;
+                if (more) {
+                    more->forceActiveFocus(Qt::TabFocusReason);
+                    w.settle();
+                    w.press(panel, Qt::Key_Return);
+                }
+                // The rows it brought fade and open in: they are met once they show whole.
+                (void)QTest::qWaitFor([&] {
+                    for (const QQuickItem* stop : stopsOf(panel))
+                        for (const QQuickItem* up = stop; up; up = up->parentItem())
+                            if (up->opacity() < 1 || up->clip() && !inScene(up).adjusted(-6, -6, 6, 6).contains(inScene(stop)))
+                                return false;
+                    return true;
+                }, 3000);
+            }
+        }, true);
+    };
+    // The Home tab with the all-closed block (every thread closed).
+    const auto homeWith = [](std::function<void(KeyWalk&)> state) {
+        return [state](KeyWalk& w) {
+            w.delegate->closeAll();
+            w.settle();
+            state(w);
+            w.settle();
+            ASSERT_NO_FATAL_FAILURE(w.showHome(HomeTab::home));
+        };
+    };
+    const auto allClosed = [](KeyWalk& w) {
+        w.delegate->brain().setQuestion(std::nullopt);
+        w.delegate->threads().edit([&](QList<WorkThread>& list) {
+            for (WorkThread& thread : list)
+                if (thread.status == QLatin1String("open")) {
+                    thread.status = QStringLiteral("closed");
+                    thread.closedAt = w.t.clock.now().addDays(-1);
+                }
+        });
+        w.delegate->threads().save();
+    };
+    const WalkedView states[] = {
+        {P::eveningTimes, "the evening card at 17:10", eveningAt(17, 10, false, false, false), sideWindow, {}, false},
+        {P::eveningTimes, "the evening card at 18:05", eveningAt(18, 5, false, false, false), sideWindow, {}, false},
+        {P::eveningStates, "the evening card on the week's last workday", eveningAt(18, 5, true, false, false), sideWindow,
+            {}, false},
+        {P::eveningStates, "the evening card left open past 04:00", eveningAt(18, 5, false, false, true), sideWindow, {},
+            false},
+        {P::homeStates, "the Home tab with the all-closed block", homeWith(allClosed), homeWindow, QStringLiteral("home"),
+            false},
+    };
     std::vector<const WalkedView*> views;
+    for (const WalkedView& view : states)
+        if (view.part == part)
+            views.push_back(&view);
     for (const WalkedView& view : setupPages)
         if (view.part == part)
             views.push_back(&view);
@@ -1472,6 +1560,9 @@ TEST_F(KeyWalkRound, EveryStopOfTheOtherHomeTabsPressedTwiceKeepsToTheSameThing)
 TEST_F(KeyWalkRound, EveryStopOfTheEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningCard); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherCards); }
 TEST_F(KeyWalkRound, EveryStopOfTheSetupPagesPressedTwiceKeepsToTheSameThing) { walk(WalkPart::setupPages); }
+TEST_F(KeyWalkRound, EveryStopOfTheLaterEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningTimes); }
+TEST_F(KeyWalkRound, EveryStopOfTheOtherEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningStates); }
+TEST_F(KeyWalkRound, EveryStopOfTheBlocksOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeStates); }
 
 // --- Keys held down ---
 
