@@ -1162,9 +1162,10 @@ void KeyWalkRound::walk(WalkPart part)
         setup("the setup's describe page", 6),
     };
     // The evening card at the times and on the days that change it, each shown anew from
-    // its own state (the screen, the workdays, the clock; before "Before you go" it is
-    // the evening card's own part): at 17:10, at 18:05, on the week's last workday, with its middle scrolling after "2
-    // more today" on a low screen, and left open past 04:00.
+    // its own state (the workdays, the clock; before "Before you go" it is the evening
+    // card's own part): at 17:10, at 18:05, on the week's last workday, and left open past
+    // 04:00. `scrolls` shows it on a low screen after "2 more today"; walked whole, that
+    // card takes minutes, so the scrolling card is a test of its own.
     const QList<ScreenArea> tall = screens.list;
     const QList<ScreenArea> low{{QRectF(0, 0, 1280, 640), QRectF(0, 30, 1280, 610)}};
     const auto eveningAt = [=](int hour, int minute, bool lastWorkday, bool scrolls, bool pastFour) {
@@ -1207,7 +1208,7 @@ void KeyWalkRound::walk(WalkPart part)
                 (void)QTest::qWaitFor([&] {
                     for (const QQuickItem* stop : stopsOf(panel))
                         for (const QQuickItem* up = stop; up; up = up->parentItem())
-                            if (up->opacity() < 1 || up->clip() && !inScene(up).adjusted(-6, -6, 6, 6).contains(inScene(stop)))
+                            if (up->opacity() < 1 || (up->clip() && !inScene(up).adjusted(-6, -6, 6, 6).contains(inScene(stop))))
                                 return false;
                     return true;
                 }, 3000);
