@@ -1321,9 +1321,10 @@ void KeyWalkRound::walk(WalkPart part)
 
                 if (log)
                     std::fprintf(stderr, "pressing: %s\n", what.c_str());
-                // What a user could meet before the press, by name.
+                // What a user could meet before the press, by name (read anew: focusing
+                // the stop may have rebuilt rows, as a card past 04:00 does).
                 QStringList shownBefore;
-                for (QQuickItem* item : stops)
+                for (QQuickItem* item : stopsOf(window))
                     shownBefore << nameOf(item);
                 const Snapshot before = snapshot();
                 if (held) {
