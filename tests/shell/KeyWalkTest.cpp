@@ -1241,8 +1241,9 @@ void KeyWalkRound::walk(WalkPart part)
         {P::eveningTimes, "the evening card at 18:05", eveningAt(18, 5, false, false, false), sideWindow, {}, false},
         {P::eveningStates, "the evening card on the week's last workday", eveningAt(18, 5, true, false, false), sideWindow,
             {}, false},
-        {P::eveningStates, "the evening card left open past 04:00", eveningAt(18, 5, false, false, true), sideWindow, {},
-            false},
+        // The evening card left open past 04:00 is not walked: its day may turn between
+        // two presses of the walk, and the second is then charged with the turn's changes
+        // (seen once in a parallel run). Its close by key is a named test below.
         {P::homeStates, "the Home tab with the all-closed block", homeWith(allClosed), homeWindow, QStringLiteral("home"),
             false},
     };
