@@ -205,6 +205,23 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         }
     }
 
+    // Return on the control that has the keyboard opens its menu; the menu's first choice
+    // is taken by key, and the window has the keyboard again once the menu went.
+    void takeFirstMenuChoice(QQuickWindow* window)
+    {
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+    }
+
     // --- The day ---
 
     WorkThread thread(const QString& id, const QString& title, int minutesAgo, bool placed = true)
@@ -1743,17 +1760,7 @@ TEST_F(KeyWalk, RemovingAThreadByKeyHandsTheKeyboardToItsUndo)
     ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Remove from Vesk Old flat"); },
         Qt::Key_Tab, 200));
     before = snapshot();
-    QTest::keyClick(window, Qt::Key_Return);
-    settle();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu);
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(takeFirstMenuChoice(window));
     ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("dismissed"));
     EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); }));
     between = snapshot();
@@ -1859,17 +1866,7 @@ TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
     window = homeWindow();
     ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f) == QLatin1String("Remove from Vesk Old flat"); },
         Qt::Key_Tab, 200));
-    QTest::keyClick(window, Qt::Key_Return);
-    settle();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu);
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 3000));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(takeFirstMenuChoice(window));
     ASSERT_EQ(delegate->threads().threadWithID(QStringLiteral("old-flat"))->status, QStringLiteral("dismissed"));
     undoByKey(window, QStringLiteral("old-flat"), QStringLiteral("closed"), "Remove from Vesk Old flat, then Undo");
 
