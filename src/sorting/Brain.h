@@ -107,6 +107,8 @@ public:
         QUuid id;
         QString text;
         std::function<void()> undo;
+        // The thread the undo brings back, if it brings one back (a close, a removal).
+        QString threadID;
     };
 
     struct Recent {
@@ -316,7 +318,8 @@ public:
     void startThreadFromWindow(const Sighting& sighting, const QString& name);
 
     // Publishes a new undo offer, replacing any shown; it expires after 30 seconds.
-    void offerUndo(const QString& text, std::function<void()> undo);
+    // `threadID` names the thread the undo brings back, if any.
+    void offerUndo(const QString& text, std::function<void()> undo, const QString& threadID = {});
     // Takes the offer shown and runs its action (at most once), then tells `undoTaken`.
     void undo();
     // The end of an offer's 30 seconds: withdraws it when it is still the one shown.
@@ -363,9 +366,9 @@ public:
 signals:
     void currentChanged();
     void undoOfferChanged();
-    // The offer `id` was taken and its action has run: a view that made the change can
-    // hand the keyboard to what the undo brought back.
-    void undoTaken(const QUuid& id);
+    // The offer `id` was taken and its action has run: a view whose "Undo" had the
+    // keyboard hands it to what the undo brought back, the thread `threadID` if it names one.
+    void undoTaken(const QUuid& id, const QString& threadID);
     void currentSightingChanged();
     void candidatesChanged();
     void recentChanged();

@@ -8,10 +8,10 @@
 
 namespace vesk {
 
-void Brain::offerUndo(const QString& text, std::function<void()> undo)
+void Brain::offerUndo(const QString& text, std::function<void()> undo, const QString& threadID)
 {
     const QUuid id = QUuid::createUuid();
-    setUndoOffer(UndoOffer{id, text, std::move(undo)});
+    setUndoOffer(UndoOffer{id, text, std::move(undo), threadID});
     // One pending expiry serves every offer: a newer offer replaces it, and the older
     // offer's expiry would have left the newer one alone anyway. The delays run on the
     // monotonic clock, so a change of the wall clock does not shorten the offer.
@@ -39,7 +39,7 @@ void Brain::undo()
     if (taken.undo)
         taken.undo();
     if (self)
-        emit undoTaken(taken.id);
+        emit undoTaken(taken.id, taken.threadID);
 }
 
 void Brain::removeThread(const WorkThread& thread)
@@ -70,7 +70,7 @@ void Brain::removeThread(const WorkThread& thread)
                 t.closedAt = closedAt;
             }))
             self->m_threads.save();
-    });
+    }, id);
 
     if (m_current && m_current->threadID == id) {
         Match m;

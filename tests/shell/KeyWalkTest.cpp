@@ -11,6 +11,7 @@
 #include "support/KeyboardPlace.h"
 
 #include "model/DayFile.h"
+#include "model/DayKey.h"
 #include "model/DayLog.h"
 #include "model/RuleBook.h"
 #include "model/ThreadStore.h"
@@ -18,6 +19,7 @@
 #include "shell/HomeTab.h"
 #include "shell/HomeWindow.h"
 #include "sorting/Brain.h"
+#include "sorting/Scheduler.h"
 #include "design/KeyboardKeeper.h"
 #include "views/home/HomeTabView.h"
 #include "views/setup/SetupView.h"
@@ -203,6 +205,15 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    // The clock was set past 04:00: the day turns on the scheduler's next tick, up to half
+    // a minute on, and a press made before that would be charged with the turn's changes
+    // to the stores. The tick comes now.
+    void dayTurned()
+    {
+        delegate->scheduler().tick();
+        settle();
+        ASSERT_EQ(delegate->state().today().date, dayKey(t.clock.now()));
     }
 
     // Return on the control that has the keyboard opens its menu; the menu's first choice
@@ -1052,7 +1063,17 @@ namespace {
 // parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
 // other cards, the setup's pages, the evening card's other times and forms, the Home tab
 // with its blocks.
-enum class WalkPart { homeTab, otherTabs, eveningCard, otherCards, setupPages, eveningTimes, eveningStates, homeStates };
+enum class WalkPart {
+    homeTab,
+    otherTabs,
+    eveningCard,
+    otherCards,
+    setupPages,
+    eveningTimes,
+    eveningStates,
+    homeStates,
+    homeBlocks,
+};
 
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
 struct WalkedView {
@@ -1152,7 +1173,7 @@ void KeyWalkRound::walk(WalkPart part)
         {P::eveningCard, "the evening card", card([](KeyWalk& w) { w.delegate->showEvening(false); }, true), sideWindow, {}},
         {P::otherCards, "the quick note", card([](KeyWalk& w) { w.delegate->showNote(); }, false), resumeWindow, {}},
         // A state one action away that the blocks bring in: a thread that reopened by
-        // itself above the which-thread question (on Home, a test of its own).
+        // itself above the which-thread question (on Home, one of the Home states below).
         {P::otherCards, "the resume card with a reopen and a question block",
             card([](KeyWalk& w) { w.blocks(); w.delegate->showResume(); }, false), resumeWindow, {}, false},
     };
@@ -1205,7 +1226,7 @@ void KeyWalkRound::walk(WalkPart part)
             w.settle();
             if (pastFour) {
                 w.t.clock.set(test::local(2026, 12, 15, 4, 30));
-                w.settle();
+                ASSERT_NO_FATAL_FAILURE(w.dayTurned());
             }
             if (scrolls && w.side().isShowing()) {
                 QQuickWindow* panel = w.side().panel();
@@ -1253,16 +1274,34 @@ void KeyWalkRound::walk(WalkPart part)
         });
         w.delegate->threads().save();
     };
+    // Two threads last touched on Thursday, two workdays before this Monday: they rest
+    // under their fold. Each showing puts them back as they were (a press before may have
+    // removed, closed or picked one up).
+    const auto resting = [](KeyWalk& w) {
+        QList<WorkThread> made;
+        for (const auto& [id, title] : {std::pair{"book-club", "Book club"}, std::pair{"old-notes", "Old notes"}}) {
+            WorkThread r = w.thread(QString::fromLatin1(id), QString::fromLatin1(title), 60 * 24 * 4);
+            r.startedByTolm = r.lastTouched;
+            made.append(r);
+        }
+        w.delegate->threads().edit([&](QList<WorkThread>& list) {
+            list.removeIf([&](const WorkThread& old) { return old.id == made[0].id || old.id == made[1].id; });
+            list.append(made);
+        });
+        w.delegate->threads().save();
+    };
     const WalkedView states[] = {
         {P::eveningTimes, "the evening card at 17:10", eveningAt(17, 10, false, false, false), sideWindow, {}, false},
         {P::eveningTimes, "the evening card at 18:05", eveningAt(18, 5, false, false, false), sideWindow, {}, false},
         {P::eveningStates, "the evening card on the week's last workday", eveningAt(18, 5, true, false, false), sideWindow,
             {}, false},
-        // The evening card left open past 04:00 is not walked: its day may turn between
-        // two presses of the walk, and the second is then charged with the turn's changes
-        // (seen once in a parallel run). Its close by key is a named test below.
+        {P::eveningStates, "the evening card left open past 04:00", eveningAt(18, 5, false, false, true), sideWindow, {},
+            false},
         {P::homeStates, "the Home tab with the all-closed block", homeWith(allClosed), homeWindow, QStringLiteral("home"),
             false},
+        {P::homeStates, "the Home tab with resting threads", homeWith(resting), homeWindow, QStringLiteral("home"), false},
+        {P::homeBlocks, "the Home tab with a reopen and a question block", homeWith([](KeyWalk& w) { w.blocks(); }),
+            homeWindow, QStringLiteral("home"), false},
     };
     std::vector<const WalkedView*> views;
     for (const WalkedView& view : states)
@@ -1335,6 +1374,9 @@ void KeyWalkRound::walk(WalkPart part)
                 stop->forceActiveFocus(Qt::TabFocusReason);
                 settle();
                 EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
+                // A block still opening (a fold's rows growing in) clips the ring for
+                // its motion's moment: the ring must be whole once the motion is over.
+                (void)QTest::qWaitFor([&] { return ringFault(window->activeFocusItem()).isEmpty(); }, 2000);
                 EXPECT_EQ(ringFault(window->activeFocusItem()), QString()) << what;
 
                 if (log)
@@ -1583,6 +1625,7 @@ TEST_F(KeyWalkRound, EveryStopOfTheSetupPagesPressedTwiceKeepsToTheSameThing) { 
 TEST_F(KeyWalkRound, EveryStopOfTheLaterEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningTimes); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheBlocksOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeStates); }
+TEST_F(KeyWalkRound, EveryStopOfTheQuestionOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeBlocks); }
 
 // --- Keys held down ---
 
@@ -1891,6 +1934,65 @@ TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
     undoByKey(window, QStringLiteral("fresh-idea"), QStringLiteral("open"), "Not a thread Fresh idea held, then Undo held");
 }
 
+// A close or a removal made in a Home window that went, and its "Undo" taken by key in
+// the Home window opened again before the offer ran out: the keyboard follows the thread
+// back there too, never to the hero's title, where a second Return picks another thread
+// up. Pressed once, then held.
+TEST_F(KeyWalk, AnUndoTakenInAHomeWindowOpenedAfterTheChangeFollowsTheThreadBack)
+{
+    start();
+    world();
+    const struct {
+        const char* what;
+        QString control;
+        bool menu;
+        QString id;
+    } changes[] = {
+        {"Close Board deck", QStringLiteral("Close Board deck"), false, QStringLiteral("board-deck")},
+        {"Remove from Vesk Old flat", QStringLiteral("Remove from Vesk Old flat"), true, QStringLiteral("old-flat")},
+    };
+    for (const bool held : {false, true})
+    for (const auto& c : changes) {
+        const std::string what = std::string(c.what) + ", the window closed and opened, then Undo"
+            + (held ? " held" : "");
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home)) << what;
+        QQuickWindow* window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [&](QQuickItem* f) { return nameOf(f) == c.control; }, Qt::Key_Tab, 200)) << what;
+        // The undo brings the thread back as it was (the round before may have reopened it).
+        const QString status = delegate->threads().threadWithID(c.id)->status;
+        if (c.menu)
+            ASSERT_NO_FATAL_FAILURE(takeFirstMenuChoice(window)) << what;
+        else
+            press(window, Qt::Key_Return);
+        ASSERT_NE(delegate->threads().threadWithID(c.id)->status, status) << what;
+        window->close();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(showHome(HomeTab::home)) << what;
+        window = homeWindow();
+        ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); },
+            Qt::Key_Tab, 200)) << what;
+        const Snapshot before = snapshot();
+        if (held)
+            hold(window, Qt::Key_Return);
+        else
+            press(window, Qt::Key_Return);
+        ASSERT_EQ(delegate->threads().threadWithID(c.id)->status, status) << what;
+        EXPECT_TRUE(landsOn(window, [&](QQuickItem* f) {
+            const QStringList keys{QStringLiteral("row:") + c.id, QStringLiteral("closed:") + c.id,
+                QStringLiteral("hero:") + c.id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (keys.contains(up->property("keyboardKey").toString()))
+                    return true;
+            return false;
+        })) << what;
+        const QString landed = where(window);
+        const Snapshot between = snapshot();
+        EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:" + c.id.toStdString()})) << what;
+        press(window, Qt::Key_Return);
+        secondPressKeepsToTheSameThing(before, between, snapshot(), what + " (it landed on " + landed.toStdString() + ")");
+    }
+}
+
 // The question block answered by key ("Skip for today", "Not work") and a reopen block
 // answered ("Close it again", "OK"), on the resume card and on Home: the block goes and
 // the keyboard rests on a line or heading, so a second Return picks no thread up, files
@@ -2055,7 +2157,7 @@ TEST_F(KeyWalk, AThreadClosedOnYesterdaysEveningCardLeavesTheKeyboardOnTheHeadin
     world();
     ASSERT_NO_FATAL_FAILURE(showEvening());
     t.clock.set(test::local(2026, 12, 15, 4, 30));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(dayTurned());
     QQuickWindow* card = side().panel();
     // Board deck closed by a Return, Garden with Return held down.
     for (const auto& [id, title, held] : {std::tuple("board-deck", "Board deck", false), std::tuple("garden", "Garden", true)}) {

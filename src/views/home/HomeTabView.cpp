@@ -76,7 +76,10 @@ HomeTabView::HomeTabView(Stores stores, Actions actions, bool narrow, bool descr
     connect(&stores.state, &AppState::changed, this, &HomeTabView::scheduleRefresh);
     connect(&stores.seeing, &SeeingLayer::accessibilityChanged, this, &HomeTabView::scheduleRefresh);
     connect(&stores.seeing, &SeeingLayer::offHoursChanged, this, &HomeTabView::scheduleRefresh);
-    connect(&brain, &Brain::undoTaken, this, &HomeTabView::undoTaken);
+    connect(&brain, &Brain::undoTaken, this, [this](const QUuid&, const QString& threadID) {
+        if (!threadID.isEmpty())
+            undoTaken(threadID);
+    });
     refresh();
 }
 
@@ -428,12 +431,8 @@ void HomeTabView::closeOrReopen(const QString& threadID)
     store.save();
     brain.offerUndo(thread->title + QStringLiteral(" is closed."),
         [brain = QPointer<Brain>(&brain), threads = QPointer<ThreadStore>(&store), state = QPointer<AppState>(&state),
-            self = QPointer<HomeTabView>(this), threadID, savedStart] {
-            undoClose(brain, threads, state, threadID, savedStart);
-            // "Undo" pressed by key: the keyboard follows the thread back to its row.
-            if (self)
-                emit self->keyboardMoves(QStringLiteral("undoLine"), keyboardAfterReopening(threadID));
-        });
+            threadID, savedStart] { undoClose(brain, threads, state, threadID, savedStart); },
+        threadID);
     if (brain.undoOffer())
         m_closeOffers.insert(threadID, brain.undoOffer()->id);
     state.editToday([&](Day& d) {
@@ -511,26 +510,21 @@ void HomeTabView::removeThreadAction(const QString& threadID)
     }
 }
 
-void HomeTabView::remove(const WorkThread& thread)
-{
-    Brain& brain = m_stores.brain;
-    brain.removeThread(thread);
-    // The undo lives in the sorting engine, which knows nothing of the page: the page
-    // remembers which offer brings this thread back, to follow it when taken.
-    if (brain.undoOffer())
-        m_removeOffer = RemoveOffer{brain.undoOffer()->id, thread.id};
-}
+void HomeTabView::remove(const WorkThread& thread) { m_stores.brain.removeThread(thread); }
 
-void HomeTabView::undoTaken(const QUuid& offer)
+void HomeTabView::undoTaken(const QString& threadID)
 {
-    if (!m_removeOffer || m_removeOffer->offer != offer)
-        return;
-    const QString threadID = m_removeOffer->threadID;
-    m_removeOffer.reset();
     // "Undo" pressed by key: the keyboard follows the thread back to what stands for it
-    // now, a closed one to its closed line.
-    emit keyboardMoves(QStringLiteral("undoLine"),
-        QStringList{QStringLiteral("closed:") + threadID} + keyboardAfterReopening(threadID));
+    // now, a closed one to its closed line. Any page whose "Undo" had the keyboard
+    // follows, also one opened after the close or removal was made: the keyboard moves
+    // only from the line it was on.
+    const auto thread = storedThread(threadID);
+    if (!thread)
+        return;
+    QStringList places = keyboardAfterReopening(threadID);
+    if (HomeTabLists::isClosed(*thread))
+        places.prepend(QStringLiteral("closed:") + threadID);
+    emit keyboardMoves(QStringLiteral("undoLine"), places);
 }
 
 void HomeTabView::keyboardAfterRemoving(const QString& threadID)

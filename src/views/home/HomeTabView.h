@@ -276,9 +276,9 @@ private:
     void setShowAllClosed(bool on);
     void setShowResting(bool on);
     std::optional<WorkThread> storedThread(const QString& id) const;
-    // Removes the thread through the sorting engine and remembers the undo it offered.
+    // Removes the thread through the sorting engine, which offers its undo.
     void remove(const WorkThread& thread);
-    void undoTaken(const QUuid& offer);
+    void undoTaken(const QString& threadID);
 
     Stores m_stores;
     Actions m_actions;
@@ -297,13 +297,6 @@ private:
     // The undo offer each close from here made, by thread: reopened another way, the
     // thread's "… is closed." is no longer true and goes.
     QHash<QString, QUuid> m_closeOffers;
-    // The undo offer of the last removal from here and the thread it brings back (only
-    // the newest offer can be taken: a newer one replaces it).
-    struct RemoveOffer {
-        QUuid offer;
-        QString threadID;
-    };
-    std::optional<RemoveOffer> m_removeOffer;
     QString m_newThreadName;
     OpenThreadID* m_openTabs;
 

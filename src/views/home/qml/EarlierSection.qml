@@ -56,6 +56,9 @@ HomeSection {
                 height: Math.ceil(resting.implicitHeight * shown)
                 opacity: shown
                 visible: shown > 0
+                // Rows folding away are no longer on the Tab path: a Tab right after the
+                // fold closed does not land in a row about to go.
+                enabled: fold.open
                 clip: shown < 1
                 onShownChanged: if (shown === 0) root.model.restingFolded()
                 Component.onCompleted: shown = fold.open ? 1 : 0
