@@ -6,7 +6,8 @@
 # its place, Escape, the card's own command again), the field gets the keyboard, words
 # are typed, the card goes, and then the window system moves the keyboard on. The
 # program must still answer its next command, keep what a close saves, and end cleanly
-# on SIGTERM; our QML prints no warning.
+# on SIGTERM, also while the quick note's field has the keyboard; our QML prints no
+# warning.
 # usage: fields-x11.sh <vesk binary> <atspi find tool>
 set -uo pipefail
 vesk=${1:?vesk binary}
@@ -128,6 +129,9 @@ resume_case "resume: its own command again" timeout 20 "$vesk" --testcopy resume
 resume_case "resume: another card in its place" show note note
 xdotool key Escape
 
+# The program is ended while the quick note's field has the keyboard and holds words.
+show note note
+type_into_field "note: SIGTERM" "Buy stamps"
 kill -TERM "$pid"
 wait "$pid" || fail "SIGTERM ended it with status $?"
 grep -q "destroyed while one of its QML signal handlers" "$work/out.txt" && fail "a card was destroyed inside its own handler"
