@@ -1073,6 +1073,7 @@ enum class WalkPart {
     eveningStates,
     homeStates,
     homeBlocks,
+    eveningScrolls,
 };
 
 // A view the walk goes through: how it comes, the window that holds it, whether it shows.
@@ -1202,8 +1203,8 @@ void KeyWalkRound::walk(WalkPart part)
     // The evening card at the times and on the days that change it, each shown anew from
     // its own state (the workdays, the clock; before "Before you go" it is the evening
     // card's own part): at 17:10, at 18:05, on the week's last workday, and left open past
-    // 04:00. `scrolls` shows it on a low screen after "2 more today"; walked whole, that
-    // card takes minutes, so the scrolling card is a test of its own.
+    // 04:00. `scrolls` shows it on a low screen after "2 more today", its middle scrolling;
+    // that card has the most stops and is a part of its own.
     const QList<ScreenArea> tall = screens.list;
     const QList<ScreenArea> low{{QRectF(0, 0, 1280, 640), QRectF(0, 30, 1280, 610)}};
     const auto eveningAt = [=](int hour, int minute, bool lastWorkday, bool scrolls, bool pastFour) {
@@ -1295,6 +1296,8 @@ void KeyWalkRound::walk(WalkPart part)
         {P::eveningTimes, "the evening card at 18:05", eveningAt(18, 5, false, false, false), sideWindow, {}, false},
         {P::eveningStates, "the evening card on the week's last workday", eveningAt(18, 5, true, false, false), sideWindow,
             {}, false},
+        {P::eveningScrolls, "the evening card whose middle scrolls", eveningAt(18, 5, false, true, false), sideWindow, {},
+            false},
         {P::eveningStates, "the evening card left open past 04:00", eveningAt(18, 5, false, false, true), sideWindow, {},
             false},
         {P::homeStates, "the Home tab with the all-closed block", homeWith(allClosed), homeWindow, QStringLiteral("home"),
@@ -1626,6 +1629,7 @@ TEST_F(KeyWalkRound, EveryStopOfTheLaterEveningCardsPressedTwiceKeepsToTheSameTh
 TEST_F(KeyWalkRound, EveryStopOfTheOtherEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheBlocksOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheQuestionOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeBlocks); }
+TEST_F(KeyWalkRound, EveryStopOfTheScrollingEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningScrolls); }
 
 // --- Keys held down ---
 
