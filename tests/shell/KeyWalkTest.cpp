@@ -1305,6 +1305,11 @@ void KeyWalkRound::walk(WalkPart part)
         {P::homeStates, "the Home tab with resting threads", homeWith(resting), homeWindow, QStringLiteral("home"), false},
         {P::homeBlocks, "the Home tab with a reopen and a question block", homeWith([](KeyWalk& w) { w.blocks(); }),
             homeWindow, QStringLiteral("home"), false},
+        {P::homeBlocks, "the resume card with every thread closed", card([=](KeyWalk& w) {
+            allClosed(w);
+            w.settle();
+            w.delegate->showResume();
+        }, false), resumeWindow, {}, false},
     };
     std::vector<const WalkedView*> views;
     for (const WalkedView& view : states)
@@ -1628,7 +1633,7 @@ TEST_F(KeyWalkRound, EveryStopOfTheSetupPagesPressedTwiceKeepsToTheSameThing) { 
 TEST_F(KeyWalkRound, EveryStopOfTheLaterEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningTimes); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheBlocksOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeStates); }
-TEST_F(KeyWalkRound, EveryStopOfTheQuestionOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeBlocks); }
+TEST_F(KeyWalkRound, EveryStopOfTheQuestionAndAllClosedBlocksPressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeBlocks); }
 TEST_F(KeyWalkRound, EveryStopOfTheScrollingEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningScrolls); }
 
 // --- Keys held down ---
