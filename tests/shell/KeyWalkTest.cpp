@@ -10,6 +10,14 @@
 #include "ShellRig.h"
 #include "support/KeyboardPlace.h"
 
+#include "BackendStandin.h"
+#include "backend/AccountStore.h"
+#include "backend/AuthClient.h"
+#include "platform/fake/FakeComputerName.h"
+#include "platform/fake/FakeRandom.h"
+#include "platform/fake/FakeWebAuth.h"
+#include "platform/fake/MemorySecretStore.h"
+
 #include "model/DayFile.h"
 #include "model/DayKey.h"
 #include "model/DayLog.h"
@@ -26,6 +34,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenu>
 #include <QQuickItem>
@@ -187,6 +197,8 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
     {
         delegate.reset();
         settle();
+        AccountStore::setShared(nullptr);
+        m_accounts.clear();
         EXPECT_TRUE(warnings.none()) << warnings.text();
     }
 
@@ -205,6 +217,68 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        settleAccount();
+    }
+
+    // --- An account over the loopback stand-in of the backend ---
+
+    // Each store with a keychain of its own; a store is kept until the program goes, as
+    // the views made over it may outlive the next one's showing.
+    struct Account {
+        MemorySecretStore secrets;
+        std::unique_ptr<AccountStore> store;
+    };
+    std::unique_ptr<standin::BackendStandin> m_server;
+    FakeRandom m_random;
+    FakeWebAuth m_web;
+    FakeComputerName m_computer;
+    std::vector<std::unique_ptr<Account>> m_accounts;
+
+    // A new account store, shared with the program, at `stage`: signed out, a code sent
+    // to an address, or signed in with a session in its keychain.
+    void accountAt(AccountStore::Stage::Kind stage)
+    {
+        if (!m_server) {
+            m_server = std::make_unique<standin::BackendStandin>();
+            m_server->start();
+            m_server->setNow(t.clock.now().toSecsSinceEpoch());
+        }
+        const BackendConfig config{QString::fromStdString(m_server->baseAddress()),
+            QString::fromLatin1(standin::BackendStandin::kPublishableKey)};
+        auto account = std::make_unique<Account>();
+        if (stage == AccountStore::Stage::Kind::signedIn) {
+            const auto tokens = m_server->signIn("sam@example.com");
+            AuthClient::saveSession(t.rt(), account->secrets,
+                AuthSession{QString::fromStdString(tokens.accessToken), QString::fromStdString(tokens.refreshToken),
+                    QDateTime::fromSecsSinceEpoch(tokens.expiresAt, Qt::UTC), QString::fromStdString(tokens.userId),
+                    QStringLiteral("sam@example.com")});
+        }
+        account->store = std::make_unique<AccountStore>(
+            AccountStore::Services{t.rt(), account->secrets, m_random, m_web, m_computer}, config);
+        AccountStore* store = account->store.get();
+        m_accounts.push_back(std::move(account));
+        AccountStore::setShared(store);
+        if (stage == AccountStore::Stage::Kind::codeSent)
+            QCoro::waitFor(store->sendCode(QStringLiteral("sam@example.com")));
+        settleAccount();
+        ASSERT_EQ(store->stage().kind, stage);
+    }
+    // What the account store and the setup's panels asked the stand-in is answered, so a
+    // press is judged with its answer in (a resent code, a name saved).
+    void settleAccount()
+    {
+        AccountStore* store = m_accounts.empty() ? nullptr : m_accounts.back()->store.get();
+        if (!store)
+            return;
+        const auto busy = [&] {
+            SetupView* setup = delegate ? setupModel() : nullptr;
+            return store->runningTasks() > 0 || (setup && setup->running() > 0)
+                || (setup && setup->signInPanel() && setup->signInPanel()->running() > 0);
+        };
+        QDeadlineTimer deadline(5000);
+        while (busy() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
     }
     // The clock was set past 04:00: the day turns on the scheduler's next tick, up to half
     // a minute on, and a press made before that would be charged with the turn's changes
@@ -1061,14 +1135,15 @@ namespace {
 
 // The walk in parts, each a test of its own (and a ctest entry of its own, so that a
 // parallel run spreads them): the Home tab, the other Home tabs, the evening card, the
-// other cards, the setup's pages, the evening card's other times and forms, the Home tab
-// with its blocks.
+// other cards, the setup's pages and their other states, the evening card's other times
+// and forms, the Home tab with its blocks.
 enum class WalkPart {
     homeTab,
     otherTabs,
     eveningCard,
     otherCards,
     setupPages,
+    setupStates,
     eveningTimes,
     eveningStates,
     homeStates,
@@ -1091,6 +1166,9 @@ struct WalkedView {
     // The setup page it is (its step), or -1: like a tab, a press that went to another
     // page is undone by showing the page again before the next stop.
     qint64 setupStep = -1;
+    // Whether the setup page is still in the state walked (the skip question still asked,
+    // the account at its stage); none: its step says.
+    std::function<bool(KeyWalk&)> inState = {};
 };
 
 // Controls whose press leaves the program or asks in a window of the desktop's own (a
@@ -1311,7 +1389,67 @@ void KeyWalkRound::walk(WalkPart part)
             w.delegate->showResume();
         }, false), resumeWindow, {}, false},
     };
+    // The setup's pages in the states the pages above do not show, each set up anew: the
+    // seeing page before the session's switch is on; the account step over the stand-in
+    // of the backend, signed out (the e-mail field), with a code sent (the code field)
+    // and signed in (the name); and the skip question, which the last page's "Skip for
+    // now" asks by key when there is no open thread.
+    using Kind = AccountStore::Stage::Kind;
+    const auto setupIn = [&](const char* name, qint64 step, std::function<void(KeyWalk&)> prepare,
+                             std::function<bool(KeyWalk&)> inState, std::function<void(KeyWalk&)> then = {}) {
+        WalkedView v{P::setupStates, name,
+            [step, prepare, then](KeyWalk& w) {
+                // The switch is on unless the view turns it off.
+                w.tree.trusted = true;
+                prepare(w);
+                ASSERT_NO_FATAL_FAILURE(w.showSetupPage(step));
+                if (then) {
+                    ASSERT_NO_FATAL_FAILURE(then(w));
+                }
+            },
+            setupWindow, {}};
+        v.setupStep = step;
+        v.inState = std::move(inState);
+        return v;
+    };
+    const auto atStage = [](Kind stage, const char* page) {
+        return std::pair{[stage](KeyWalk& w) { ASSERT_NO_FATAL_FAILURE(w.accountAt(stage)); },
+            [stage, page](KeyWalk& w) {
+                return AccountStore::shared() && AccountStore::shared()->stage().kind == stage
+                    && w.setupModel()->pageName() == QLatin1String(page);
+            }};
+    };
+    const auto signedOut = atStage(Kind::signedOut, "signIn");
+    const auto codeSent = atStage(Kind::codeSent, "signIn");
+    const auto signedIn = atStage(Kind::signedIn, "youreIn");
+    const WalkedView setupStates[] = {
+        setupIn("the setup's seeing page before the switch is on", 1, [](KeyWalk& w) { w.tree.trusted = false; },
+            [](KeyWalk& w) { return !w.setupModel()->accessibility(); }),
+        setupIn("the setup's sign-in page", 2, signedOut.first, signedOut.second),
+        setupIn("the setup's sign-in page with a code sent", 2, codeSent.first, codeSent.second),
+        setupIn("the setup's you're-in page", 2, signedIn.first, signedIn.second),
+        // Last: it closes every open thread.
+        setupIn("the setup's skip question", 6, [&](KeyWalk& w) { allClosed(w); w.settle(); },
+            [](KeyWalk& w) { return w.setupModel()->askingSkip(); },
+            [](KeyWalk& w) {
+                QQuickWindow* window = w.delegate->setupWindow().window();
+                ASSERT_TRUE(w.tabToNamed(window, QStringLiteral("Skip for now")));
+                w.press(window, Qt::Key_Return);
+                ASSERT_TRUE(w.setupModel()->askingSkip());
+                // The question fades in: its answers are met once they show whole.
+                (void)QTest::qWaitFor([&] {
+                    for (const QQuickItem* stop : stopsOf(window))
+                        for (const QQuickItem* up = stop; up; up = up->parentItem())
+                            if (up->opacity() < 1)
+                                return false;
+                    return true;
+                }, 3000);
+            }),
+    };
     std::vector<const WalkedView*> views;
+    for (const WalkedView& view : setupStates)
+        if (view.part == part)
+            views.push_back(&view);
     for (const WalkedView& view : states)
         if (view.part == part)
             views.push_back(&view);
@@ -1332,7 +1470,7 @@ void KeyWalkRound::walk(WalkPart part)
         // this one: it comes back as the user brings it back.
         const auto onItsTab = [&](const WalkedView& v) {
             if (v.setupStep >= 0)
-                return setupModel() && setupModel()->step() == v.setupStep;
+                return setupModel() && setupModel()->step() == v.setupStep && (!v.inState || v.inState(*this));
             return v.tab.isEmpty() || !delegate->home().root()
                 || delegate->home().root()->property("tab").toString() == v.tab;
         };
@@ -1630,6 +1768,7 @@ TEST_F(KeyWalkRound, EveryStopOfTheOtherHomeTabsPressedTwiceKeepsToTheSameThing)
 TEST_F(KeyWalkRound, EveryStopOfTheEveningCardPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningCard); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::otherCards); }
 TEST_F(KeyWalkRound, EveryStopOfTheSetupPagesPressedTwiceKeepsToTheSameThing) { walk(WalkPart::setupPages); }
+TEST_F(KeyWalkRound, EveryStopOfTheSetupStatesPressedTwiceKeepsToTheSameThing) { walk(WalkPart::setupStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheLaterEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningTimes); }
 TEST_F(KeyWalkRound, EveryStopOfTheOtherEveningCardsPressedTwiceKeepsToTheSameThing) { walk(WalkPart::eveningStates); }
 TEST_F(KeyWalkRound, EveryStopOfTheBlocksOnHomePressedTwiceKeepsToTheSameThing) { walk(WalkPart::homeStates); }
@@ -1744,6 +1883,26 @@ TEST_F(KeyWalk, ReturnOnASetupControlThatTakesNoReturnLandsOnTheNextPagesHeading
 
 // A card that closes at the first Return (its thread picked up) passes none of the key's
 // repeats on: the Home window, which has the keyboard again, picks nothing up.
+// "Set up Vesk" by key while the session's accessibility is off: the page that comes
+// waits for the switch and has no button that goes on. The keyboard lands on its heading,
+// never on "Turn on accessibility", which a second Return would press.
+TEST_F(KeyWalk, SetUpByKeyBeforeTheSwitchIsOnLandsOnTheSeeingPagesHeading)
+{
+    start();
+    tree.trusted = false;
+    ASSERT_NO_FATAL_FAILURE(showSetupPage(0));
+    QQuickWindow* window = delegate->setupWindow().window();
+    ASSERT_TRUE(tabToNamed(window, QStringLiteral("Set up Vesk")));
+    press(window, Qt::Key_Return);
+    ASSERT_EQ(setupModel()->step(), 1);
+    EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return KeyboardKeeper::isHeading(f); }));
+    // And a second Return there asks the session for nothing.
+    tree.accessRequested = false;
+    press(window, Qt::Key_Return);
+    EXPECT_FALSE(tree.accessRequested);
+    EXPECT_EQ(setupModel()->step(), 1);
+}
+
 TEST_F(KeyWalk, ACardThatClosesAtTheFirstReturnPassesNoRepeatsOn)
 {
     start();

@@ -347,6 +347,10 @@ QStringList SetupView::keyboardAfterGoingOn() const
     const SetupSteps::Footer f = footer();
     if (f.trailing == SetupSteps::Trailing::primary && f.enabled)
         return {QStringLiteral("heading:page"), QStringLiteral("primary")};
+    // A page that waits for the session's switch: its first control asks the session to
+    // turn accessibility on, which the Return that went on, pressed again, would do.
+    if (f.trailing == SetupSteps::Trailing::waiting)
+        return QStringList{QStringLiteral("heading:page")} + keyboardPlaces();
     return keyboardPlaces();
 }
 
