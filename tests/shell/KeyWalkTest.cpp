@@ -1649,10 +1649,13 @@ void KeyWalkRound::walk(WalkPart part)
                 if (stillThere && stepBetween >= 0 && setupModel() && setupModel()->step() > stepBetween) {
                     // A second Return on a control that takes none (a switch after Space)
                     // is the page's own Return, which goes on as the page's button does:
-                    // the page it opened takes the keyboard on its heading. (Back pressed
-                    // again goes back again: the same control acting once more.)
-                    EXPECT_TRUE(landsOn(window, [](QQuickItem* f) { return KeyboardKeeper::isHeading(f); }))
-                        << what << ": the page's own Return went on";
+                    // the page it opened takes the keyboard on its heading, or the last
+                    // page, which has none, in its field, where Return does not go on.
+                    // (Back pressed again goes back again: the same control acting once
+                    // more.)
+                    EXPECT_TRUE(landsOn(window, [](QQuickItem* f) {
+                        return KeyboardKeeper::isHeading(f) || (f->flags() & QQuickItem::ItemAcceptsInputMethod);
+                    })) << what << ": the page's own Return went on";
                 } else {
                     secondPressKeepsToTheSameThing(
                         before, between, after, what + " (it landed on " + landed.toStdString() + ")", revealed);

@@ -345,8 +345,11 @@ void SetupView::goBack() { setStep(SetupSteps::goBack(m_step, m_setup.numbers));
 QStringList SetupView::keyboardAfterGoingOn() const
 {
     const SetupSteps::Footer f = footer();
+    // A page without a heading (the last one, whose field takes the keyboard as it comes)
+    // gives it to its first control; never to its button that goes on, which the next
+    // Return would press: on the last page that ends the setup.
     if (f.trailing == SetupSteps::Trailing::primary && f.enabled)
-        return {QStringLiteral("heading:page"), QStringLiteral("primary")};
+        return {QStringLiteral("heading:page"), QStringLiteral("page"), QStringLiteral("primary")};
     // A page that waits for the session's switch: its first control asks the session to
     // turn accessibility on, which the Return that went on, pressed again, would do.
     if (f.trailing == SetupSteps::Trailing::waiting)
