@@ -617,6 +617,11 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
         ASSERT_TRUE(setupModel());
         ASSERT_EQ(setupModel()->step(), step);
         // The page fades in: its stops are met once they show whole.
+        stopsShowWhole(window);
+    }
+    // Waits until no stop of `window` is still fading in.
+    static void stopsShowWhole(QQuickWindow* window)
+    {
         (void)QTest::qWaitFor([&] {
             for (const QQuickItem* stop : stopsOf(window))
                 for (const QQuickItem* up = stop; up; up = up->parentItem())
@@ -1437,13 +1442,7 @@ void KeyWalkRound::walk(WalkPart part)
                 w.press(window, Qt::Key_Return);
                 ASSERT_TRUE(w.setupModel()->askingSkip());
                 // The question fades in: its answers are met once they show whole.
-                (void)QTest::qWaitFor([&] {
-                    for (const QQuickItem* stop : stopsOf(window))
-                        for (const QQuickItem* up = stop; up; up = up->parentItem())
-                            if (up->opacity() < 1)
-                                return false;
-                    return true;
-                }, 3000);
+                stopsShowWhole(window);
             }),
     };
     std::vector<const WalkedView*> views;

@@ -408,8 +408,13 @@ void HomeTabView::closeOrReopen(const QString& threadID)
         if (!HomeTabLists::isClosed(*thread))
             return;
         brain.reopenThread(threadID);
-        if (const QUuid offer = m_closeOffers.take(threadID); !offer.isNull())
-            brain.expireUndo(offer);
+        // Its "… is closed." is no longer true, whichever page made the close: it goes.
+        // (Only a close's offer can name a thread that can be reopened: a removed one
+        // cannot.)
+        if (const auto& offer = brain.undoOffer(); offer && offer->threadID == threadID) {
+            const QUuid id = offer->id;
+            brain.expireUndo(id);
+        }
         state.editToday([&](Day& d) { d.decisions.insert(threadID, kOpen); });
         state.save();
         emit keyboardMoves(QStringLiteral("closed:") + threadID, keyboardAfterReopening(threadID));
@@ -433,8 +438,6 @@ void HomeTabView::closeOrReopen(const QString& threadID)
         [brain = QPointer<Brain>(&brain), threads = QPointer<ThreadStore>(&store), state = QPointer<AppState>(&state),
             threadID, savedStart] { undoClose(brain, threads, state, threadID, savedStart); },
         threadID);
-    if (brain.undoOffer())
-        m_closeOffers.insert(threadID, brain.undoOffer()->id);
     state.editToday([&](Day& d) {
         d.decisions.insert(threadID, QStringLiteral("closed"));
         if (d.startFrom == threadID)

@@ -294,9 +294,6 @@ private:
     bool m_showAllClosed = false;
     bool m_showResting = false;
     QSet<QString> m_settling;
-    // The undo offer each close from here made, by thread: reopened another way, the
-    // thread's "… is closed." is no longer true and goes.
-    QHash<QString, QUuid> m_closeOffers;
     QString m_newThreadName;
     OpenThreadID* m_openTabs;
 

@@ -224,7 +224,8 @@ TEST_F(HomeTabFixture, RowActionsDecideOnTheStoredThreadNotTheRowsCopy)
 }
 
 // Closed, then reopened from its closed row before the offer ran out: "… is closed." is
-// no longer true and goes; the offer of another close stays.
+// no longer true and goes, also when another page made the close; the offer of another
+// close stays.
 TEST_F(HomeTabFixture, ReopeningFromItsRowWithdrawsTheCloseOffer)
 {
     addThreads({makeThreadRecord("a", "A"), makeThreadRecord("b", "B")});
@@ -243,6 +244,12 @@ TEST_F(HomeTabFixture, ReopeningFromItsRowWithdrawsTheCloseOffer)
     p.closeThreadAction(QStringLiteral("a"));
     ASSERT_TRUE(brain->undoOffer());
     EXPECT_EQ(brain->undoOffer()->text, QStringLiteral("B is closed."));
+
+    // Reopened on a page made after the close (the Home window closed and opened again).
+    HomeTabView& again = makePage();
+    again.closeThreadAction(QStringLiteral("b"));
+    EXPECT_EQ(thread("b")->status, QStringLiteral("open"));
+    EXPECT_FALSE(brain->undoOffer());
 }
 
 TEST_F(HomeTabFixture, ASettlingThreadKeepsItsPlaceForALittleWhile)
