@@ -173,7 +173,12 @@ helpers+=($!)
 wait_until 100 test -s "$work/sheet.id" || fail "no sheet window"
 sheet=$(head -n1 "$work/sheet.id")
 start_test_copy
-front "$sheet"
+front "$sheet" || fail "the sheet never came to the front"
+# The card asks about the window the program saw in front before it: it is asked for once
+# the program has noted the sheet (its stay is in today's file), not before its first look
+# (a card that opens at once after the start takes the front before the program looked).
+wait_until 300 grep -qE '"title": ?"Budget sheet"' "$data/days/$(date -d '-4 hours' +%Y-%m-%d).json" ||
+  fail "the sheet in front was never noted"
 resume_card_asks() { shows "push button" "Which thread is this?"; }
 timeout 120 "$vesk" --testcopy resume >>"$work/out.txt" 2>&1 || fail "handing over resume failed"
 wait_for_line "$log" "card resume shown frame=(" || fail "no resume card line"
@@ -202,7 +207,8 @@ if wait_until 300 resume_card_asks; then
   xdotool key Escape
   wait_for_line "$log" "card resume close requested, open=true" || fail "Escape did not close the resume card"
 else
-  fail "the resume card does not ask which thread the sheet is"
+  fail "the resume card does not ask which thread the sheet is (in front: $(xdotool getactivewindow getwindowname 2>&1);" \
+    "seen: $(seen | tail -n 3); shown: $(shown_controls))"
 fi
 stop_copy
 
