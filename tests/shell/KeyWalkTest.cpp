@@ -1518,6 +1518,24 @@ void KeyWalkRound::walk(WalkPart part)
                     continue;
                 stop->forceActiveFocus(Qt::TabFocusReason);
                 settle();
+                // A page shown anew for this stop may still be coming or going (a panel
+                // fading out, a field that takes the keyboard as its page comes): the stop
+                // is met once the page stands still, as a user meets it.
+                if (stop && window->activeFocusItem() != stop) {
+                    stopsShowWhole(window);
+                    (void)QTest::qWaitFor([&] {
+                        for (const QQuickItem* up = window->activeFocusItem(); up; up = up->parentItem())
+                            if (up->opacity() < 1)
+                                return false;
+                        return true;
+                    }, 3000);
+                    if (stop) {
+                        stop->forceActiveFocus(Qt::TabFocusReason);
+                        settle();
+                    }
+                }
+                if (!stop)
+                    continue;
                 EXPECT_TRUE(test::keyboardOnNamedControl(window)) << what << ": a stop a user meets";
                 // A block still opening (a fold's rows growing in) clips the ring for
                 // its motion's moment: the ring must be whole once the motion is over.
