@@ -56,6 +56,21 @@ using namespace vesk;
 
 namespace {
 QList<QQuickItem*> stopsOf(QQuickWindow* window);
+
+// Whether the control with the keyboard, `f`, is one of the places that stand for the
+// thread `id` on the Home page (its row or closed line, the hero that shows it, Today's
+// "See all" or heading), or inside one.
+std::function<bool(QQuickItem*)> standsFor(const QString& id)
+{
+    return [id](QQuickItem* f) {
+        const QStringList keys{QStringLiteral("row:") + id, QStringLiteral("closed:") + id,
+            QStringLiteral("hero:") + id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
+        for (QQuickItem* up = f; up; up = up->parentItem())
+            if (keys.contains(up->property("keyboardKey").toString()))
+                return true;
+        return false;
+    };
+}
 } // namespace
 
 // Texts in failures as the user reads them.
@@ -607,17 +622,23 @@ struct KeyWalk : ::testing::Test, test::ShellRig {
             window->close();
         settle();
         t.env.vars[QStringLiteral("TOLM_SETUP_STEP")] = QString::number(step);
-        delegate->showSetup();
-        settle();
-        QQuickWindow* window = delegate->setupWindow().window();
-        ASSERT_TRUE(window && window->isVisible());
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
+        QQuickWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showSetupWindow(window));
         ASSERT_TRUE(setupModel());
         ASSERT_EQ(setupModel()->step(), step);
         // The page fades in: its stops are met once they show whole.
         stopsShowWhole(window);
+    }
+    // Shows the setup window and waits until it has the keyboard.
+    void showSetupWindow(QQuickWindow*& window)
+    {
+        delegate->showSetup();
+        settle();
+        window = delegate->setupWindow().window();
+        ASSERT_TRUE(window && window->isVisible());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
     }
     // Waits until no stop of `window` is still fading in.
     static void stopsShowWhole(QQuickWindow* window)
@@ -1862,13 +1883,8 @@ TEST_F(KeyWalk, HeldReturnOnTheEveningCardNeverClosesTheDay)
 TEST_F(KeyWalk, HeldReturnInTheSetupGoesOnePage)
 {
     start(false);
-    delegate->showSetup();
-    settle();
-    QQuickWindow* window = delegate->setupWindow().window();
-    ASSERT_TRUE(window && window->isVisible());
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    settle();
+    QQuickWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showSetupWindow(window));
     auto* model = qobject_cast<SetupView*>(delegate->setupWindow().root()->property("model").value<QObject*>());
     ASSERT_TRUE(model);
     ASSERT_TRUE(tabTo(window, [](QQuickItem* f) { return f->objectName() == QLatin1String("primaryButton"); }));
@@ -2054,18 +2070,6 @@ TEST_F(KeyWalk, UndoingARemovalByKeyFollowsTheThreadBack)
     delegate->threads().editThread(QStringLiteral("fresh-idea"), [&](WorkThread& w) { w.startedByTolm = t.clock.now().addDays(-1); });
     delegate->threads().save();
     settle();
-    // The places that stand for `id` on the page; the keyboard must be on one of them or
-    // on a control inside one.
-    const auto standsFor = [](const QString& id) {
-        return [id](QQuickItem* f) {
-            const QStringList keys{QStringLiteral("row:") + id, QStringLiteral("closed:") + id,
-                QStringLiteral("hero:") + id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
-            for (QQuickItem* up = f; up; up = up->parentItem())
-                if (keys.contains(up->property("keyboardKey").toString()))
-                    return true;
-            return false;
-        };
-    };
     bool held = false;
     const auto undoByKey = [&](QQuickWindow* window, const QString& id, const QString& status, const char* what) {
         ASSERT_TRUE(landsOn(window, [](QQuickItem* f) { return nameOf(f).startsWith(QLatin1String("Undo")); })) << what;
@@ -2165,14 +2169,7 @@ TEST_F(KeyWalk, AnUndoTakenInAHomeWindowOpenedAfterTheChangeFollowsTheThreadBack
         else
             press(window, Qt::Key_Return);
         ASSERT_EQ(delegate->threads().threadWithID(c.id)->status, status) << what;
-        EXPECT_TRUE(landsOn(window, [&](QQuickItem* f) {
-            const QStringList keys{QStringLiteral("row:") + c.id, QStringLiteral("closed:") + c.id,
-                QStringLiteral("hero:") + c.id, QStringLiteral("todaySeeAll"), QStringLiteral("todayHeading")};
-            for (QQuickItem* up = f; up; up = up->parentItem())
-                if (keys.contains(up->property("keyboardKey").toString()))
-                    return true;
-            return false;
-        })) << what;
+        EXPECT_TRUE(landsOn(window, standsFor(c.id))) << what;
         const QString landed = where(window);
         const Snapshot between = snapshot();
         EXPECT_EQ(changed(before, between), (std::set<std::string>{"thread:" + c.id.toStdString()})) << what;

@@ -496,7 +496,7 @@ void HomeTabView::removeOpenThread(const QString& threadID)
     const auto thread = storedThread(threadID);
     if (!thread)
         return;
-    remove(*thread);
+    m_stores.brain.removeThread(*thread);
     AppState& state = m_stores.state;
     if (state.today().startFrom == threadID) {
         state.editToday([](Day& d) { d.startFrom.reset(); });
@@ -508,12 +508,10 @@ void HomeTabView::removeOpenThread(const QString& threadID)
 void HomeTabView::removeThreadAction(const QString& threadID)
 {
     if (const auto thread = storedThread(threadID)) {
-        remove(*thread);
+        m_stores.brain.removeThread(*thread);
         keyboardAfterRemoving(threadID);
     }
 }
-
-void HomeTabView::remove(const WorkThread& thread) { m_stores.brain.removeThread(thread); }
 
 void HomeTabView::undoTaken(const QString& threadID)
 {

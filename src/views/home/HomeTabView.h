@@ -276,8 +276,6 @@ private:
     void setShowAllClosed(bool on);
     void setShowResting(bool on);
     std::optional<WorkThread> storedThread(const QString& id) const;
-    // Removes the thread through the sorting engine, which offers its undo.
-    void remove(const WorkThread& thread);
     void undoTaken(const QString& threadID);
 
     Stores m_stores;

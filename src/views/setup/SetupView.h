@@ -204,10 +204,10 @@ public:
     // does not speak), the page's heading ("heading:page"), which it does; Return there
     // still goes on and Tab comes into the page; on the last page, which has no heading,
     // its field ("page"), never the button, whose next Return would end the setup. When
-    // the button went with the step, the
-    // places that start the page (`keyboardPlaces`), never Back while the page offers
-    // more: its next Return would go back; on a page that waits for the session's switch,
-    // its heading first, as the switch's button would take the next Return.
+    // the button went with the step, the places that start the page (`keyboardPlaces`),
+    // never Back while the page offers more: its next Return would go back; on a page
+    // that waits for the session's switch, its heading first, as the switch's button
+    // would take the next Return.
     QStringList keyboardAfterGoingOn() const;
 
 signals:
